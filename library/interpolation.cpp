@@ -1,0 +1,224 @@
+#include "library/interpolation.h"
+
+#include <cmath>
+
+#include "library/missing.h"
+
+namespace {
+
+// The interval each look-up routine used last (its first node, 1-based).
+struct TerpolState {
+    int k = 1;
+};
+TerpolState g_terpol;
+TerpolState g_dterpol;
+
+// Where a look-up ends before any search.
+enum class TableEnd { none, first, last };
+
+// The end tests of the linear look-up, in their order. A table is ascending
+// when x(n) > x(1); equal end abscissae count as descending.
+template <typename T>
+TableEnd table_end(const T* x, int n, T xv) {
+    const T x1 = x[0];
+    const T xn = x[n - 1];
+    if (xn > x1) {
+        if (xv >= xn) return TableEnd::last;
+        if (xv <= x1) return TableEnd::first;
+    } else {
+        if (xv <= xn) return TableEnd::last;
+        if (xv >= x1) return TableEnd::first;
+    }
+    return TableEnd::none;
+}
+
+// The interval (first node, 1-based) for xv strictly inside the table, found
+// from the remembered interval k: that interval, then the next one in the
+// direction of the table (or the previous one at the far end), else the
+// nearest node that starts an interval of non-zero width. A search that finds
+// no candidate keeps k.
+template <typename T>
+int find_interval(const T* x, int n, T xv, int k) {
+    auto X = [x](int i) { return x[i - 1]; };
+    // xv within X(p) .. X(q), written in that order, and the interval not a step.
+    auto within = [&](int p, int q) { return X(p) <= xv && xv <= X(q) && X(p) != X(q); };
+    const int d = x[n - 1] > x[0] ? 1 : -1;
+
+    bool found = false;
+    if (k >= 3 && k <= n - 1) {
+        if (within(k, k + d)) {
+            found = true;
+        } else if (k + 2 * d >= 1 && k + 2 * d <= n) {
+            if (within(k + d, k + 2 * d)) {
+                k += d;
+                found = true;
+            }
+        } else if (within(k - d, k)) {
+            k -= d;
+            found = true;
+        }
+    }
+    if (!found) {
+        T best = static_cast<T>(tv::kFarAway);
+        for (int j = 1; j <= n - 1; ++j) {
+            if (X(j) == X(j + 1)) continue;
+            const T dist = std::fabs(xv - X(j));
+            if (dist < best) {
+                k = j;
+                best = dist;
+            }
+        }
+    }
+    if (k >= n) k = n - 1;
+    if (k >= 2) {
+        const T a = X(k - 1);
+        const T b = X(k);
+        if ((b > a && a <= xv && xv < b) || (a > b && b <= xv && xv <= a)) --k;
+    }
+    return k;
+}
+
+// The linear look-up of TERPOL (float abscissae) and DTERPOL (double): the
+// interpolation runs in the abscissae's precision with the ordinate
+// difference formed in float, in the order y1 + (xv - x1) * dy / (x2 - x1).
+// ipos receives the first node of the interval used.
+template <typename T>
+float look_up(const T* x, const float* y, int n, T xv, TerpolState& state, int& ipos) {
+    ipos = 1;
+    if (n < 1) return 0.0f;
+    if (n == 1) return y[0];
+    switch (table_end(x, n, xv)) {
+        case TableEnd::last:
+            ipos = n;
+            return y[n - 1];
+        case TableEnd::first:
+            return y[0];
+        case TableEnd::none:
+            break;
+    }
+    const int k = find_interval(x, n, xv, state.k);
+    state.k = k;
+    ipos = k;
+    const T x1 = x[k - 1];
+    const T x2 = x[k];
+    const float y1 = y[k - 1];
+    const float y2 = y[k];
+    if (isMissingLib(y1) || isMissingLib(y2)) {
+        // Not towards a missing ordinate: the nearer node's, the first on a tie.
+        return std::fabs(xv - x1) <= std::fabs(xv - x2) ? y1 : y2;
+    }
+    // Only a search without any candidate (a NaN xv, or abscissae of 1.0e30
+    // and beyond) can leave a step here; its first ordinate avoids the
+    // division by zero.
+    if (x2 == x1) return y1;
+    const float dy = y2 - y1;
+    return static_cast<float>(static_cast<T>(y1) + (xv - x1) * static_cast<T>(dy) / (x2 - x1));
+}
+
+// Position (1-based) of the element nearest to v, the first of equally near
+// ones: the distance is formed in float and compared in double against a
+// best distance starting at start; 0 when none is nearer.
+int nearest_element(const float* a, int n, float v, double start) {
+    double best = start;
+    int pos = 0;
+    for (int i = 0; i < n; ++i) {
+        const float dist = std::fabs(v - a[i]);
+        if (static_cast<double>(dist) < best) {
+            best = dist;
+            pos = i + 1;
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
+namespace tv {
+void reset_terpol_state() {
+    g_terpol = TerpolState{};
+}
+void reset_dterpol_state() {
+    g_dterpol = TerpolState{};
+}
+int terpol_index() {
+    return g_terpol.k;
+}
+}  // namespace tv
+
+float TERPOL(const float* x, const float* y, int n, float xv) {
+    int ipos = 1;
+    return look_up(x, y, n, xv, g_terpol, ipos);
+}
+
+float DTERPOL(const double* x, const float* y, int n, double xv, int& ipos) {
+    return look_up(x, y, n, xv, g_dterpol, ipos);
+}
+
+float FLAGRI(const float* x, const float* y, float xv, int n) {
+    if (n < 1) return 0.0f;
+    float p = 1.0f;
+    for (int i = 0; i < n; ++i) {
+        if (xv == x[i]) return y[i];
+        p *= xv - x[i];
+    }
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float term = y[i] * p / (xv - x[i]);
+        for (int j = 0; j < n; ++j) {
+            if (x[j] != x[i]) term /= x[i] - x[j];
+        }
+        sum += term;
+    }
+    return sum;
+}
+
+int NEARIV(float xv, const float* x, int n) {
+    const int pos = nearest_element(x, n, xv, static_cast<double>(tv::kTableEnd));
+    return pos > 0 ? pos : -1;
+}
+
+int INDEXX(const float* a, int n, float v) {
+    return nearest_element(a, n, v, static_cast<double>(tv::kFarAway));
+}
+
+int INSERT(const float* x, int n, float v) {
+    if (n < 1) return 1;
+    auto X = [x](int i) { return x[i - 1]; };
+    if (n == 1 || X(n) > X(1)) {
+        if (X(1) > v) return 1;
+        if (v == X(1) || v == X(n)) return 0;
+        if (v > X(n)) return n + 1;
+        for (int i = 2; i <= n; ++i) {
+            if (v == X(i)) return 0;
+            if (X(i) > v) return i;
+        }
+    } else {
+        if (v > X(1)) return 1;
+        if (v == X(1) || v == X(n)) return 0;
+        if (X(n) > v) return n + 1;
+        for (int i = 2; i <= n; ++i) {
+            if (v == X(i)) return 0;
+            if (v > X(i)) return i;
+        }
+    }
+    return 0;
+}
+
+int INSERTS(const float* x, int n, float v) {
+    if (n < 1) return 1;
+    auto X = [x](int i) { return x[i - 1]; };
+    if (n == 1 || X(n) > X(1)) {
+        if (X(1) >= v) return 1;
+        if (v >= X(n)) return n + 1;
+        for (int i = 2; i <= n; ++i) {
+            if (X(i) >= v) return i;
+        }
+    } else {
+        if (v >= X(1)) return 1;
+        if (X(n) >= v) return n + 1;
+        for (int i = 2; i <= n; ++i) {
+            if (v >= X(i)) return i;
+        }
+    }
+    return 0;
+}

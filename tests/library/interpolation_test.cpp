@@ -1,0 +1,237 @@
+#include "library/interpolation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "library/arrays.h"
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class Terpol : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tv::reset_terpol_state();
+        tv::reset_dterpol_state();
+    }
+    static float at(const std::vector<float>& x, const std::vector<float>& y, float xv) {
+        return TERPOL(x.data(), y.data(), static_cast<int>(x.size()), xv);
+    }
+};
+
+}  // namespace
+
+TEST_F(Terpol, InterpolatesInsideAndTakesEndOrdinatesOutside) {
+    const std::vector<float> up = {0, 1, 2, 3, 5};
+    const std::vector<float> yu = {0, 10, 20, 40, 80};
+    const std::vector<float> down = {5, 3, 2, 1, 0};
+    const std::vector<float> yd = {80, 40, 20, 10, 0};
+    struct Case {
+        float xv, want;
+    };
+    const Case cases[] = {
+        {-1.0f, 0.0f}, {0.0f, 0.0f},  {0.5f, 5.0f},  {1.0f, 10.0f}, {2.5f, 30.0f},
+        {3.0f, 40.0f}, {4.0f, 60.0f}, {5.0f, 80.0f}, {9.0f, 80.0f}, {2.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(at(up, yu, c.xv), c.want) << "ascending at " << c.xv;
+        EXPECT_FLOAT_EQ(at(down, yd, c.xv), c.want) << "descending at " << c.xv;
+    }
+    // The same values in the reverse order of look-up (the remembered interval
+    // now runs the other way).
+    for (int i = std::size(cases) - 1; i >= 0; --i) {
+        EXPECT_FLOAT_EQ(at(up, yu, cases[i].xv), cases[i].want) << cases[i].xv;
+        EXPECT_FLOAT_EQ(at(down, yd, cases[i].xv), cases[i].want) << cases[i].xv;
+    }
+}
+
+TEST_F(Terpol, DegenerateTables) {
+    const float x[] = {3.0f, 4.0f};
+    const float y[] = {7.0f, 8.0f};
+    EXPECT_EQ(TERPOL(x, y, 0, 3.5f), 0.0f);
+    EXPECT_EQ(TERPOL(x, y, -2, 3.5f), 0.0f);
+    for (float xv : {-100.0f, 3.0f, 100.0f}) EXPECT_EQ(TERPOL(x, y, 1, xv), 7.0f);
+
+    // Equal end abscissae count as descending: y(n) up to x(1), y(1) above.
+    const float xe[] = {1.0f, 1.0f};
+    const float ye[] = {3.0f, 4.0f};
+    EXPECT_EQ(TERPOL(xe, ye, 2, 0.0f), 4.0f);
+    EXPECT_EQ(TERPOL(xe, ye, 2, 1.0f), 4.0f);
+    EXPECT_EQ(TERPOL(xe, ye, 2, 1.5f), 3.0f);
+}
+
+TEST_F(Terpol, MissingOrdinateGivesTheNearerNode) {
+    const std::vector<float> x = {0, 1, 2};
+    const std::vector<float> y = {5, 2.0e10f, 7};
+    struct Case {
+        float xv, want;
+    };
+    const Case cases[] = {
+        {0.4f, 5.0f}, {0.5f, 5.0f}, {0.6f, 2.0e10f}, {1.4f, 2.0e10f}, {1.5f, 2.0e10f}, {1.6f, 7.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(x, y, c.xv), c.want) << c.xv;
+    // 1.0e10 itself is a value and is interpolated towards.
+    EXPECT_FLOAT_EQ(at({0, 1}, {0, 1.0e10f}, 0.5f), 5.0e9f);
+}
+
+TEST_F(Terpol, StepsNeverDivideByZeroAndTheRememberedIntervalDecides) {
+    const std::vector<float> x = {0, 1, 2, 3, 4, 4, 5, 6};
+    const std::vector<float> y = {0, 10, 20, 30, 40, 50, 60, 70};
+    EXPECT_FLOAT_EQ(at(x, y, 3.5f), 35.0f);
+    EXPECT_FLOAT_EQ(at(x, y, 4.5f), 55.0f);
+    // After a look-up left of the step, the interval ending at it is tried
+    // first and gives the lower ordinate; the full search gives the upper one.
+    at(x, y, 3.5f);
+    EXPECT_EQ(tv::terpol_index(), 4);
+    EXPECT_EQ(at(x, y, 4.0f), 40.0f);
+    tv::reset_terpol_state();
+    EXPECT_EQ(at(x, y, 4.0f), 50.0f);
+    EXPECT_EQ(tv::terpol_index(), 6);
+    // A table that starts with a step.
+    EXPECT_FLOAT_EQ(at({0, 0, 1}, {1, 2, 3}, 0.5f), 2.5f);
+}
+
+TEST_F(Terpol, BetweenNodesTheRememberedIntervalDoesNotMatter) {
+    const std::vector<float> x = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<float> y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = x[i] * x[i];
+    const std::vector<float> xd(x.rbegin(), x.rend());
+    const std::vector<float> yd(y.rbegin(), y.rend());
+    std::vector<float> other(60);
+    for (int i = 0; i < 60; ++i) other[i] = static_cast<float>(i);
+
+    for (float probe : {0.5f, 3.25f, 4.5f, 8.75f}) {
+        tv::reset_terpol_state();
+        const float reference = at(x, y, probe);
+        const float reference_d = at(xd, yd, probe);
+        // Prime the remembered interval at every interval of this table and at
+        // one of a longer table, then look up the same point.
+        std::vector<float> primes;
+        for (int k = 0; k < 9; ++k) primes.push_back(k + 0.5f);
+        for (float p : primes) {
+            at(x, y, p);
+            EXPECT_EQ(at(x, y, probe), reference) << probe << " after " << p;
+            at(xd, yd, p);
+            EXPECT_EQ(at(xd, yd, probe), reference_d) << probe << " after " << p;
+        }
+        at(other, other, 47.5f);
+        EXPECT_EQ(tv::terpol_index(), 48);
+        EXPECT_EQ(at(x, y, probe), reference);
+        at(other, other, 47.5f);
+        EXPECT_EQ(at(xd, yd, probe), reference_d);
+    }
+}
+
+TEST_F(Terpol, NaNAbscissaGivesNaN) {
+    EXPECT_TRUE(std::isnan(at({0, 1, 2}, {0, 1, 2}, kNaN)));
+}
+
+TEST_F(Terpol, DterpolKeepsDoublePrecisionAndReportsTheInterval) {
+    const std::vector<double> x = {1.0e9, 1.0e9 + 1.0, 1.0e9 + 2.0};
+    const std::vector<float> y = {0.0f, 4.0f, 2.0e10f};
+    int ipos = -1;
+    EXPECT_EQ(DTERPOL(x.data(), y.data(), 3, 1.0e9 + 0.25, ipos), 1.0f);
+    EXPECT_EQ(ipos, 1);
+    EXPECT_EQ(DTERPOL(x.data(), y.data(), 3, 1.0e9 + 1.25, ipos), 4.0f);  // missing ahead
+    EXPECT_EQ(ipos, 2);
+    EXPECT_EQ(DTERPOL(x.data(), y.data(), 3, 1.0e9 + 1.75, ipos), 2.0e10f);
+    struct Case {
+        int n;
+        double xv;
+        float want;
+        int ipos;
+    };
+    const Case cases[] = {
+        {3, 0.0, 0.0f, 1},      {3, 1.0e9, 0.0f, 1},
+        {3, 2.0e9, 2.0e10f, 3}, {3, 1.0e9 + 2.0, 2.0e10f, 3},
+        {1, 5.0, 0.0f, 1},      {0, 5.0, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        ipos = -1;
+        EXPECT_EQ(DTERPOL(x.data(), y.data(), c.n, c.xv, ipos), c.want) << c.n << " " << c.xv;
+        EXPECT_EQ(ipos, c.ipos);
+    }
+    // Its remembered interval is its own.
+    tv::reset_terpol_state();
+    DTERPOL(x.data(), y.data(), 3, 1.0e9 + 1.5, ipos);
+    EXPECT_EQ(tv::terpol_index(), 1);
+}
+
+TEST(Flagri, LagrangeThroughTheNodes) {
+    const float x[] = {0, 1, 2};
+    const float y[] = {1, 3, 7};  // x^2 + x + 1
+    EXPECT_FLOAT_EQ(FLAGRI(x, y, 1.5f, 3), 4.75f);
+    EXPECT_FLOAT_EQ(FLAGRI(x, y, -1.0f, 3), 1.0f);
+    EXPECT_EQ(FLAGRI(x, y, 1.0f, 3), 3.0f);
+    EXPECT_EQ(FLAGRI(x, y, 1.0f, 0), 0.0f);
+    // Nodes of equal abscissa leave each other out of the denominators.
+    const float xs[] = {0, 1, 1};
+    const float ys[] = {0, 1, 1};
+    EXPECT_FLOAT_EQ(FLAGRI(xs, ys, 0.5f, 3), -0.5f);
+}
+
+TEST(NearestElement, NearivAndIndexx) {
+    const float a[] = {5, 1, 3, 7};
+    struct Case {
+        float v;
+        int pos;
+    };
+    const Case cases[] = {{0.0f, 2}, {2.0f, 2}, {4.0f, 1}, {6.0f, 1}, {6.9f, 4}, {100.0f, 4}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(NEARIV(c.v, a, 4), c.pos) << c.v;
+        EXPECT_EQ(INDEXX(a, 4, c.v), c.pos) << c.v;
+    }
+    EXPECT_EQ(NEARIV(1.0f, a, 0), -1);
+    EXPECT_EQ(INDEXX(a, 0, 1.0f), 0);
+    EXPECT_EQ(NEARIV(kNaN, a, 4), -1);
+    EXPECT_EQ(INDEXX(a, 4, kNaN), 0);
+    // Beyond the start distances: 1.0e20 for NEARIV, 1.0e30 for INDEXX.
+    const float far[] = {3.0e20f};
+    EXPECT_EQ(NEARIV(0.0f, far, 1), -1);
+    EXPECT_EQ(INDEXX(far, 1, 0.0f), 1);
+}
+
+TEST(InsertPosition, InsertAndInserts) {
+    struct Case {
+        std::vector<float> x;
+        float v;
+        int insert, inserts;
+    };
+    const Case cases[] = {
+        {{1, 2, 4}, 3.0f, 3, 3}, {{1, 2, 4}, 2.0f, 0, 2}, {{1, 2, 4}, 0.5f, 1, 1},
+        {{1, 2, 4}, 5.0f, 4, 4}, {{1, 2, 4}, 4.0f, 0, 4}, {{1, 2, 4}, 1.0f, 0, 1},
+        {{4, 2, 1}, 3.0f, 2, 2}, {{4, 2, 1}, 5.0f, 1, 1}, {{4, 2, 1}, 0.0f, 4, 4},
+        {{4, 2, 1}, 2.0f, 0, 2}, {{4, 2, 1}, 1.0f, 0, 4}, {{1, 2, 2, 4}, 2.0f, 0, 2},
+        {{3}, 1.0f, 1, 1},       {{3}, 3.0f, 0, 1},       {{3}, 5.0f, 2, 2},
+        {{}, 5.0f, 1, 1},        {{1, 2, 4}, kNaN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.x.size());
+        EXPECT_EQ(INSERT(c.x.data(), n, c.v), c.insert) << n << " " << c.v;
+        EXPECT_EQ(INSERTS(c.x.data(), n, c.v), c.inserts) << n << " " << c.v;
+    }
+}
+
+TEST(InsertPosition, BuildsASortedListWithItsCompanion) {
+    // Positions with a parallel list of labels, kept sorted as values arrive.
+    std::vector<float> pos(8, 0.0f);
+    std::vector<int> label(8, 0);
+    int count = 0;
+    const float values[] = {5, 1, 3, 3, 9, 0, 4};
+    for (int k = 0; k < 7; ++k) {
+        const int at = INSERT(pos.data(), count, values[k]);
+        if (at == 0) continue;  // already there
+        ++count;
+        INSRTF(pos.data(), at, count, values[k]);
+        INSRTI(label.data(), at, count, k + 1);
+    }
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ(std::vector<float>(pos.begin(), pos.begin() + 6),
+              (std::vector<float>{0, 1, 3, 4, 5, 9}));
+    EXPECT_EQ(std::vector<int>(label.begin(), label.begin() + 6),
+              (std::vector<int>{6, 2, 3, 7, 1, 5}));
+}
