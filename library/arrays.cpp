@@ -62,8 +62,8 @@ void SHIFTI(int* a, int n, int m) {
 void SHIFTI2(std::int16_t* a, int n, int m) {
     shift_elements(a, n, m, static_cast<std::int16_t>(0));
 }
-void SHIFTL(bool* a, int n, int m) {
-    shift_elements(a, n, m, false);
+void SHIFTL(Logical* a, int n, int m) {
+    shift_elements(a, n, m, Logical(false));
 }
 void SHIFTL1(std::int8_t* a, int n, int m) {
     shift_elements(a, n, m, static_cast<std::int8_t>(0));
@@ -78,8 +78,8 @@ void INSRTF(float* a, int ipos, int n, float v) {
 void INSRTI(int* a, int ipos, int n, int v) {
     insert_element(a, ipos, n, v, SHIFTI);
 }
-void INSRTL(bool* a, int ipos, int n, bool v) {
-    insert_element(a, ipos, n, v, SHIFTL);
+void INSRTL(Logical* a, int ipos, int n, bool v) {
+    insert_element(a, ipos, n, Logical(v), SHIFTL);
 }
 void INSRTC(char* a, int ipos, int n, char v) {
     insert_element(a, ipos, n, v, SHIFTC);

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "library/logical.h"
+
 // Shift family: moves the n elements of a by m places (m > 0 towards the end,
 // m < 0 towards the start), bit for bit; the vacated places get the clear
 // value (0, false, or a blank for characters) and the elements pushed past
@@ -21,7 +23,7 @@
 void SHIFTF(float* a, int n, int m);
 void SHIFTI(int* a, int n, int m);
 void SHIFTI2(std::int16_t* a, int n, int m);
-void SHIFTL(bool* a, int n, int m);
+void SHIFTL(Logical* a, int n, int m);
 void SHIFTL1(std::int8_t* a, int n, int m);
 void SHIFTC(char* a, int n, int m);
 
@@ -30,7 +32,7 @@ void SHIFTC(char* a, int n, int m);
 // becomes v; any other ipos, or n < 1, changes nothing.
 void INSRTF(float* a, int ipos, int n, float v);
 void INSRTI(int* a, int ipos, int n, int v);
-void INSRTL(bool* a, int ipos, int n, bool v);
+void INSRTL(Logical* a, int ipos, int n, bool v);
 void INSRTC(char* a, int ipos, int n, char v);
 
 namespace tv {

@@ -33,10 +33,10 @@ struct ShiftMember {
     static T clear() { return static_cast<T>(Clear); }
 };
 struct ShiftBool {
-    using Elem = bool;
-    static void shift(bool* a, int n, int m) { SHIFTL(a, n, m); }
-    static bool value(int) { return true; }
-    static bool clear() { return false; }
+    using Elem = Logical;
+    static void shift(Logical* a, int n, int m) { SHIFTL(a, n, m); }
+    static Logical value(int) { return true; }
+    static Logical clear() { return false; }
 };
 
 }  // namespace
@@ -125,7 +125,7 @@ TEST(InsertFamily, OtherElementTypes) {
     int ia[] = {1, 2, 3};
     INSRTI(ia, 2, 3, 7);
     EXPECT_EQ(std::vector<int>(ia, ia + 3), (std::vector<int>{1, 7, 2}));
-    bool la[] = {true, true, true};
+    Logical la[] = {true, true, true};
     INSRTL(la, 1, 3, false);
     EXPECT_EQ(std::vector<bool>(la, la + 3), (std::vector<bool>{false, true, true}));
     std::string s = "ABCD";
