@@ -1,0 +1,24 @@
+#pragma once
+// Allocation failures on demand for the storage tests. The test program
+// replaces the global operator new (malloc-backed, as usual) so that a test
+// can make one chosen allocation throw std::bad_alloc and see how a routine
+// reports it. Disarmed, the replacement behaves like the default one.
+#include <cstddef>
+
+namespace tv::test {
+
+// While alive, the k-th allocation (k = 1: the next one) of at least
+// min_bytes bytes throws std::bad_alloc; smaller allocations are not counted.
+// Only one failure is made. Keep the scope tight: test assertions allocate.
+class FailAllocation {
+public:
+    FailAllocation(int k, std::size_t min_bytes);
+    ~FailAllocation();
+    FailAllocation(const FailAllocation&) = delete;
+    FailAllocation& operator=(const FailAllocation&) = delete;
+
+    // Whether the failure was made.
+    bool fired() const;
+};
+
+}  // namespace tv::test
