@@ -115,6 +115,27 @@ void expect_same_spread(const PICKFILE& a, const PICKFILE& b) {
         expect_same_shot(a.SHOTS[s], b.SHOTS[s], "shot " + std::to_string(s + 1));
 }
 
+// ------------------------------------------------------------------- Array3
+
+TEST(Array3, FirstIndexFastestAndOverflowRefused) {
+    Array3<int> a;
+    a.resize(2, 3, 2, -1);
+    int v = 0;
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= 3; ++j)
+            for (int i = 1; i <= 2; ++i) a(i, j, k) = v++;
+    // Stored as the project file holds the shot-pair tables: i, then j, then k.
+    for (int e = 0; e < 12; ++e) EXPECT_EQ(a.storage()[e], e);
+    EXPECT_EQ(a.at0(1, 2, 1), a(2, 3, 2));
+
+    // A size beyond the address range is refused before anything is allocated.
+    const Array3<int> before = a;
+    EXPECT_THROW(a.resize(2000000000, 2000000000, 2000000000), std::length_error);
+    EXPECT_EQ(a, before);
+    a.resize(3, -1, 4);
+    EXPECT_TRUE(a.empty());
+}
+
 // ------------------------------------------------------------------ ALLOCPF
 
 TEST(ALLOCPF, CreatesShotsFlagsAndTablesOnlyWhenReciprocalTimesExist) {
