@@ -85,7 +85,7 @@ void ALLOCPF(PICKFILE& pf, int n, int& status) {
     std::vector<SHOTTIMES> shots;
     if (try_create([&] { shots.resize(count_of(n)); })) {
         pf.SHOTS.swap(shots);
-        std::vector<bool> flags;
+        std::vector<Logical> flags;
         if (try_create([&] { flags.assign(count_of(n), false); }))
             pf.CALCFLAG.swap(flags);
         else
@@ -113,7 +113,7 @@ void REALLOCPF(PICKFILE& pf, int n, int& status) {
     // Build the enlarged arrays before anything is moved, so that a failure
     // leaves the pick file as it was.
     std::vector<SHOTTIMES> shots;
-    std::vector<bool> flags;
+    std::vector<Logical> flags;
     if (!try_create([&] {
             shots.resize(count_of(n));
             flags.assign(count_of(n), false);

@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "library/logical.h"
+
 // Array3<T>: a small three-dimensional array with the first index fastest, the
 // layout the project file stores for the shot-pair tables. Access is 1-based:
 // a(i, j, k) with 1 <= i <= n1(), 1 <= j <= n2(), 1 <= k <= n3(); at0 is the
@@ -156,13 +158,13 @@ struct SHOTTIMES {
     std::vector<float> GEOLOCZ;  // geophone elevation
     std::vector<float> OFFSETS;  // geophone position along the line
     std::vector<float> OFFLINES; // offline distance of the geophone
-    std::vector<float> TRTIMES;  // observed first-arrival time, ms; above tv::kNoTime: no time
+    std::vector<float> TRTIMES;  // observed first-arrival time, ms; isMissingLib: no time
     std::vector<float> SYNTIMES; // synthetic time of the forward calculation, ms
     std::vector<int> ILAYER;     // refractor the arrival is assigned to; 0 none
     std::vector<int> MapLoc;     // trace of the shot record that gave the entry; 0 none
     std::vector<float> GEOLOC;   // geophone x as recorded in the shot record
     std::vector<float> GEOLOCY;  // geophone y as recorded in the shot record
-    std::vector<bool> LMASK;     // the geophone's value is masked
+    std::vector<Logical> LMASK;  // the geophone's value is masked
 
     // The shot's slope/intercept fit, one entry per layer (forward side, then
     // reverse side): segment start and end position, observed time at both
@@ -211,7 +213,7 @@ struct PICKFILE {
     std::vector<float> BHDEPTH;    // depth of each point
     std::vector<int> NUMBERBH;     // well number of each point
 
-    std::vector<bool> CALCFLAG;    // per shot: the last forward calculation gave synthetic times
+    std::vector<Logical> CALCFLAG; // per shot: the last forward calculation gave synthetic times
 
     // Working lists of the shot sorting, created and filled by it.
     std::vector<float> SHOTPOS;    // distinct shot positions, the first NSHOTPOS used
@@ -271,8 +273,8 @@ void DEALLOCSH(SHOTTIMES& shot, int& status);
 
 namespace tv {
 
-// Missing-value sentinels of the pick file.
-inline constexpr float kNoTime = 1.0e10f;    // a travel time above this is no time
+// Missing-value sentinels of the pick file (a travel time is missing by
+// isMissingLib of library/missing.h).
 inline constexpr float kNoGeoMin = 1.0e20f;  // GEOMIN of a shot without geophones
 inline constexpr float kNoGeoMax = -1.0e20f; // GEOMAX of a shot without geophones
 inline constexpr float kNoDelay = 1.0e20f;   // DELAY not known (shot headers of layout version 1)

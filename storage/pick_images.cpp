@@ -134,7 +134,9 @@ void pack(const std::array<ImageField<R>, N>& table, const R& r,
         switch (f.encoding) {
         case Encoding::Int32: put_word(p, static_cast<std::uint32_t>(r.*f.int_member)); break;
         case Encoding::Real32: put_word(p, std::bit_cast<std::uint32_t>(r.*f.real_member)); break;
-        case Encoding::Logical: put_word(p, r.*f.logical_member ? 0xFFFFFFFFu : 0u); break;
+        case Encoding::Logical:
+            put_word(p, static_cast<std::uint32_t>(tv::logical_word(r.*f.logical_member)));
+            break;
         case Encoding::Text: {
             const std::string& s = r.*f.text_member;
             const std::size_t n = std::min(s.size(), f.width);
@@ -154,7 +156,9 @@ void unpack(const std::array<ImageField<R>, N>& table, const std::array<std::uin
         switch (f.encoding) {
         case Encoding::Int32: r.*f.int_member = static_cast<std::int32_t>(get_word(p)); break;
         case Encoding::Real32: r.*f.real_member = std::bit_cast<float>(get_word(p)); break;
-        case Encoding::Logical: r.*f.logical_member = (get_word(p) & 1u) != 0; break;
+        case Encoding::Logical:
+            r.*f.logical_member = tv::logical_of_word(static_cast<std::int32_t>(get_word(p)));
+            break;
         case Encoding::Text: {
             std::size_t n = f.width;
             while (n > 0 && p[n - 1] == ' ') --n;

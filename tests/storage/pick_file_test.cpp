@@ -153,7 +153,7 @@ TEST(ALLOCPF, CreatesShotsFlagsAndTablesOnlyWhenReciprocalTimesExist) {
         ALLOCPF(pf, 4, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(pf.SHOTS.size(), 4u);
-        EXPECT_EQ(pf.CALCFLAG, std::vector<bool>(4, false));
+        EXPECT_EQ(pf.CALCFLAG, std::vector<Logical>(4, false));
         EXPECT_EQ(pf.NSHOTS, 0) << "the caller sets the count";
         EXPECT_EQ(!pf.RECIP.empty(), c.tables) << c.layers << " " << c.recip;
         EXPECT_EQ(!pf.XYVALUES.empty(), c.tables);
@@ -315,7 +315,7 @@ TEST(REALLOCPF, OnAnEmptyPickFileOnlyCreatesTheArrays) {
     REALLOCPF(pf, 3, status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(pf.SHOTS.size(), 3u);
-    EXPECT_EQ(pf.CALCFLAG, std::vector<bool>(3, false));
+    EXPECT_EQ(pf.CALCFLAG, std::vector<Logical>(3, false));
     for (const SHOTTIMES& s : pf.SHOTS) EXPECT_TRUE(has_no_arrays(s));
     EXPECT_TRUE(pf.RECIP.empty());
     EXPECT_EQ(pf.NSHOTS, 0);
