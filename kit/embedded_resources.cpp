@@ -1,7 +1,9 @@
 // The table of resource files compiled into the program (see
 // cmake/embed_resources.cmake); the resource loader looks files up here.
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -28,6 +30,12 @@ std::string_view embedded_resource(std::string_view path) {
         if (path == g_table[i].path)
             return {reinterpret_cast<const char*>(g_table[i].data), g_table[i].size};
     return {};
+}
+
+std::vector<std::string> embedded_resource_paths() {
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < g_count; ++i) paths.emplace_back(g_table[i].path);
+    return paths;
 }
 
 }  // namespace tv

@@ -1,10 +1,75 @@
 #pragma once
 // Shared between the kit's own source files; not part of the public surface.
+// Free of Qt headers (QImage is only declared), so the graphics, dialog and
+// harness code of the kit can all build on it.
+#include <functional>
 #include <string_view>
+
+#include "kit/kit.h"
+#include "kit/testing.h"
+
+class QImage;
 
 namespace tv::kit {
 
 // Records a failing kit call: its error code and routine name.
 void record_error(int code, std::string_view routine);
+
+// ---------------------------------------------------------------- messages
+// Queues a message as the window system would: a type switched off is dropped.
+void post_message(int type, const WinMessage& msg);
+bool message_enabled(int type);
+// Milliseconds on the message clock (monotonic, shared by every message).
+int message_clock();
+// Fills msg.gx, msg.gy from the window's graphics units when a message is
+// taken; the graphics code installs it (unset: both stay 0).
+void set_graphics_position_hook(std::function<void(int win, int x, int y, float& gx, float& gy)> hook);
+
+// ---------------------------------------------------------------- window units
+// Window units of a pixel's centre on an axis of `size` pixels:
+// NINT(10000 * (pixel + 0.5) / size); unclamped outside 0..size-1.
+int units_from_pixel(int pixel, int size);
+// The pixel whose centre lies nearest to window units `units`.
+int pixel_from_units(int units, int size);
+
+// ---------------------------------------------------------------- surfaces
+// The current window (what WindowSelect made current; it may have closed).
+int current_window();
+bool window_is_open(int number);
+// The backing image (Format_RGB32, drawing-area size) of an open window, or
+// nullptr. Drawing goes straight into it; then request_repaint.
+QImage* window_image(int number);
+// Schedules the window's screen refresh from its image; it happens at the
+// next event processing (every WMessage, WMessagePeek, flush_screen).
+void request_repaint(int number);
+// Processes pending repaints now, at most about 20 times a second (progress
+// bars and busy cursors during calculations that do not wait for messages).
+void flush_screen();
+// Called with the window number just before a window's image is replaced
+// (resize), cleared by WindowClear or destroyed (close). Drawing code that
+// keeps a painter open on the image must end it there.
+void add_surface_listener(std::function<void(int number)> before_change);
+// WindowClear asks this first; when it returns true the clear was handled
+// elsewhere (a hardcopy page open) and the window is left alone.
+void set_window_clear_hook(std::function<bool(int rgb)> hook);
+// Called by WindowClose after every window has closed (dialogs unload,
+// hardcopies end, per-run state resets).
+void add_close_listener(std::function<void()> on_close);
+
+// ---------------------------------------------------------------- harness
+// True while tests drive the kit through kit/testing.h.
+bool harness_active();
+void log_status(int window, int part, std::string_view text);
+void log_cursor(int code);
+void log_progress(int dialog, int field, int value);
+// Under the harness, a modal dialog, message box or file dialog takes its
+// answer here instead of waiting for the user. Returns false when the
+// harness is not active. With the harness active and no answer queued the
+// test stops with a message naming the request.
+bool scripted_answer(const tv::testing::ModalRequest& request, tv::testing::ModalAnswer& answer);
+// The drawing journal of a window: drawing code asks whether it records and
+// appends each primitive it draws.
+bool journal_active(int window);
+void journal(int window, const tv::testing::DrawPrimitive& primitive);
 
 }  // namespace tv::kit

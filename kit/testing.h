@@ -1,0 +1,184 @@
+#pragma once
+// The kit's test harness: drive windows, menus and dialogs without a user.
+// Tests run with QT_QPA_PLATFORM=offscreen; no display is needed. Plain C++.
+//
+// start() resets the kit (WindowClose, WInitialise) and the harness logs;
+// call it at the start of every test that opens windows.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace tv::testing {
+
+// Resets kit and harness; from now on modal requests take scripted answers.
+void start();
+
+// ---------------------------------------------------------------- messages
+// Queues a message as the window system would (disabled types are dropped).
+// time < 0 takes the message clock's current value.
+void post_message(int type, int win, int value1 = 0, int x = 0, int y = 0, int time = -1,
+                  int value2 = 0, int value3 = 0, int value4 = 0);
+void post_message(int type, const WinMessage& msg);
+// Messages queued and not yet taken.
+int pending_messages();
+// Lets timer `id` expire now (as if its time had run out).
+void expire_timer(int id);
+// Whether timer `id` is running.
+bool timer_running(int id);
+
+// Input through the window system itself, into a window's drawing area at
+// pixel (px, py): presses, releases and moves become messages as a user's.
+enum class MouseAction { Press, Release, Move, DoubleClick };
+void send_mouse(int window, MouseAction action, int button, int px, int py);
+enum class Key { Character, Up, Down, Left, Right, PageUp, PageDown, Home, End, Escape,
+                 Enter, Tab, F1, PadMinus, PadPlus };
+constexpr int SHIFT = 1, CONTROL = 2, ALT = 4;
+void send_key(int window, Key key, char character = 0, int modifiers = 0);
+// Presses the window's close box.
+void press_close_box(int window);
+// Changes a window's state as the user would (0 minimise, 1 restore, 2 maximise, 3 hide).
+void set_window_state(int window, int state);
+// Resizes a top-level window as the user would (whole-window size in pixels).
+void user_resize(int window, int width, int height);
+
+// ---------------------------------------------------------------- menus and toolbars
+struct MenuItemState {
+    bool present = false;   // the window's menu or toolbar holds the identifier
+    bool enabled = false;
+    bool checked = false;
+};
+// State of the menu item with this identifier in the window's menu bar.
+MenuItemState menu_item_state(int window, int id);
+// State of the toolbar button with this identifier.
+MenuItemState toolbar_button_state(int window, int id);
+// Menu and toolbar resources attached to the window (0 none).
+int window_menu(int window);
+int window_toolbar(int window);
+// The texts of the window's menu-bar titles, in order ("&File", ...).
+std::vector<std::string> menu_titles(int window);
+// Tooltip and hint text the window shows for an identifier.
+std::string toolbar_tooltip(int window, int id);
+std::string menu_hint(int window, int id);
+// Clicks a menu item or toolbar button (ignored by the window when greyed).
+bool click_menu_item(int window, int id);
+bool click_toolbar_button(int window, int id);
+// Highlights a menu item as the pointer would, showing its hint.
+bool hover_menu_item(int window, int id);
+
+// The pop-up menu opened by WMenuFloating and still open.
+struct FloatingMenu {
+    bool open = false;
+    int menu = 0, window = 0;
+    int x = 0, y = 0;        // window units passed to WMenuFloating
+    std::vector<int> items;  // identifiers in order (separators left out)
+};
+FloatingMenu floating_menu();
+// Chooses an item of the open pop-up (false when there is none or no such item).
+bool choose_floating_item(int id);
+void dismiss_floating_menu();
+
+// ---------------------------------------------------------------- status bar, cursor, progress
+// The texts of the window's status-bar parts, and the relative widths.
+std::vector<std::string> status_texts(int window);
+std::vector<int> status_widths(int window);
+// What the status bar shows across its whole width just now (a menu hint), or "".
+std::string status_message(int window);
+struct StatusWrite {
+    int window = 0, part = 0;
+    std::string text;
+};
+// Every status-bar write since start().
+const std::vector<StatusWrite>& status_log();
+// Every WCursorShape code since start().
+const std::vector<int>& cursor_log();
+// The pointer shape the window's drawing area shows, and whether a
+// program-wide busy cursor (1 or 2) is in force (0 when none).
+int window_cursor(int window);
+int busy_cursor();
+struct PointerWarp {
+    int window = 0, x = 0, y = 0;  // window units given to WCursorPut
+    int px = 0, py = 0;            // the drawing-area pixel they name
+};
+const std::vector<PointerWarp>& pointer_log();
+struct ProgressValue {
+    int dialog = 0, field = 0, value = 0;
+};
+// Every progress-bar value since start() (written by the dialog code).
+const std::vector<ProgressValue>& progress_log();
+
+// ---------------------------------------------------------------- windows
+std::string window_title(int window);
+bool window_open(int window);
+// Size of the drawing area in pixels.
+int surface_width(int window);
+int surface_height(int window);
+// A pixel of the window's backing image as r + 256 g + 65536 b (-1 outside).
+int surface_pixel(int window, int px, int py);
+// Writes the whole window as the screen shows it (menu, toolbar, status
+// bar), or its backing image only, as a PNG file.
+bool grab_window_png(int window, const std::string& path);
+bool grab_surface_png(int window, const std::string& path);
+// The help viewer: open, and the file it shows.
+bool help_viewer_open();
+std::string help_viewer_file();
+
+// ---------------------------------------------------------------- drawing journal
+// One drawing primitive in kit units, as the graphics code records it.
+struct DrawPrimitive {
+    std::string kind;              // "line", "fill", "text", "clear", ...
+    std::vector<float> values;     // coordinates and sizes of the primitive
+    int colour = 0;                // palette entry or rgb, as the kind says
+    int mode = 0;                  // 0 normal, 1 exclusive-or
+    std::string text;
+};
+void start_journal(int window);
+void stop_journal(int window);
+const std::vector<DrawPrimitive>& journal(int window);
+
+// ---------------------------------------------------------------- modal answers
+// A modal request the program makes: a modal dialog, a message box, a file,
+// files or folder selection, or the hardcopy options dialog.
+struct ModalRequest {
+    enum class Kind { Dialog, MessageBox, SelectFile, SelectFiles, SelectDir, HardcopyOptions };
+    Kind kind = Kind::Dialog;
+    int dialog = 0;               // Dialog: the instance shown (it is current)
+    std::string title, text;      // caption; message-box text
+    int buttons = 0, icon = 0, default_button = 0;  // message box codes
+    std::string filter, name;     // file dialogs: the filter and the name passed in
+    int flags = 0, type_index = 0;
+};
+// The answer: the button pressed (dialog exit button, or the message-box
+// result code), the names chosen (empty = cancelled) and the filter entry.
+struct ModalAnswer {
+    int button = 0;
+    std::vector<std::string> names;
+    int type_index = 0;
+};
+using Responder = std::function<ModalAnswer(const ModalRequest&)>;
+// Queues a responder; each modal request takes the next one in order.
+void respond(Responder responder);
+// Convenience responders: a dialog (checked by instance) whose fields `fill`
+// sets through the WDialogPut* calls before the button is pressed; a
+// message-box result; a file dialog's choice; a cancelled file dialog.
+void answer_dialog(int dialog, int button, std::function<void()> fill = {});
+void answer_message_box(int result);
+void answer_file(const std::string& name, int type_index = 0);
+void answer_files(const std::vector<std::string>& names);
+void answer_cancel();
+// Responders still queued, and every request answered since start().
+int pending_responders();
+const std::vector<ModalRequest>& modal_log();
+
+// ---------------------------------------------------------------- resources
+// Whether the program's resources hold a menu, toolbar, dialog or string of
+// this number, and the faults found while loading them ("" when none).
+bool menu_exists(int id);
+bool toolbar_exists(int id);
+bool dialog_exists(int id);
+bool string_exists(int id);
+std::string resource_faults();
+
+}  // namespace tv::testing
