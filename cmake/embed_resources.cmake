@@ -1,5 +1,7 @@
 # Writes OUT, a C++ file that holds every resource file as a byte array and
-# registers it with the kit under its path relative to ROOT.
+# registers it with the kit under its path relative to ROOT. FILES holds the
+# files separated by "|".
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "")
 set(table "")
 set(index 0)

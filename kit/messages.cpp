@@ -18,7 +18,7 @@ namespace {
 struct Entry {
     int type = 0;
     WinMessage msg;
-    unsigned generation = 0;  // timer messages: the start they belong to
+    unsigned generation = 0;  // expiries of kit timers: the start they belong to (0 posted)
 };
 
 struct TimerState {
@@ -68,7 +68,7 @@ bool take(int& type, WinMessage& msg) {
         Entry e = g.queue.front();
         g.queue.pop_front();
         if (!g.enabled[e.type]) continue;
-        if (e.type == MSG_TIMER) {
+        if (e.type == MSG_TIMER && e.generation != 0) {
             auto it = g.timers.find(e.msg.value1);
             if (it == g.timers.end() || it->second.generation != e.generation) continue;
         }
