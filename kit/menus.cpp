@@ -2,6 +2,8 @@
 // Items and buttons only queue type-2 messages; the kit defines no keyboard
 // shortcuts (menu mnemonics are the only keyboard access).
 #include <QAction>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -117,9 +119,14 @@ bool attach_menu(KitWindow& w, int menu) {
             if (e.id != 0) w.menu_actions[e.id].push_back(action);
         }
         w.top->setMenuBar(bar);
+        if (w.top->isVisible()) bar->show();
         w.menu = menu;
     }
     if (w.top->isVisible()) w.top->resize(size);
+    // Lay out at once, so the drawing area has its new size (and its resize
+    // message) before the call returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (w.top->layout()) w.top->layout()->activate();
     return true;
 }
 
@@ -163,9 +170,14 @@ bool attach_toolbar(KitWindow& w, int toolbar) {
             w.button_actions[b.id].push_back(action);
         }
         w.top->addToolBar(Qt::TopToolBarArea, w.toolbar);
+        if (w.top->isVisible()) w.toolbar->show();
         w.toolbar_id = toolbar;
     }
     if (w.top->isVisible()) w.top->resize(size);
+    // Lay out at once, so the drawing area has its new size (and its resize
+    // message) before the call returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (w.top->layout()) w.top->layout()->activate();
     return true;
 }
 

@@ -299,7 +299,9 @@ bool hover_menu_item(int window, int id) {
     KitWindow* w = find_window(window);
     QAction* a = w ? find_action(w->menu_actions, id) : nullptr;
     if (!a) return false;
+    // What an open menu does when the pointer highlights the item.
     a->hover();
+    a->showStatusText(w->top);
     QCoreApplication::processEvents();
     return true;
 }
