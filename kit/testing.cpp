@@ -10,6 +10,7 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QLabel>
+#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -408,6 +409,12 @@ bool grab_window_png(int window, const std::string& path) {
 bool grab_surface_png(int window, const std::string& path) {
     DrawingArea* a = area_of(window);
     return a && a->image.save(QString::fromStdString(path), "PNG");
+}
+
+bool grab_screen_png(const std::string& path) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCoreApplication::processEvents();
+    return screen && screen->grabWindow(0).save(QString::fromStdString(path), "PNG");
 }
 
 bool help_viewer_open() { return help_viewer() && help_viewer()->isVisible(); }

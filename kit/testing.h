@@ -121,6 +121,8 @@ int surface_pixel(int window, int px, int py);
 // bar), or its backing image only, as a PNG file.
 bool grab_window_png(int window, const std::string& path);
 bool grab_surface_png(int window, const std::string& path);
+// Writes the whole screen as a PNG file.
+bool grab_screen_png(const std::string& path);
 // The help viewer: open, and the file it shows.
 bool help_viewer_open();
 std::string help_viewer_file();

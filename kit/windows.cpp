@@ -145,6 +145,7 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.set_x = x;
     w.set_y = y;
     w.top->show();
+    w.area->setFocus(Qt::OtherFocusReason);
 }
 
 void destroy_window(int number) {
