@@ -45,7 +45,10 @@ void apply_state(QAction* action, const std::pair<bool, bool>& state) {
     }
 }
 
-void fill_menu(QMenu* menu, const std::vector<MenuEntry>& entries, KitWindow& w,
+// Adds the entries to a menu bar or a menu; `registry` collects the actions
+// by identifier.
+template <typename Container>
+void fill_menu(Container* menu, const std::vector<MenuEntry>& entries, KitWindow& w,
                std::map<int, std::vector<QAction*>>* registry) {
     for (const MenuEntry& e : entries) {
         if (e.kind == MenuEntry::Kind::Separator) {
@@ -59,7 +62,6 @@ void fill_menu(QMenu* menu, const std::vector<MenuEntry>& entries, KitWindow& w,
             action = sub->menuAction();
         } else {
             action = menu->addAction(to_qstring(e.text));
-            action->setShortcutContext(Qt::WidgetShortcut);
             connect_command(action, w.number, e.id);
         }
         if (!e.hint.empty()) action->setStatusTip(to_qstring(e.hint));
@@ -69,6 +71,15 @@ void fill_menu(QMenu* menu, const std::vector<MenuEntry>& entries, KitWindow& w,
             if (it != w.states.end()) apply_state(action, it->second);
         }
     }
+}
+
+// Keeps the window's size when a menu or toolbar comes or goes, and lays out
+// at once, so the drawing area has its new size (and its resize message)
+// before the call returns.
+void relayout(KitWindow& w, const QSize& size) {
+    if (w.top->isVisible()) w.top->resize(size);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (w.top->layout()) w.top->layout()->activate();
 }
 
 // Attaching a menu or toolbar starts every item and button afresh: enabled
@@ -101,32 +112,12 @@ bool attach_menu(KitWindow& w, int menu) {
         w.menu = 0;
     } else {
         auto* bar = new QMenuBar(w.top);
-        for (const MenuEntry& e : res->entries) {
-            if (e.kind == MenuEntry::Kind::Separator) {
-                bar->addSeparator();
-                continue;
-            }
-            QAction* action = nullptr;
-            if (e.kind == MenuEntry::Kind::Popup) {
-                QMenu* sub = bar->addMenu(to_qstring(e.text));
-                fill_menu(sub, e.entries, w, &w.menu_actions);
-                action = sub->menuAction();
-            } else {
-                action = bar->addAction(to_qstring(e.text));
-                connect_command(action, w.number, e.id);
-            }
-            if (!e.hint.empty()) action->setStatusTip(to_qstring(e.hint));
-            if (e.id != 0) w.menu_actions[e.id].push_back(action);
-        }
+        fill_menu(bar, res->entries, w, &w.menu_actions);
         w.top->setMenuBar(bar);
         if (w.top->isVisible()) bar->show();
         w.menu = menu;
     }
-    if (w.top->isVisible()) w.top->resize(size);
-    // Lay out at once, so the drawing area has its new size (and its resize
-    // message) before the call returns.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (w.top->layout()) w.top->layout()->activate();
+    relayout(w, size);
     return true;
 }
 
@@ -173,11 +164,7 @@ bool attach_toolbar(KitWindow& w, int toolbar) {
         if (w.top->isVisible()) w.toolbar->show();
         w.toolbar_id = toolbar;
     }
-    if (w.top->isVisible()) w.top->resize(size);
-    // Lay out at once, so the drawing area has its new size (and its resize
-    // message) before the call returns.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (w.top->layout()) w.top->layout()->activate();
+    relayout(w, size);
     return true;
 }
 

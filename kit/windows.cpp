@@ -182,6 +182,14 @@ int state_of(const KitWindow& w) {
     return WIN_STATE_NORMAL;
 }
 
+// Queues a message of the window system about window `number` itself.
+void post_window_event(int type, int number) {
+    WinMessage m;
+    m.win = number;
+    m.time = message_clock();
+    post_message(type, m);
+}
+
 bool positions_ignored() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 }  // namespace
@@ -349,10 +357,7 @@ void DrawingArea::showEvent(QShowEvent*) {
     KitWindow* w = find_window(number_);
     if (!w || w->top || w->exposed_once) return;
     w->exposed_once = true;
-    WinMessage m;
-    m.win = number_;
-    m.time = message_clock();
-    post_message(MSG_EXPOSE, m);
+    post_window_event(MSG_EXPOSE, number_);
 }
 
 void DrawingArea::post_mouse(int type, QMouseEvent* event) {
@@ -408,10 +413,7 @@ void TopWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    WinMessage m;
-    m.win = number_;
-    m.time = message_clock();
-    post_message(MSG_CLOSE_REQUEST, m);
+    post_window_event(MSG_CLOSE_REQUEST, number_);
 }
 
 void TopWindow::changeEvent(QEvent* event) {
@@ -423,10 +425,7 @@ void TopWindow::changeEvent(QEvent* event) {
         w->was_minimised = true;
     } else if (w->was_minimised) {
         w->was_minimised = false;
-        WinMessage m;
-        m.win = number_;
-        m.time = message_clock();
-        post_message(MSG_EXPOSE, m);
+        post_window_event(MSG_EXPOSE, number_);
     }
 }
 
@@ -435,10 +434,7 @@ void TopWindow::showEvent(QShowEvent* event) {
     KitWindow* w = find_window(number_);
     if (!w || w->exposed_once) return;
     w->exposed_once = true;
-    WinMessage m;
-    m.win = number_;
-    m.time = message_clock();
-    post_message(MSG_EXPOSE, m);
+    post_window_event(MSG_EXPOSE, number_);
 }
 
 void post_command(int window, int id) {
