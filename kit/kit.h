@@ -31,7 +31,215 @@ int InfoError(int item);
 // The name of the routine that recorded the last error ("" when none).
 std::string InfoErrorRoutine();
 
+// ----- Operating-system helpers
+// Names and paths are UTF-8 bytes; leading and trailing blanks are dropped, so
+// blank-padded fields may be passed as they are. Relative names resolve
+// against the current folder. Failures (a folder that cannot be made or
+// entered, a file that cannot be deleted or renamed) record KIT_ERR_FILE.
+
+// Command-line argument n. Argument 0 is the absolute path of the running
+// program (from /proc/self/exe); arguments 1, 2, ... are the words the program
+// was started with (from /proc/self/cmdline), so the kit needs no argv. An
+// argument that was not given is "".
+void IOsArgument(int n, std::string& text);
+// The login name of the user running the program, from the password database
+// ("" when the user has no entry there). No environment variable is read.
+void IOsUserName(std::string& name);
+// True when path names an existing folder ("/" included).
+bool IOsDirExists(std::string_view path);
+// Creates the folder path, and any missing folders above it.
+void IOsDirMake(std::string_view path);
+// The current folder.
+void IOsDirName(std::string& path);
+// Makes path the current folder.
+void IOsDirChange(std::string_view path);
+// Deletes the file name (not a folder).
+void IOsDeleteFile(std::string_view name);
+// Renames the file old_name to new_name; an existing new_name is replaced.
+void IOsRenameFile(std::string_view old_name, std::string_view new_name);
+// True when name is an existing file (not a folder).
+bool IOsFileExists(std::string_view name);
+// The size of the file name in bytes; -1 when there is no such file.
+std::int64_t IOsFileSize(std::string_view name);
+// The operating system's own settings folder: Linux has none, so this is "".
+void IOsSystemDir(std::string& path);
+
+// ----- Byte-level file access
+// Files are reached through handles (>= 1) and moved as raw bytes: no byte
+// reversal, no terminator, no padding. Positions are 0-based and 64-bit.
+// Every failure gives -1 (handle, count or position) and records
+// KIT_ERR_FILE (KIT_ERR_BAD_ARGUMENT for a bad mode, origin or count).
+
+constexpr int FILE_READ = 0;        // existing file, read only
+constexpr int FILE_CREATE = 1;      // create for writing, emptying an existing file
+constexpr int FILE_READWRITE = 2;   // existing file, read and write
+constexpr int SEEK_FROM_START = 0;
+constexpr int SEEK_FROM_CURRENT = 1;
+
+// Opens name (leading and trailing blanks dropped; a blank name fails) in
+// mode 0, 1 or 2. handle >= 1 on success, -1 on failure. A file whose
+// permission bits grant no write access to anyone counts as read-only: mode 1
+// and mode 2 fail on it and leave it untouched, so callers can say the file is
+// read-only. Folders cannot be opened. Other processes may use the file too.
+void IFileOpen(std::string_view name, int& handle, int mode);
+// Reads n bytes into buffer at the handle's position. count = bytes moved:
+// fewer than n at the end of the file, which is no failure; -1 on failure.
+void IFileRead(int handle, void* buffer, int n, int& count);
+// As IFileRead; text becomes the count bytes read ("" on failure).
+void IFileReadChar(int handle, std::string& text, int n, int& count);
+// Writes n bytes of buffer at the handle's position. count = n, or -1.
+void IFileWrite(int handle, const void* buffer, int n, int& count);
+// As IFileWrite with the first n bytes of text; when text is shorter than n,
+// blanks make up the rest.
+void IFileWriteChar(int handle, std::string_view text, int n, int& count);
+// Moves to offset from the start (origin 0) or from the current position
+// (origin 1); offset 0 from the current position asks where the handle is.
+// position = the new 0-based position, or -1 (the position is then unchanged).
+// A position beyond the end is allowed: a write there fills the gap with zeros.
+void IFileSeek(int handle, std::int64_t offset, int origin, std::int64_t& position);
+// Closes the handle. Returns 0.
+int IFileClose(int handle);
+
 // ===== Fortran edit-descriptor formatter and reader (non-GUI) =====
+
+#include <initializer_list>
+#include <span>
+
+// Numbers and texts are written into and read from fixed-width fields by
+// patterns of Fortran edit descriptors, such as "(F8.1)", "(1PE8.1)",
+// "(I5,2F10.2)" or "(5X,A8,2X,A4,5F10.3,A8)". Case and blanks in a pattern do
+// not matter; the outer parentheses may be left off. The descriptors:
+//   Iw  Iw.m        integer; m = least number of digits (Iw.0 shows 0 as blanks)
+//   Fw.d            fixed point with d decimals ("12." when d = 0)
+//   F               as F15.7 on output; on input the rest of the record
+//   Ew.d  Ew.dEe    exponent form ("0.1235E+04"; e = digits of the exponent)
+//   Gw.d  Gw.dEe    general: fixed point while the value, rounded to d
+//                   significant digits, lies in 0.1 .. 10**d, else exponent form
+//   Lw              logical, T or F, right-justified
+//   Aw  A           text; Aw cuts to w characters or pads with blanks on the
+//                   right, A takes the whole text (on input the rest of the record)
+//   nX              n positions skipped (blanks on output)
+//   'text' "text"   literal text (doubled quotes for a quote); skipped on input
+//   /               ends the record
+//   kP              scale factor for the descriptors that follow: k digits
+//                   before the point in E and in G's exponent form ("1PE8.1"
+//                   gives " 5.0E-02"); on E and G input without an exponent the
+//                   value is divided by 10**k. It does NOT scale F editing
+//                   unless the pattern is parsed with FMT_SCALE_F.
+//   r(...)  rD      a repeat count before a group or a data descriptor
+// Output follows Fortran: right-justified fields; a value that does not fit
+// fills its field with asterisks; the zero before the point is dropped when
+// only that makes the value fit; ties round half away from zero on the exact
+// value (0.125 in F5.2 gives " 0.13"); a negative value that rounds to zero
+// keeps its minus ("-0.00"), while negative zero itself shows as zero; NaN and
+// infinities show as "NaN", "Inf" or "Infinity". The list ends at the first
+// data descriptor without a value left (literals before it are written). When
+// values remain at the end of the pattern, a new record starts ("\n") and the
+// pattern resumes at its last top-level group, as Fortran's reversion does.
+// Input: blanks in a numeric field are ignored and a blank field reads as 0; a
+// real without a decimal point has d implied decimals ("1000" in F10.3 reads
+// 1.0); an exponent is E or D (either case) and digits, or a sign and digits
+// ("1.5+3"). A short record reads as if padded with blanks; records of a
+// multi-record input are separated by "\n".
+
+constexpr int FMT_SCALE_F = 1;  // kP also scales F editing, in and out, as in Fortran
+
+// One item of a parsed pattern.
+struct FmtItem {
+    char code = 0;     // 'I','F','E','G','L','A' data; '\'' literal; 'X' skip; '/' record end;
+                       // 'P' scale factor; '(' and ')' a group
+    int repeat = 1;    // repeat count; for 'X' the positions; for 'P' the factor
+    int w = -1;        // field width; -1 for "F" and "A" without one
+    int d = -1;        // decimals of F, E, G; least digits of I; -1 when not given
+    int e = -1;        // exponent digits of E and G; -1 when not given
+    int match = -1;    // '(': index of its ')'; ')': index of its '('
+    std::string text;  // the literal's text
+};
+
+// A parsed pattern.
+struct FortranFormat {
+    std::vector<FmtItem> items;
+    int options = 0;         // FMT_SCALE_F
+    int reversion = 0;       // item where reversion resumes
+    bool has_data = false;   // the pattern holds a data descriptor
+};
+
+// A value written by a pattern.
+struct FmtValue {
+    enum Kind { INTEGER, REAL, LOGICAL, TEXT };
+    Kind kind;
+    long long i = 0;
+    double r = 0;
+    bool l = false;
+    std::string_view s;
+    FmtValue(int v) : kind(INTEGER), i(v) {}
+    FmtValue(long long v) : kind(INTEGER), i(v) {}
+    FmtValue(float v) : kind(REAL), r(v) {}
+    FmtValue(double v) : kind(REAL), r(v) {}
+    FmtValue(bool v) : kind(LOGICAL), l(v) {}
+    FmtValue(std::string_view v) : kind(TEXT), s(v) {}
+    FmtValue(const char* v) : kind(TEXT), s(v) {}
+    FmtValue(const std::string& v) : kind(TEXT), s(v) {}
+};
+
+// Where a value read by a pattern goes.
+struct FmtTarget {
+    enum Kind { INTEGER, REAL, DOUBLE, LOGICAL, TEXT };
+    Kind kind;
+    void* p;
+    FmtTarget(int* v) : kind(INTEGER), p(v) {}
+    FmtTarget(float* v) : kind(REAL), p(v) {}
+    FmtTarget(double* v) : kind(DOUBLE), p(v) {}
+    FmtTarget(bool* v) : kind(LOGICAL), p(v) {}
+    FmtTarget(std::string* v) : kind(TEXT), p(v) {}
+};
+
+// Parses pattern into format. False for a pattern that cannot be read (an
+// unknown descriptor, a missing width, unbalanced parentheses); that records
+// KIT_ERR_BAD_ARGUMENT.
+bool IFmtParse(std::string_view pattern, FortranFormat& format, int options = 0);
+
+// Writes values with a pattern and returns the text (records separated by
+// "\n"). Integers may go to F, E and G; any other value that does not suit its
+// descriptor (a real for I, a text for F, an E scale factor out of range)
+// fills its field with asterisks and records KIT_ERR_BAD_ARGUMENT. A pattern
+// that cannot be parsed gives "".
+std::string IFmtWrite(const FortranFormat& format, std::span<const FmtValue> values);
+std::string IFmtWrite(const FortranFormat& format, std::initializer_list<FmtValue> values);
+std::string IFmtWrite(std::string_view pattern, std::initializer_list<FmtValue> values);
+
+// Reads records with a pattern into targets, in order. True when every
+// target was read. False at the first field that is not a valid value (that
+// target and those after it keep their values), when the records run out, or
+// for a pattern that cannot be parsed. Reals that overflow their type are
+// invalid; reals too small for it read as zero. A text read by A loses its
+// trailing blanks. A descriptor that does not suit its target (I for a float)
+// records KIT_ERR_BAD_ARGUMENT; a field that is not a number records nothing.
+bool IFmtRead(const FortranFormat& format, std::string_view records,
+              std::span<const FmtTarget> targets);
+bool IFmtRead(const FortranFormat& format, std::string_view records,
+              std::initializer_list<FmtTarget> targets);
+bool IFmtRead(std::string_view pattern, std::string_view records,
+              std::initializer_list<FmtTarget> targets);
+
+// One descriptor at a time. scale is the kP factor, applied as given (also by
+// IFmtWriteF); e the exponent digits (0: two, or three without the letter
+// for exponents beyond 99).
+std::string IFmtWriteF(double value, int w, int d, int scale = 0);
+std::string IFmtWriteE(double value, int w, int d, int scale = 0, int e = 0);
+std::string IFmtWriteG(double value, int w, int d, int scale = 0, int e = 0);
+std::string IFmtWriteI(long long value, int w, int m = -1);
+std::string IFmtWriteL(bool value, int w);
+std::string IFmtWriteA(std::string_view text, int w);
+// Reads a whole field as F, E and G input do, with d implied decimals for a
+// number without a point and the scale factor for one without an exponent.
+// False (value unchanged) when the field is not a number.
+bool IFmtReadF(std::string_view field, int d, float& value, int scale = 0);
+bool IFmtReadF(std::string_view field, int d, double& value, int scale = 0);
+// Reads a whole field as an integer (signed 32-bit; blanks ignored, blank = 0).
+bool IFmtReadI(std::string_view field, int& value);
+// Reads a logical: optional blanks and ".", then T or F in either case.
+bool IFmtReadL(std::string_view field, bool& value);
 
 // ===== Message model =====
 

@@ -3,6 +3,7 @@
 // Free of Qt headers (QImage is only declared), so the graphics, dialog and
 // harness code of the kit can all build on it.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -14,6 +15,11 @@ namespace tv::kit {
 
 // Records a failing kit call: its error code and routine name.
 void record_error(int code, std::string_view routine);
+
+// A file or folder name as callers pass it: leading and trailing blanks
+// dropped. "" for a blank name and for one holding a NUL byte, which no file
+// name can contain.
+std::string file_name_arg(std::string_view name);
 
 // ---------------------------------------------------------------- messages
 // Queues a message as the window system would: a type switched off is dropped.

@@ -1,0 +1,155 @@
+// Operating-system helpers: the program's arguments, the login name, folders
+// and files by name.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/kit_internal.h"
+
+namespace tv::kit {
+
+std::string file_name_arg(std::string_view name) {
+    std::size_t b = name.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    std::size_t e = name.find_last_not_of(' ');
+    std::string_view core = name.substr(b, e - b + 1);
+    if (core.find('\0') != std::string_view::npos) return {};
+    return std::string(core);
+}
+
+}  // namespace tv::kit
+
+namespace {
+
+// The words the program was started with, argument 0 first.
+std::vector<std::string> command_line() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\0', start);
+        if (end == std::string::npos) end = all.size();
+        words.emplace_back(all, start, end - start);
+        start = end + 1;
+    }
+    return words;
+}
+
+std::string program_path() {
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+bool stat_name(std::string_view name, struct stat& st) {
+    std::string path = tv::kit::file_name_arg(name);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void IOsArgument(int n, std::string& text) {
+    text.clear();
+    if (n < 0) return;
+    if (n == 0) {
+        text = program_path();
+        if (!text.empty()) return;
+    }
+    // The command line cannot change while the program runs.
+    static const std::vector<std::string> words = command_line();
+    if (static_cast<std::size_t>(n) < words.size()) text = words[static_cast<std::size_t>(n)];
+}
+
+void IOsUserName(std::string& name) {
+    name.clear();
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 4096);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    int rc;
+    while ((rc = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE)
+        buf.resize(buf.size() * 2);
+    if (rc == 0 && found && found->pw_name) name = found->pw_name;
+}
+
+bool IOsDirExists(std::string_view path) {
+    struct stat st {};
+    return stat_name(path, st) && S_ISDIR(st.st_mode);
+}
+
+void IOsDirMake(std::string_view path) {
+    std::string dir = tv::kit::file_name_arg(path);
+    if (dir.empty()) {
+        tv::kit::record_error(KIT_ERR_FILE, "IOsDirMake");
+        return;
+    }
+    // Each folder on the way, then the folder itself.
+    for (std::size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string prefix = dir.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) break;
+    }
+    if (!IOsDirExists(dir)) tv::kit::record_error(KIT_ERR_FILE, "IOsDirMake");
+}
+
+void IOsDirName(std::string& path) {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) {
+            path.clear();
+            tv::kit::record_error(KIT_ERR_FILE, "IOsDirName");
+            return;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    path = buf.data();
+}
+
+void IOsDirChange(std::string_view path) {
+    std::string dir = tv::kit::file_name_arg(path);
+    if (dir.empty() || ::chdir(dir.c_str()) != 0)
+        tv::kit::record_error(KIT_ERR_FILE, "IOsDirChange");
+}
+
+void IOsDeleteFile(std::string_view name) {
+    std::string file = tv::kit::file_name_arg(name);
+    if (file.empty() || ::unlink(file.c_str()) != 0)
+        tv::kit::record_error(KIT_ERR_FILE, "IOsDeleteFile");
+}
+
+void IOsRenameFile(std::string_view old_name, std::string_view new_name) {
+    std::string from = tv::kit::file_name_arg(old_name);
+    std::string to = tv::kit::file_name_arg(new_name);
+    if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0)
+        tv::kit::record_error(KIT_ERR_FILE, "IOsRenameFile");
+}
+
+bool IOsFileExists(std::string_view name) {
+    struct stat st {};
+    return stat_name(name, st) && !S_ISDIR(st.st_mode);
+}
+
+std::int64_t IOsFileSize(std::string_view name) {
+    struct stat st {};
+    if (!stat_name(name, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+void IOsSystemDir(std::string& path) {
+    path.clear();
+}

@@ -1,0 +1,133 @@
+// Operating-system helpers: arguments, login name, folders and files by name.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "kit/kit.h"
+#include "tests/common/testdata.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Os : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = tv::test::temp_dir();
+        home_ = fs::current_path();
+        InfoError(1);
+    }
+    void TearDown() override { fs::current_path(home_); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    static void put(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::string dir_;
+    fs::path home_;
+};
+
+TEST_F(Os, ArgumentsAndUser) {
+    std::string arg;
+    IOsArgument(0, arg);
+    EXPECT_TRUE(fs::path(arg).is_absolute()) << arg;
+    EXPECT_EQ(fs::path(arg).filename(), "test_kit");
+    EXPECT_TRUE(fs::is_regular_file(arg));
+    IOsArgument(100000, arg);
+    EXPECT_EQ(arg, "");
+    IOsArgument(-1, arg);
+    EXPECT_EQ(arg, "");
+
+    std::string name = "x";
+    IOsUserName(name);
+    const passwd* pw = ::getpwuid(::getuid());
+    EXPECT_EQ(name, pw ? pw->pw_name : "");
+
+    std::string system = "x";
+    IOsSystemDir(system);
+    EXPECT_EQ(system, "");
+}
+
+TEST_F(Os, Folders) {
+    EXPECT_TRUE(IOsDirExists("/"));
+    EXPECT_TRUE(IOsDirExists(dir_ + "   "));
+    const std::string deep = path("Kestrane/settings/x");
+    EXPECT_FALSE(IOsDirExists(deep));
+    IOsDirMake(deep + "  ");  // the folders above it are made too
+    EXPECT_TRUE(IOsDirExists(deep));
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    IOsDirMake(deep);  // already there: nothing to do, no error
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+
+    put(path("plain"), "x");
+    EXPECT_FALSE(IOsDirExists(path("plain")));
+    IOsDirMake(path("plain/sub"));
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    EXPECT_EQ(InfoErrorRoutine(), "IOsDirMake");
+
+    // The current folder: changed, queried, and relative names follow it.
+    IOsDirChange(path("Kestrane"));
+    std::string cwd;
+    IOsDirName(cwd);
+    EXPECT_EQ(fs::path(cwd), fs::canonical(path("Kestrane")));
+    put(path("Kestrane/here.ini"), "abc");
+    EXPECT_TRUE(IOsFileExists("here.ini"));
+    EXPECT_EQ(IOsFileSize("here.ini"), 3);
+    IOsDirChange(path("missing"));
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    IOsDirName(cwd);
+    EXPECT_EQ(fs::path(cwd), fs::canonical(path("Kestrane")));
+}
+
+TEST_F(Os, FilesByName) {
+    const std::string f = path("TRACE.SDV");
+    put(f, "12345");
+    EXPECT_TRUE(IOsFileExists(f));
+    EXPECT_TRUE(IOsFileExists("  " + f + "  "));
+    EXPECT_FALSE(IOsFileExists(dir_));  // a folder is not a file
+    EXPECT_FALSE(IOsFileExists(path("none")));
+    EXPECT_FALSE(IOsFileExists(""));
+    EXPECT_EQ(IOsFileSize(f), 5);
+    EXPECT_EQ(IOsFileSize(path("none")), -1);
+    EXPECT_EQ(IOsFileSize(dir_), -1);
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);  // asking is no failure
+
+    // Sizes beyond 32 bits (a sparse file takes no room).
+    const std::string big = path("big");
+    put(big, "");
+    fs::resize_file(big, 5000000000ULL);
+    EXPECT_EQ(IOsFileSize(big), 5000000000LL);
+}
+
+TEST_F(Os, DeleteAndRename) {
+    const std::string inw = path("TARNOVAL.INW"), ini = path("TARNOVAL.INI");
+    put(inw, "new");
+    put(ini, "old");
+    IOsRenameFile(inw, ini);  // replaces the old settings
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    EXPECT_FALSE(IOsFileExists(inw));
+    EXPECT_EQ(IOsFileSize(ini), 3);
+    std::ifstream in(ini);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "new");
+
+    IOsRenameFile(inw, ini);
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    EXPECT_EQ(InfoErrorRoutine(), "IOsRenameFile");
+    EXPECT_TRUE(IOsFileExists(ini));
+
+    IOsDeleteFile(ini + " ");
+    EXPECT_FALSE(IOsFileExists(ini));
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    IOsDeleteFile(ini);
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    IOsDeleteFile(dir_);  // folders are not deleted
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    EXPECT_TRUE(IOsDirExists(dir_));
+}
+
+}  // namespace
