@@ -164,7 +164,8 @@ struct FortranFormat {
     bool has_data = false;   // the pattern holds a data descriptor
 };
 
-// A value written by a pattern.
+// A value written by a pattern. A text value refers to the text it was made
+// from, which must outlive it.
 struct FmtValue {
     enum Kind { INTEGER, REAL, LOGICAL, TEXT };
     Kind kind;
@@ -173,6 +174,7 @@ struct FmtValue {
     bool l = false;
     std::string_view s;
     FmtValue(int v) : kind(INTEGER), i(v) {}
+    FmtValue(long v) : kind(INTEGER), i(v) {}
     FmtValue(long long v) : kind(INTEGER), i(v) {}
     FmtValue(float v) : kind(REAL), r(v) {}
     FmtValue(double v) : kind(REAL), r(v) {}

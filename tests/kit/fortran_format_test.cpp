@@ -157,14 +157,24 @@ TEST(FortranWrite, IntegerLogicalAndText) {
         const char* expected;
     };
     const Case cases[] = {
-        {"(I5)", 42, "   42"},      {"(I5)", -1234, "-1234"},
-        {"(I5)", -12345, "*****"},  {"(I5)", 0, "    0"},
-        {"(I5.3)", 7, "  007"},     {"(I5.3)", -7, " -007"},
-        {"(I5.0)", 0, "     "},     {"(I12)", -2147483647 - 1, " -2147483648"},
-        {"(I3)", 1000, "***"},      {"(L4)", true, "   T"},
-        {"(L1)", false, "F"},       {"(A8)", "LINE1", "LINE1   "},
-        {"(A4)", "abcdef", "abcd"}, {"(A)", "as it is  ", "as it is  "},
-        {"(3X,I3)", 12, "    12"},  {"(F8.2)", 3, "    3.00"},  // an integer goes to F as its value
+        {"(I5)", 42, "   42"},
+        {"(I5)", -1234, "-1234"},
+        {"(I5)", -12345, "*****"},
+        {"(I5)", 0, "    0"},
+        {"(I5.3)", 7, "  007"},
+        {"(I5.3)", -7, " -007"},
+        {"(I5.0)", 0, "     "},
+        {"(I12)", -2147483647 - 1, " -2147483648"},
+        {"(I12)", std::int64_t{100000000000}, "100000000000"},
+        {"(I8)", std::int64_t{100000000}, "********"},
+        {"(I3)", 1000, "***"},
+        {"(L4)", true, "   T"},
+        {"(L1)", false, "F"},
+        {"(A8)", "LINE1", "LINE1   "},
+        {"(A4)", "abcdef", "abcd"},
+        {"(A)", "as it is  ", "as it is  "},
+        {"(3X,I3)", 12, "    12"},
+        {"(F8.2)", 3, "    3.00"},  // an integer goes to F as its value
     };
     for (const Case& c : cases) EXPECT_EQ(IFmtWrite(c.pattern, {c.value}), c.expected) << c.pattern;
 }
