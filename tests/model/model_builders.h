@@ -115,4 +115,35 @@ inline LAYERMODEL random_dipping_model(std::mt19937& rng, int nbod, int nodes = 
     return m;
 }
 
+// A model of free polygons (no layer bodies, no node velocities): body k has
+// the vertices (x, z) of bodies[k - 1] and the velocity 1000 * k; ILEVL and
+// INCLBD start at 0 (BOLEVL not run).
+struct Polygon {
+    std::vector<float> x;
+    std::vector<float> z;
+};
+inline LAYERMODEL polygon_model(const std::vector<Polygon>& bodies) {
+    LAYERMODEL m;
+    m.NBOD = static_cast<int>(bodies.size());
+    m.VBKG = 500.0f;
+    int next = 1;
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        m.VBOD.push_back(1000.0f * static_cast<float>(k + 1));
+        m.IV1.push_back(next);
+        next += static_cast<int>(bodies[k].x.size());
+        m.IV2.push_back(next - 1);
+        m.XVRT.insert(m.XVRT.end(), bodies[k].x.begin(), bodies[k].x.end());
+        m.ZVRT.insert(m.ZVRT.end(), bodies[k].z.begin(), bodies[k].z.end());
+    }
+    const int nvert = next - 1;
+    m.LAYER.assign(m.NBOD, false);
+    m.LVFIX.assign(m.NBOD + 1, true);
+    m.ILEVL.assign(m.NBOD, 0);
+    m.INCLBD.assign(m.NBOD, 0);
+    for (int j = 1; j <= nvert; ++j) m.IPOINT.push_back(j);
+    m.LXFIX.assign(nvert, false);
+    m.LZFIX.assign(nvert, false);
+    return m;
+}
+
 }  // namespace tv::test
