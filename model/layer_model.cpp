@@ -119,7 +119,7 @@ bool check_runs(const LAYERMODEL& m, Findings& f) {
     body_array(m.LVFIX, "LVFIX", static_cast<long long>(nbod) + 1);
     if (!holds(m.IV1, nbod) || !holds(m.IV2, nbod)) return false;
     for (int i = 1; i <= nbod; ++i) {
-        const int want = i == 1 ? 1 : m.IV2[i - 2] + 1;
+        const long long want = i == 1 ? 1 : static_cast<long long>(m.IV2[i - 2]) + 1;
         if (m.IV1[i - 1] != want) {
             f.add(1, "IV1(", i, ") is ", m.IV1[i - 1], ", expected ", want);
             ok = false;
