@@ -1,0 +1,164 @@
+// The shot record's storage operations: obtaining its 61 arrays from the two
+// counts with their initial values, releasing them, and copying a record.
+// Every per-trace array is named once, in tv::kShotRecPerTraceArrays (TRACES
+// beside it), and the operations walk that list.
+
+#include "storage/shot_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <tuple>
+#include <type_traits>
+
+namespace {
+
+constexpr int kFailed = -1;
+
+using R = SHOTREC;
+
+template <class F>
+void each_array_member(F&& f) {
+    std::apply([&](auto... m) { (f(m), ...); }, tv::kShotRecPerTraceArrays);
+}
+
+// The value every element of an array starts with.
+template <class T>
+T initial_value(std::vector<T> R::*m) {
+    if constexpr (std::is_same_v<T, int>) {
+        return m == &R::IFXGAIN || m == &R::IVSTACK ? 1 : 0;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (m == &R::TRCOMMENT) return std::string(tv::kTrCommentChars, '\0');
+        if (m == &R::SOURCETEXT) return std::string(tv::kSourceTextChars, ' ');
+        return std::string();
+    } else {
+        return T{};
+    }
+}
+
+std::size_t count_of(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// The arrays' sizes in bytes as the record stores them (4 bytes a sample,
+// 240 bytes a SEG-Y trace header) must fit a 32-bit signed integer.
+bool sizes_fit(std::size_t n, std::size_t m) {
+    constexpr std::uint64_t limit = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::uint64_t>(m) * 240u <= limit &&
+           static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(m) * 4u <= limit;
+}
+
+void drop_arrays(R& r) noexcept {
+    r.TRACES.clear();
+    each_array_member([&](auto m) { std::remove_reference_t<decltype(r.*m)>().swap(r.*m); });
+    r.LARRAYS = false;
+}
+
+// Gives a record without arrays all of them at n x m with their initial
+// values; false (and the record without arrays) when memory runs out.
+bool obtain_arrays(R& r, std::size_t n, std::size_t m) noexcept {
+    try {
+        r.TRACES.resize(static_cast<int>(n), static_cast<int>(m), 0.0f);
+        each_array_member([&](auto a) { (r.*a).assign(m, initial_value(a)); });
+    } catch (const std::bad_alloc&) {
+        drop_arrays(r);
+        return false;
+    } catch (const std::length_error&) {
+        drop_arrays(r);
+        return false;
+    }
+    r.LARRAYS = true;
+    return true;
+}
+
+// True when the record holds its arrays at extents of at least its counts.
+bool holds_counts(const R& r) {
+    const std::size_t n = count_of(r.NSAMP);
+    const std::size_t m = count_of(r.NTRACE);
+    if (!r.LARRAYS) return false;
+    if (count_of(r.TRACES.rows()) < n || count_of(r.TRACES.cols()) < m) return false;
+    bool fits = true;
+    each_array_member([&](auto a) { fits = fits && (r.*a).size() >= m; });
+    return fits;
+}
+
+}  // namespace
+
+void ALLOCSR(SHOTREC& sr, int& status) {
+    const std::size_t n = count_of(sr.NSAMP);
+    const std::size_t m = count_of(sr.NTRACE);
+    // What the record held goes first, so that memory is not held twice.
+    drop_arrays(sr);
+    if (!sizes_fit(n, m) || !obtain_arrays(sr, n, m)) {
+        status = kFailed;
+        return;
+    }
+    sr.SRNAME = tv::kNewRecordName;
+    sr.NAUX = 0;
+    sr.LPICKS = false;
+    sr.SHOTY = 0.0f;
+    sr.LSEGYHDR = false;
+    status = 0;
+}
+
+void DEALLOCSR(SHOTREC& sr, int& status) {
+    if (!sr.LARRAYS) return;
+    drop_arrays(sr);
+    status = 0;
+}
+
+void NULLIFYSR(SHOTREC& sr) { drop_arrays(sr); }
+
+int CLONESR(SHOTREC& target, const SHOTREC& source) {
+    if (&target == &source) return kFailed;
+    // The target's arrays go first, whatever it held.
+    drop_arrays(target);
+    if (!holds_counts(source)) return kFailed;
+
+    const std::size_t n = count_of(source.NSAMP);
+    const std::size_t m = count_of(source.NTRACE);
+    if (!obtain_arrays(target, n, m)) return kFailed;
+
+    std::string name;
+    try {
+        for (std::size_t j = 1; j <= m; ++j) {
+            const int col = static_cast<int>(j);
+            std::copy_n(source.TRACES.column(col), n, target.TRACES.column(col));
+        }
+        each_array_member([&](auto a) {
+            // The copy keeps no SEG-Y headers and flags no trace dead.
+            using A = decltype(a);
+            if constexpr (!std::is_same_v<A, decltype(&R::SEGYTRHEAD)> &&
+                          !std::is_same_v<A, decltype(&R::LDEADTR)>)
+                std::copy_n((source.*a).begin(), m, (target.*a).begin());
+        });
+        name = source.SRNAME;
+    } catch (const std::bad_alloc&) {
+        drop_arrays(target);
+        return kFailed;
+    }
+
+    target.SRNAME.swap(name);
+    target.NTRACE = source.NTRACE;
+    target.NSAMP = source.NSAMP;
+    target.DT = source.DT;
+    target.IRESERVED1 = source.IRESERVED1;
+    target.DELAY = source.DELAY;
+    target.UPHOLE = source.UPHOLE;
+    target.SHOTX = source.SHOTX;
+    target.SHOTDEPTH = source.SHOTDEPTH;
+    target.SHOTELEV = source.SHOTELEV;
+    target.GEOSPACE = source.GEOSPACE;
+    target.AMPMIN = source.AMPMIN;
+    target.AMPMAX = source.AMPMAX;
+    target.LPICKS = source.LPICKS;
+    target.SHOTY = source.SHOTY;
+    target.NAUX = 0;
+    target.LSEGYHDR = false;
+    return 0;
+}
+
+bool tv::shotrec_unnamed(const SHOTREC& sr) {
+    // npos lies beyond any width, so a name without "*" is named.
+    return sr.SRNAME.find('*') < kSrNameChars;
+}
