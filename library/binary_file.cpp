@@ -1,0 +1,230 @@
+// The binary file layer over the kit's byte-level file access, the byte-order
+// swaps, and the safe writer (temporary file renamed over the target).
+#include "library/binary_file.h"
+
+#include <climits>
+#include <cstring>
+#include <random>
+#include <unordered_map>
+
+#include "kit/kit.h"
+
+namespace {
+
+int open_in_mode(std::string_view name, int mode) {
+    int handle = -1;
+    IFileOpen(name, handle, mode);
+    return handle >= 0 ? handle : -1;
+}
+
+// n minus the count the kit moved (-1 on failure), kept within int.
+int shortfall(int n, int count) {
+    long long s = static_cast<long long>(n) - count;
+    return s > INT_MAX ? INT_MAX : static_cast<int>(s);
+}
+
+// Bytes that may still be written before the injected failure; -1 when off.
+std::int64_t g_write_budget = -1;
+
+struct PendingFile {
+    std::string temp;
+    std::string target;
+};
+// Safe writes under way, by the handle of their temporary file.
+std::unordered_map<int, PendingFile> g_pending;
+
+std::string_view trim_blanks(std::string_view s) {
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// A name beside target that no file has yet: target + ".~" + 8 hex digits.
+std::string fresh_temporary_name(std::string_view target) {
+    static std::mt19937 gen{std::random_device{}()};
+    static const char hex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(target);
+        name += ".~";
+        std::uint32_t r = gen();
+        for (int i = 0; i < 8; ++i) name += hex[(r >> (4 * i)) & 0xF];
+        if (!IOsFileExists(name) && !IOsDirExists(name)) return name;
+    }
+    return {};
+}
+
+// Reverses the bytes of each of n words of type W at p (unaligned memory).
+template <typename W, typename Reverse>
+void reverse_each(unsigned char* p, int n, Reverse reverse) {
+    for (int i = 0; i < n; ++i, p += sizeof(W)) {
+        W w;
+        std::memcpy(&w, p, sizeof(W));
+        w = reverse(w);
+        std::memcpy(p, &w, sizeof(W));
+    }
+}
+
+// Clears the kit's error state and reports whether an error had been recorded.
+bool kit_error_pending() {
+    return InfoError(1) != KIT_ERR_NONE;
+}
+
+}  // namespace
+
+int IOPNFIL(std::string_view name) {
+    return open_in_mode(name, FILE_READWRITE);
+}
+int IOPNRLY(std::string_view name) {
+    return open_in_mode(name, FILE_READ);
+}
+int MAKEFIL(std::string_view name) {
+    return open_in_mode(name, FILE_CREATE);
+}
+
+int ICLSFIL(int handle) {
+    IFileClose(handle);
+    return 0;
+}
+
+namespace tv {
+
+int file_read(int handle, void* buffer, int n) {
+    if (n < 0) return 1;
+    int count = -1;
+    IFileRead(handle, buffer, n, count);
+    return shortfall(n, count);
+}
+
+int file_write(int handle, const void* buffer, int n) {
+    if (n < 0) return 1;
+    if (g_write_budget >= 0) {
+        if (n > g_write_budget) {
+            g_write_budget = 0;
+            return shortfall(n, -1);
+        }
+        g_write_budget -= n;
+    }
+    int count = -1;
+    IFileWrite(handle, buffer, n, count);
+    return shortfall(n, count);
+}
+
+void fail_writes_after(std::int64_t bytes) {
+    g_write_budget = bytes < 0 ? -1 : bytes;
+}
+
+}  // namespace tv
+
+int ICREDFIL(int handle, std::string& text, int n) {
+    text.assign(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+    if (n <= 0) return tv::file_read(handle, text.data(), n);
+    int missing = tv::file_read(handle, text.data(), n);
+    // A failed read may have left bytes in the buffer; the text shows none of them.
+    if (missing > n) text.assign(static_cast<std::size_t>(n), ' ');
+    return missing;
+}
+
+int IRITFIL(int handle, std::string_view text, int n) {
+    if (n > 0 && text.size() < static_cast<std::size_t>(n)) {
+        std::string padded(text);
+        padded.resize(static_cast<std::size_t>(n), ' ');
+        return tv::file_write(handle, padded.data(), n);
+    }
+    return tv::file_write(handle, text.data(), n);
+}
+
+int ISETFIL(int handle, std::int64_t position) {
+    std::int64_t at = -1;
+    IFileSeek(handle, position, SEEK_FROM_START, at);
+    return at >= 0 ? 0 : -1;
+}
+
+int IADVFIL(int handle, std::int64_t n, std::int64_t& position) {
+    position = -1;
+    IFileSeek(handle, n, SEEK_FROM_CURRENT, position);
+    if (position < 0) {
+        position = -1;
+        return -1;
+    }
+    return 0;
+}
+
+namespace tv {
+
+void swap_words(void* buffer, int n, int width) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    if (width == 2)
+        reverse_each<std::uint16_t>(p, n, [](std::uint16_t w) { return __builtin_bswap16(w); });
+    if (width == 4)
+        reverse_each<std::uint32_t>(p, n, [](std::uint32_t w) { return __builtin_bswap32(w); });
+    if (width == 8)
+        reverse_each<std::uint64_t>(p, n, [](std::uint64_t w) { return __builtin_bswap64(w); });
+}
+
+}  // namespace tv
+
+void SPLEXP(std::uint8_t b1, std::uint8_t b2, int& e1, int& e2, int& e3, int& e4) {
+    auto nibble = [](unsigned v) {
+        return v >= 8 ? static_cast<int>(v) - 16 : static_cast<int>(v);
+    };
+    e1 = nibble(b1 & 0xFu);
+    e2 = nibble(b1 >> 4);
+    e3 = nibble(b2 & 0xFu);
+    e4 = nibble(b2 >> 4);
+}
+
+// ---------------------------------------------------------------- safe writing
+namespace tv {
+
+int create_file_safely(std::string_view target_name, CreateFailure* why) {
+    CreateFailure dummy;
+    CreateFailure& reason = why ? *why : dummy;
+    reason = CreateFailure::Failed;
+    std::string_view target = trim_blanks(target_name);
+    if (target.empty() || IOsDirExists(target)) return -1;
+    // Refuse a target that may not be written before anything is created: on
+    // Linux a rename would replace a read-only file in a writable folder.
+    if (IOsFileExists(target)) {
+        int probe = IOPNFIL(target);
+        if (probe < 0) {
+            reason = CreateFailure::ReadOnly;
+            return -1;
+        }
+        ICLSFIL(probe);
+    }
+    std::string temp = fresh_temporary_name(target);
+    if (temp.empty()) return -1;
+    int handle = MAKEFIL(temp);
+    if (handle < 0) return -1;
+    g_pending[handle] = PendingFile{std::move(temp), std::string(target)};
+    reason = CreateFailure::None;
+    return handle;
+}
+
+int commit_file(int handle) {
+    auto it = g_pending.find(handle);
+    if (it == g_pending.end()) return -1;
+    PendingFile file = std::move(it->second);
+    g_pending.erase(it);
+    kit_error_pending();  // start from a clear error state
+    ICLSFIL(handle);
+    if (!kit_error_pending()) {
+        IOsRenameFile(file.temp, file.target);
+        if (!kit_error_pending()) return 0;
+    }
+    IOsDeleteFile(file.temp);
+    kit_error_pending();
+    return -1;
+}
+
+void abandon_file(int handle) {
+    auto it = g_pending.find(handle);
+    if (it == g_pending.end()) return;
+    PendingFile file = std::move(it->second);
+    g_pending.erase(it);
+    ICLSFIL(handle);
+    IOsDeleteFile(file.temp);
+}
+
+}  // namespace tv

@@ -1,0 +1,152 @@
+#pragma once
+// The binary file layer: files as raw bytes through the kit's byte-level file
+// access, with one integer convention for every caller.
+//   - open and create give a file handle, or -1;
+//   - reads and writes give the shortfall: n minus the bytes transferred, so 0
+//     when all n bytes moved, the number of missing bytes at the end of a file,
+//     and n + 1 when the kit call itself failed (it reports -1 bytes);
+//   - seeks give 0, or -1.
+// Nothing here shows a message: a failing kit call records its error in the
+// kit's error state and the caller tells the user. Reads go through the kit's
+// read-ahead, so the many small reads of a header cost no system call each.
+//
+// Every writer of the program goes through the safe writer at the end of this
+// header (tv::create_file_safely ... tv::SafeFile), so that a failed or
+// cancelled write never destroys the previous copy of a file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// Opens an existing file for reading and writing. Handle, or -1.
+int IOPNFIL(std::string_view name);
+// Opens an existing file for reading only (a read-only file opens too).
+int IOPNRLY(std::string_view name);
+// Creates a file for writing; an existing file of that name is emptied. -1
+// when it cannot be created or replaced (an existing read-only file, a folder).
+// Writers that replace a user's file use tv::create_file_safely instead.
+int MAKEFIL(std::string_view name);
+// Closes the handle. Always 0.
+int ICLSFIL(int handle);
+
+namespace tv {
+// The one read and the one write of the layer: n bytes between the file and
+// buffer at the handle's position; the result is the shortfall. A negative n
+// moves nothing and gives 1 (a failure), never 0.
+int file_read(int handle, void* buffer, int n);
+int file_write(int handle, const void* buffer, int n);
+
+// Buffers the typed entries accept: any memory image (a word, an array
+// element, a plain struct), or untyped memory.
+template <typename T>
+concept FileImage = std::is_void_v<T> || std::is_trivially_copyable_v<T>;
+}  // namespace tv
+
+// Reads n bytes into a character buffer. Shortfall.
+inline int IREDFIL(int handle, char* buffer, int n) {
+    return tv::file_read(handle, buffer, n);
+}
+// Reads n bytes into text, which becomes n characters long (none for n < 0);
+// the bytes a short read does not deliver are blanks. Shortfall.
+int ICREDFIL(int handle, std::string& text, int n);
+// Reads n bytes into a buffer of any element type, byte for byte. Shortfall.
+template <tv::FileImage T>
+int JREDFIL(int handle, T* buffer, int n) {
+    return tv::file_read(handle, buffer, n);
+}
+// Writes the first n bytes of text; a shorter text is made up with blanks.
+int IRITFIL(int handle, std::string_view text, int n);
+// Writes n bytes of a buffer of any element type, byte for byte. Shortfall.
+template <tv::FileImage T>
+int JRITFIL(int handle, const T* buffer, int n) {
+    return tv::file_write(handle, buffer, n);
+}
+
+// Moves to the absolute 0-based position. 0, or -1.
+int ISETFIL(int handle, std::int64_t position);
+// Moves n bytes on from the current position (n = 0 asks where the handle is)
+// and gives the new absolute position in `position` (-1 when the move failed).
+// 0, or -1.
+int IADVFIL(int handle, std::int64_t n, std::int64_t& position);
+
+// Byte order: reverse each of the first n 2-, 4- or 8-byte words of a buffer
+// in place. n < 1 leaves the buffer alone; swapping twice restores it.
+namespace tv {
+void swap_words(void* buffer, int n, int width);
+}
+template <tv::FileImage T>
+void I2SWAP(T* buffer, int n) {
+    tv::swap_words(buffer, n, 2);
+}
+template <tv::FileImage T>
+void F4SWAP(T* buffer, int n) {
+    tv::swap_words(buffer, n, 4);
+}
+template <tv::FileImage T>
+void F8SWAP(T* buffer, int n) {
+    tv::swap_words(buffer, n, 8);
+}
+
+// Splits two bytes into four signed 4-bit values (-8..7): the low and the high
+// four bits of b1, then the low and the high four bits of b2.
+void SPLEXP(std::uint8_t b1, std::uint8_t b2, int& e1, int& e2, int& e3, int& e4);
+
+// ---------------------------------------------------------------- safe writing
+namespace tv {
+
+// Why a safe create failed.
+enum class CreateFailure {
+    None,      // the temporary file is open
+    ReadOnly,  // the target exists and may not be written
+    Failed,    // the target is a folder, or no temporary file could be made beside it
+};
+
+// Starts writing `target`: refuses a target that exists and may not be
+// written, then creates a fresh temporary file in the target's folder and
+// returns its handle (-1 on failure, with the reason in *why). The target is
+// not touched until commit_file. Write with the layer's routines as usual.
+int create_file_safely(std::string_view target, CreateFailure* why = nullptr);
+// Closes the file and renames it over the target. 0 when the target now holds
+// what was written; -1 when closing or renaming failed, in which case the
+// temporary file is removed and the target is as it was.
+int commit_file(int handle);
+// Closes the file and removes it; the target is as it was.
+void abandon_file(int handle);
+
+// A safe write that abandons itself unless committed: a writer that returns
+// early on a failed write or a cancel leaves the target as it was.
+class SafeFile {
+  public:
+    explicit SafeFile(std::string_view target) : handle_(create_file_safely(target, &why_)) {}
+    ~SafeFile() {
+        if (handle_ >= 0) abandon_file(handle_);
+    }
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    int handle() const { return handle_; }
+    bool is_open() const { return handle_ >= 0; }
+    CreateFailure failure() const { return why_; }
+    // As commit_file; afterwards the file is closed either way.
+    int commit() {
+        int h = handle_;
+        handle_ = -1;
+        return h >= 0 ? commit_file(h) : -1;
+    }
+    void abandon() {
+        if (handle_ >= 0) abandon_file(handle_);
+        handle_ = -1;
+    }
+
+  private:
+    CreateFailure why_ = CreateFailure::None;
+    int handle_;
+};
+
+// For tests: after `bytes` more bytes have been written through the layer,
+// every further write fails as a failed kit write does (no byte moves, the
+// shortfall is n + 1). A negative count switches the failure off.
+void fail_writes_after(std::int64_t bytes);
+
+}  // namespace tv
