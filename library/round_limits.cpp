@@ -1,0 +1,333 @@
+#include "library/round_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "library/numeric.h"
+
+namespace {
+
+// Decade and power-of-two exponents are whole parts of logarithms; those of
+// zero, infinities and NaN are held to a range in which differences and the
+// next exponent still fit an int.
+constexpr float kExponentLimit = 1.0e9f;
+
+int whole_part(float v) {
+    if (LEQNAN(v)) return 0;
+    return static_cast<int>(std::clamp(v, -kExponentLimit, kExponentLimit));
+}
+
+// How far the closed-form counts of LINNX may be corrected step by step for
+// the rounding of their division; they are exact or one off.
+constexpr int kSettleSteps = 4;
+
+// The smallest whole k, not below least, for which holds(k) is true, for a
+// condition that is false below some k and true from it on. The estimate is
+// the closed form; a few steps either way absorb its rounding.
+template <class Holds>
+double first_holding(double estimate, double least, Holds holds) {
+    double k = std::isfinite(estimate) ? std::max(estimate, least) : least;
+    for (int i = 0; i < kSettleSteps && !holds(k); ++i) k += 1.0;
+    for (int i = 0; i < kSettleSteps && k > least && holds(k - 1.0); ++i) k -= 1.0;
+    return k;
+}
+
+// Exponents of the first and last decade (LOGNX) or power of two (LOG2NX):
+// the first rounds down below 1, the last up from 1.
+int first_exponent(float a, float log_a) {
+    return a >= 1.0f ? whole_part(log_a) : whole_part(log_a - 1.0f);
+}
+int last_exponent(float b, float log_b) {
+    return b < 1.0f ? whole_part(log_b) : whole_part(log_b + 1.0f);
+}
+
+// Zooms one axis to the values v1..v2 (either order) while its total plot
+// length n*len stays as it was. A linear axis that ran backwards keeps
+// running backwards when keep_backwards is set.
+void zoom_axis(float v1, float v2, bool log, bool keep_backwards, float& start, float& step,
+               int& n, int& kdec, float& len) {
+    const float total = static_cast<float>(n) * len;
+    const bool backwards = step < 0.0f;
+    if (v2 < v1) std::swap(v1, v2);
+    if (log) {
+        int last = 0;
+        LOGNX(v1, v2, kdec, last);
+        n = last - kdec;
+        if (n <= 0) n = 1;
+    } else {
+        LINNX(v1, v2, start, step, n, kdec);
+        if (keep_backwards && backwards) {
+            start = start + static_cast<float>(n) * step;
+            step = -std::fabs(step);
+        }
+    }
+    len = total / static_cast<float>(n);
+}
+
+// The round value of FIGLIM: t (in 1..10) rounded up to the next entry of
+// the table, with the minor-interval count that goes with it.
+struct RoundStep {
+    double value;
+    int nminor;
+};
+RoundStep round_up(double t) {
+    if (t == 1.0 || t == 10.0) return {t, 5};
+    static constexpr RoundStep kTable[] = {{1.5, 3}, {2.0, 4}, {2.5, 5}, {3.0, 6},
+                                           {4.0, 4}, {5.0, 5}, {8.0, 4}};
+    for (const RoundStep& r : kTable)
+        if (t <= r.value) return r;
+    return {10.0, 5};
+}
+
+// Limits of the normalising and searching loops of FIGLIM: a double's
+// decades, and passes far beyond the few that any finite range needs.
+constexpr int kDecadeLimit = 700;
+constexpr int kFigPassLimit = 100000;
+
+}  // namespace
+
+void LINNX(float lo, float hi, float& start, float& step, int& n, int& nminor) {
+    // Bring the range to at least 100 units, in REAL as the limits are.
+    float scale = 1.0f;
+    float r = 0.0f;
+    for (int enlargements = 0;; ++enlargements) {
+        r = hi - lo;
+        if (r == 0.0f) {
+            r = 20.0f;
+            lo = lo - 10.0f;
+            hi = hi + 10.0f;
+            if (hi - lo == 0.0f) {
+                // A value so large that 10 is below its precision: widen by a
+                // few of its own units instead of enlarging it to overflow.
+                const float w = std::fabs(lo) * 1.0e-6f;
+                lo = lo - w;
+                hi = hi + w;
+                r = hi - lo;
+            }
+        }
+        if (r < 0.0f || !std::isfinite(r)) {
+            lo = 0.0f;
+            hi = 1.0f;
+            r = 1.0f;
+        }
+        if (r < 100.0f && enlargements < 50) {
+            lo = 10.0f * lo;
+            hi = 10.0f * hi;
+            scale = scale * 0.1f;
+            continue;
+        }
+        break;
+    }
+
+    // The step from the leading digit of the range.
+    const int e = whole_part(std::log10(r));
+    const float p = tv::power_of_ten(e);
+    const int k = whole_part(r / p + 1.1f);
+    const float step_real = k >= 4 ? p : p / 2.0f;
+    nminor = 5;
+
+    // Start, count and trim, counted in double by closed forms: the values
+    // are whole multiples of the step, exact in double, so the result is that
+    // of stepping one interval at a time, without the steps (which for a
+    // narrow range far from zero would stall where REAL can no longer add
+    // the step, and take a step for every interval from zero before that).
+    const double dlo = lo;
+    const double dhi = hi;
+    double d = step_real;
+    const double s0 = dlo < 0.0 ? -2.0 * static_cast<double>(p) * k : 0.0;
+    double s = 0.0;
+    if (dlo >= s0 + 1000.0 * d) {
+        // Far from the search start: count from just below it and let the
+        // trimming move the start up to the range.
+        s = s0 - d;
+    } else {
+        // The multiple of d from s0 with s <= lo < s + d.
+        const double j = first_holding(std::floor((dlo - s0) / d), -INFINITY,
+                                       [&](double i) { return s0 + (i + 1.0) * d > dlo; });
+        s = s0 + j * d;
+    }
+    // Intervals from s until the top reaches hi.
+    double count = first_holding(std::ceil((dhi - s) / d), 1.0,
+                                 [&](double i) { return s + i * d >= dhi; });
+    const double top = s + count * d;
+
+    // Halve the step of a short axis with half an interval empty.
+    const double over = top - dhi;
+    const double under = dlo - s;
+    if (count <= 4.0 && over >= d / 2.0) {
+        const double old = d;
+        d = d / 2.0;
+        if (under >= old / 2.0) {
+            s = s + old / 2.0;
+            count = 2.0 * count - 2.0;
+        } else {
+            count = 2.0 * count - 1.0;
+        }
+    } else if (count <= 4.0 && under >= d / 2.0) {
+        s = s + d / 2.0;
+        d = d / 2.0;
+        count = 2.0 * count - 1.0;
+    }
+
+    // Trim whole empty intervals at the bottom, then at the top.
+    const double s_before = s;
+    const double up = first_holding(std::ceil((dlo - s_before - d) / d), 0.0,
+                                    [&](double i) { return dlo - (s_before + i * d) <= d; });
+    s = s_before + up * d;
+    count = count - up;
+    const double count_before = count;
+    const double cut = first_holding(
+        std::ceil((count_before * d - dhi + s - d) / d), 0.0,
+        [&](double i) { return (count_before - i) * d - dhi + s <= d; });
+    count = std::max(1.0, count_before - cut);
+
+    // At most five intervals: double the step, keep the start.
+    while (count >= 6.0) {
+        d = 2.0 * d;
+        count = std::floor((count + 1.0) / 2.0);
+    }
+
+    // Back to the caller's units.
+    step = static_cast<float>(d) * scale;
+    start = static_cast<float>(s) * scale;
+    n = static_cast<int>(count);
+}
+
+void LOGNX(float a, float b, int& i1, int& i2) {
+    const float x = std::fabs(a) + 1.0e-20f;
+    const float y = std::fabs(b) + 1.0e-20f;
+    i1 = first_exponent(x, std::log10(x));
+    i2 = last_exponent(y, std::log10(y));
+    if (i2 <= i1) i2 = i1 + 1;
+}
+
+void LOG2NX(float a, float b, int& i1, int& i2) {
+    i1 = first_exponent(a, std::log10(a) / 0.30103f);
+    i2 = last_exponent(b, std::log10(b) / 0.30103f);
+}
+
+void X_AXIS(float lo, float hi, AXISREC& ax) {
+    if (ax.LXLOG) {
+        int i1 = 0;
+        int i2 = 0;
+        LOGNX(lo, hi, i1, i2);
+        ax.XSTEP = 0.0f;
+        ax.KXDEC = i1;
+        ax.NX = i2 - i1;
+    } else {
+        LINNX(lo, hi, ax.XSTART, ax.XSTEP, ax.NX, ax.KXDEC);
+    }
+}
+
+void Y_AYIS(float lo, float hi, AXISREC& ax) {
+    if (ax.LYLOG) {
+        int i1 = 0;
+        int i2 = 0;
+        LOGNX(lo, hi, i1, i2);
+        ax.YSTEP = 0.0f;
+        ax.KYDEC = i1;
+        ax.NY = i2 - i1;
+    } else {
+        LINNX(lo, hi, ax.YSTART, ax.YSTEP, ax.NY, ax.KYDEC);
+    }
+}
+
+void ZOOMBOX(int mx1, int my1, int mx2, int my2, AXISREC& ax) {
+    const float x1 = XOFPL(tv::page_x_of_window(mx1), ax);
+    const float y1 = YOFPL(tv::page_y_of_window(my1), ax);
+    const float x2 = XOFPL(tv::page_x_of_window(mx2), ax);
+    const float y2 = YOFPL(tv::page_y_of_window(my2), ax);
+    zoom_axis(x1, x2, ax.LXLOG, true, ax.XSTART, ax.XSTEP, ax.NX, ax.KXDEC, ax.XLEN);
+    zoom_axis(y1, y2, ax.LYLOG, true, ax.YSTART, ax.YSTEP, ax.NY, ax.KYDEC, ax.YLEN);
+    FINDASX(ax);
+    FINDASY(ax);
+}
+
+void ZOOMBOXX(int mx1, int mx2, AXISREC& ax) {
+    const float x1 = XOFPL(tv::page_x_of_window(mx1), ax);
+    const float x2 = XOFPL(tv::page_x_of_window(mx2), ax);
+    zoom_axis(x1, x2, ax.LXLOG, false, ax.XSTART, ax.XSTEP, ax.NX, ax.KXDEC, ax.XLEN);
+    FINDASX(ax);
+}
+
+void ZOOMBOXZ(int my1, int my2, AXISREC& ax) {
+    const float y1 = YOFPL(tv::page_y_of_window(my1), ax);
+    const float y2 = YOFPL(tv::page_y_of_window(my2), ax);
+    zoom_axis(y1, y2, ax.LYLOG, false, ax.YSTART, ax.YSTEP, ax.NY, ax.KYDEC, ax.YLEN);
+    FINDASY(ax);
+}
+
+void FIGLIM(float a_in, float b_in, float& start, float& step, int& nminor, int& n) {
+    double a = a_in;
+    double b = b_in;
+    // An all-negative range is worked on mirrored.
+    const bool mirrored = b <= 0.0;
+    if (mirrored) {
+        const double t = a;
+        a = -b;
+        b = -t;
+    }
+    if (n <= 0) n = 2;
+    // One interval from a multiple of the step below a negative start ends
+    // at zero at the most, so it can never reach a positive end.
+    if (n == 1 && a < 0.0 && b > 0.0) n = 2;
+    const double count = n;
+
+    double f = 1.0;
+    double d = 0.0;
+    double s = 0.0;
+    int minor = 5;
+    for (int pass = 0;; ++pass) {
+        const double r = b - a;
+        double m = std::fabs(r) < 1.0e-20 ? 2.0 * b : r;
+        // Take zero into the axis when the range lies close enough to it.
+        if (a > 0.0 || b < 0.0) {
+            const bool near_a = !(a > 0.0) || a / m < 0.35;
+            const bool near_b = !(b < 0.0) || -b / m < 0.35;
+            if (near_a && near_b) m = b < 0.0 ? -a : b;
+        }
+        if (m == 0.0) m = 1.0;
+
+        double t = std::fabs(m) * f / count;
+        int x = 0;
+        for (int i = 0; i < kDecadeLimit && t > 10.0; ++i) {
+            t = t * 0.1;
+            ++x;
+        }
+        for (int i = 0; i < kDecadeLimit && t < 1.0; ++i) {
+            t = t * 10.0;
+            --x;
+        }
+        const RoundStep rounded = round_up(t);
+        minor = rounded.nminor;
+        d = rounded.value * std::pow(10.0, x);
+
+        if (a < 0.0) s = -(std::trunc(-a / d) + 1.0) * d;
+        else if (a > d) s = std::trunc(a / d) * d;
+        else s = 0.0;
+
+        if (!(count * d + s < b) || pass >= kFigPassLimit) break;
+        f = f + 0.5 / count;
+    }
+    step = static_cast<float>(d);
+    nminor = minor;
+    start = static_cast<float>(mirrored ? -(s + count * d) : s);
+}
+
+void GETNX(const float* v, int n, float& vmin, float& vmax) {
+    for (int i = 0; i < n; ++i) {
+        if (LEQNAN(v[i]) || v[i] == 0.0f) continue;
+        const float m = std::fabs(v[i]);
+        if (!(m > 1.0e-15f && m < 1.0e15f)) continue;
+        if (m > vmax) vmax = m;
+        if (m < vmin) vmin = m;
+    }
+}
+
+void IFNDNX(const int* iv, int n, int& imin, int& imax) {
+    for (int i = 0; i < n; ++i) {
+        if (iv[i] > imax) imax = iv[i];
+        if (iv[i] < imin) imin = iv[i];
+    }
+}
