@@ -42,6 +42,19 @@ int last_exponent(float b, float log_b) {
     return b < 1.0f ? whole_part(log_b) : whole_part(log_b + 1.0f);
 }
 
+// One axis from the value range lo..hi: decades on a logarithmic axis (the
+// step 0, kdec the first decade), round linear limits otherwise.
+void set_axis(float lo, float hi, bool log, float& start, float& step, int& n, int& kdec) {
+    if (log) {
+        int last = 0;
+        LOGNX(lo, hi, kdec, last);
+        step = 0.0f;
+        n = last - kdec;
+    } else {
+        LINNX(lo, hi, start, step, n, kdec);
+    }
+}
+
 // Zooms one axis to the values v1..v2 (either order) while its total plot
 // length n*len stays as it was. A linear axis that ran backwards keeps
 // running backwards when keep_backwards is set.
@@ -208,29 +221,11 @@ void LOG2NX(float a, float b, int& i1, int& i2) {
 }
 
 void X_AXIS(float lo, float hi, AXISREC& ax) {
-    if (ax.LXLOG) {
-        int i1 = 0;
-        int i2 = 0;
-        LOGNX(lo, hi, i1, i2);
-        ax.XSTEP = 0.0f;
-        ax.KXDEC = i1;
-        ax.NX = i2 - i1;
-    } else {
-        LINNX(lo, hi, ax.XSTART, ax.XSTEP, ax.NX, ax.KXDEC);
-    }
+    set_axis(lo, hi, ax.LXLOG, ax.XSTART, ax.XSTEP, ax.NX, ax.KXDEC);
 }
 
 void Y_AYIS(float lo, float hi, AXISREC& ax) {
-    if (ax.LYLOG) {
-        int i1 = 0;
-        int i2 = 0;
-        LOGNX(lo, hi, i1, i2);
-        ax.YSTEP = 0.0f;
-        ax.KYDEC = i1;
-        ax.NY = i2 - i1;
-    } else {
-        LINNX(lo, hi, ax.YSTART, ax.YSTEP, ax.NY, ax.KYDEC);
-    }
+    set_axis(lo, hi, ax.LYLOG, ax.YSTART, ax.YSTEP, ax.NY, ax.KYDEC);
 }
 
 void ZOOMBOX(int mx1, int my1, int mx2, int my2, AXISREC& ax) {

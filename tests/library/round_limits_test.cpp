@@ -238,7 +238,14 @@ TEST(Linnx, SameLimitsAsSteppingOneIntervalAtATime) {
     auto uniform = [&](double lo, double hi) {
         return lo + (hi - lo) * static_cast<double>(engine()) / 4294967296.0;
     };
-    int compared = 0;
+    auto compare = [](float lo, float hi) {
+        Limits want;
+        ASSERT_TRUE(stepped_linnx(lo, hi, want, 10000000)) << lo << ".." << hi;
+        const Limits got = linnx(lo, hi);
+        EXPECT_EQ(got.start, want.start) << lo << ".." << hi;
+        EXPECT_EQ(got.step, want.step) << lo << ".." << hi;
+        EXPECT_EQ(got.n, want.n) << lo << ".." << hi;
+    };
     for (int i = 0; i < 4000; ++i) {
         float lo = 0.0f;
         if (i % 13 != 0) {
@@ -251,29 +258,15 @@ TEST(Linnx, SameLimitsAsSteppingOneIntervalAtATime) {
         float width = static_cast<float>(base * std::pow(10.0, uniform(-4.0, 1.5)));
         if (i % 17 == 0) width = 0.0f;
         if (i % 19 == 0) width = -width;
-        const float hi = lo + width;
-        Limits want;
-        ASSERT_TRUE(stepped_linnx(lo, hi, want, 10000000)) << lo << ".." << hi;
-        const Limits got = linnx(lo, hi);
-        EXPECT_EQ(got.start, want.start) << lo << ".." << hi;
-        EXPECT_EQ(got.step, want.step) << lo << ".." << hi;
-        EXPECT_EQ(got.n, want.n) << lo << ".." << hi;
-        ++compared;
+        compare(lo, lo + width);
     }
-    EXPECT_EQ(compared, 4000);
 
     // Round data hit the ties of the halving and trimming rules exactly.
     for (float unit : {0.1f, 0.25f, 1.0f, 2.5f, 5.0f, 10.0f, 25.0f, 100.0f, 1000.0f}) {
         for (int k = -40; k <= 40; k += 3) {
             for (int j = 0; j <= 45; ++j) {
                 const float lo = static_cast<float>(k) * unit;
-                const float hi = lo + static_cast<float>(j) * unit;
-                Limits want;
-                ASSERT_TRUE(stepped_linnx(lo, hi, want, 10000000)) << lo << ".." << hi;
-                const Limits got = linnx(lo, hi);
-                EXPECT_EQ(got.start, want.start) << lo << ".." << hi;
-                EXPECT_EQ(got.step, want.step) << lo << ".." << hi;
-                EXPECT_EQ(got.n, want.n) << lo << ".." << hi;
+                compare(lo, lo + static_cast<float>(j) * unit);
             }
         }
     }
