@@ -7,15 +7,9 @@
 #include <cstring>
 
 #include "kit/kit.h"
+#include "library/strings.h"
 
 namespace {
-
-// The codes a key shows as itself in a message; every other byte is a blank.
-char shown_char(char c) {
-    auto u = static_cast<unsigned char>(c);
-    bool keep = (u >= 32 && u <= 126) || (u >= 128 && u <= 168) || (u >= 224 && u <= 252);
-    return keep ? c : ' ';
-}
 
 const tv::RecordKind* find_kind(std::span<const tv::RecordKind> kinds, std::string_view key) {
     for (const tv::RecordKind& k : kinds)
@@ -221,7 +215,7 @@ ContainerEnd read_records(RecordReader& reader, std::span<const RecordKind> kind
         const RecordKind* kind = find_kind(kinds, key);
         if (!kind) {
             std::string shown(key);
-            std::transform(shown.begin(), shown.end(), shown.begin(), shown_char);
+            NCHRCK(shown, 8);
             show(texts.warning, std::string(texts.unknown_key) + shown +
                                     std::string(texts.unknown_key_last) + reader.last_read_key());
             if (!reader.skip_rest()) return read_error();
