@@ -16,11 +16,13 @@
 #include <string_view>
 
 #include "library/array2.h"
+#include "shotwindow/message_sink.h"
 
 namespace tv {
 
-// What the transforms need of the user interface.
-class TransformProgress {
+// What the transforms need of the user interface: the progress dialog with
+// its Cancel button, and the message box (MessageSink::message).
+class TransformProgress : public MessageSink {
 public:
     virtual ~TransformProgress() = default;
     // Shows the progress dialog with the bar at 0 and the stage text, and
@@ -34,8 +36,6 @@ public:
     virtual bool cancelled() = 0;
     // Hides the dialog and forgets any cancel request.
     virtual void close() = 0;
-    // Shows a message to the user and waits until it is dismissed.
-    virtual void message(std::string_view text) = 0;
 };
 
 // The stage texts of the progress dialog.
