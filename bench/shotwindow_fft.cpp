@@ -1,6 +1,7 @@
 // The band-pass filter window filters every trace of a shot on each change
 // of a corner: FILTRACE over a record of 48 traces of 16000 samples
-// (transforms of 16384 points), and the bare transform pair under it.
+// (transforms of 16384 points), the real transform pair under it, and the
+// complex transform pair of the same length.
 
 #include <benchmark/benchmark.h>
 
@@ -57,5 +58,21 @@ void BM_CoolPairRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTraces);
 }
 BENCHMARK(BM_CoolPairRecord)->Unit(benchmark::kMillisecond);
+
+void BM_RealFftPairRecord(benchmark::State& state) {
+    const int p = tv::fft_exponent(kSamples);
+    std::vector<float> data(static_cast<std::size_t>(tv::fft_length(p)) + 2);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(0.01f * i);
+    for (auto _ : state) {
+        for (int j = 0; j < kTraces; ++j) {
+            tv::real_fft(data.data(), p);
+            tv::real_fft_inverse(data.data(), p);
+        }
+        benchmark::DoNotOptimize(data.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTraces);
+}
+BENCHMARK(BM_RealFftPairRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace

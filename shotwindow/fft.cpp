@@ -135,6 +135,20 @@ void recurrence_stage(float* d, std::size_t n, std::size_t h, double sign) {
     }
 }
 
+// exp(i pi k / h) for 0 <= k <= h, from the table when it holds the stage of
+// half-size h.
+struct Rotation {
+    float c;
+    float s;
+};
+
+Rotation rotation(std::size_t k, std::size_t h) {
+    TwiddleTable& table = twiddles();
+    if (k < h && table.holds(h)) return {table.cosines[h - 1 + k], table.sines[h - 1 + k]};
+    const double a = std::numbers::pi * static_cast<double>(k) / static_cast<double>(h);
+    return {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+}
+
 }  // namespace
 
 void COOL(float* data, int p, float sign) {
@@ -172,4 +186,69 @@ void tv::set_fft_table_limit(int p) {
         table.sines.shrink_to_fit();
         table.max_half = 0;
     }
+}
+
+// With N = 2M real values x, z(j) = x(2j) + i x(2j + 1) has the transform
+// Z = E + i O, E and O the transforms of the even and the odd samples, and
+// X(k) = E(k) + W^k O(k), W = exp(2 pi i / N), where
+//     E(k) = (Z(k) + conj(Z(M - k))) / 2,  O(k) = -i (Z(k) - conj(Z(M - k))) / 2.
+// The values k and M - k are made together: X(M - k) = conj(E(k) - W^k O(k)).
+void tv::real_fft(float* data, int p) {
+    if (p < 1 || p > kMaxExponent) return;
+    const std::size_t m = std::size_t{1} << (p - 1);
+    COOL(data, p - 1, 1.0f);
+    const float r0 = data[0];
+    const float i0 = data[1];
+    data[0] = r0 + i0;
+    data[1] = 0.0f;
+    data[2 * m] = r0 - i0;
+    data[2 * m + 1] = 0.0f;
+    for (std::size_t k = 1; k <= m / 2; ++k) {
+        float* a = data + 2 * k;
+        float* b = data + 2 * (m - k);
+        // E = (a + conj b) / 2, O = -i (a - conj b) / 2.
+        const float er = 0.5f * (a[0] + b[0]);
+        const float ei = 0.5f * (a[1] - b[1]);
+        const float orr = 0.5f * (a[1] + b[1]);
+        const float oi = -0.5f * (a[0] - b[0]);
+        const Rotation w = rotation(k, m);
+        const float tr = w.c * orr - w.s * oi;
+        const float ti = w.c * oi + w.s * orr;
+        a[0] = er + tr;
+        a[1] = ei + ti;
+        b[0] = er - tr;
+        b[1] = -(ei - ti);
+    }
+}
+
+// The way back: from X(k) and X(M - k), 2E(k) = X(k) + conj(X(M - k)) and
+// 2O(k) = (X(k) - conj(X(M - k))) conj(W^k); Z = 2E + i 2O transformed with
+// the negative exponent gives N (x(2j) + i x(2j + 1)).
+void tv::real_fft_inverse(float* data, int p) {
+    if (p < 1 || p > kMaxExponent) return;
+    const std::size_t m = std::size_t{1} << (p - 1);
+    const float y0 = data[0];
+    const float ym = data[2 * m];
+    data[0] = y0 + ym;
+    data[1] = y0 - ym;
+    for (std::size_t k = 1; k <= m / 2; ++k) {
+        float* a = data + 2 * k;
+        float* b = data + 2 * (m - k);
+        const float er = a[0] + b[0];
+        const float ei = a[1] - b[1];
+        const float dr = a[0] - b[0];
+        const float di = a[1] + b[1];
+        const Rotation w = rotation(k, m);
+        // 2O = (d) conj(W^k).
+        const float orr = dr * w.c + di * w.s;
+        const float oi = di * w.c - dr * w.s;
+        // Z(k) = 2E + i 2O; Z(M - k) = conj(2E) + i conj(2O).
+        a[0] = er - oi;
+        a[1] = ei + orr;
+        b[0] = er + oi;
+        b[1] = -ei + orr;
+    }
+    COOL(data, p - 1, -1.0f);
+    const float scale = 1.0f / static_cast<float>(2 * m);
+    for (std::size_t i = 0; i < 2 * m; ++i) data[i] *= scale;
 }

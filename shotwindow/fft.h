@@ -30,6 +30,19 @@ int fft_exponent(int n);
 // 2^p.
 constexpr int fft_length(int p) { return 1 << p; }
 
+// The transform of real data through one complex transform of half the
+// length. data holds N = 2^p reals followed by two spare floats (N + 2 in
+// all). real_fft replaces the reals by their transform with COOL's positive
+// exponent, the complex values X(0) .. X(N/2) (real part first; the other
+// half of the transform is X(N - k) = conj(X(k))). real_fft_inverse takes
+// X(0) .. X(N/2) of a real sequence (the imaginary parts of X(0) and X(N/2)
+// are not read) and gives back the N reals: the negative-exponent transform
+// divided by N, so that real_fft followed by real_fft_inverse returns the
+// input. p = 0 leaves the one value as it is (X(0) = x(0)); p below 0 or
+// above 30 does nothing.
+void real_fft(float* data, int p);
+void real_fft_inverse(float* data, int p);
+
 // Limits the twiddle table to transforms of at most 2^p points; longer
 // transforms then compute their later stages with the trigonometric
 // recurrence instead, as they do when the table cannot grow. p below 0

@@ -16,8 +16,9 @@ namespace {
 
 // Working storage of SPECTRUM and FILTRACE, kept between calls.
 struct Work {
-    std::vector<float> copy;     // the tapered trace
-    std::vector<float> complex;  // the transform, 2N floats
+    std::vector<float> copy;       // the tapered trace
+    std::vector<float> transform;  // N reals, then X(0) .. X(N/2): N + 2 floats
+    std::vector<float> weights;    // the band-pass weight of each of the N values
 };
 
 Work& work() {
@@ -32,27 +33,27 @@ bool reserve(int n, int p) {
     const std::size_t points = std::size_t{1} << p;
     try {
         if (w.copy.size() < static_cast<std::size_t>(n)) w.copy.resize(n);
-        if (w.complex.size() < 2 * points) w.complex.resize(2 * points);
+        if (w.transform.size() < points + 2) w.transform.resize(points + 2);
+        if (w.weights.size() < points) w.weights.resize(points);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-// Loads the trace into the complex array: tapered when 0 < m < n / 2, real
-// parts only, zeros beyond n.
-void load(const float* x, int n, int m, int p) {
+// Transforms the trace: tapered when 0 < m < n / 2, padded with zeros to N
+// points; leaves X(0) .. X(N/2) in the working storage.
+float* transform(const float* x, int n, int m, int p) {
     Work& w = work();
     const std::size_t points = std::size_t{1} << p;
     float* copy = w.copy.data();
     std::copy(x, x + n, copy);
     if (m > 0 && m < n / 2) TSMOO(copy, n, m);
-    float* c = w.complex.data();
-    for (int i = 0; i < n; ++i) {
-        c[2 * i] = copy[i];
-        c[2 * i + 1] = 0.0f;
-    }
-    std::fill(c + 2 * static_cast<std::size_t>(n), c + 2 * points, 0.0f);
+    float* t = w.transform.data();
+    std::copy(copy, copy + n, t);
+    std::fill(t + n, t + points + 2, 0.0f);
+    tv::real_fft(t, p);
+    return t;
 }
 
 // The bin of a corner: the nearest integer of corner * h, halves away from
@@ -143,9 +144,7 @@ int SPECTRUM(const float* x, float* out, int n, int m) {
     if (n < 2) return 0;
     const int p = tv::fft_exponent(n);
     if (!reserve(n, p)) return -1;
-    load(x, n, m, p);
-    float* c = work().complex.data();
-    COOL(c, p, 1.0f);
+    const float* c = transform(x, n, m, p);
     const int half = (1 << p) / 2;
     // Powers in double: squares of large transform values would overflow a
     // float before the normalisation brings them back to 0..1.
@@ -155,32 +154,38 @@ int SPECTRUM(const float* x, float* out, int n, int m) {
         const double im = c[2 * k + 1];
         largest = std::max(largest, re * re + im * im);
     }
+    const bool scale = largest > 0.0 && std::isfinite(largest);
     for (int k = 0; k < half; ++k) {
         const double re = c[2 * k];
         const double im = c[2 * k + 1];
-        const double power = re * re + im * im;
-        out[k] = largest > 0.0 && std::isfinite(largest) ? static_cast<float>(power / largest)
-                                                          : 0.0f;
+        out[k] = scale ? static_cast<float>((re * re + im * im) / largest) : 0.0f;
     }
     return 0;
 }
 
+// The weights apply to value k and to its partner N + 1 - k (counted from
+// 1), which for a real trace is not the value's conjugate (that is
+// N + 2 - k). The real part that FILTRACE keeps is therefore the trace
+// filtered with the symmetric weights (w(k) + w(N - k)) / 2 (counted from 0),
+// whose result is real: it is computed as such, with the real transform.
 int FILTRACE(const float* x, float* y, int n, int m) {
     if (n < 1) return 0;
     const int p = tv::fft_exponent(n);
     if (!reserve(n, p)) return -1;
-    load(x, n, m, p);
-    float* c = work().complex.data();
+    float* c = transform(x, n, m, p);
+    if (p == 0) {
+        y[0] = c[0];
+        return 0;
+    }
     const int points = 1 << p;
-    COOL(c, p, 1.0f);
-    apply_bandpass(tv::filter_settings, p, [&](int k, float w) {
-        c[2 * (k - 1)] *= w;
-        c[2 * (k - 1) + 1] *= w;
-        c[2 * (points - k)] *= w;
-        c[2 * (points - k) + 1] *= w;
-    });
-    COOL(c, p, -1.0f);
-    const float scale = static_cast<float>(points);
-    for (int k = 0; k < n; ++k) y[k] = c[2 * k] / scale;
+    float* w = work().weights.data();
+    tv::bandpass_weights(tv::filter_settings, p, w);
+    for (int k = 0; k <= points / 2; ++k) {
+        const float ws = 0.5f * (w[k] + w[(points - k) % points]);
+        c[2 * k] *= ws;
+        c[2 * k + 1] *= ws;
+    }
+    tv::real_fft_inverse(c, p);
+    std::copy(c, c + n, y);
     return 0;
 }

@@ -67,7 +67,7 @@ void TSMOO(float* x, int n, int m);
 // The normalised power spectrum of the n reals of x (x is not changed) into
 // out, N/2 reals, N = 2^tv::fft_exponent(n): the trace, tapered with TSMOO
 // when 0 < m < n / 2, padded with zeros to N points and transformed with
-// COOL(+1.0); out(k) is the squared magnitude of transform value k (value 1
+// the positive exponent (tv::real_fft); out(k) is the squared magnitude of transform value k (value 1
 // is zero frequency, value k the frequency (k - 1) / (N dt)), divided by the
 // largest of them. A trace that is zero after the taper gives zeros. n < 2
 // writes nothing (there is no spectrum value). Returns 0, or -1 when the
@@ -78,8 +78,9 @@ int SPECTRUM(const float* x, float* out, int n, int m);
 // Band-pass filters the n reals of x (not changed) into y (n reals) with the
 // corners of tv::filter_settings: the trace, tapered as in SPECTRUM, is
 // transformed, each complex value is weighted (tv::bandpass_weights), the
-// result transformed back with COOL(-1.0) and y(k) = real part / N. x and y
-// may be the same array. Returns 0, or -1 when the working storage cannot be
+// result transformed back with the negative exponent and y(k) = real part /
+// N (computed with the real transform, see spectrum.cpp). x and y may be the
+// same array. Returns 0, or -1 when the working storage cannot be
 // obtained (y is not written; the caller shows tv::kSpectrumAllocFailed).
 // The working storage is kept from call to call and grows when a longer
 // trace comes, so filtering the traces of a record allocates once.

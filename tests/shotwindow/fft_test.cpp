@@ -116,6 +116,13 @@ TEST_F(FftTest, RecurrenceStagesAgreeWithTheTable) {
     COOL(with_recurrence.data(), p, -1.0f);
     for (std::size_t i = 0; i < in.size(); ++i)
         ASSERT_NEAR(with_recurrence[i], with_table[i], 2.0e-4) << i;
+    // The real transform's own factors come from the table too.
+    std::vector<float> real(in.begin(), in.begin() + (1 << p) + 2);
+    std::vector<float> limited = real;
+    tv::real_fft(limited.data(), p);
+    tv::set_fft_table_limit(-1);
+    tv::real_fft(real.data(), p);
+    for (std::size_t i = 0; i < real.size(); ++i) ASSERT_NEAR(limited[i], real[i], 2.0e-4) << i;
 }
 
 TEST_F(FftTest, DegenerateExponentsChangeNothing) {
@@ -124,6 +131,37 @@ TEST_F(FftTest, DegenerateExponentsChangeNothing) {
         COOL(v.data(), p, 1.0f);
         EXPECT_EQ(v, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f})) << p;
     }
+}
+
+TEST_F(FftTest, RealTransformMatchesTheComplexOne) {
+    for (int p : {1, 2, 3, 6, 13}) {
+        SCOPED_TRACE(p);
+        const int n = 1 << p;
+        const std::vector<float> noise = random_complex(n, 31u + p);
+        std::vector<float> real(noise.begin(), noise.begin() + n);
+        real.resize(n + 2);
+        std::vector<float> complex(2 * n, 0.0f);
+        for (int i = 0; i < n; ++i) complex[2 * i] = real[i];
+        COOL(complex.data(), p, 1.0f);
+        std::vector<float> x = real;
+        tv::real_fft(x.data(), p);
+        const float tolerance = 2.0e-6f * n + 1.0e-5f;
+        for (int k = 0; k <= n / 2; ++k) {
+            ASSERT_NEAR(x[2 * k], complex[2 * k], tolerance) << k;
+            ASSERT_NEAR(x[2 * k + 1], complex[2 * k + 1], tolerance) << k;
+        }
+        // And back.
+        tv::real_fft_inverse(x.data(), p);
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(x[i], real[i], 1.0e-5) << i;
+        // The inverse of a real sequence's transform, from COOL's values.
+        std::vector<float> half(complex.begin(), complex.begin() + n + 2);
+        tv::real_fft_inverse(half.data(), p);
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(half[i], real[i], 1.0e-5) << i;
+    }
+    std::vector<float> one = {4.0f, 0.0f, 0.0f};
+    tv::real_fft(one.data(), 0);
+    tv::real_fft_inverse(one.data(), 0);
+    EXPECT_EQ(one[0], 4.0f);
 }
 
 TEST(FftLength, SmallestPowerOfTwoNotBelowN) {

@@ -206,6 +206,33 @@ TEST_F(SpectrumTest, FilterPassesTheBandAndRemovesWhatLiesOutside) {
     }
 }
 
+TEST_F(SpectrumTest, FilterEqualsTheRealPartOfTheWeightedComplexTransform) {
+    // The filter as first described: the whole complex transform, each value
+    // and its partner N + 1 - k weighted, transformed back, the real part
+    // kept.
+    tv::FilterSettings& s = tv::filter_settings;
+    s.two_bands = true;
+    s.Freq1 = 0.02f, s.Freq2 = 0.05f, s.Freq3 = 0.1f, s.Freq4 = 0.15f;
+    const int n = 900, m = 40, p = 10, points = 1024;
+    std::vector<float> x(n);
+    for (int i = 0; i < n; ++i) x[i] = std::sin(0.021f * i * i / n) + 0.5f * std::cos(0.8f * i);
+    std::vector<float> tapered = x;
+    TSMOO(tapered.data(), n, m);
+    std::vector<float> c(2 * points, 0.0f);
+    for (int i = 0; i < n; ++i) c[2 * i] = tapered[i];
+    COOL(c.data(), p, 1.0f);
+    std::vector<float> w(points);
+    tv::bandpass_weights(s, p, w.data());
+    for (int k = 0; k < points; ++k) {
+        c[2 * k] *= w[k];
+        c[2 * k + 1] *= w[k];
+    }
+    COOL(c.data(), p, -1.0f);
+    std::vector<float> y(n);
+    ASSERT_EQ(FILTRACE(x.data(), y.data(), n, m), 0);
+    for (int i = 0; i < n; ++i) ASSERT_NEAR(y[i], c[2 * i] / points, 1.0e-5) << i;
+}
+
 TEST_F(SpectrumTest, FilterInPlaceAndRepeatable) {
     const int n = 700;  // padded to 1024
     std::vector<float> x(n);
