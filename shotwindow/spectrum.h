@@ -67,9 +67,9 @@ void TSMOO(float* x, int n, int m);
 // The normalised power spectrum of the n reals of x (x is not changed) into
 // out, N/2 reals, N = 2^tv::fft_exponent(n): the trace, tapered with TSMOO
 // when 0 < m < n / 2, padded with zeros to N points and transformed with
-// the positive exponent (tv::real_fft); out(k) is the squared magnitude of transform value k (value 1
-// is zero frequency, value k the frequency (k - 1) / (N dt)), divided by the
-// largest of them. A trace that is zero after the taper gives zeros. n < 2
+// the positive exponent (tv::real_fft); out(k) is the squared magnitude of
+// transform value k (value 1 is zero frequency, value k the frequency
+// (k - 1) / (N dt)), divided by the largest of them. A trace that is zero after the taper gives zeros. n < 2
 // writes nothing (there is no spectrum value). Returns 0, or -1 when the
 // working storage cannot be obtained (out is not written; the caller shows
 // tv::kSpectrumAllocFailed).
