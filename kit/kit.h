@@ -383,6 +383,16 @@ void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
 
+// Text at window units (0..10000 from the left and top edges of the current
+// window's drawing area), in the current font, colour, plot mode, alignment
+// and angle (see Graphics), over what is drawn; trailing blanks trimmed.
+// While a hardcopy page takes the drawing, the text goes onto the page at the
+// same relative position.
+void WindowOutText(int x, int y, std::string_view text);
+// A real written with a Fortran pattern ("(F8.1)") and drawn as WindowOutText
+// draws text, leading blanks of the field included.
+void WindowOutReal(int x, int y, float value, std::string_view pattern);
+
 // Pointer shapes: 0 arrow, 1 busy, 2 busy with arrow, 3 cross-hair, 6 move,
 // 7 north-south, 8 west-east, 9 NE-SW, 10 NW-SE, 11 up arrow; unknown codes
 // are the arrow. 1 and 2 apply to the whole program until 0 is set and show
@@ -439,4 +449,189 @@ std::string WResourceString(int id);
 
 // ===== Graphics =====
 
+// Drawing goes to the current surface: the hardcopy page while a hardcopy is
+// open and its source window is current (see Hardcopy), otherwise the current
+// window's drawing area. Drawing into a window is immediate: it goes into the
+// window's backing image, and the screen shows it at the next event
+// processing. Colour, plot mode, line type, font and text orientation are one
+// state of the kit; graphics units, area and current point belong to each
+// surface. Calls with no surface (no open current window) record
+// KIT_ERR_NO_WINDOW and draw nothing. The kit clips only to the surface.
+//
+// Exclusive-or drawing is exact: a figure drawn twice in mode "E" restores
+// every pixel. Nothing is antialiased. A line from A to B sets the pixels
+// from A up to, but not including, B (one pixel wide), so a line from A to A
+// draws nothing and the joints of a polyline are drawn once. A pixel belongs
+// to a filled figure when its centre lies inside it; for a figure whose sides
+// lie along the axes also when the centre lies on an edge.
+
+// Graphics units of the current surface: lower left (x1, y1), upper right
+// (x2, y2), y upwards, x and y scaled independently. They start as (0, 0, 1, 1).
+// Equal or non-finite bounds record KIT_ERR_BAD_ARGUMENT and change nothing.
+void IGrUnits(float x1, float y1, float x2, float y2);
+// The part of the current surface, in fractions 0..1 from its lower left
+// corner, that the graphics units map onto; starts as (0, 0, 1, 1).
+void IGrArea(float x1, float y1, float x2, float y2);
+// The pixel a point in units falls into (a point on the far edge falls into
+// the last pixel), and the units of a pixel's centre. On a hardcopy page the
+// pixels are those of a virtual 150 dots per inch.
+void IGrUnitsToPixels(float x, float y, int& px, int& py);
+void IGrUnitsFromPixels(int px, int py, float& x, float& y);
+
+// ----- Colours
+// The kit's HLS model: hue 0..359 (0 blue, 120 red, 240 green), lightness and
+// saturation 0..100, each limited to its range. Saturation 0 gives the grey
+// 255 * lightness / 100 (integer division). Otherwise, with l and s the
+// fractions, m2 = l (1 + s) when lightness < 50, else l + s - l s, and
+// m1 = 2 l - m2; a component of angle h (modulo 360) is m1 + (m2 - m1) h / 60
+// below 60, m2 below 180, m1 + (m2 - m1) (240 - h) / 60 below 240, else m1;
+// red takes h = hue, green hue - 120, blue hue + 120; each times 255,
+// truncated. Returns r + 256 g + 65536 b.
+int IGrHLSRGB(int hue, int lightness, int saturation);
+// The palette: 256 entries shared by every surface. Entries 0..15 start as
+// the plotter's colours (0 black, 1 light cyan, ... 13 grey (84, 84, 84),
+// 15 white), 14 as (224, 224, 224); 16..255 as the velocity scale, hue
+// n + 104 at lightness 50 and saturation 100 (16 red ... 255 blue). Defining
+// an entry affects later drawing only. Entry numbers outside 0..255 record
+// KIT_ERR_BAD_ARGUMENT.
+void IGrPaletteHLS(int n, int hue, int lightness, int saturation);
+void IGrPaletteRGB(int n, int rgb);
+// Selects palette entry n (0..255) for the lines, fills and text that
+// follow; other numbers are ignored. Starts at 0.
+void IGrColourN(int n);
+// "N" normal drawing, "E" exclusive-or of the colour with the surface (lines,
+// fills, text, cell raster). Starts as "N". A hardcopy page draws "E" as "N".
+void IGrPlotMode(std::string_view mode);
+
+// ----- Lines and fills
+// Moves the current point of the current surface.
+void IGrMoveTo(float x, float y);
+// A line from the current point to (x, y), which becomes current.
+void IGrLineTo(float x, float y);
+// Lines from the current point through the n points, as n calls of
+// IGrLineTo would draw them; the last point becomes current. The fast form
+// for curves and traces.
+void IGrPolyLineTo(const float* x, const float* y, int n);
+// Line attributes: style 1 solid, any other style dashed (6 pixels drawn, 4
+// left out, continuing along a polyline from its last move); width in pixels
+// (1..100). Starts as (1, 1).
+void IGrLineType(int style, int width);
+// The fill style; every fill is solid (the style used is (4, 1, 1)).
+void IGrFillPattern(int style, int density, int angle);
+// A filled trapezium. Direction 2: the lower horizontal side runs from
+// (x1, y1) to (x1 + w, y1), the upper one from (x2 - w, y2) to (x2, y2), so
+// with x2 = x1 + w it is the rectangle between the two corners. Other
+// directions: vertical sides, from (x1, y1) to (x1, y1 + w) and from
+// (x2, y2 - w) to (x2, y2).
+void IGrTrapezium(float x1, float y1, float x2, float y2, float w, int direction);
+void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+// A filled polygon of n points (even-odd rule); n <= 2 draws nothing.
+void IGrPolygonComplex(const float* x, const float* y, int n);
+
+// ----- Text
+// The font: family 101 serif, 102 and 103 sans (DejaVu); style 0 plain, 1
+// bold, 2 italic, 3 bold italic; width and height are fractions of the
+// current surface's width and height. The height is the character cell
+// (ascent and descent); the width is the nominal character width: glyphs are
+// stretched so that the advance of a digit equals it. Sizes <= 0 are ignored
+// (the previous size stays); an unknown family or style records
+// KIT_ERR_BAD_ARGUMENT and keeps the previous one. The name and option are
+// accepted and have no effect. Starts as (102, 0, 0.012, 0.032).
+void WGrTextFont(int family, int style, float width, float height, std::string_view name = {},
+                 int option = 0);
+// The sizes only; family and style stay.
+void WGrTextFont(float width, float height);
+// Horizontal alignment (0 left: the anchor is the start of the text, 1
+// centred, 2 right: the anchor is its end) and angle in degrees,
+// counter-clockwise. Text is always centred vertically on its anchor.
+void WGrTextOrientation(int halign, float angle);
+// Draws the text (blanks included) at the anchor (x, y) in units, in the
+// current colour, plot mode, font and orientation. Bytes that are valid UTF-8
+// are shown as UTF-8, others as Latin-1.
+void WGrTextString(float x, float y, std::string_view text);
+// The text's length in the current font in nominal character widths: the
+// sum of its glyph advances over the advance of a digit ("1234" is 4.0).
+float WGrTextLength(std::string_view text);
+// Font number and character set of the basic set: accepted, no effect.
+void IGrCharFont(int n);
+void IGrCharSet(std::string_view set);
+
+// ----- Cell raster (presentation graphics)
+// Starts a cell-raster graph: type 8 (a grid of values), one data set of
+// nx * ny values, style 264. Anything else records KIT_ERR_BAD_ARGUMENT and
+// leaves no graph to draw.
+void IPgNewPlot(int type, int sets, int nx, int ny, int style);
+// The presentation-graphics area in surface fractions (y upwards).
+void IPgArea(float x1, float y1, float x2, float y2);
+// The lattice box, in fractions of the presentation-graphics area (y
+// upwards): the edges through the first column, the first row, the last
+// column and the last row. Row 1 may lie at the top or at the bottom.
+void IPgPlotBox(float x_first_col, float y_first_row, float x_last_col, float y_last_row);
+// Paints the graph: colours[(i - 1) + (j - 1) nx] is the value of node (i, j),
+// column i and row j, on a lattice spanning the box. Each of the
+// (nx - 1) (ny - 1) rectangles between neighbouring nodes takes the palette
+// entry of its node with the lower column and row numbers; -1 leaves it
+// unpainted. Cells tile the box exactly. nx and ny must be those of
+// IPgNewPlot; values outside -1..255 are left unpainted and record
+// KIT_ERR_BAD_ARGUMENT.
+void IPgCellRaster(const int* colours, int nx, int ny);
+
+// ----- Information
+// Item 4: the character height of the current font in the current surface's
+// graphics units (the surface height in units times the height fraction).
+float InfoGraphics(int item);
+
 // ===== Hardcopy and graphics export =====
+
+// Hardcopy drivers (IGrHardCopySelect); any other code is the printer.
+constexpr int HARDCOPY_PRINTER = 0;
+constexpr int HARDCOPY_DXF = 8;   // drawing exchange file, R12 ASCII, millimetres
+constexpr int HARDCOPY_CGM = 9;   // binary computer graphics metafile
+constexpr int HARDCOPY_WMF = 11;  // placeable 16-bit metafile
+
+// While a hardcopy is open, drawing done with its source window current
+// (the window that was current when it opened) goes onto the page: lines,
+// fills, text, WindowOutText and WindowOutReal, the cell raster. Drawing with
+// any other window current goes to that window as usual. WindowClear with the
+// source window current clears the page drawn so far. The page is the
+// printable area of the paper in its orientation; units, font sizes and
+// InfoGraphics refer to it. One recording of the page feeds every driver:
+// the printer (or a PDF file), DXF, CGM and WMF.
+
+// Options 1..4: four values kept for the run and read back by InfoHardCopy
+// (they start as 749, 569, 22, 22; the kit does not interpret them). Option
+// 5: the page orientation of the hardcopies opened next, 1 landscape (the
+// start, and again after each IGrInit that returns to the screen), 2
+// portrait. Anything else records KIT_ERR_BAD_ARGUMENT.
+void IGrHardCopyOptions(int option, int value);
+// Options 101..104 give options 1..4, 105 the orientation.
+int InfoHardCopy(int option);
+// The printer set-up dialog: printer or PDF file, paper, orientation. Returns
+// 1 after OK (the choices are kept for the run; the orientation becomes
+// option 5), 0 after Cancel; the result is also the last common dialog's.
+int WHardcopyOptions();
+// Selects the driver of the next hardcopy: 8 DXF, 9 CGM, 11 WMF, any other
+// code the printer. `which` must be 1.
+void IGrHardCopySelect(int which, int driver);
+// Graphics re-initialisation. Options holding "H" (as "HP") prepare a page
+// and change nothing; an open hardcopy stays open. Any other options ("P"
+// after printing, " " after an export) return output to the screen: an open
+// hardcopy is finished, the pages completed since the first hardcopy opened
+// are printed as one document, and the orientation goes back to landscape;
+// " " also selects the printer again. Printer settings chosen in the set-up
+// dialog are kept. Returns 0, or -1 when printing failed (the kit has told
+// the user).
+int IGrInit(std::string_view options);
+// " ": opens a hardcopy page on the printer (a file driver needs a file name:
+// KIT_ERR_BAD_ARGUMENT). A file name: begins a hardcopy into that file with
+// the selected driver (the printer's driver writes a PDF file). "S":
+// finishes the hardcopy: a printed page is completed (a page on which
+// nothing was drawn is dropped), a file is written (through a temporary file
+// renamed over the target). While a hardcopy is open, " " and file names do
+// nothing; "S" with none open does nothing. Returns 0, or -1 when the file
+// could not be written (the kit has told the user; KIT_ERR_FILE).
+int IGrHardCopy(std::string_view action);
+// Completes the current printed page and begins the next one of the same
+// hardcopy (a page on which nothing was drawn is dropped). A file holds one
+// picture: there it does nothing.
+void IGrEndPage(std::string_view option = " ");

@@ -62,6 +62,12 @@ void set_window_clear_hook(std::function<bool(int rgb)> hook);
 // hardcopies end, per-run state resets).
 void add_close_listener(std::function<void()> on_close);
 
+// The result of the last common dialog (message box, file or folder
+// selection, hardcopy options): 1 OK, Yes or Retry; 0 Cancel or Ignore; 2 No
+// or Abort; -1 not shown. WInfoDialog(4) reports it.
+void set_common_dialog_result(int result);
+int common_dialog_result();
+
 // ---------------------------------------------------------------- harness
 // True while tests drive the kit through kit/testing.h.
 bool harness_active();
@@ -77,5 +83,8 @@ bool scripted_answer(const tv::testing::ModalRequest& request, tv::testing::Moda
 // appends each primitive it draws.
 bool journal_active(int window);
 void journal(int window, const tv::testing::DrawPrimitive& primitive);
+// Called by tv::testing::start() after the kit has been reset: parts of the
+// kit clear the harness logs they keep.
+void add_harness_reset_listener(std::function<void()> on_start);
 
 }  // namespace tv::kit

@@ -114,6 +114,17 @@ void journal(int window, const tv::testing::DrawPrimitive& primitive) {
     if (journal_active(window)) h.journals[window].push_back(primitive);
 }
 
+namespace {
+std::vector<std::function<void()>>& harness_reset_listeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+}  // namespace
+
+void add_harness_reset_listener(std::function<void()> on_start) {
+    harness_reset_listeners().push_back(std::move(on_start));
+}
+
 // Under the harness a wait may block only while something can still end it.
 bool harness_guard_wait() { return any_timer_running(); }
 
@@ -134,6 +145,7 @@ void start() {
     h.requests.clear();
     h.journals.clear();
     h.journaling.clear();
+    for (auto& f : harness_reset_listeners()) f();
     InfoError(1);
 }
 

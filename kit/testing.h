@@ -140,6 +140,43 @@ void start_journal(int window);
 void stop_journal(int window);
 const std::vector<DrawPrimitive>& journal(int window);
 
+// ---------------------------------------------------------------- hardcopy
+// The journal kinds and their values (kit units of the surface, colour = the
+// palette entry selected, mode 1 when drawn in exclusive-or mode):
+//   "line"        x0, y0, x1, y1, ...: from the current point through the points
+//   "trapezium"   x1, y1, x2, y2, w, direction
+//   "triangle"    x1, y1, x2, y2, x3, y3
+//   "polygon"     x1, y1, ..., xn, yn (as passed, also for n <= 2)
+//   "text"        x, y, width fraction, height fraction, angle, halign; text
+//   "window_text" x, y in window units; text
+//   "raster"      box x first column, y first row, x last column, y last row
+//                 (surface fractions, y upwards), nx, ny, then the nx * ny values
+//   "clear"       colour = the rgb cleared to
+// A hardcopy page as it was sent: its primitives in the same form.
+struct HardcopyPage {
+    int orientation = 1;                 // 1 landscape, 2 portrait
+    double width_in = 0, height_in = 0;  // the page frame
+    std::vector<DrawPrimitive> primitives;
+};
+// One output: a printer job (driver 0; file = the PDF file chosen, "" the
+// printer) or a graphics file (driver 0 for PDF, 8, 9, 11), since start().
+// Under the harness a printer job without a PDF file is only logged.
+struct HardcopyOutput {
+    int driver = 0;
+    std::string file;
+    std::vector<HardcopyPage> pages;
+};
+const std::vector<HardcopyOutput>& hardcopy_log();
+// Whether a hardcopy is open.
+bool hardcopy_open();
+// Every pixel of a window's backing image, row by row, as r + 256 g + 65536 b.
+std::vector<int> surface_pixels(int window);
+// Reads a PNG file into the same form; false when it cannot be read.
+bool read_png(const std::string& path, int& width, int& height, std::vector<int>& pixels);
+// Answers the next hardcopy options dialog: button 1 OK, 0 Cancel; with a
+// file name, printing goes to that PDF file.
+void answer_hardcopy_options(int button, const std::string& pdf_file = "");
+
 // ---------------------------------------------------------------- modal answers
 // A modal request the program makes: a modal dialog, a message box, a file,
 // files or folder selection, or the hardcopy options dialog.
