@@ -19,8 +19,8 @@ namespace {
 
 // Graphics units, area and current point of one surface.
 struct SurfaceState {
-    double ux1 = 0, uy1 = 0, ux2 = 1, uy2 = 1;  // IGrUnits
-    double ax1 = 0, ay1 = 0, ax2 = 1, ay2 = 1;  // IGrArea, fractions with y upwards
+    double units[4] = {0, 0, 1, 1};  // IGrUnits: x1, y1, x2, y2
+    double area[4] = {0, 0, 1, 1};   // IGrArea: fractions with y upwards
     double cx = 0, cy = 0;                      // current point, units
     std::int64_t dash = 0;                      // position in the dash pattern
 };
@@ -111,9 +111,9 @@ struct Map {
 
 Map map_of(const Target& t) {
     const SurfaceState& s = *t.st;
-    const double fw = (s.ax2 - s.ax1) / (s.ux2 - s.ux1);
-    const double fh = (s.ay2 - s.ay1) / (s.uy2 - s.uy1);
-    return {fw * t.w, (s.ax1 - s.ux1 * fw) * t.w, -fh * t.h, (1 - s.ay1 + s.uy1 * fh) * t.h};
+    const double fw = (s.area[2] - s.area[0]) / (s.units[2] - s.units[0]);
+    const double fh = (s.area[3] - s.area[1]) / (s.units[3] - s.units[1]);
+    return {fw * t.w, (s.area[0] - s.units[0] * fw) * t.w, -fh * t.h, (1 - s.area[1] + s.units[1] * fh) * t.h};
 }
 
 // Asks for the window's screen refresh once per round of event processing.
@@ -350,6 +350,18 @@ void ensure_hooks() {
 
 bool valid_units(double a, double b) { return std::isfinite(a) && std::isfinite(b) && a != b; }
 
+// Sets the units or the area of the current surface.
+void set_rectangle(const char* routine, double (SurfaceState::*rect)[4], float x1, float y1, float x2, float y2) {
+    Target t = target(routine);
+    if (!t) return;
+    if (!valid_units(x1, x2) || !valid_units(y1, y2)) {
+        record_error(KIT_ERR_BAD_ARGUMENT, routine);
+        return;
+    }
+    double* r = t.st->*rect;
+    r[0] = x1, r[1] = y1, r[2] = x2, r[3] = y2;
+}
+
 }  // namespace
 
 int palette_rgb(int n) {
@@ -377,25 +389,9 @@ void reset_graphics_state() {
 
 using namespace tv::kit;
 
-void IGrUnits(float x1, float y1, float x2, float y2) {
-    Target t = target("IGrUnits");
-    if (!t) return;
-    if (!valid_units(x1, x2) || !valid_units(y1, y2)) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "IGrUnits");
-        return;
-    }
-    t.st->ux1 = x1, t.st->uy1 = y1, t.st->ux2 = x2, t.st->uy2 = y2;
-}
+void IGrUnits(float x1, float y1, float x2, float y2) { set_rectangle("IGrUnits", &SurfaceState::units, x1, y1, x2, y2); }
 
-void IGrArea(float x1, float y1, float x2, float y2) {
-    Target t = target("IGrArea");
-    if (!t) return;
-    if (!valid_units(x1, x2) || !valid_units(y1, y2)) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "IGrArea");
-        return;
-    }
-    t.st->ax1 = x1, t.st->ay1 = y1, t.st->ax2 = x2, t.st->ay2 = y2;
-}
+void IGrArea(float x1, float y1, float x2, float y2) { set_rectangle("IGrArea", &SurfaceState::area, x1, y1, x2, y2); }
 
 void IGrUnitsToPixels(float x, float y, int& px, int& py) {
     px = py = 0;
@@ -698,7 +694,7 @@ float InfoGraphics(int item) {
     if (!t) return 0;
     if (item == 4) {
         const SurfaceState& s = *t.st;
-        const double surface_units = std::fabs((s.uy2 - s.uy1) / (s.ay2 - s.ay1));
+        const double surface_units = std::fabs((s.units[3] - s.units[1]) / (s.area[3] - s.area[1]));
         return static_cast<float>(g.font_height * surface_units);
     }
     record_error(KIT_ERR_BAD_ARGUMENT, "InfoGraphics");

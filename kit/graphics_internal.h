@@ -2,6 +2,7 @@
 // Shared by the kit's graphics, hardcopy and export sources (kit/*.cpp only):
 // the raster primitives on a window's backing image, the fonts and text
 // layout, and the recording of a hardcopy page that every output driver reads.
+#include <QFont>
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
@@ -78,6 +79,8 @@ std::int64_t pixel_index(double v, int n);
 // upright face slanted.
 struct FontFace {
     QRawFont raw;          // at kDesignSize pixels, unhinted
+    QFont font;            // the same face for painters that write text (a PDF), same size
+    bool font_valid = false;
     double ascent = 0, descent = 0, cap_height = 0;
     double digit_advance = 0;
     bool slanted = false;  // italic made by slanting

@@ -23,6 +23,27 @@ const char* font_file(int family, bool bold) {
     return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
 }
 
+// The face as a QFont: the bundled file registered with the font database.
+bool load_font(int family, bool bold, QFont& font) {
+    ensure_application();
+    const QString path = QString::fromLatin1(kFontFolder) + QString::fromLatin1(font_file(family, bold));
+    static std::map<QString, QString> families;
+    auto it = families.find(path);
+    if (it == families.end()) {
+        const int id = QFile::exists(path) ? QFontDatabase::addApplicationFont(path) : -1;
+        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        it = families.emplace(path, names.isEmpty() ? QString() : names.front()).first;
+    }
+    if (it->second.isEmpty()) return false;
+    font = QFont(it->second);
+    font.setBold(bold);
+    font.setPixelSize(static_cast<int>(kDesignSize));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    return true;
+}
+
 QRawFont load_face(int family, bool bold) {
     const QString path = QString::fromLatin1(kFontFolder) + QString::fromLatin1(font_file(family, bold));
     if (QFile::exists(path)) {
@@ -57,6 +78,7 @@ FontFace& font_face(int family, int style) {
     if (it != faces.end()) return it->second;
     FontFace& f = faces[key];
     f.raw = load_face(family, bold);
+    f.font_valid = load_font(family, bold, f.font);
     f.slanted = italic;
     f.valid = f.raw.isValid();
     if (f.valid) {

@@ -178,14 +178,26 @@ void render_page(QPainter& painter, const Page& page, QSizeF size, double dpi) {
                 const TextLayout layout =
                     layout_text(spec, text_of(p.text), QPointF(p.x * size.width(), p.y * size.height()));
                 if (!layout.face || !layout.face->valid || layout.glyphs.isEmpty()) break;
-                QGlyphRun run;
-                run.setRawFont(layout.face->raw);
-                run.setGlyphIndexes(layout.glyphs);
-                run.setPositions(layout.positions);
                 painter.save();
                 painter.setTransform(layout.to_device, true);
                 painter.setPen(c);
-                painter.drawGlyphRun(QPointF(0, 0), run);
+                // Characters written one by one at their laid-out places keep
+                // the text readable from the file; glyphs without their
+                // characters are drawn as a run.
+                const QList<uint> chars = text_of(p.text).toUcs4();
+                if (layout.face->font_valid && chars.size() == layout.glyphs.size()) {
+                    painter.setFont(layout.face->font);
+                    for (qsizetype i = 0; i < chars.size(); ++i) {
+                        const char32_t ch = chars[i];
+                        if (ch != U' ') painter.drawText(layout.positions[i], QString::fromUcs4(&ch, 1));
+                    }
+                } else {
+                    QGlyphRun run;
+                    run.setRawFont(layout.face->raw);
+                    run.setGlyphIndexes(layout.glyphs);
+                    run.setPositions(layout.positions);
+                    painter.drawGlyphRun(QPointF(0, 0), run);
+                }
                 painter.restore();
                 break;
             }

@@ -1,0 +1,401 @@
+// Graphics files from one recorded page, each read back: the DXF by a small
+// reader of its groups (sections, layers, entities, coordinates), the CGM by
+// its element structure, the WMF by its records, and a printed PDF by its
+// pages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/testing.h"
+#include "tests/common/testdata.h"
+
+namespace {
+namespace t = tv::testing;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The picture every export draws, in units (0, 0, 10, 8).
+void draw_scene() {
+    IGrUnits(0, 0, 10, 8);
+    IGrColourN(0);
+    IGrMoveTo(1, 1);
+    IGrLineTo(9, 7);                          // a line
+    const float xs[] = {2, 3, 4}, ys[] = {6, 5, 6};
+    IGrMoveTo(1, 6);
+    IGrPolyLineTo(xs, ys, 3);                 // a polyline of four points
+    IGrLineType(2, 1);
+    IGrColourN(11);
+    IGrMoveTo(1, 2);
+    IGrLineTo(9, 2);                          // dashed, light red
+    IGrLineType(1, 1);
+    IGrPlotMode("E");
+    IGrMoveTo(1, 3);
+    IGrLineTo(9, 3);                          // exclusive-or: drawn normally on a page
+    IGrPlotMode("N");
+    IGrColourN(4);
+    IGrTrapezium(6, 5, 8, 7, 2, 2);           // a rectangle
+    IGrColourN(8);
+    IGrTriangle(1, 7, 2, 7, 1.5f, 7.8f);
+    WGrTextFont(102, 1, 0.012f, 0.032f);
+    IGrColourN(0);
+    WGrTextOrientation(0, 0);
+    WGrTextString(1, 0.5f, "Distance (m)");
+    WGrTextOrientation(1, 90);
+    WGrTextString(0.5f, 4, "Elevation");
+    WGrTextOrientation(2, 0);
+    WGrTextString(9, 0.5f, "25\xB0");
+    // A colour bar: 2 x 3 nodes, one cell column of two cells.
+    const int cells[] = {16, 16, 136, 136, 255, 255};
+    IPgNewPlot(8, 1, 2, 3, 264);
+    IGrArea(0, 0, 1, 1);
+    IPgArea(0, 0, 1, 1);
+    IPgPlotBox(0.9f, 0.1f, 0.95f, 0.5f);
+    IPgCellRaster(cells, 2, 3);
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t::start();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
+        WindowClear();
+    }
+    void TearDown() override { WindowClose(); }
+    // Exports the scene with a driver; returns the page as logged.
+    t::HardcopyPage export_scene(int driver, const std::string& file) {
+        IGrHardCopySelect(1, driver);
+        EXPECT_EQ(IGrHardCopy(file), 0);
+        draw_scene();
+        EXPECT_EQ(IGrHardCopy("S"), 0);
+        IGrInit(" ");
+        EXPECT_FALSE(t::hardcopy_log().empty());
+        return t::hardcopy_log().empty() ? t::HardcopyPage() : t::hardcopy_log().back().pages.at(0);
+    }
+};
+
+// ---------------------------------------------------------------- DXF
+
+struct DxfEntity {
+    std::string type;
+    std::multimap<int, std::string> groups;
+    std::vector<std::pair<double, double>> vertices;  // POLYLINE
+    std::string value(int code) const {
+        auto it = groups.find(code);
+        return it == groups.end() ? std::string() : it->second;
+    }
+    double real(int code) const { return std::stod(value(code)); }
+};
+
+struct Dxf {
+    std::vector<std::string> sections;
+    std::vector<std::string> layers;
+    std::vector<DxfEntity> entities;
+};
+
+// Reads code/value pairs: sections, the LAYER table's names, the entities
+// (VERTEX and SEQEND folded into their POLYLINE).
+bool read_dxf(const std::string& bytes, Dxf& out) {
+    std::vector<std::pair<int, std::string>> pairs;
+    std::istringstream in(bytes);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!code.empty() && code.back() == '\r') code.pop_back();
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        pairs.emplace_back(std::stoi(code), value);
+    }
+    if (pairs.empty() || pairs.back() != std::make_pair(0, std::string("EOF"))) return false;
+    std::string section, table;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [c, v] = pairs[i];
+        if (c != 0) continue;
+        if (v == "SECTION") {
+            section = pairs.at(i + 1).second;
+            out.sections.push_back(section);
+        } else if (v == "TABLE") {
+            table = pairs.at(i + 1).second;
+        } else if (v == "LAYER" && section == "TABLES" && table == "LAYER") {
+            out.layers.push_back(pairs.at(i + 1).second);
+        } else if (section == "ENTITIES" && v != "ENDSEC" && v != "SEQEND") {
+            DxfEntity e;
+            e.type = v;
+            std::size_t k = i + 1;
+            for (; k < pairs.size() && pairs[k].first != 0; ++k) e.groups.emplace(pairs[k].first, pairs[k].second);
+            if (v == "VERTEX") {
+                if (out.entities.empty() || out.entities.back().type != "POLYLINE") return false;
+                out.entities.back().vertices.emplace_back(e.real(10), e.real(20));
+            } else {
+                out.entities.push_back(e);
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(Export, DxfReadsBack) {
+    const std::string file = tv::test::temp_dir() + "/section.dxf";
+    const t::HardcopyPage page = export_scene(HARDCOPY_DXF, file);
+    Dxf dxf;
+    ASSERT_TRUE(read_dxf(read_file(file), dxf));
+    EXPECT_EQ(dxf.sections, (std::vector<std::string>{"HEADER", "TABLES", "ENTITIES"}));
+    EXPECT_EQ(dxf.layers, (std::vector<std::string>{"0", "LINES", "FILLS", "TEXT"}));
+    const double W = page.width_in * 25.4, H = page.height_in * 25.4;
+    std::map<std::string, int> count;
+    for (const DxfEntity& e : dxf.entities) ++count[e.type + "/" + e.value(8)];
+    EXPECT_EQ(count["LINE/LINES"], 3);      // the line, the dashed one, the exclusive-or one
+    EXPECT_EQ(count["POLYLINE/LINES"], 1);
+    EXPECT_EQ(count["TEXT/TEXT"], 3);
+    EXPECT_EQ(count["SOLID/FILLS"], 1 + 1 + 2);  // rectangle, triangle, two raster cells
+    // The first line from units (1, 1) to (9, 7): millimetres on the frame, y up.
+    const DxfEntity& line = dxf.entities[0];
+    ASSERT_EQ(line.type, "LINE");
+    EXPECT_NEAR(line.real(10), 0.1 * W, 1e-4);
+    EXPECT_NEAR(line.real(20), 0.125 * H, 1e-4);
+    EXPECT_NEAR(line.real(11), 0.9 * W, 1e-4);
+    EXPECT_NEAR(line.real(21), 0.875 * H, 1e-4);
+    EXPECT_EQ(line.value(62), "7");  // black is the foreground colour
+    const DxfEntity& poly = dxf.entities[1];
+    ASSERT_EQ(poly.type, "POLYLINE");
+    ASSERT_EQ(poly.vertices.size(), 4u);
+    EXPECT_NEAR(poly.vertices[2].first, 0.3 * W, 1e-4);
+    EXPECT_NEAR(poly.vertices[2].second, 5.0 / 8 * H, 1e-4);
+    const DxfEntity& dashed = dxf.entities[2];
+    EXPECT_EQ(dashed.value(6), "DASHED");
+    EXPECT_EQ(dashed.value(62), "1");  // light red
+    // The rectangle from (6, 5) to (8, 7).
+    const DxfEntity* rect = nullptr;
+    for (const DxfEntity& e : dxf.entities)
+        if (e.type == "SOLID" && !rect) rect = &e;
+    ASSERT_NE(rect, nullptr);
+    EXPECT_NEAR(rect->real(10), 0.6 * W, 1e-4);
+    EXPECT_NEAR(rect->real(20), 5.0 / 8 * H, 1e-4);
+    EXPECT_NEAR(rect->real(13), 0.8 * W, 1e-4);
+    EXPECT_NEAR(rect->real(23), 7.0 / 8 * H, 1e-4);
+    EXPECT_EQ(rect->value(62), "5");  // light blue
+    // Text: the string, its rotation and alignment, the byte kept as Latin-1.
+    std::vector<const DxfEntity*> texts;
+    for (const DxfEntity& e : dxf.entities)
+        if (e.type == "TEXT") texts.push_back(&e);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->value(1), "Distance (m)");
+    EXPECT_EQ(texts[0]->value(72), "");
+    EXPECT_NEAR(texts[0]->real(10), 0.1 * W, 1.0);  // starts at its anchor
+    EXPECT_EQ(texts[1]->value(1), "Elevation");
+    EXPECT_NEAR(texts[1]->real(50), 90, 1e-9);
+    EXPECT_EQ(texts[1]->value(72), "1");
+    EXPECT_GT(texts[1]->real(11), 0.05 * W);  // the baseline lies right of the centre line when reading upwards
+    EXPECT_EQ(texts[2]->value(1), "25\xB0");
+    EXPECT_EQ(texts[2]->value(72), "2");
+    EXPECT_NEAR(texts[2]->real(11), 0.9 * W, 1e-3);
+    EXPECT_GT(texts[2]->real(40), 0.0);
+}
+
+// ---------------------------------------------------------------- CGM
+
+struct CgmElement {
+    int cls = 0, id = 0;
+    std::string params;
+};
+
+int be16(const std::string& s, std::size_t at) {
+    return static_cast<std::int16_t>((static_cast<unsigned char>(s[at]) << 8) | static_cast<unsigned char>(s[at + 1]));
+}
+
+// Splits a binary CGM into its elements (long forms and partitions joined).
+bool read_cgm(const std::string& b, std::vector<CgmElement>& out) {
+    std::size_t at = 0;
+    while (at + 2 <= b.size()) {
+        const unsigned head = static_cast<std::uint16_t>(be16(b, at));
+        at += 2;
+        CgmElement e;
+        e.cls = head >> 12;
+        e.id = (head >> 5) & 0x7F;
+        std::size_t len = head & 0x1F;
+        if (len < 31) {
+            if (at + len > b.size()) return false;
+            e.params = b.substr(at, len);
+            at += len + (len % 2);
+        } else {
+            for (bool more = true; more;) {
+                if (at + 2 > b.size()) return false;
+                const unsigned part = static_cast<std::uint16_t>(be16(b, at));
+                at += 2;
+                more = (part & 0x8000) != 0;
+                len = part & 0x7FFF;
+                if (at + len > b.size()) return false;
+                e.params += b.substr(at, len);
+                at += len + (len % 2);
+            }
+        }
+        out.push_back(e);
+        if (e.cls == 0 && e.id == 2) return at == b.size();
+    }
+    return false;
+}
+
+TEST_F(Export, CgmElementStructure) {
+    const std::string file = tv::test::temp_dir() + "/section.cgm";
+    export_scene(HARDCOPY_CGM, file);
+    std::vector<CgmElement> el;
+    ASSERT_TRUE(read_cgm(read_file(file), el));
+    ASSERT_GE(el.size(), 10u);
+    EXPECT_EQ(el.front().cls, 0);
+    EXPECT_EQ(el.front().id, 1);  // begin metafile
+    std::map<std::pair<int, int>, int> count;
+    for (const CgmElement& e : el) ++count[{e.cls, e.id}];
+    EXPECT_EQ((count[{0, 3}]), 1);  // begin picture
+    EXPECT_EQ((count[{0, 4}]), 1);  // picture body
+    EXPECT_EQ((count[{0, 5}]), 1);  // end picture
+    EXPECT_EQ((count[{4, 1}]), 4);  // polylines
+    EXPECT_EQ((count[{4, 7}]), 1);  // the triangle
+    EXPECT_EQ((count[{4, 11}]), 1 + 2);  // the rectangle and the raster cells
+    EXPECT_EQ((count[{4, 4}]), 3);  // texts
+    // The VDC extent, and the first line in it (y upwards).
+    int vw = 0, vh = 0;
+    std::vector<int> first_line;
+    std::vector<std::string> texts;
+    for (const CgmElement& e : el) {
+        if (e.cls == 2 && e.id == 6) vw = be16(e.params, 4), vh = be16(e.params, 6);
+        if (e.cls == 4 && e.id == 1 && first_line.empty())
+            for (std::size_t k = 0; k + 1 < e.params.size(); k += 2) first_line.push_back(be16(e.params, k));
+        if (e.cls == 4 && e.id == 4) {
+            const std::size_t n = static_cast<unsigned char>(e.params[6]);
+            texts.push_back(e.params.substr(7, n));
+        }
+    }
+    EXPECT_EQ(std::max(vw, vh), 30000);
+    ASSERT_EQ(first_line.size(), 4u);
+    EXPECT_NEAR(first_line[0], 0.1 * vw, 1);
+    EXPECT_NEAR(first_line[1], 0.125 * vh, 1);
+    EXPECT_NEAR(first_line[2], 0.9 * vw, 1);
+    EXPECT_NEAR(first_line[3], 0.875 * vh, 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Distance (m)", "Elevation", "25\xB0"}));
+}
+
+// ---------------------------------------------------------------- WMF
+
+unsigned le16(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
+}
+std::uint32_t le32(const std::string& s, std::size_t at) { return le16(s, at) | (le16(s, at + 2) << 16); }
+
+TEST_F(Export, WmfRecords) {
+    const std::string file = tv::test::temp_dir() + "/section.wmf";
+    const t::HardcopyPage page = export_scene(HARDCOPY_WMF, file);
+    const std::string b = read_file(file);
+    ASSERT_GT(b.size(), 40u);
+    // The placeable header: key, frame and units, checksum of its words.
+    EXPECT_EQ(le32(b, 0), 0x9AC6CDD7u);
+    const int right = static_cast<std::int16_t>(le16(b, 10)), bottom = static_cast<std::int16_t>(le16(b, 12));
+    const unsigned inch = le16(b, 14);
+    EXPECT_EQ(inch, 1440u);
+    EXPECT_EQ(right, std::lround(page.width_in * inch));
+    EXPECT_EQ(bottom, std::lround(page.height_in * inch));
+    unsigned sum = 0;
+    for (std::size_t k = 0; k < 20; k += 2) sum ^= le16(b, k);
+    EXPECT_EQ(le16(b, 20), sum);
+    // The metafile header: its size in words is the rest of the file.
+    EXPECT_EQ(le16(b, 22), 1u);
+    EXPECT_EQ(le16(b, 24), 9u);
+    EXPECT_EQ(le32(b, 28), (b.size() - 22) / 2);
+    // The records, up to the end record.
+    std::map<unsigned, int> count;
+    std::vector<std::string> texts;
+    std::vector<int> first_line;
+    std::size_t at = 22 + 18;
+    unsigned function = 1;
+    std::uint32_t largest = 0;
+    while (function != 0) {
+        ASSERT_LE(at + 6, b.size());
+        const std::uint32_t words = le32(b, at);
+        function = le16(b, at + 4);
+        ASSERT_GE(words, 3u);
+        ASSERT_LE(at + 2 * words, b.size());
+        largest = std::max(largest, words);
+        ++count[function];
+        if (function == 0x0325 && first_line.empty())
+            for (unsigned k = 0; k < 1 + 2 * le16(b, at + 6); ++k) first_line.push_back(static_cast<std::int16_t>(le16(b, at + 6 + 2 * k)));
+        if (function == 0x0A32) texts.push_back(b.substr(at + 14, le16(b, at + 10)));
+        at += 2 * words;
+    }
+    EXPECT_EQ(at, b.size());
+    EXPECT_EQ(le32(b, 34), largest);
+    EXPECT_EQ(count[0x0325], 4);      // polylines
+    EXPECT_EQ(count[0x0324], 1 + 1 + 2);  // polygons: rectangle, triangle, cells
+    EXPECT_EQ(count[0x0A32], 3);      // texts
+    EXPECT_EQ(count[0x02FB], 3);      // a font for each change of angle
+    ASSERT_EQ(first_line.size(), 5u);
+    EXPECT_EQ(first_line[0], 2);
+    EXPECT_NEAR(first_line[1], 0.1 * right, 1);
+    EXPECT_NEAR(first_line[2], 0.875 * bottom, 1);  // y from the top
+    EXPECT_EQ(texts, (std::vector<std::string>{"Distance (m)", "Elevation", "25\xB0"}));
+}
+
+// ---------------------------------------------------------------- PDF and failures
+
+int pdf_pages(const std::string& bytes) {
+    int n = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        n += bytes.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+}
+
+TEST_F(Export, PrintedPagesGoToTheChosenPdfFile) {
+    const std::string pdf = tv::test::temp_dir() + "/report.pdf";
+    t::answer_hardcopy_options(1, pdf);
+    ASSERT_EQ(WHardcopyOptions(), 1);
+    for (int page = 0; page < 3; ++page) {
+        IGrInit("HP");
+        IGrHardCopy(" ");
+        draw_scene();
+        if (page == 1) {  // a page break inside one hardcopy, then an empty page
+            IGrEndPage(" ");
+            IGrEndPage(" ");
+            draw_scene();
+        }
+        IGrHardCopy("S");
+    }
+    EXPECT_FALSE(IOsFileExists(pdf));  // printed when output returns to the screen
+    EXPECT_EQ(IGrInit("P"), 0);
+    ASSERT_EQ(t::hardcopy_log().size(), 1u);
+    EXPECT_EQ(t::hardcopy_log()[0].file, pdf);
+    EXPECT_EQ(t::hardcopy_log()[0].pages.size(), 4u);
+    EXPECT_EQ(pdf_pages(read_file(pdf)), 4);
+    // Export with the printer's driver into a named file: a PDF of one page.
+    const std::string one = tv::test::temp_dir() + "/one.pdf";
+    IGrHardCopySelect(1, 0);
+    IGrHardCopy(one);
+    draw_scene();
+    IGrHardCopy("S");
+    EXPECT_EQ(pdf_pages(read_file(one)), 1);
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
+    const std::string file = tv::test::temp_dir() + "/no such folder/section.dxf";
+    IGrHardCopySelect(1, HARDCOPY_DXF);
+    ASSERT_EQ(IGrHardCopy(file), 0);
+    draw_scene();
+    t::answer_message_box(1);
+    InfoError(1);
+    EXPECT_EQ(IGrHardCopy("S"), -1);
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+    ASSERT_EQ(t::modal_log().size(), 1u);
+    EXPECT_EQ(t::modal_log()[0].kind, t::ModalRequest::Kind::MessageBox);
+    EXPECT_NE(t::modal_log()[0].text.find(file), std::string::npos);
+    EXPECT_FALSE(t::hardcopy_open());
+    IGrInit(" ");
+}
+
+}  // namespace
