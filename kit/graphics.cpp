@@ -84,8 +84,9 @@ Target target(std::string_view routine) {
     if (Page* p = active_page()) {
         t.page = p;
         t.st = &g.page;
-        t.w = p->width_in * kPageDpi;
-        t.h = p->height_in * kPageDpi;
+        // Whole virtual pixels, so that the pixel conversions have a last pixel.
+        t.w = std::max(1.0, std::round(p->width_in * kPageDpi));
+        t.h = std::max(1.0, std::round(p->height_in * kPageDpi));
         return t;
     }
     const int win = current_window();

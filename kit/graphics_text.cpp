@@ -70,6 +70,7 @@ const QPainterPath& FontFace::glyph_path(quint32 glyph) {
 
 FontFace& font_face(int family, int style) {
     static std::map<int, FontFace> faces;
+    ensure_application();  // fonts need the window system's font database
     if (family != 101) family = 102;  // 102 and 103 share the sans face
     const bool bold = style == 1 || style == 3;
     const bool italic = style == 2 || style == 3;

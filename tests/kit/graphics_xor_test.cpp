@@ -105,6 +105,30 @@ TEST_F(Xor, LinesLeaveOutTheirEndPixel) {
     }
 }
 
+// Dashed lines: 6 pixels drawn, 4 left out, the pattern running on across a
+// polyline's joints and starting afresh at a move. Wide lines: that many
+// pixels across.
+TEST_F(Xor, LineTypes) {
+    IGrColourN(0);
+    IGrLineType(2, 1);
+    move_to_pixel(10, 10);
+    line_to_pixel(23, 10);  // 13 pixels, then on along the polyline
+    line_to_pixel(50, 10);
+    move_to_pixel(10, 20);
+    line_to_pixel(30, 20);
+    for (int x = 10; x < 50; ++x) EXPECT_EQ(t::surface_pixel(0, x, 10) == 0, (x - 10) % 10 < 6) << x;
+    for (int x = 10; x < 30; ++x) EXPECT_EQ(t::surface_pixel(0, x, 20) == 0, (x - 10) % 10 < 6) << x;
+    WindowClear();
+    IGrLineType(1, 3);
+    move_to_pixel(10, 30);
+    line_to_pixel(40, 30);
+    move_to_pixel(60, 10);
+    line_to_pixel(60, 40);
+    IGrLineType(1, 1);
+    for (int y = 27; y <= 33; ++y) EXPECT_EQ(t::surface_pixel(0, 20, y) == 0, y >= 29 && y <= 31) << y;
+    for (int x = 57; x <= 63; ++x) EXPECT_EQ(t::surface_pixel(0, x, 20) == 0, x >= 59 && x <= 61) << x;
+}
+
 // The plotter's exclusive-or stroke: back to the last pen point (usually
 // where the kit's point already is), then on to the next point. Neither the
 // zero-length stroke nor the joints may leave stray pixels or holes.
