@@ -1,0 +1,33 @@
+#pragma once
+// The ground surface of the layered model, built from the shot points and
+// geophones of the spread: MAKETOPO.
+
+#include "model/layer_model.h"
+#include "storage/pick_file.h"
+
+// Gives the model its topography from the spread's unmasked shots: each shot
+// offers its shot point (SHOTX, SHOTELEV) and then its geophones (OFFSETS(j),
+// GEOLOCZ(j), j = 1..NGEO); an offered point is kept when its elevation lies
+// in -500..30000 and its position is new: not equal to a stored position and
+// not nearly equal (LNLYEQ) to the stored position just below it. The surface
+// stays ascending in x and is closed by the four far points of the record.
+//
+// rebuild true builds the table afresh (capacity 1000 entries); false merges
+// the spread's points into the table the model holds. The arrays grow by 1000
+// entries when full; whenever they are made, XEAST and YNORTH are filled with
+// 1.0e20, XTOPO and ZTOPO with 0, and the model's map-coordinates switch is
+// cleared. With no surface point at the end (NTOPO 0) the closing points are
+// not written.
+//
+// status is the caller's flag and is left as it is: the routine shows no
+// message and reports nothing. When memory runs out the model keeps the
+// topography it had.
+void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status);
+
+namespace tv {
+// Entries the topography arrays are made with and grow by.
+inline constexpr int kTopoChunk = 1000;
+// Elevations outside this range (1.0e20, no value, among them) are not used.
+inline constexpr float kTopoLowest = -500.0f;
+inline constexpr float kTopoHighest = 30000.0f;
+}  // namespace tv
