@@ -1,0 +1,5 @@
+#include "shell/labels.h"
+
+namespace tv {
+LABELLIST label_list;
+}  // namespace tv
