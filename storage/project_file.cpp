@@ -1,0 +1,96 @@
+// The project file's front: the modes, where the file name comes from, and
+// the memory of the last project.
+#include "storage/project_file.h"
+
+#include <utility>
+
+#include "library/strings.h"
+#include "storage/project_file_state.h"
+
+namespace {
+
+struct LastProject {
+    std::string name;
+    std::string path;
+};
+LastProject g_last;
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The pick file's name as the project's name: its first 32 characters.
+std::string project_name(const PICKFILE& pf) {
+    return trimmed(pf.PFNAME.substr(0, tv::kPfNameChars));
+}
+
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+namespace tv {
+
+std::string project_display_name(std::string_view path) {
+    std::string name(path);
+    FNAMEONLY(name);
+    return trimmed(name.substr(0, kPfNameChars));
+}
+
+void note_last_project(std::string_view name, std::string_view path) {
+    g_last.name = trimmed(std::string(name.substr(0, kPfNameChars)));
+    g_last.path = std::string(path);
+}
+
+const std::string& last_project_name() { return g_last.name; }
+const std::string& last_project_path() { return g_last.path; }
+void reset_project_file_state() { g_last = LastProject{}; }
+
+int run_project_file(ProjectRecords records, std::string_view mode, std::string& file_name,
+                     const ProjectMessages& messages, const ProjectFileChooser& choose) {
+    constexpr int n = 10;
+    const bool reload = LCUQEQ(mode, "Reload", n);
+    const bool load = !reload && LCUQEQ(mode, "Load", n);
+    const bool open = !reload && !load && LCUQEQ(mode, "Open", n);
+    const bool reading = reload || load || open;
+    const bool save_as = !reading && LCUQEQ(mode, "SaveAs", n);
+    PICKFILE& pf = records.pf;
+    const std::string name = project_name(pf);
+
+    std::string path;
+    bool chosen = false;
+    if (reload) {
+        if (!name.empty()) path = name + std::string(kProjectExtension);
+    } else if (load) {
+        path = file_name;
+    } else if (open || save_as || name.empty() || name.find('*') != std::string::npos) {
+        if (!choose || !choose(reading ? kProjectOpenFlags : kProjectSaveFlags, path) ||
+            is_blank(path))
+            return 1;
+        chosen = true;
+    } else if (!g_last.path.empty() && project_display_name(g_last.path) == name) {
+        // Saved where it was loaded from or last saved to.
+        path = g_last.path;
+    } else {
+        path = name + std::string(kProjectExtension);
+    }
+    if (is_blank(path)) return -1;
+
+    if (reading) {
+        if (read_project(path, records, messages) != 0) return -1;
+        if (chosen) file_name = pf.PFNAME;
+        return 0;
+    }
+    // A file chosen for saving names the project; only a complete save keeps
+    // the new name.
+    std::string old_name = pf.PFNAME;
+    if (chosen) pf.PFNAME = project_display_name(path);
+    if (write_project(path, records, messages) != 0) {
+        pf.PFNAME = std::move(old_name);
+        return -1;
+    }
+    if (chosen) file_name = pf.PFNAME;
+    return 0;
+}
+
+}  // namespace tv

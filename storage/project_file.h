@@ -1,0 +1,166 @@
+#pragma once
+// The project file (.TVL): one binary file that saves and restores a whole
+// interpretation of a spread. It is a record container (library/
+// record_header.h) with the signature "Tarnoval" whose records carry, in
+// write order:
+//   - the pick file: "MAINHEAD" (120-byte header image), "CALCFLAG", per shot
+//     "SHOTHEAD" (version 2, item s, 352-byte image) and its twelve geophone
+//     arrays (item s, 4 * NGEO bytes each), "RECIP   ", "XYVALUES", "KOLOR   "
+//     when the reciprocal times were estimated;
+//   - the layered model: "VBKG    ", the body group "NBOD    " .. "IPOINT  "
+//     (NBOD > 0), the topography "NTOPO   " .. "YNORTH  " (NTOPO > 0, surface
+//     points only), the faults "NFAULTS ", "FAULTPOS" (NFAULTS > 0);
+//   - the GRM grid: "NLGRM   " (NLGRM > 0), "NXGRM   " .. "VGRM    " (NXGRM > 0);
+//   - the axis records "TTAXES  ", "BDAXES  ", "TDAXES  ", "DAXES   ",
+//     "EAXES   " (144-byte images);
+//   - the boreholes "NBH     " .. "NUMBERBH" (NBH > 0);
+//   - the composite section "DDHEAD  " .. "DDNAVG  " and "TVAXES  " (when it
+//     is present);
+//   - the GRM results "TDHEAD  " .. "FLATT2  " (present, MAXFLAT > 0,
+//     NLTD >= 0);
+//   - the plot labels "CMODL   " .. "IPARAM  " (NLABELS > 0);
+// and "ENDFILE ". Every record but "SHOTHEAD" has version 1; items are 0
+// except for the per-shot records. Byte counts are computed from the records'
+// counts, never from the allocated length of an array. Truth values are
+// stored as 4-byte words (-1 true, 0 false, read by their lowest bit).
+//
+// Reading checks every count and byte length before it sizes or fills
+// anything, and reads into fresh records: the records in memory are replaced
+// only when the whole file has been read, so a file that cannot be read
+// leaves the loaded project as it was. Writing goes through a temporary file
+// beside the target, so a failed save leaves the previous file intact.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "grm/results.h"
+#include "grm/section.h"
+#include "library/axis.h"
+#include "model/layer_model.h"
+#include "reports/grm_grid.h"
+#include "shell/labels.h"
+#include "storage/pick_file.h"
+
+// Reads or writes the project file. The data arguments are the run's records,
+// read and replaced in place; the label list and the GRM grid are the run's
+// (tv::label_list, tv::grm_grid).
+//
+// Modes (matched with LCUQEQ over 10 characters):
+//   "Reload"  reads the pick file's name + ".TVL" in the current folder;
+//   "Load"    reads the file named by file_name (unchanged);
+//   "Open"    reads a file chosen in the file dialog;
+//   any other mode saves: "SaveAs", or a pick file whose name is blank or
+//   holds "*", asks for the file in the file dialog; a plain save writes to
+//   the file the project was loaded from or last saved to (while the pick
+//   file's name is still the one taken from it), otherwise to the pick file's
+//   name + ".TVL" in the current folder.
+// After a file dialog, file_name receives the chosen file's name without
+// folder and extension, as the pick file's name does once the file has been
+// read or written completely.
+//
+// status: 0 when the file was read or written completely; 1 when the user
+// cancelled the file dialog (nothing read or written, no message); -1 on
+// failure, after the routine's own message (none for a blank file name). On
+// 1 and -1 the records are as they were.
+//
+// The averaged section is cleared by a load (its header is read from a
+// "DDAVHEAD" record when there is one, its arrays zero-filled and its present
+// flag left false) and never written. tdaxes is the first of the run's two
+// time-depth axis records.
+void BIOTARNV(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& section,
+              DDSECTION& averaged, AXISREC& tdaxes, AXISREC& daxes, AXISREC& eaxes,
+              AXISREC& ttaxes, AXISREC& tvaxes, AXISREC& bdaxes, std::string_view mode,
+              std::string& file_name, int& status);
+
+namespace tv {
+
+// The project records of one interpretation, by reference.
+struct ProjectRecords {
+    PICKFILE& pf;
+    LAYERMODEL& model;
+    TDRESULTS& results;
+    DDSECTION& section;
+    DDSECTION& averaged;
+    AXISREC& tdaxes;
+    AXISREC& daxes;
+    AXISREC& eaxes;
+    AXISREC& ttaxes;
+    AXISREC& tvaxes;
+    AXISREC& bdaxes;
+    LABELLIST& labels;
+    GRMGRID& grid;
+};
+
+// Where the project file's messages go: an information box and a warning box
+// (WINMSG and WINWRN in the program, a recorder in tests).
+struct ProjectMessages {
+    std::function<void(std::string_view)> message;
+    std::function<void(std::string_view)> warning;
+};
+// The program's message boxes.
+ProjectMessages project_message_boxes();
+
+// Reads the project file at path into the records. 0 when it was read
+// completely (the records then hold the file's project, the pick file named
+// after the file, its unchanged flag set, a topography built from the
+// geophones when the file has none); -1 after a message otherwise, with the
+// records as they were.
+int read_project(std::string_view path, ProjectRecords records, const ProjectMessages& messages);
+
+// Writes the records to the project file at path through a temporary file.
+// 0 when the file now holds the project; -1 after a message otherwise, the
+// previous file (if any) as it was. The records are not changed.
+int write_project(std::string_view path, const ProjectRecords& records,
+                  const ProjectMessages& messages);
+
+// The file dialog of the project file: shows the dialog with the project
+// file's filter and title and the given flags (kProjectOpenFlags or
+// kProjectSaveFlags); true with the chosen file (its full path) in path after
+// OK, false after Cancel.
+using ProjectFileChooser = std::function<bool(int flags, std::string& path)>;
+// The program's file dialog.
+ProjectFileChooser project_file_dialog();
+
+// BIOTARNV with its message boxes and file dialog given: the mode, the file
+// name and the status as BIOTARNV has them. Returns the status.
+int run_project_file(ProjectRecords records, std::string_view mode, std::string& file_name,
+                     const ProjectMessages& messages, const ProjectFileChooser& choose);
+
+// The project last read or written completely: its name (the pick file's
+// name, at most 32 characters, for the main program's settings) and the full
+// path of its file (empty when none).
+const std::string& last_project_name();
+const std::string& last_project_path();
+// Forgets the last project (for tests).
+void reset_project_file_state();
+
+// ---- the project file's texts
+inline constexpr std::string_view kProjectSignature = "Tarnoval";
+inline constexpr std::string_view kProjectExtension = ".TVL";
+inline constexpr std::string_view kProjectFilter = "Tarnoval Binary File|*.TVL|";
+inline constexpr std::string_view kProjectDialogTitle = "Tarnoval Binary File";
+inline constexpr int kProjectOpenFlags = 42;
+inline constexpr int kProjectSaveFlags = 47;
+
+inline constexpr std::string_view kProjectCannotFind = "CANNOT FIND FILE: ";
+inline constexpr std::string_view kProjectCannotOpen = "CANNOT OPEN FILE: ";
+inline constexpr std::string_view kProjectReadOnlyHint = " Be sure existing file is not read-only";
+inline constexpr std::string_view kProjectNotAProject = "File is not Kestrane Refraction file";
+inline constexpr std::string_view kProjectReadError = "READ ERROR OR END OF FILE;AT BYTE ";
+inline constexpr std::string_view kProjectAllocError = "UNABLE TO ALLOCATE ARRAYS;AT BYTE ";
+inline constexpr std::string_view kProjectWhileReading = "\r\nWHILE READING ";
+inline constexpr std::string_view kProjectNewVersion = "SKIPPING NEW VERSION: ";
+inline constexpr std::string_view kProjectUnknownKey = "DON'T KNOW HOW TO READ ";
+inline constexpr std::string_view kProjectLastRead = ";;LAST SUCCESSFUL READ WAS ";
+inline constexpr std::string_view kProjectWriteError = "WRITE ERROR AT BYTE ";
+inline constexpr std::string_view kProjectWriteErrorCode = ": ";
+inline constexpr std::string_view kProjectWhileWriting = "\r\n WHILE WRITING ";
+// The notice after loading a spread whose reciprocal times were estimated
+// but whose file holds no X-Y values (one message of two parts).
+inline constexpr std::string_view kProjectXyNotice1 =
+    "The way XY values were estimated and stored has been changed since these data were "
+    "intperpreted. It is suggested that you re-estimate reciprocal times to include";
+inline constexpr std::string_view kProjectXyNotice2 = " the new XY value estimates.";
+
+}  // namespace tv

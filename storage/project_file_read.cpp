@@ -1,0 +1,812 @@
+// Reading the project file: the record handlers of every key, run by the
+// container's read loop over a fresh copy of the project, which replaces the
+// records in memory only when the whole file has been read.
+//
+// Every count and byte length of the file is checked before it sizes or
+// fills anything:
+//   - a record is read into its target only when it fits (an array record
+//     longer than its array, an item outside 1..NSHOTS, an array whose sizing
+//     record has not come, a label record of more than 50 labels: the read
+//     error), except the header records and the reciprocal tables, which read
+//     at most their own size and skip the rest of the record;
+//   - an array sized from a count in the file is made only when its record's
+//     byte count fits a 32-bit count and the load's allocation budget (64
+//     bytes of memory per byte of file, plus 256 MiB) holds it, so a damaged
+//     count cannot exhaust memory.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "grm/section_axes.h"
+#include "kit/kit.h"
+#include "library/numeric.h"
+#include "library/record_header.h"
+#include "model/topography.h"
+#include "storage/project_file.h"
+#include "storage/project_file_state.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the project file's arrays are read as little-endian memory images");
+
+namespace {
+
+using tv::RecordReader;
+
+constexpr std::int64_t kBudgetFloor = std::int64_t{256} << 20;
+constexpr std::int64_t kBudgetPerFileByte = 64;
+constexpr std::int64_t kMaxArrayElements = INT32_MAX / 4;  // a record's byte count is 32-bit
+
+constexpr std::size_t kLabelBytes = static_cast<std::size_t>(MAXLABELS) * LABELCHARS;
+
+// The records of the project being read.
+struct Project {
+    PICKFILE pf;
+    LAYERMODEL model;
+    TDRESULTS results;
+    DDSECTION section;
+    DDSECTION averaged;
+    AXISREC tdaxes, daxes, eaxes, ttaxes, tvaxes, bdaxes;
+    LABELLIST labels;
+    GRMGRID grid;
+};
+
+// a * b, or -1 when a product of non-negative counts overflows.
+std::int64_t product(std::int64_t a, std::int64_t b) {
+    std::int64_t p = 0;
+    return __builtin_mul_overflow(a, b, &p) ? -1 : p;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class Loader {
+  public:
+    Loader(std::string_view path, const tv::ProjectRecords& live, const tv::ProjectMessages& m)
+        : path_(path), live_(live) {
+        texts_.read_error = tv::kProjectReadError;
+        texts_.read_error_key = tv::kProjectWhileReading;
+        texts_.unknown_key = tv::kProjectUnknownKey;
+        texts_.unknown_key_last = tv::kProjectLastRead;
+        texts_.new_version = tv::kProjectNewVersion;
+        texts_.message = m.message;
+        texts_.warning = m.warning;
+        build_kinds();
+    }
+
+    int run();
+
+  private:
+    using Handler = bool (Loader::*)(RecordReader&);
+    void add(std::string_view key, int version, Handler h);
+    void build_kinds();
+
+    // ---- checks and reads
+    bool refuse(RecordReader& r) {
+        r.show_read_error(texts_);
+        return false;
+    }
+    void allocation_error(RecordReader& r) {
+        if (texts_.message)
+            texts_.message(std::string(tv::kProjectAllocError) + tv::position_text(r.position()) +
+                           std::string(tv::kProjectWhileReading) + std::string(r.key()));
+    }
+    // The record's data fit `bytes`.
+    bool fits(RecordReader& r, std::int64_t bytes) { return r.remaining() <= bytes || refuse(r); }
+    // An array of count elements of `width` bytes in memory may be made.
+    bool charge(RecordReader& r, std::int64_t count, std::int64_t width) {
+        if (count < 0 || count > kMaxArrayElements) return refuse(r);
+        const std::int64_t bytes = product(count, width);
+        if (bytes < 0 || bytes > budget_) return refuse(r);
+        budget_ -= bytes;
+        return true;
+    }
+    template <class T>
+    bool read_into(RecordReader& r, T* p, std::size_t count) {
+        return fits(r, static_cast<std::int64_t>(count * sizeof(T))) &&
+               r.data(p, static_cast<std::int64_t>(count));
+    }
+    template <class T>
+    bool read_into(RecordReader& r, std::vector<T>& v) {
+        return read_into(r, v.data(), v.size());
+    }
+    template <class T>
+    bool read_into(RecordReader& r, Array2<T>& a) {
+        return read_into(r, a.data(), a.size());
+    }
+    bool read_logicals(RecordReader& r, Logical* p, std::size_t count);
+    bool read_logicals(RecordReader& r, std::vector<Logical>& v) {
+        return read_logicals(r, v.data(), v.size());
+    }
+    // Reads at most `size` bytes over the image (whose other bytes stay);
+    // got = the bytes read.
+    bool read_image(RecordReader& r, std::uint8_t* image, std::int64_t size, std::size_t& got) {
+        got = static_cast<std::size_t>(std::min(r.remaining(), size));
+        return r.data(image, size);
+    }
+
+    // ---- handlers
+    bool mainhead(RecordReader& r);
+    bool calcflag(RecordReader& r) { return read_logicals(r, p_.pf.CALCFLAG); }
+    bool shothead(RecordReader& r);
+    SHOTTIMES* shot_of(RecordReader& r);
+    template <class T>
+    bool shot_array(RecordReader& r, std::vector<T> SHOTTIMES::*member);
+    bool shot_logicals(RecordReader& r);
+    bool recip_table(RecordReader& r, void* data, std::size_t bytes);
+
+    bool vbkg(RecordReader& r) { return read_into(r, &p_.model.VBKG, 1); }
+    bool nbod(RecordReader& r);
+    bool iv2(RecordReader& r);
+    bool ntopo(RecordReader& r);
+    bool xtopo(RecordReader& r);
+    bool ztopo(RecordReader& r);
+    bool nfaults(RecordReader& r);
+    bool nxgrm(RecordReader& r);
+    bool axis(RecordReader& r, AXISREC& axes);
+    bool nbh(RecordReader& r);
+    bool ddhead(RecordReader& r, DDSECTION& s);
+    bool tdhead(RecordReader& r);
+    bool nvflat(RecordReader& r);
+    bool cmodl(RecordReader& r);
+
+    // ---- after the last record
+    bool model_is_readable(RecordReader& r);
+    void complete();
+
+    std::string path_;
+    tv::ProjectRecords live_;
+    Project p_;
+    tv::ContainerMessages texts_;
+    std::vector<tv::RecordKind> kinds_;
+    std::vector<std::int32_t> words_;  // logical arrays as file words
+    std::int64_t budget_ = 0;
+    int maxgeo_ = 0;       // extent of every shot's geophone arrays
+    bool xy_read_ = true;  // false from a "MAINHEAD" until an "XYVALUES"
+};
+
+void Loader::add(std::string_view key, int version, Handler h) {
+    kinds_.push_back({key, version, [this, h](RecordReader& r) {
+                          try {
+                              return (this->*h)(r);
+                          } catch (const std::bad_alloc&) {
+                          } catch (const std::length_error&) {
+                          }
+                          allocation_error(r);
+                          return false;
+                      }});
+}
+
+void Loader::build_kinds() {
+    const int any = tv::kAnyVersion;
+    Project& p = p_;
+    add("MAINHEAD", any, &Loader::mainhead);
+    add("CALCFLAG", any, &Loader::calcflag);
+    add("SHOTHEAD", any, &Loader::shothead);
+    // The per-shot arrays by their types.
+    struct FloatArray {
+        std::string_view key;
+        std::vector<float> SHOTTIMES::*member;
+    };
+    static constexpr FloatArray kFloatArrays[] = {
+        {"GEOLOCE ", &SHOTTIMES::GEOLOCE},  {"GEOLOCN ", &SHOTTIMES::GEOLOCN},
+        {"GEOLOCZ ", &SHOTTIMES::GEOLOCZ},  {"OFFSETS ", &SHOTTIMES::OFFSETS},
+        {"OFFLINES", &SHOTTIMES::OFFLINES}, {"TRTIMES ", &SHOTTIMES::TRTIMES},
+        {"SYNTIMES", &SHOTTIMES::SYNTIMES}, {"GEOLOC  ", &SHOTTIMES::GEOLOC},
+        {"GEOLOCY ", &SHOTTIMES::GEOLOCY},
+    };
+    for (const FloatArray& a : kFloatArrays) {
+        auto member = a.member;
+        kinds_.push_back(
+            {a.key, any, [this, member](RecordReader& r) { return shot_array(r, member); }});
+    }
+    kinds_.push_back(
+        {"ILAYER  ", any, [this](RecordReader& r) { return shot_array(r, &SHOTTIMES::ILAYER); }});
+    kinds_.push_back(
+        {"MapLoc  ", any, [this](RecordReader& r) { return shot_array(r, &SHOTTIMES::MapLoc); }});
+    kinds_.push_back({"LMASK   ", any, [this](RecordReader& r) { return shot_logicals(r); }});
+    kinds_.push_back({"RECIP   ", any, [this, &p](RecordReader& r) {
+                          return recip_table(r, p.pf.RECIP.data(), p.pf.RECIP.size() * 4);
+                      }});
+    kinds_.push_back({"XYVALUES", any, [this, &p](RecordReader& r) {
+                          xy_read_ = true;
+                          return recip_table(r, p.pf.XYVALUES.data(), p.pf.XYVALUES.size() * 4);
+                      }});
+    kinds_.push_back({"KOLOR   ", any, [this, &p](RecordReader& r) {
+                          return recip_table(r, p.pf.KOLOR.data(), p.pf.KOLOR.size() * 4);
+                      }});
+
+    // Records that fill one array or word of the project.
+    auto floats = [this](std::string_view key, std::vector<float>& v) {
+        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
+                              return read_into(r, v);
+                          }});
+    };
+    auto ints = [this](std::string_view key, std::vector<int>& v) {
+        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
+                              return read_into(r, v);
+                          }});
+    };
+    auto logicals = [this](std::string_view key, std::vector<Logical>& v) {
+        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
+                              return read_logicals(r, v);
+                          }});
+    };
+    auto table = [this](std::string_view key, Array2<float>& a) {
+        kinds_.push_back({key, tv::kAnyVersion, [this, &a](RecordReader& r) {
+                              return read_into(r, a);
+                          }});
+    };
+    auto word = [this](std::string_view key, int& w) {
+        kinds_.push_back({key, tv::kAnyVersion, [this, &w](RecordReader& r) {
+                              return read_into(r, &w, 1);
+                          }});
+    };
+
+    LAYERMODEL& m = p.model;
+    add("VBKG    ", any, &Loader::vbkg);
+    add("NBOD    ", any, &Loader::nbod);
+    floats("VBOD    ", m.VBOD);
+    ints("IV1     ", m.IV1);
+    add("IV2     ", any, &Loader::iv2);
+    ints("ILEVL   ", m.ILEVL);
+    ints("INCLBD  ", m.INCLBD);
+    logicals("LVFIX   ", m.LVFIX);
+    logicals("LAYER   ", m.LAYER);
+    floats("XVRT    ", m.XVRT);
+    floats("ZVRT    ", m.ZVRT);
+    floats("VVRT    ", m.VVRT);
+    logicals("LXFIX   ", m.LXFIX);
+    logicals("LZFIX   ", m.LZFIX);
+    logicals("LVVFIX  ", m.LVVFIX);
+    ints("IPOINT  ", m.IPOINT);
+    add("NTOPO   ", any, &Loader::ntopo);
+    add("XTOPO   ", any, &Loader::xtopo);
+    add("ZTOPO   ", any, &Loader::ztopo);
+    // The map coordinates of the surface points (the closing points follow).
+    for (auto [key, v] : {std::pair<std::string_view, std::vector<float>*>{"XEAST   ", &m.XEAST},
+                          {"YNORTH  ", &m.YNORTH}}) {
+        kinds_.push_back({key, any, [this, v, &m](RecordReader& r) {
+                              const std::size_t n = std::min<std::size_t>(
+                                  static_cast<std::size_t>(std::max(m.NTOPO, 0)), v->size());
+                              return read_into(r, v->data(), n);
+                          }});
+    }
+    add("NFAULTS ", any, &Loader::nfaults);
+    floats("FAULTPOS", m.FAULTPOS);
+
+    word("NLGRM   ", p.grid.NLGRM);
+    add("NXGRM   ", any, &Loader::nxgrm);
+    floats("XGRM    ", p.grid.XGRM);
+    table("ZGRM    ", p.grid.ZGRM);
+    table("VGRM    ", p.grid.VGRM);
+
+    for (auto [key, axes] : {std::pair<std::string_view, AXISREC*>{"TTAXES  ", &p.ttaxes},
+                             {"TVAXES  ", &p.tvaxes},
+                             {"BDAXES  ", &p.bdaxes},
+                             {"TDAXES  ", &p.tdaxes},
+                             {"DAXES   ", &p.daxes},
+                             {"EAXES   ", &p.eaxes}}) {
+        kinds_.push_back({key, 1, [this, axes](RecordReader& r) { return axis(r, *axes); }});
+    }
+
+    add("NBH     ", any, &Loader::nbh);
+    floats("BHPOS   ", p.pf.BHPOS);
+    floats("BHDEPTH ", p.pf.BHDEPTH);
+    ints("NUMBERBH", p.pf.NUMBERBH);
+
+    DDSECTION& s = p.section;
+    kinds_.push_back({"DDHEAD  ", 1, [this, &s](RecordReader& r) { return ddhead(r, s); }});
+    kinds_.push_back({"DDAVHEAD", 1, [this, &p](RecordReader& r) {
+                          // The averaged section: sized, zero-filled, not present.
+                          const bool ok = ddhead(r, p.averaged);
+                          p.averaged.LPRESENT = false;
+                          return ok;
+                      }});
+    floats("DDPOS   ", s.DDPOS);
+    table("DDTD    ", s.DDTD);
+    table("DDDPTH  ", s.DDDPTH);
+    kinds_.push_back({"DDVEL   ", any, [this, &p](RecordReader& r) {
+                          if (!read_into(r, p.section.DDVEL)) return false;
+                          SCALETDVC(p.tvaxes, p.section);
+                          return true;
+                      }});
+    floats("DDVAVG  ", s.DDVAVG);
+    table("DDTDE   ", s.DDTDE);
+    table("DDDERR  ", s.DDDERR);
+    table("DDVELE  ", s.DDVELE);
+    ints("DDNAVG  ", s.DDNAVG);
+
+    TDRESULTS& t = p.results;
+    add("TDHEAD  ", 1, &Loader::tdhead);
+    add("NVFLAT  ", any, &Loader::nvflat);
+    table("VELFLAT ", t.VELFLAT);
+    table("POSFLAT ", t.POSFLAT);
+    table("POSFIRST", t.POSFIRST);
+    table("POSLAST ", t.POSLAST);
+    table("POSC    ", t.POSC);
+    table("TDEPTH  ", t.TDEPTH);
+    table("DEPTH   ", t.DEPTH);
+    table("FLATT1  ", t.FLATT1);
+    table("FLATT2  ", t.FLATT2);
+
+    LABELLIST& l = p.labels;
+    add("CMODL   ", any, &Loader::cmodl);
+    for (auto [key, a] : {std::pair<std::string_view, float*>{"XCLAB   ", l.XCLAB.data()},
+                          {"YCLAB   ", l.YCLAB.data()},
+                          {"WDLAB   ", l.WDLAB.data()},
+                          {"HILAB   ", l.HILAB.data()},
+                          {"XARRO   ", l.XARRO.data()},
+                          {"YARRO   ", l.YARRO.data()}}) {
+        kinds_.push_back({key, any, [this, a](RecordReader& r) {
+                              return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
+                          }});
+    }
+    for (auto [key, a] : {std::pair<std::string_view, int*>{"IWINDOW ", l.IWINDOW.data()},
+                          {"IPARAM  ", l.IPARAM.data()}}) {
+        kinds_.push_back({key, any, [this, a](RecordReader& r) {
+                              return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
+                          }});
+    }
+}
+
+bool Loader::read_logicals(RecordReader& r, Logical* p, std::size_t count) {
+    if (!fits(r, static_cast<std::int64_t>(count) * 4)) return false;
+    const auto bytes = static_cast<std::size_t>(r.remaining());
+    const std::size_t n = (bytes + 3) / 4;  // words the record touches
+    words_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) words_[i] = tv::logical_word(p[i]);
+    if (!r.data(static_cast<void*>(words_.data()), static_cast<std::int64_t>(bytes))) return false;
+    for (std::size_t i = 0; i < n; ++i) p[i] = tv::logical_of_word(words_[i]);
+    return true;
+}
+
+// ---------------------------------------------------------------- the spread
+
+bool Loader::mainhead(RecordReader& r) {
+    PICKFILE& pf = p_.pf;
+    // What the new spread replaces goes first: results, sections, boreholes
+    // and labels.
+    tv::release_results(p_.results);
+    tv::release_section(p_.section);
+    tv::release_section(p_.averaged);
+    std::vector<float>().swap(pf.BHPOS);
+    std::vector<float>().swap(pf.BHDEPTH);
+    std::vector<int>().swap(pf.NUMBERBH);
+    pf.NBH = 0;
+    p_.labels.NLABELS = 0;
+    // A spread header of another layout cannot be read: the file is refused.
+    if (r.header().IVERSION != 1) {
+        r.skip_new_version(texts_);
+        return false;
+    }
+
+    int status = 0;
+    DEALLOCPF(pf, status);
+    pf.UNITS = "(m)";
+    tv::MainHeadImage image = tv::pack_mainhead(pf);
+    std::size_t got = 0;
+    if (!read_image(r, image.data(), static_cast<std::int64_t>(image.size()), got)) return false;
+    tv::unpack_mainhead(std::span<const std::uint8_t>(image.data(), got), pf);
+
+    // The model's bodies and topography, its faults and the GRM grid belong
+    // to the spread too; the background velocity is its own record.
+    LAYERMODEL& m = p_.model;
+    for (std::vector<float>* v : {&m.VBOD, &m.XVRT, &m.ZVRT, &m.VVRT, &m.XTOPO, &m.ZTOPO,
+                                  &m.XEAST, &m.YNORTH, &m.FAULTPOS})
+        std::vector<float>().swap(*v);
+    for (std::vector<int>* v : {&m.IV1, &m.IV2, &m.ILEVL, &m.INCLBD, &m.IPOINT})
+        std::vector<int>().swap(*v);
+    for (std::vector<Logical>* v : {&m.LAYER, &m.LVFIX, &m.LXFIX, &m.LZFIX, &m.LVVFIX})
+        std::vector<Logical>().swap(*v);
+    m.NBOD = 0;
+    m.NTOPO = 0;
+    m.NFAULTS = 0;
+    m.MAXFAULTS = 0;
+    m.VBKG = LAYERMODEL{}.VBKG;
+    tv::clear_grm_grid(p_.grid);
+
+    maxgeo_ = std::max(pf.NGEOMAX, 0);
+    if (pf.NSHOTS > 0) {
+        const std::int64_t n = pf.NSHOTS;
+        if (!charge(r, n, static_cast<std::int64_t>(sizeof(SHOTTIMES) + 1))) return false;
+        if (pf.LRECIP && pf.NLAYERS >= 1) {
+            const std::int64_t cells = product(product(n, n), pf.NLAYERS);
+            for (int k = 0; k < 3; ++k)
+                if (!charge(r, cells < 0 ? -1 : cells, 4)) return false;
+        }
+        ALLOCPF(pf, pf.NSHOTS, status);
+        if (status != 0) {
+            allocation_error(r);
+            return false;
+        }
+    }
+    xy_read_ = false;
+    pf.PFNAME = tv::project_display_name(path_);
+    return true;
+}
+
+SHOTTIMES* Loader::shot_of(RecordReader& r) {
+    const int s = r.header().ITEM;
+    PICKFILE& pf = p_.pf;
+    if (s < 1 || s > pf.NSHOTS || static_cast<std::size_t>(s) > pf.SHOTS.size()) {
+        refuse(r);
+        return nullptr;
+    }
+    return &pf.SHOTS[static_cast<std::size_t>(s - 1)];
+}
+
+bool Loader::shothead(RecordReader& r) {
+    SHOTTIMES* shot = shot_of(r);
+    if (!shot) return false;
+    // The fields an older, shorter record does not reach.
+    shot->GEOMIN = tv::kNoGeoMin;
+    shot->GEOMAX = tv::kNoGeoMax;
+    shot->SHOTELEV = 0.0f;
+    shot->LSHOTMASK = false;
+    shot->XLIM1 = tv::kNoPlan;
+    shot->XLIM2 = tv::kNoPlan;
+    shot->LPICKED = true;
+    tv::ShotHeadImage image = tv::pack_shothead(*shot);
+    std::size_t got = 0;
+    if (!read_image(r, image.data(), static_cast<std::int64_t>(image.size()), got)) return false;
+    tv::unpack_shothead(std::span<const std::uint8_t>(image.data(), got), *shot);
+    // Layout 1 held something else where the delay time now is.
+    if (r.header().IVERSION < 2) shot->DELAY = tv::kNoDelay;
+    // Every shot's arrays have the spread's extent: more entries in use than
+    // that cannot be held.
+    if (shot->NGEO > maxgeo_) return refuse(r);
+    if (!charge(r, maxgeo_, 45)) return false;  // twelve arrays, one of them 1-byte flags
+    int status = 0;
+    DEALLOCSH(*shot, status);
+    ALLOCSH(*shot, maxgeo_, status);
+    if (status != 0) {
+        allocation_error(r);
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool Loader::shot_array(RecordReader& r, std::vector<T> SHOTTIMES::*member) {
+    SHOTTIMES* shot = shot_of(r);
+    if (!shot) return false;
+    std::vector<T>& v = shot->*member;
+    // A shot whose header has not been read has no arrays: nothing fits.
+    if (!read_into(r, v)) return false;
+    if constexpr (std::is_same_v<T, float>) {
+        if (member == &SHOTTIMES::GEOLOCE) {
+            shot->GEOLOC = shot->GEOLOCE;
+        } else if (member == &SHOTTIMES::GEOLOCN) {
+            shot->GEOLOCY = shot->GEOLOCN;
+        } else if (member == &SHOTTIMES::OFFSETS && !(shot->GEOMIN < shot->GEOMAX)) {
+            const int n = std::min(shot->NGEO, static_cast<int>(shot->OFFSETS.size()));
+            FINDNX(shot->OFFSETS.data(), n, shot->GEOMIN, shot->GEOMAX);
+        }
+    }
+    return true;
+}
+
+bool Loader::shot_logicals(RecordReader& r) {
+    SHOTTIMES* shot = shot_of(r);
+    return shot && read_logicals(r, shot->LMASK);
+}
+
+bool Loader::recip_table(RecordReader& r, void* data, std::size_t bytes) {
+    const PICKFILE& pf = p_.pf;
+    const std::int64_t n = std::max(pf.NSHOTS, 0);
+    const std::int64_t expected =
+        product(product(product(n, n), std::max(pf.NLAYERS, 0)), 4);
+    const auto held = static_cast<std::int64_t>(bytes);
+    // The tables as the header sizes them read at most that size; tables that
+    // do not exist as the header says hold nothing.
+    if (expected < 0 || held < expected) return fits(r, held) && r.data(data, held);
+    return r.data(data, expected);
+}
+
+// ---------------------------------------------------------------- the model and the grid
+
+bool Loader::nbod(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    // A file with bodies and without fault records has no faults.
+    m.NFAULTS = 0;
+    m.MAXFAULTS = 0;
+    std::vector<float>().swap(m.FAULTPOS);
+    if (!read_into(r, &m.NBOD, 1)) return false;
+    const int nb = std::max(m.NBOD, 0);
+    if (!charge(r, nb + std::int64_t{1}, 6 * 4 + 2)) return false;
+    const auto n = static_cast<std::size_t>(nb);
+    m.VBOD.assign(n, 0.0f);
+    m.IV1.assign(n, 0);
+    m.IV2.assign(n, 0);
+    m.ILEVL.assign(n, 0);
+    m.INCLBD.assign(n, 0);
+    m.LAYER.assign(n, false);
+    // Index 0 (the background velocity) to NBOD, all free.
+    m.LVFIX.assign(m.NBOD >= 0 ? n + 1 : 0, true);
+    return true;
+}
+
+bool Loader::iv2(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    if (!read_into(r, m.IV2)) return false;
+    std::int64_t nv = 0;
+    std::int64_t nvv = 0;
+    if (m.NBOD >= 1 && static_cast<std::size_t>(m.NBOD) <= m.IV2.size()) {
+        nv = std::max(m.IV2[static_cast<std::size_t>(m.NBOD - 1)], 0);
+        nvv = std::max<std::int64_t>(product(m.NBOD + std::int64_t{1}, m.IV2[0]), 0);
+    }
+    if (!charge(r, nv, 4 * 3 + 2) || !charge(r, nvv, 5)) return false;
+    const auto v = static_cast<std::size_t>(nv);
+    m.XVRT.assign(v, 0.0f);
+    m.ZVRT.assign(v, 0.0f);
+    m.LXFIX.assign(v, false);
+    m.LZFIX.assign(v, false);
+    // Unlocked until the file says otherwise: each vertex follows itself.
+    m.IPOINT.resize(v);
+    for (std::size_t j = 0; j < v; ++j) m.IPOINT[j] = static_cast<int>(j + 1);
+    m.VVRT.assign(static_cast<std::size_t>(nvv), 0.0f);
+    m.LVVFIX.assign(static_cast<std::size_t>(nvv), false);
+    return true;
+}
+
+bool Loader::ntopo(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    if (!read_into(r, &m.NTOPO, 1)) return false;
+    const std::int64_t count = std::max<std::int64_t>(std::int64_t{m.NTOPO} + 4, 0);
+    if (!charge(r, count, 16)) return false;
+    const auto n = static_cast<std::size_t>(count);
+    m.XTOPO.assign(n, 0.0f);
+    m.ZTOPO.assign(n, 0.0f);
+    m.XEAST.assign(n, 1.0e20f);
+    m.YNORTH.assign(n, 1.0e20f);
+    return true;
+}
+
+bool Loader::xtopo(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    const auto n = static_cast<std::size_t>(std::max(m.NTOPO, 0));
+    if (!read_into(r, m.XTOPO.data(), std::min(n, m.XTOPO.size()))) return false;
+    if (n >= 1 && m.XTOPO.size() >= n + 4) {
+        const float far = 1.0e11f;
+        m.XTOPO[n] = far;
+        m.XTOPO[n + 1] = far;
+        m.XTOPO[n + 2] = -far;
+        m.XTOPO[n + 3] = -far;
+    }
+    return true;
+}
+
+bool Loader::ztopo(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    const auto n = static_cast<std::size_t>(std::max(m.NTOPO, 0));
+    if (!read_into(r, m.ZTOPO.data(), std::min(n, m.ZTOPO.size()))) return false;
+    if (n >= 1 && m.ZTOPO.size() >= n + 4) {
+        const float far = 1.0e11f;
+        m.ZTOPO[n] = m.ZTOPO[n - 1];
+        m.ZTOPO[n + 1] = -far;
+        m.ZTOPO[n + 2] = -far;
+        m.ZTOPO[n + 3] = m.ZTOPO[0];
+    }
+    return true;
+}
+
+bool Loader::nfaults(RecordReader& r) {
+    LAYERMODEL& m = p_.model;
+    if (!read_into(r, &m.NFAULTS, 1)) return false;
+    // A negative count would break every later addition to the list.
+    if (m.NFAULTS < 0 || !charge(r, m.NFAULTS, 8)) {
+        if (m.NFAULTS < 0) refuse(r);
+        return false;
+    }
+    m.MAXFAULTS = 2 * m.NFAULTS + 1;
+    m.FAULTPOS.assign(static_cast<std::size_t>(m.MAXFAULTS), 0.0f);
+    return true;
+}
+
+bool Loader::nxgrm(RecordReader& r) {
+    GRMGRID& g = p_.grid;
+    if (!read_into(r, &g.NXGRM, 1)) return false;
+    const std::int64_t nx = std::max(g.NXGRM, 0);
+    const std::int64_t nl = std::max(g.NLGRM, 0);
+    const std::int64_t cells = product(nx, nl);
+    if (!charge(r, nx, 4) || !charge(r, cells, 8)) return false;
+    g.XGRM.assign(static_cast<std::size_t>(nx), 0.0f);
+    g.ZGRM.resize(static_cast<int>(nx), static_cast<int>(nl), 0.0f);
+    g.VGRM.resize(static_cast<int>(nx), static_cast<int>(nl), 0.0f);
+    return true;
+}
+
+// ---------------------------------------------------------------- axes, boreholes, sections, results, labels
+
+bool Loader::axis(RecordReader& r, AXISREC& axes) {
+    if (!fits(r, static_cast<std::int64_t>(tv::kAxisImageBytes))) return false;
+    tv::AxisImage image = tv::pack_axisrec(axes);
+    std::size_t got = 0;
+    if (!read_image(r, image.data(), static_cast<std::int64_t>(image.size()), got)) return false;
+    tv::unpack_axisrec(std::span<const std::uint8_t>(image.data(), got), axes);
+    // The velocity section starts from the travel-time axes.
+    if (&axes == &p_.ttaxes) p_.tvaxes = p_.ttaxes;
+    return true;
+}
+
+bool Loader::nbh(RecordReader& r) {
+    PICKFILE& pf = p_.pf;
+    if (!read_into(r, &pf.NBH, 1)) return false;
+    const int n = std::max(pf.NBH, 0);
+    if (!charge(r, n, 12)) return false;
+    pf.BHPOS.assign(static_cast<std::size_t>(n), 0.0f);
+    pf.BHDEPTH.assign(static_cast<std::size_t>(n), 0.0f);
+    pf.NUMBERBH.assign(static_cast<std::size_t>(n), 0);
+    return true;
+}
+
+bool Loader::ddhead(RecordReader& r, DDSECTION& s) {
+    tv::DdHeadImage image = tv::pack_ddhead(s);
+    std::size_t got = 0;
+    if (!read_image(r, image.data(), static_cast<std::int64_t>(image.size()), got)) return false;
+    tv::unpack_ddhead(std::span<const std::uint8_t>(image.data(), got), s);
+    const std::int64_t np = std::max(s.NP, 0);
+    const std::int64_t nr = std::max(s.NR, 0);
+    if (!charge(r, np, 4) || !charge(r, nr, 12) || !charge(r, product(np, nr), 16) ||
+        !charge(r, product(np, nr + 1), 8))
+        return false;
+    tv::allocate_section_arrays(s);
+    return true;
+}
+
+bool Loader::tdhead(RecordReader& r) {
+    TDRESULTS& t = p_.results;
+    // Only the first three words carry fields; the other twelve bytes are
+    // reserved.
+    std::array<std::uint8_t, 24> image{};
+    std::array<std::int32_t, 3> head = {tv::logical_word(t.LTDVALID), t.NLTD, t.MAXFLAT};
+    std::memcpy(image.data(), head.data(), sizeof head);
+    std::size_t got = 0;
+    if (!read_image(r, image.data(), static_cast<std::int64_t>(image.size()), got)) return false;
+    std::memcpy(head.data(), image.data(), sizeof head);
+    t.LTDVALID = tv::logical_of_word(head[0]);
+    const std::int64_t m = std::max<std::int64_t>(std::int64_t{head[1]} + 1, 1);
+    const std::int64_t ns = std::max(head[2], 0);
+    if (!charge(r, m, 4) || !charge(r, product(ns, m), 9 * 4 + 1)) return false;
+    tv::make_single_shot_arrays(t, head[1], head[2]);
+    return true;
+}
+
+bool Loader::nvflat(RecordReader& r) {
+    TDRESULTS& t = p_.results;
+    const std::int64_t e = std::max<std::int64_t>(std::int64_t{t.NLTD} + 1, 0) * 4;
+    const std::int64_t held = static_cast<std::int64_t>(t.NVFLAT.size()) * 4;
+    return r.data(t.NVFLAT.data(), std::min(e, held) / 4);
+}
+
+bool Loader::cmodl(RecordReader& r) {
+    LABELLIST& l = p_.labels;
+    if (!fits(r, static_cast<std::int64_t>(kLabelBytes))) return false;
+    std::array<char, kLabelBytes> image;
+    image.fill(' ');
+    for (int i = 0; i < MAXLABELS; ++i) {
+        const std::string& text = l.CMODL[static_cast<std::size_t>(i)];
+        std::memcpy(image.data() + i * LABELCHARS, text.data(),
+                    std::min<std::size_t>(text.size(), LABELCHARS));
+    }
+    const std::int64_t n = r.remaining();
+    if (!r.data(image.data(), n)) return false;
+    for (int i = 0; i * LABELCHARS < n; ++i)
+        l.CMODL[static_cast<std::size_t>(i)] =
+            trimmed(std::string(image.data() + i * LABELCHARS, LABELCHARS));
+    l.NLABELS = static_cast<int>(n / LABELCHARS);
+    return true;
+}
+
+// ---------------------------------------------------------------- the whole file
+
+bool Loader::model_is_readable(RecordReader& r) {
+    // The vertex runs of the bodies index the vertex arrays everywhere the
+    // model is used: they must lie within the arrays the file gave.
+    if (p_.model.NBOD < 1) return true;
+    for (const tv::ModelViolation& v : tv::model_violations(p_.model)) {
+        if (v.invariant == 1) {
+            if (texts_.message)
+                texts_.message(std::string(tv::kProjectReadError) +
+                               tv::position_text(r.position()) +
+                               std::string(tv::kProjectWhileReading) + "IV2     ");
+            return false;
+        }
+    }
+    return true;
+}
+
+void Loader::complete() {
+    PICKFILE& pf = p_.pf;
+    LAYERMODEL& m = p_.model;
+    pf.LSAVED = true;
+    if (m.NTOPO <= 0) {
+        int status = 0;
+        MAKETOPO(pf, m, true, status);
+    } else {
+        bool coordinates = false;
+        const auto n = static_cast<std::size_t>(m.NTOPO);
+        for (std::size_t i = 0; i < n && !coordinates; ++i)
+            coordinates = (i < m.XEAST.size() && m.XEAST[i] < 1.0e10f) ||
+                          (i < m.YNORTH.size() && m.YNORTH[i] < 1.0e10f);
+        m.map_coordinates = coordinates;
+    }
+    if (!xy_read_ && pf.LRECIP && texts_.message)
+        texts_.message(std::string(tv::kProjectXyNotice1) + std::string(tv::kProjectXyNotice2));
+
+    tv::ProjectRecords& live = live_;
+    live.pf = std::move(p_.pf);
+    live.model = std::move(p_.model);
+    live.results = std::move(p_.results);
+    live.section = std::move(p_.section);
+    live.averaged = std::move(p_.averaged);
+    live.tdaxes = p_.tdaxes;
+    live.daxes = p_.daxes;
+    live.eaxes = p_.eaxes;
+    live.ttaxes = p_.ttaxes;
+    live.tvaxes = p_.tvaxes;
+    live.bdaxes = p_.bdaxes;
+    live.labels = std::move(p_.labels);
+    live.grid = std::move(p_.grid);
+}
+
+int Loader::run() {
+    auto show = [&](std::string_view text) {
+        if (texts_.message) texts_.message(text);
+    };
+    if (!IOsFileExists(path_)) {
+        show(std::string(tv::kProjectCannotFind) + path_);
+        return -1;
+    }
+    RecordReader reader;
+    switch (reader.open(path_, tv::kProjectSignature)) {
+    case RecordReader::Opened::Ok: break;
+    case RecordReader::Opened::CannotOpen:
+        show(std::string(tv::kProjectCannotOpen) + path_ + std::string(tv::kProjectReadOnlyHint));
+        return -1;
+    case RecordReader::Opened::ReadError: reader.show_read_error(texts_); return -1;
+    case RecordReader::Opened::WrongSignature: show(tv::kProjectNotAProject); return -1;
+    }
+    const std::int64_t size = std::max<std::int64_t>(IOsFileSize(path_), 0);
+    budget_ = product(size, kBudgetPerFileByte);
+    budget_ = budget_ < 0 ? INT64_MAX : budget_ + kBudgetFloor;
+
+    // The fresh project starts as a copy of the one in memory: a file without
+    // "MAINHEAD" (only meaningful after one) changes what it names.
+    try {
+        p_ = Project{live_.pf,     live_.model,  live_.results, live_.section, live_.averaged,
+                     live_.tdaxes, live_.daxes,  live_.eaxes,   live_.ttaxes,  live_.tvaxes,
+                     live_.bdaxes, live_.labels, live_.grid};
+    } catch (const std::bad_alloc&) {
+        show(std::string(tv::kProjectAllocError) + tv::position_text(reader.position()) +
+             std::string(tv::kProjectWhileReading) + "NOTHING ");
+        return -1;
+    }
+    if (tv::read_records(reader, kinds_, texts_) != tv::ContainerEnd::Complete) return -1;
+    if (!model_is_readable(reader)) return -1;
+    reader.close();
+    complete();
+    return 0;
+}
+
+}  // namespace
+
+namespace tv {
+
+int read_project(std::string_view path, ProjectRecords records, const ProjectMessages& messages) {
+    Loader loader(path, records, messages);
+    const int status = loader.run();
+    if (status == 0) note_last_project(records.pf.PFNAME, path);
+    return status;
+}
+
+}  // namespace tv
