@@ -2,6 +2,8 @@
 // the memory of the last project.
 #include "storage/project_file.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "library/strings.h"
@@ -39,7 +41,11 @@ std::string project_display_name(std::string_view path) {
 
 void note_last_project(std::string_view name, std::string_view path) {
     g_last.name = trimmed(std::string(name.substr(0, kPfNameChars)));
-    g_last.path = std::string(path);
+    // Kept absolute, so that a later save finds the file whatever the
+    // current folder has become.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+    g_last.path = error ? std::string(path) : full.lexically_normal().string();
 }
 
 const std::string& last_project_name() { return g_last.name; }

@@ -88,6 +88,7 @@ class Loader {
     using Handler = bool (Loader::*)(RecordReader&);
     void add(std::string_view key, int version, Handler h);
     void build_kinds();
+    static constexpr std::size_t kKinds = 96;  // room for every key
 
     // ---- checks and reads
     bool refuse(RecordReader& r) {
@@ -174,18 +175,11 @@ class Loader {
 };
 
 void Loader::add(std::string_view key, int version, Handler h) {
-    kinds_.push_back({key, version, [this, h](RecordReader& r) {
-                          try {
-                              return (this->*h)(r);
-                          } catch (const std::bad_alloc&) {
-                          } catch (const std::length_error&) {
-                          }
-                          allocation_error(r);
-                          return false;
-                      }});
+    kinds_.push_back({key, version, [this, h](RecordReader& r) { return (this->*h)(r); }});
 }
 
 void Loader::build_kinds() {
+    kinds_.reserve(kKinds);
     const int any = tv::kAnyVersion;
     Project& p = p_;
     add("MAINHEAD", any, &Loader::mainhead);
@@ -356,6 +350,20 @@ void Loader::build_kinds() {
                               return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
                           }});
     }
+
+    // Memory that runs out while a record is read is that record's
+    // allocation failure.
+    for (tv::RecordKind& kind : kinds_) {
+        kind.read = [this, read = std::move(kind.read)](RecordReader& r) {
+            try {
+                return read(r);
+            } catch (const std::bad_alloc&) {
+            } catch (const std::length_error&) {
+            }
+            allocation_error(r);
+            return false;
+        };
+    }
 }
 
 bool Loader::read_logicals(RecordReader& r, Logical* p, std::size_t count) {
@@ -506,9 +514,10 @@ bool Loader::recip_table(RecordReader& r, void* data, std::size_t bytes) {
     const std::int64_t expected =
         product(product(product(n, n), std::max(pf.NLAYERS, 0)), 4);
     const auto held = static_cast<std::int64_t>(bytes);
-    // The tables as the header sizes them read at most that size; tables that
-    // do not exist as the header says hold nothing.
-    if (expected < 0 || held < expected) return fits(r, held) && r.data(data, held);
+    // Tables as the header sizes them read at most that size and skip the
+    // rest; data for tables that do not exist (or not as the header says)
+    // must fit what there is.
+    if (expected < 0 || held < expected || held == 0) return fits(r, held) && r.data(data, held);
     return r.data(data, expected);
 }
 
@@ -782,15 +791,9 @@ int Loader::run() {
 
     // The fresh project starts as a copy of the one in memory: a file without
     // "MAINHEAD" (only meaningful after one) changes what it names.
-    try {
-        p_ = Project{live_.pf,     live_.model,  live_.results, live_.section, live_.averaged,
-                     live_.tdaxes, live_.daxes,  live_.eaxes,   live_.ttaxes,  live_.tvaxes,
-                     live_.bdaxes, live_.labels, live_.grid};
-    } catch (const std::bad_alloc&) {
-        show(std::string(tv::kProjectAllocError) + tv::position_text(reader.position()) +
-             std::string(tv::kProjectWhileReading) + "NOTHING ");
-        return -1;
-    }
+    p_ = Project{live_.pf,     live_.model,  live_.results, live_.section, live_.averaged,
+                 live_.tdaxes, live_.daxes,  live_.eaxes,   live_.ttaxes,  live_.tvaxes,
+                 live_.bdaxes, live_.labels, live_.grid};
     if (tv::read_records(reader, kinds_, texts_) != tv::ContainerEnd::Complete) return -1;
     if (!model_is_readable(reader)) return -1;
     reader.close();
@@ -803,9 +806,18 @@ int Loader::run() {
 namespace tv {
 
 int read_project(std::string_view path, ProjectRecords records, const ProjectMessages& messages) {
-    Loader loader(path, records, messages);
-    const int status = loader.run();
-    if (status == 0) note_last_project(records.pf.PFNAME, path);
+    int status = -1;
+    try {
+        Loader loader(path, records, messages);
+        status = loader.run();
+        if (status == 0) note_last_project(records.pf.PFNAME, path);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside a record (the working copy, the read loop):
+        // nothing was replaced.
+        if (messages.message)
+            messages.message(std::string(kProjectAllocError) + position_text(0) +
+                             std::string(kProjectWhileReading) + "NOTHING ");
+    }
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "kit/kit.h"
@@ -37,6 +38,8 @@ class Saver {
 
     // The write-error message of a failed save.
     std::string failure_text() const;
+    // The write-error message of a save interrupted where it stands.
+    std::string interrupted_text() const;
 
   private:
     // One record of count elements of `width` bytes taken from data, of which
@@ -66,10 +69,12 @@ class Saver {
     bool too_large_ = false;  // a record would not fit a 32-bit byte count
     std::string too_large_key_;
     std::int64_t too_large_at_ = 0;
+    std::string_view current_ = "MAINHEAD";  // the record in hand
 };
 
 void Saver::put(std::string_view key, const void* data, std::size_t have, std::int64_t count,
                 std::size_t width, int item, int version) {
+    current_ = key;
     if (failed()) return;
     const std::int64_t n = std::max<std::int64_t>(count, 0);
     if (n > static_cast<std::int64_t>(INT32_MAX / width)) {
@@ -93,6 +98,7 @@ void Saver::put(std::string_view key, const void* data, std::size_t have, std::i
 
 void Saver::put_logicals(std::string_view key, const std::vector<Logical>& v, std::int64_t count,
                          int item) {
+    current_ = key;
     const auto n = static_cast<std::size_t>(
         std::min<std::int64_t>(std::max<std::int64_t>(count, 0), static_cast<std::int64_t>(v.size())));
     words_.resize(n);
@@ -107,6 +113,14 @@ std::string Saver::failure_text() const {
     return std::string(tv::kProjectWriteError) + tv::position_text(at) +
            std::string(tv::kProjectWriteErrorCode) + tv::position_text(code) +
            std::string(tv::kProjectWhileWriting) + key;
+}
+
+std::string Saver::interrupted_text() const {
+    std::int64_t at = 0;
+    IADVFIL(w_.handle(), 0, at);
+    return std::string(tv::kProjectWriteError) + tv::position_text(at) +
+           std::string(tv::kProjectWriteErrorCode) + tv::position_text(0) +
+           std::string(tv::kProjectWhileWriting) + tv::record_key(current_);
 }
 
 void Saver::spread(const PICKFILE& pf) {
@@ -248,6 +262,7 @@ void Saver::results(const TDRESULTS& t) {
 void Saver::labels(const LABELLIST& l) {
     const int n = std::min(l.NLABELS, MAXLABELS);
     if (n <= 0) return;
+    current_ = "CMODL   ";
     std::vector<char> texts(static_cast<std::size_t>(n) * LABELCHARS, ' ');
     for (int i = 0; i < n; ++i) {
         const std::string& t = l.CMODL[static_cast<std::size_t>(i)];
@@ -279,16 +294,22 @@ int write_project(std::string_view path, const ProjectRecords& p, const ProjectM
         show(std::string(kProjectCannotOpen) + std::string(path) + std::string(kProjectReadOnlyHint));
         return -1;
     }
-    saver.spread(p.pf);
-    saver.model(p.model);
-    saver.grid(p.grid);
-    saver.axes(p);
-    saver.boreholes(p.pf);
-    saver.section(p.section, p.tvaxes);
-    saver.results(p.results);
-    saver.labels(p.labels);
-    if (!saver.finish()) {
-        show(saver.failure_text());
+    try {
+        saver.spread(p.pf);
+        saver.model(p.model);
+        saver.grid(p.grid);
+        saver.axes(p);
+        saver.boreholes(p.pf);
+        saver.section(p.section, p.tvaxes);
+        saver.results(p.results);
+        saver.labels(p.labels);
+        if (!saver.finish()) {
+            show(saver.failure_text());
+            return -1;
+        }
+    } catch (const std::bad_alloc&) {
+        // A work buffer could not be had: the save stops where it was.
+        show(saver.interrupted_text());
         return -1;
     }
     note_last_project(p.pf.PFNAME, path);

@@ -1,0 +1,201 @@
+// The project file's modes: where the file name comes from, what a cancelled
+// dialog and a failure leave, and where a save goes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "storage/project_file.h"
+#include "tests/common/testdata.h"
+#include "tests/storage/project_fixtures.h"
+
+namespace {
+
+using tv::test::file_bytes;
+using tv::test::full_project;
+using tv::test::OwnedProject;
+using tv::test::ProjectsEqual;
+using tv::test::Recorded;
+
+// A file dialog that answers from a script and records how it was asked.
+struct Dialog {
+    bool ok = true;
+    std::string answer;
+    std::vector<int> asked;  // the flags of each showing
+    tv::ProjectFileChooser chooser() {
+        return [this](int flags, std::string& path) {
+            asked.push_back(flags);
+            if (ok) path = answer;
+            return ok;
+        };
+    }
+};
+
+// Runs the tests of one case in a folder of its own as the current folder.
+class ProjectModes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tv::reset_project_file_state();
+        old_ = std::filesystem::current_path();
+        dir_ = tv::test::temp_dir();
+        std::filesystem::create_directory(dir_ + "/work");
+        std::filesystem::create_directory(dir_ + "/data");
+        std::filesystem::current_path(dir_ + "/work");
+    }
+    void TearDown() override { std::filesystem::current_path(old_); }
+
+    int run(OwnedProject& p, std::string_view mode, std::string& name, Dialog& dialog) {
+        return tv::run_project_file(p.records(), mode, name, rec_.sink(), dialog.chooser());
+    }
+    // The VBKG stored in a project file.
+    float stored_vbkg(const std::string& path) {
+        OwnedProject q;
+        Recorded r;
+        EXPECT_EQ(tv::read_project(path, q.records(), r.sink()), 0);
+        return q.model.VBKG;
+    }
+
+    std::filesystem::path old_;
+    std::string dir_;
+    Recorded rec_;
+};
+
+}  // namespace
+
+TEST_F(ProjectModes, CancelledDialogsChangeNothing) {
+    OwnedProject p = full_project(2, 4);
+    const OwnedProject before = p;
+    Dialog cancel;
+    cancel.ok = false;
+    struct Case {
+        const char* mode;
+        int flags;
+    };
+    for (const Case c : {Case{"OPEN", 42}, Case{"SAVEAS", 47}}) {
+        cancel.asked.clear();
+        std::string name = "unchanged";
+        EXPECT_EQ(run(p, c.mode, name, cancel), 1) << c.mode;
+        EXPECT_EQ(cancel.asked, std::vector<int>{c.flags}) << c.mode;
+        EXPECT_EQ(name, "unchanged");
+        EXPECT_TRUE(ProjectsEqual(p, before)) << c.mode;
+    }
+    // A dialog closed with OK but no file counts as cancelled too.
+    Dialog blank;
+    blank.answer = "   ";
+    std::string name;
+    EXPECT_EQ(run(p, "OPEN", name, blank), 1);
+    EXPECT_TRUE(rec_.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ + "/work"));
+}
+
+TEST_F(ProjectModes, SaveAfterOpenWritesTheOpenedFileInItsFolder) {
+    const std::string opened = dir_ + "/data/line.v2.tvl";
+    OwnedProject saved = full_project(2, 4);
+    ASSERT_EQ(tv::write_project(opened, saved.records(), rec_.sink()), 0);
+    tv::reset_project_file_state();
+
+    OwnedProject p;
+    Dialog dialog;
+    dialog.answer = opened;
+    std::string name;
+    ASSERT_EQ(run(p, "OPEN", name, dialog), 0);
+    EXPECT_EQ(dialog.asked, std::vector<int>{42});
+    EXPECT_EQ(name, "line");  // without folder and extension
+    EXPECT_EQ(p.pf.PFNAME, "line");
+    EXPECT_EQ(tv::last_project_path(), opened);
+
+    p.model.VBKG = 777.0f;
+    Dialog none;
+    none.ok = false;
+    name = "kept";
+    ASSERT_EQ(run(p, "SAVE", name, none), 0);
+    EXPECT_TRUE(none.asked.empty());  // no dialog for a plain save
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(stored_vbkg(opened), 777.0f);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/work/line.TVL"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/line.TVL"));
+
+    // Renamed since: the project is saved under its new name here.
+    p.pf.PFNAME = "renamed";
+    ASSERT_EQ(run(p, "SAVE", name, none), 0);
+    const std::string renamed = std::filesystem::canonical(dir_ + "/work/renamed.TVL").string();
+    EXPECT_EQ(tv::last_project_path(), renamed);  // kept with its folder
+    EXPECT_EQ(stored_vbkg(renamed), 777.0f);
+}
+
+TEST_F(ProjectModes, SaveAsNamesTheProjectOnlyWhenTheSaveCompletes) {
+    OwnedProject p = full_project(2, 4);
+    p.pf.PFNAME = "Import*";  // not yet saved: a plain save asks for a file
+    Dialog dialog;
+    dialog.answer = dir_ + "/data/north.tvl";
+    std::string name;
+    ASSERT_EQ(run(p, "SAVE", name, dialog), 0);
+    EXPECT_EQ(dialog.asked, std::vector<int>{47});
+    EXPECT_EQ(name, "north");
+    EXPECT_EQ(p.pf.PFNAME, "north");
+    EXPECT_EQ(tv::last_project_name(), "north");
+    // The file holds the new name in its header.
+    OwnedProject q;
+    ASSERT_EQ(tv::read_project(dialog.answer, q.records(), rec_.sink()), 0);
+    EXPECT_EQ(tv::pack_mainhead(q.pf), tv::pack_mainhead(p.pf));
+
+    // Save As always asks; a read-only choice fails and keeps the name.
+    const std::string locked = dir_ + "/data/locked.tvl";
+    ASSERT_EQ(tv::write_project(locked, p.records(), rec_.sink()), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    const std::vector<char> locked_bytes = file_bytes(locked);
+    dialog.answer = locked;
+    dialog.asked.clear();
+    rec_.clear();
+    ASSERT_EQ(run(p, "SAVEAS", name, dialog), -1);
+    EXPECT_EQ(dialog.asked, std::vector<int>{47});
+    EXPECT_EQ(name, "north");
+    EXPECT_EQ(p.pf.PFNAME, "north");
+    ASSERT_EQ(rec_.messages.size(), 1u);
+    EXPECT_EQ(rec_.messages[0], "CANNOT OPEN FILE: " + locked + " Be sure existing file is not read-only");
+    EXPECT_EQ(file_bytes(locked), locked_bytes);
+}
+
+TEST_F(ProjectModes, ReloadAndLoad) {
+    OwnedProject saved = full_project(2, 4);
+    ASSERT_EQ(tv::write_project(dir_ + "/work/line.TVL", saved.records(), rec_.sink()), 0);
+    Dialog none;
+    none.ok = false;
+
+    // Reload: the pick file's name in the current folder; a blank name fails
+    // without a message.
+    OwnedProject p;
+    std::string name;
+    rec_.clear();
+    EXPECT_EQ(run(p, "RELOAD", name, none), -1);
+    EXPECT_TRUE(rec_.messages.empty());
+    p.pf.PFNAME = "line";
+    ASSERT_EQ(run(p, "RELOAD", name, none), 0);
+    EXPECT_EQ(p.pf.NSHOTS, 2);
+    EXPECT_EQ(tv::last_project_path(), std::filesystem::canonical("line.TVL").string());
+
+    // Load: the name given, which stays as it is.
+    OwnedProject q;
+    name = dir_ + "/work/line.TVL";
+    ASSERT_EQ(run(q, "LOAD", name, none), 0);
+    EXPECT_EQ(name, dir_ + "/work/line.TVL");
+    EXPECT_EQ(q.pf.PFNAME, "line");
+    EXPECT_TRUE(none.asked.empty());
+
+    // A file of another kind: refused, and the project keeps its name.
+    const std::string other = dir_ + "/data/notes.tvl";
+    tv::test::FileBuilder("NotOurs!").end().write(other);
+    const OwnedProject before = q;
+    name = other;
+    rec_.clear();
+    EXPECT_EQ(run(q, "LOAD", name, none), -1);
+    EXPECT_EQ(rec_.messages, std::vector<std::string>{"File is not Kestrane Refraction file"});
+    EXPECT_TRUE(ProjectsEqual(q, before));
+    EXPECT_EQ(tv::last_project_path(), dir_ + "/work/line.TVL");
+
+    name = "";
+    rec_.clear();
+    EXPECT_EQ(run(q, "LOAD", name, none), -1);
+    EXPECT_TRUE(rec_.messages.empty());
+}
