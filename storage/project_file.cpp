@@ -84,7 +84,13 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
 
     if (reading) {
         if (read_project(path, records, messages) != 0) return -1;
-        if (chosen) file_name = pf.PFNAME;
+        if (chosen) {
+            // The chosen file names the project (a file without a spread
+            // header leaves the name to this step).
+            pf.PFNAME = project_display_name(path);
+            file_name = pf.PFNAME;
+            note_last_project(pf.PFNAME, path);
+        }
         return 0;
     }
     // A file chosen for saving names the project; only a complete save keeps

@@ -148,8 +148,9 @@ class Loader {
     bool nbod(RecordReader& r);
     bool iv2(RecordReader& r);
     bool ntopo(RecordReader& r);
-    bool xtopo(RecordReader& r);
-    bool ztopo(RecordReader& r);
+    bool topo_line(RecordReader& r, bool x);
+    bool xtopo(RecordReader& r) { return topo_line(r, true); }
+    bool ztopo(RecordReader& r) { return topo_line(r, false); }
     bool nfaults(RecordReader& r);
     bool nxgrm(RecordReader& r);
     bool axis(RecordReader& r, AXISREC& axes);
@@ -580,30 +581,18 @@ bool Loader::ntopo(RecordReader& r) {
     return true;
 }
 
-bool Loader::xtopo(RecordReader& r) {
+bool Loader::topo_line(RecordReader& r, bool x) {
     LAYERMODEL& m = p_.model;
+    std::vector<float>& v = x ? m.XTOPO : m.ZTOPO;
     const auto n = static_cast<std::size_t>(std::max(m.NTOPO, 0));
-    if (!read_into(r, m.XTOPO.data(), std::min(n, m.XTOPO.size()))) return false;
-    if (n >= 1 && m.XTOPO.size() >= n + 4) {
+    if (!read_into(r, v.data(), std::min(n, v.size()))) return false;
+    // The closing points: far right at the last point's elevation, down, far
+    // left, and up to the first point's elevation.
+    if (n >= 1 && v.size() >= n + 4) {
         const float far = 1.0e11f;
-        m.XTOPO[n] = far;
-        m.XTOPO[n + 1] = far;
-        m.XTOPO[n + 2] = -far;
-        m.XTOPO[n + 3] = -far;
-    }
-    return true;
-}
-
-bool Loader::ztopo(RecordReader& r) {
-    LAYERMODEL& m = p_.model;
-    const auto n = static_cast<std::size_t>(std::max(m.NTOPO, 0));
-    if (!read_into(r, m.ZTOPO.data(), std::min(n, m.ZTOPO.size()))) return false;
-    if (n >= 1 && m.ZTOPO.size() >= n + 4) {
-        const float far = 1.0e11f;
-        m.ZTOPO[n] = m.ZTOPO[n - 1];
-        m.ZTOPO[n + 1] = -far;
-        m.ZTOPO[n + 2] = -far;
-        m.ZTOPO[n + 3] = m.ZTOPO[0];
+        const float close_x[4] = {far, far, -far, -far};
+        const float close_z[4] = {v[n - 1], -far, -far, v[0]};
+        std::copy_n(x ? close_x : close_z, 4, v.begin() + static_cast<std::ptrdiff_t>(n));
     }
     return true;
 }

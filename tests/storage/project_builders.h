@@ -248,6 +248,33 @@ inline OwnedProject full_project(int nshots = 3, int ngeo = 6) {
 
 // ---------------------------------------------------------------- hand-made files
 
+// The "MAINHEAD" image of a spread of nshots shots of at most maxgeo
+// geophones, as bytes (stored name "stored name", units "(ft)").
+inline std::string mainhead_image(int nshots, int maxgeo, bool recip = false, int layers = 0) {
+    PICKFILE pf;
+    pf.PFNAME = "stored name";
+    pf.NSHOTS = nshots;
+    pf.NGEOMAX = maxgeo;
+    pf.NLAYERS = layers;
+    pf.LRECIP = recip;
+    pf.UNITS = "(ft)";
+    const tv::MainHeadImage img = tv::pack_mainhead(pf);
+    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
+}
+
+// The "SHOTHEAD" image of a shot at 12 with ngeo geophones in use and the
+// given delay; its offsets range (3, 3) is empty, so the reader recomputes it.
+inline std::string shothead_image(int ngeo, float delay = 0.0f) {
+    SHOTTIMES s;
+    s.NGEO = ngeo;
+    s.SHOTX = 12.0f;
+    s.DELAY = delay;
+    s.GEOMIN = 3.0f;
+    s.GEOMAX = 3.0f;
+    const tv::ShotHeadImage img = tv::pack_shothead(s);
+    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
+}
+
 // Builds a container file record by record, with any key, version, item and
 // byte count.
 class FileBuilder {

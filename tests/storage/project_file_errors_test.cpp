@@ -18,6 +18,8 @@ namespace {
 using tv::test::file_bytes;
 using tv::test::FileBuilder;
 using tv::test::full_project;
+using tv::test::mainhead_image;
+using tv::test::shothead_image;
 using tv::test::OwnedProject;
 using tv::test::ProjectsEqual;
 using tv::test::Recorded;
@@ -28,23 +30,6 @@ bool starts_with(const std::string& s, std::string_view prefix) {
 }
 bool ends_with(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string mainhead_image(int nshots, int maxgeo, bool recip = false, int layers = 0) {
-    PICKFILE pf;
-    pf.NSHOTS = nshots;
-    pf.NGEOMAX = maxgeo;
-    pf.LRECIP = recip;
-    pf.NLAYERS = layers;
-    const tv::MainHeadImage img = tv::pack_mainhead(pf);
-    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
-}
-
-std::string shothead_image(int ngeo) {
-    SHOTTIMES s;
-    s.NGEO = ngeo;
-    const tv::ShotHeadImage img = tv::pack_shothead(s);
-    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
 }
 
 // A file that starts a spread of two shots of at most three geophones.

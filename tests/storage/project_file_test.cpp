@@ -33,30 +33,6 @@ OwnedProject as_loaded(OwnedProject p) {
     return p;
 }
 
-// A spread header image of n bytes with nshots shots of maxgeo geophones.
-std::string mainhead(int nshots, int maxgeo, bool recip = false, int layers = 0) {
-    PICKFILE pf;
-    pf.PFNAME = "stored name";
-    pf.NSHOTS = nshots;
-    pf.NGEOMAX = maxgeo;
-    pf.NLAYERS = layers;
-    pf.LRECIP = recip;
-    pf.UNITS = "(ft)";
-    const tv::MainHeadImage img = tv::pack_mainhead(pf);
-    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
-}
-
-std::string shothead(int ngeo, float delay) {
-    SHOTTIMES s;
-    s.NGEO = ngeo;
-    s.SHOTX = 12.0f;
-    s.DELAY = delay;
-    s.GEOMIN = 3.0f;  // not below GEOMAX: recomputed from OFFSETS
-    s.GEOMAX = 3.0f;
-    const tv::ShotHeadImage img = tv::pack_shothead(s);
-    return std::string(reinterpret_cast<const char*>(img.data()), img.size());
-}
-
 }  // namespace
 
 TEST(ProjectFile, FullProjectReadsBackFieldForField) {
@@ -238,10 +214,10 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     const std::string path = dir + "/old.v1.tvl";
     const float kDelay = 7.5f;
     FileBuilder f;
-    f.head("MAINHEAD", 1, 0, 120).raw(mainhead(2, 5, true, 1));
+    f.head("MAINHEAD", 1, 0, 120).raw(tv::test::mainhead_image(2, 5, true, 1));
     f.ints("CALCFLAG", {-1, 1});
     // Shot 1: a layout-1 header of 300 bytes, without GEOLOC and GEOLOCY.
-    f.head("SHOTHEAD", 1, 1, 300).raw(shothead(3, kDelay).substr(0, 300));
+    f.head("SHOTHEAD", 1, 1, 300).raw(tv::test::shothead_image(3, kDelay).substr(0, 300));
     f.reals("GEOLOCE ", {500.0f, 505.0f, 510.0f}, 1);
     f.reals("GEOLOCN ", {900.0f, 901.0f, 902.0f}, 1);
     f.reals("OFFSETS ", {20.0f, 5.0f, 10.0f}, 1);
@@ -250,7 +226,7 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     f.fill("FUTUREXX", 13, 'x');
     f.fill("TTAXES  ", 150, 1, 0, 2);
     // Shot 2: a full layout-2 header with a longer record.
-    f.head("SHOTHEAD", 2, 2, 360).raw(shothead(2, kDelay)).raw(std::string(8, 'z'));
+    f.head("SHOTHEAD", 2, 2, 360).raw(tv::test::shothead_image(2, kDelay)).raw(std::string(8, 'z'));
     // RECIP with 8 bytes more than the table; no XYVALUES.
     f.head("RECIP   ", 1, 0, 24).real(1).real(2).real(3).real(4).real(-5).real(-6);
     f.reals("VBKG    ", {450.0f});
@@ -372,8 +348,8 @@ TEST(ProjectFile, ASpreadHeaderStartsTheProjectAfresh) {
     // faults and the velocity of the project before do not stay.
     const std::string path = tv::test::temp_dir() + "/spread.TVL";
     FileBuilder f;
-    f.head("MAINHEAD", 1, 0, 100).raw(mainhead(0, 0).substr(0, 100));
-    f.head("MAINHEAD", 1, 0, 120).raw(mainhead(1, 2));
+    f.head("MAINHEAD", 1, 0, 100).raw(tv::test::mainhead_image(0, 0).substr(0, 100));
+    f.head("MAINHEAD", 1, 0, 120).raw(tv::test::mainhead_image(1, 2));
     f.end();
     f.write(path);
     OwnedProject p = full_project(2, 4);
