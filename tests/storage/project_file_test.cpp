@@ -242,6 +242,7 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     // A section header of 30 bytes; results with a longer NVFLAT.
     f.head("DDHEAD  ", 1, 0, 30).word(0xFFFFFFFFu).word(1).word(3).real(1).real(0).real(2).raw("123456");
     f.reals("DDVEL   ", {1000, 2000, 3000, 4000, 5000, 6000});
+    f.head("DDAVHEAD", 1, 0, 24).word(0xFFFFFFFFu).word(2).word(4).real(1).real(0).real(3);
     f.head("TDHEAD  ", 1, 0, 30).word(0xFFFFFFFFu).word(1).word(2).raw(std::string(18, '?'));
     f.ints("NVFLAT  ", {4, 5, 6, 7});
     f.fill("CMODL   ", 120, 'L');
@@ -310,6 +311,10 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     // growing downwards.
     EXPECT_EQ(p.tvaxes.YSTEP, -2000.0f);
     EXPECT_EQ(p.tvaxes.YSTART + static_cast<float>(p.tvaxes.NY) * p.tvaxes.YSTEP, 0.0f);
+    // The averaged section: its header and zero-filled arrays, never present.
+    EXPECT_FALSE(p.averaged.LPRESENT);
+    EXPECT_EQ(p.averaged.NP, 4);
+    EXPECT_EQ(p.averaged.DDVEL.storage(), std::vector<float>(12, 0.0f));
     EXPECT_TRUE(p.results.LTDVALID);
     EXPECT_EQ(p.results.NVFLAT, (std::vector<int>{4, 5}));
     EXPECT_EQ(p.results.VELFLAT.rows(), 2);
@@ -348,12 +353,11 @@ TEST(ProjectFile, ASpreadHeaderStartsTheProjectAfresh) {
     // faults and the velocity of the project before do not stay.
     const std::string path = tv::test::temp_dir() + "/spread.TVL";
     FileBuilder f;
-    f.head("MAINHEAD", 1, 0, 100).raw(tv::test::mainhead_image(0, 0).substr(0, 100));
+    f.head("MAINHEAD", 1, 0, 120).raw(tv::test::mainhead_image(0, 0));
     f.head("MAINHEAD", 1, 0, 120).raw(tv::test::mainhead_image(1, 2));
     f.end();
     f.write(path);
     OwnedProject p = full_project(2, 4);
-    p.pf.ENDNORTH = 42.0f;  // behind a short header: kept
     Recorded rec;
     ASSERT_EQ(tv::read_project(path, p.records(), rec.sink()), 0);
     EXPECT_EQ(p.pf.NSHOTS, 1);
@@ -367,5 +371,23 @@ TEST(ProjectFile, ASpreadHeaderStartsTheProjectAfresh) {
     EXPECT_FALSE(p.results.LTDVALID);
     EXPECT_EQ(p.labels.NLABELS, 0);
     EXPECT_EQ(p.pf.NBH, 0);
-    EXPECT_EQ(p.pf.ENDNORTH, 0.0f);  // the second, full header
+
+    // A shorter header fills the header up to its end; the units stay "(m)"
+    // when it ends before them.
+    struct Case {
+        int bytes;
+        const char* units;
+        float endnorth;
+    };
+    for (const Case c : {Case{88, "(m)", 42.0f}, Case{100, "(ft)", 42.0f}, Case{120, "(ft)", 0.0f}}) {
+        FileBuilder g;
+        g.head("MAINHEAD", 1, 0, c.bytes).raw(tv::test::mainhead_image(1, 2).substr(0, c.bytes));
+        g.end().write(path);
+        OwnedProject q = full_project(2, 4);
+        q.pf.ENDNORTH = 42.0f;
+        ASSERT_EQ(tv::read_project(path, q.records(), rec.sink()), 0) << c.bytes;
+        EXPECT_EQ(q.pf.UNITS, c.units) << c.bytes;
+        EXPECT_EQ(q.pf.ENDNORTH, c.endnorth) << c.bytes;
+        EXPECT_EQ(q.pf.NSHOTS, 1) << c.bytes;
+    }
 }
