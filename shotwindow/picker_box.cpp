@@ -39,23 +39,11 @@ void TRIFILT(float* y, int n, int m) {
     const std::vector<float> y0(y, y + n);
     std::vector<float> w(static_cast<std::size_t>(m) + 1, 1.0f);
     for (int k = 2; k <= m; ++k) w[k] = 1.0f / static_cast<float>(k);
-    // Inside the trace every neighbour counts; the weights are added in the
-    // order of the terms, as at the edges.
-    float inner_wsum = 1.0f;
-    for (int k = 1; k <= m; ++k) {
-        inner_wsum += w[k];
-        inner_wsum += w[k];
-    }
-    for (int i = 0; i < n; ++i) {
+    // Every sample adds its terms in one order: itself, then y(i-k) and
+    // y(i+k) for k = 1..m, those outside the trace left out; its weights in
+    // the same order.
+    auto edge = [&](int i) {
         float sum = y0[i];
-        if (i >= m && i + m < n) {
-            for (int k = 1; k <= m; ++k) {
-                sum += w[k] * y0[i - k];
-                sum += w[k] * y0[i + k];
-            }
-            y[i] = sum / inner_wsum;
-            continue;
-        }
         float wsum = 1.0f;
         for (int k = 1; k <= m; ++k) {
             if (i - k >= 0) {
@@ -68,31 +56,80 @@ void TRIFILT(float* y, int n, int m) {
             }
         }
         y[i] = sum / wsum;
+    };
+    const int inner_from = m, inner_to = n - m;  // samples with every neighbour
+    if (inner_from >= inner_to) {
+        for (int i = 0; i < n; ++i) edge(i);
+        return;
     }
+    for (int i = 0; i < inner_from; ++i) edge(i);
+    for (int i = inner_to; i < n; ++i) edge(i);
+    float inner_wsum = 1.0f;
+    for (int k = 1; k <= m; ++k) {
+        inner_wsum += w[k];
+        inner_wsum += w[k];
+    }
+    // Inside, the terms are added neighbour by neighbour over all samples at
+    // once, in the order above.
+    float* out = y + inner_from;
+    const float* src = y0.data() + inner_from;
+    const int count = inner_to - inner_from;
+    std::copy(src, src + count, out);
+    for (int k = 1; k <= m; ++k) {
+        const float wk = w[k];
+        const float* before = src - k;
+        const float* after = src + k;
+        for (int i = 0; i < count; ++i) {
+            out[i] += wk * before[i];
+            out[i] += wk * after[i];
+        }
+    }
+    for (int i = 0; i < count; ++i) out[i] /= inner_wsum;
 }
+
+namespace {
+
+// The first j from pos to iend - 2 at which test(j) holds, or 0. The tests of
+// a block of 16 are made side by side without a branch (the box function of
+// a noisy trace turns too often for a branch per test to be predicted), and
+// only a block with a hit is searched.
+template <typename Test>
+int first_hit(int pos, int iend, Test test) {
+    constexpr int kBlock = 16;
+    int j = pos;
+    for (; j + kBlock - 1 <= iend - 2; j += kBlock) {
+        unsigned char hit[kBlock];
+        for (int t = 0; t < kBlock; ++t) hit[t] = test(j + t);
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, hit, 8);
+        std::memcpy(&hi, hit + 8, 8);
+        if ((lo | hi) == 0) continue;
+        for (int t = 0; t < kBlock; ++t)
+            if (hit[t]) return j + t;
+    }
+    for (; j <= iend - 2; ++j)
+        if (test(j)) return j;
+    return 0;
+}
+
+}  // namespace
 
 void FMAX(const float* box, int iend, float level, int& pos, bool& found) {
     const float* bx = box - 1;  // 1-based
-    for (int j = pos; j <= iend - 2; ++j) {
-        if (bx[j] <= bx[j + 1] && bx[j + 1] > bx[j + 2] && bx[j + 1] > level) {
-            pos = j + 2;
-            found = true;
-            return;
-        }
-    }
-    found = false;
+    const int j = first_hit(pos, iend, [bx, level](int k) -> unsigned char {
+        return (bx[k] <= bx[k + 1]) & (bx[k + 1] > bx[k + 2]) & (bx[k + 1] > level);
+    });
+    found = j > 0;
+    if (found) pos = j + 2;
 }
 
 void FMIN(const float* box, int iend, float level, int& pos, bool& found) {
     const float* bx = box - 1;
-    for (int j = pos; j <= iend - 2; ++j) {
-        if (bx[j] <= bx[j + 1] && bx[j + 1] < bx[j + 2] && bx[j + 1] < -level) {
-            pos = j + 2;
-            found = true;
-            return;
-        }
-    }
-    found = false;
+    const int j = first_hit(pos, iend, [bx, level](int k) -> unsigned char {
+        return (bx[k] <= bx[k + 1]) & (bx[k + 1] < bx[k + 2]) & (bx[k + 1] < -level);
+    });
+    found = j > 0;
+    if (found) pos = j + 2;
 }
 
 int FINDMAX(const float* box, int ibeg, int iend, int p, float level, int max_count,
@@ -142,26 +179,106 @@ bool TESTMAX(const tv::BoxMaxima& maxima, const tv::BoxPickSet& set, float low,
 
 namespace {
 
-// Fills box(1..n) for box length p (which fits: ibeg + p - 1 <= iend <= n)
-// and returns the largest box value from sample ibeg + p on (-1.0e20 when
-// none is computed).
-float fill_box(const float* y, int n, int ibeg, int iend, int p, float* box) {
-    std::memset(box, 0, sizeof(float) * static_cast<std::size_t>(n));
-    const float* ys = y - 1;
-    float* bx = box - 1;
-    float first = 0.0f;
-    for (int j = ibeg; j <= ibeg + p - 1; ++j) first += ys[j];
-    bx[ibeg + p - 1] = first;
-    float top = -1.0e20f;
-    const int last = std::min(iend + p - 1, n - 1);
-    for (int j = ibeg + p; j <= last; ++j) {
-        bx[j] = bx[j - 1] - ys[j - p] + ys[j];
-        if (bx[j] > top) top = bx[j];
-    }
+// What a scan of v(1..n) from -1.0e20 that keeps a value only when it is
+// greater ends with (NaN is never kept), taken in four interleaved lanes.
+float largest_of(const float* v, int n) {
+    constexpr int kLanes = 8;
+    float lane[kLanes];
+    for (float& l : lane) l = -1.0e20f;
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (int l = 0; l < kLanes; ++l) lane[l] = v[i + l] > lane[l] ? v[i + l] : lane[l];
+    for (; i < n; ++i) lane[0] = v[i] > lane[0] ? v[i] : lane[0];
+    float top = lane[0];
+    for (int l = 1; l < kLanes; ++l) top = lane[l] > top ? lane[l] : top;
     return top;
 }
 
 }  // namespace
+
+namespace {
+
+// One box length: its first full window and the range its recurrence fills.
+struct BoxRun {
+    int p;
+    float* bx;  // 1-based
+    int from;   // ibeg + p, the first sample of the recurrence
+    int last;   // min(iend + p - 1, n - 1)
+};
+
+BoxRun start_box(const float* ys, int n, int ibeg, int iend, int p, float* box) {
+    BoxRun r{p, box - 1, ibeg + p, std::min(iend + p - 1, n - 1)};
+    // 0 where no box is computed: before the first full window and after last.
+    std::fill(box, box + (ibeg + p - 2), 0.0f);
+    if (r.last + 1 <= n) std::fill(r.bx + std::max(r.last + 1, r.from), r.bx + n + 1, 0.0f);
+    float first = 0.0f;
+    for (int j = ibeg; j <= ibeg + p - 1; ++j) first += ys[j];
+    r.bx[ibeg + p - 1] = first;
+    return r;
+}
+
+// BOX(j) = BOX(j-1) - Y(j-P) + Y(j) over j = from..to.
+void run_box(const float* ys, const BoxRun& r, int from, int to) {
+    if (from > to) return;
+    float* bx = r.bx;
+    const int p = r.p;
+    float v = bx[from - 1];  // kept in a register, not read back from the array
+    for (int j = from; j <= to; ++j) {
+        v = v - ys[j - p] + ys[j];
+        bx[j] = v;
+    }
+}
+
+tv::BoxFunction finish_box(const BoxRun& r, int n, int ibeg, bool with_top) {
+    tv::BoxFunction f;
+    if (with_top && r.from <= r.last) f.top = largest_of(r.bx + r.from, r.last - r.from + 1);
+    float sum = 0.0f;
+    const int avg_end = std::min(ibeg + 2 * r.p - 1, n);
+    for (int j = ibeg + r.p - 1; j <= avg_end; ++j) sum += r.bx[j];
+    f.average = sum / static_cast<float>(r.p);
+    return f;
+}
+
+}  // namespace
+
+namespace tv {
+
+BoxFunction box_function(const float* y, int n, int ibeg, int iend, int p, float* box) {
+    const float* ys = y - 1;
+    const BoxRun r = start_box(ys, n, ibeg, iend, p, box);
+    run_box(ys, r, r.from, r.last);
+    return finish_box(r, n, ibeg, true);
+}
+
+void box_function_pair(const float* y, int n, int ibeg, int iend, int p1, float* box1,
+                       BoxFunction& f1, int p2, float* box2, BoxFunction& f2, bool with_top) {
+    const float* ys = y - 1;
+    const BoxRun r1 = start_box(ys, n, ibeg, iend, p1, box1);
+    const BoxRun r2 = start_box(ys, n, ibeg, iend, p2, box2);
+    // Each recurrence waits on its own previous box; running the two side by
+    // side lets one proceed while the other waits.
+    const int lead_end = std::min(r2.from - 1, r1.last);
+    run_box(ys, r1, r1.from, lead_end);
+    const int common_end = std::min(r1.last, r2.last);
+    int j = std::max(r1.from, r2.from);
+    if (j <= common_end) {
+        float* b1 = r1.bx;
+        float* b2 = r2.bx;
+        float v1 = b1[j - 1], v2 = b2[j - 1];
+        for (; j <= common_end; ++j) {
+            v1 = v1 - ys[j - p1] + ys[j];
+            v2 = v2 - ys[j - p2] + ys[j];
+            b1[j] = v1;
+            b2[j] = v2;
+        }
+    }
+    run_box(ys, r1, std::max(j, lead_end + 1), r1.last);
+    run_box(ys, r2, std::max(j, r2.from), r2.last);
+    f1 = finish_box(r1, n, ibeg, with_top);
+    f2 = finish_box(r2, n, ibeg, with_top);
+}
+
+}  // namespace tv
 
 int PICKBX(const float* x, int n, int ibeg, int iend, float dt, int& pick,
            const tv::BoxPickSet& set) {
@@ -169,12 +286,14 @@ int PICKBX(const float* x, int n, int ibeg, int iend, float dt, int& pick,
     if (ibeg < 1) ibeg = 1;
     if (iend > n) iend = n;
     const int kmax = std::max(set.max_maxima, 0);
+    const auto size = static_cast<std::size_t>(std::max(n, 0));
     std::vector<float> y;
-    std::vector<float> box;
+    std::vector<float> box, next_box;
     tv::BoxMaxima maxima;
     try {
-        y.assign(x, x + std::max(n, 0));
-        box.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+        y.assign(x, x + size);
+        box.resize(size);
+        next_box.resize(size);
         maxima.value.assign(static_cast<std::size_t>(kmax), 0.0f);
         maxima.sample.assign(static_cast<std::size_t>(kmax), 0);
     } catch (const std::bad_alloc&) {
@@ -185,36 +304,47 @@ int PICKBX(const float* x, int n, int ibeg, int iend, float dt, int& pick,
     const tv::BoxLengths L = tv::box_lengths(set, dt, n);
     tv::BoxMemory memory;
     pick = -1;
-    float* bx = box.data() - 1;  // 1-based
     // Lengths below 1 give no box: start at the first length of the sequence
-    // that is at least 1.
+    // that is at least 1. A length fits when its first window ends by iend.
     std::int64_t p64 = L.pmin;
     if (p64 < 1) p64 += (1 - p64 + L.step - 1) / L.step * L.step;
-    for (; p64 <= L.pmax; p64 += L.step) {
+    auto fits = [&](std::int64_t p) { return p <= L.pmax && ibeg + p - 1 <= iend; };
+    // The first length never gives a pick, so lengths are made in pairs: the
+    // second of a pair waits in next_box for its turn.
+    bool next_ready = false;
+    tv::BoxFunction next_f;
+    for (; fits(p64); p64 += L.step) {
         const int p = static_cast<int>(p64);
-        if (ibeg + p - 1 > iend) break;      // this and every longer box run past iend
-        const float top = fill_box(y.data(), n, ibeg, iend, p, box.data());
-
-        // Average over the P + 1 boxes from the first full one (not past n), over P.
-        float sum = 0.0f;
-        const int avg_end = std::min(ibeg + 2 * p - 1, n);
-        for (int j = ibeg + p - 1; j <= avg_end; ++j) sum += bx[j];
-        const float avg = sum / static_cast<float>(p);
+        tv::BoxFunction f;
+        if (next_ready) {
+            box.swap(next_box);
+            f = next_f;
+            next_ready = false;
+        } else if (fits(p64 + L.step)) {
+            tv::box_function_pair(y.data(), n, ibeg, iend, p, box.data(), f,
+                                  static_cast<int>(p64 + L.step), next_box.data(), next_f,
+                                  !set.use_power);
+            next_ready = true;
+        } else {
+            f = tv::box_function(y.data(), n, ibeg, iend, p, box.data());
+        }
+        float* bx = box.data() - 1;  // 1-based
 
         float low, high;
         if (set.use_power) {
             low = 0.0f;
             high = -1.0e20f;
-            if (ibeg + p - 1 <= iend - ibeg) {
-                for (int j = ibeg + p - 1; j <= iend - ibeg; ++j) {
-                    const float d = bx[j] - avg;
-                    bx[j] = d < 0.0f ? -(d * d) : d * d;
-                    if (bx[j] > high) high = bx[j];
+            const int from = ibeg + p - 1, to = iend - ibeg;
+            if (from <= to) {
+                for (int j = from; j <= to; ++j) {
+                    const float d = bx[j] - f.average;
+                    bx[j] = d * std::fabs(d);
                 }
+                high = largest_of(bx + from, to - from + 1);
             }
         } else {
-            low = avg;
-            high = top;
+            low = f.average;
+            high = f.top;
         }
         const float level =
             low + (high - low) * static_cast<float>(L.level_percent) / 100.0f;

@@ -38,6 +38,31 @@ void MWA(float* out, const float* in, int n);
 // as n.
 void PICKHLY(const float* x, int n, float s, float p, int& pick, int i1, int i2);
 
+namespace tv {
+// The arrays PICKHLY picks from, element k for sample k (element 0 unused):
+// c the scaled trace (maximum s becomes 100000, samples 1..12 muted), then
+// from sample 4 to `last` = i2 - 10 the running mean of |a|; a the smoothed,
+// mean-free trace; d the differences of a (0 where not computed). The running
+// sums start with samples 2..6 before the loop starts at sample 4, so
+// samples 4..6 count twice, and the divisor at sample I is I - 2; sum1..sum4
+// hold, at each I from 4 to last, the sums of |d|, |a|, d^2 and a^2 before
+// sample I enters them. b(I) and e(I) are the running standard deviations
+// of a and of d made from them (0 outside 4..last).
+struct HatherlyStatistics {
+    std::vector<float> c, a, d;
+    std::vector<float> sum1, sum2, sum3, sum4;
+    int last = 0;
+    float b(int I) const;
+    float e(int I) const;
+};
+// Fills st for the trace x(1..n) (s not 0; i2 above n counts as n). Storage
+// st already holds is reused.
+void hatherly_statistics(const float* x, int n, float s, int i2, HatherlyStatistics& st);
+// PICKHLY with working storage of the caller's (reused over many traces).
+int pick_hatherly(const float* x, int n, float s, float p, int i1, int i2,
+                  HatherlyStatistics& work);
+}  // namespace tv
+
 // ---- box picker
 
 namespace tv {
@@ -71,6 +96,24 @@ struct BoxMemory {
 
 // Text shown when PICKBX cannot obtain its working storage.
 inline constexpr const char* kPickBxAllocationFailure = "Allocation failure in PickBx";
+}  // namespace tv
+
+namespace tv {
+// The box function of length p (with ibeg + p - 1 <= iend <= n) in
+// box(1..n): box(ibeg + p - 1) the sum of y(ibeg .. ibeg + p - 1), each later
+// box(j) up to min(iend + p - 1, n - 1) the sum of the p samples ending at j,
+// 0 elsewhere. top is the largest box(j) from j = ibeg + p on (-1.0e20 when
+// none is computed); average the sum of the p + 1 boxes from
+// box(ibeg + p - 1) on (not past n), divided by p.
+struct BoxFunction {
+    float top = -1.0e20f;
+    float average = 0.0f;
+};
+BoxFunction box_function(const float* y, int n, int ibeg, int iend, int p, float* box);
+// box_function for two lengths p1 < p2 (both fitting) at once; without
+// with_top the tops are left at -1.0e20.
+void box_function_pair(const float* y, int n, int ibeg, int iend, int p1, float* box1,
+                       BoxFunction& f1, int p2, float* box2, BoxFunction& f2, bool with_top);
 }  // namespace tv
 
 // Weighted running mean in place: y(i) becomes the mean of y(i) and y(i-1),

@@ -1,0 +1,80 @@
+#pragma once
+// Guided picking: the user draws a line roughly along the first arrivals and
+// every trace between its ends is picked inside a time window around the
+// line, with one of the four pickers. This is the picking once the line's
+// ends are graph values (trace position and time); turning window positions
+// into graph values, and the drawing, belong to the shot window.
+
+#include "shotwindow/pick_params.h"
+#include "shotwindow/pick_wavelet.h"
+#include "shotwindow/picker_records.h"
+
+struct SHOTREC;
+
+// The guided-pick settings, kept in the settings file under the keys below
+// (read at start-up, written at exit).
+extern int IGuidePick;     // 1 simple, 2 Hatherly, 3 box, 4 wavelet (up to 1: simple, 4 up:
+                           // wavelet); 0 at start-up
+extern float TBefore;      // window before the line, fraction of the record length (0.1)
+extern float TAfter;       // window after the line, fraction of the record length (0.1)
+extern bool LClearBreaks;  // clear the picks of the traces in range first (false)
+
+namespace tv {
+
+inline constexpr const char* kGuidePickKey = "IGuidePick=";
+inline constexpr const char* kTBeforeKey = "TBefore=";
+inline constexpr const char* kTAfterKey = "TAfter=";
+inline constexpr const char* kClearBreaksKey = "LClearBreaks=";
+
+inline constexpr const char* kNoWaveletForGuidedPick =
+    "No wavelet selected for wavelet pick. Please select wavelet.";
+
+// Gives the four settings their start-up values (for tests).
+void reset_guided_pick_settings();
+
+struct GuidedPickSettings {
+    int method = 0;
+    float before = 0.1f;
+    float after = 0.1f;
+    bool clear_breaks = false;
+};
+// The four globals as one value.
+GuidedPickSettings current_guided_pick_settings();
+
+// The ends of the drawn line as graph values.
+struct GuideLine {
+    float position1 = 0.0f, time1 = 0.0f;  // press point
+    float position2 = 0.0f, time2 = 0.0f;  // release point
+};
+
+// Samples first..last (1-based) of a trace of ns samples around line sample
+// c: b = NINT(before ns) samples before c and a = NINT(ns after) after it;
+// a window that would start before sample 1 starts there and keeps its
+// length, and none runs past sample ns. Empty (last < first) when it holds
+// no sample.
+struct GuideWindow {
+    int first = 1;
+    int last = 0;
+    int length() const { return last >= first ? last - first + 1 : 0; }
+};
+GuideWindow guided_pick_window(int ns, int c, float before, float after);
+
+// The simple picker's half pulse in guided picking: NINT(pulse / dt), kept
+// within 3..12.
+int guided_half_pulse(float pulse_width_ms, float dt_ms);
+
+// Picks the traces between the line's ends (trace numbers, or the traces
+// nearest in GEOLOC with at_geophone) with the method of settings. Each
+// trace's window is picked (low-passed first for the simple, Hatherly and
+// box methods; the wavelet method correlates the raw samples) and a result r
+// becomes the pick first + r - 5; a trace where the picker finds nothing
+// keeps its pick (0 when clear_breaks). The Hatherly method always uses the
+// noise fraction 0.0191. Sets LPICKS; LPICKSAVED is left alone. NoWavelet
+// (show kNoWaveletForGuidedPick): the wavelet method without a selected
+// wavelet; nothing changed.
+PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
+                        const GuidedPickSettings& settings, const SimplePickSet& simple,
+                        const BoxPickSet& box, const WaveletPickSet& wavelet_set,
+                        const PICKWAVELET& wavelet);
+
+}  // namespace tv

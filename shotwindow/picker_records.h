@@ -1,0 +1,69 @@
+#pragma once
+// The pickers over the traces of a shot record: the per-trace loops of the
+// four Pick-menu commands, the Repick Now loop of the picker parameters, the
+// picking of unpicked traces (PICKSR) and the picking of a freshly imported
+// record. They change IBPICK (and where said the record's flags); they draw
+// nothing and show nothing: an outcome other than Done tells the caller which
+// text to show, and the picks are then as they were.
+//
+// Each trace i uses the amplitude reference |TRACEMAX(i)|; the traces taken
+// are 1..NTRACE.
+
+#include "shotwindow/pick_params.h"
+#include "shotwindow/pick_wavelet.h"
+
+struct SHOTREC;
+
+namespace tv {
+
+enum class PickOutcome {
+    Done,
+    NoTraces,   // the record holds no usable traces (arrays absent or short)
+    NoWavelet,  // no picking wavelet selected (show kSelectWaveletFirst)
+    NoMemory,   // working storage unobtainable (show the text the outcome names)
+};
+
+inline constexpr const char* kSelectWaveletFirst = "Please select wavelet first";
+inline constexpr const char* kWaveletPickNoMemory = "Not enough memory for Wavelet Pick";
+
+// The Pick-menu commands: every trace 1..NTRACE gets the picker's result,
+// hand picks included; then LPICKS becomes true and LPICKSAVED false.
+// Simple Pick: PICKSV with the simple set and its pulse window.
+PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set);
+// Hatherly Pick: PICKHLY over samples 1..NSAMP.
+PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set);
+// Box Pick: PICKBX from sample 5 (-1 where no box length gives a pick), then
+// REFINEP when the set's refine switch is on. NoMemory: the box picker's
+// storage failed on some trace (show kPickBxAllocationFailure); those traces
+// got 0, the others their picks.
+PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set);
+// Wavelet Pick: the correlation with the wavelet, PICKWV, and the pick moved
+// 5 samples earlier (0 where PICKWV finds none), then REFINEP when the set's
+// refine switch is on.
+PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
+                                const PICKWAVELET& wavelet);
+
+// Repick Now with the method of the open page (1 simple, 2 Hatherly, 3 box,
+// 4 wavelet): as the commands, except that wavelet picks are not moved
+// earlier, and REFINEP follows every picker's positive pick when the box
+// set's refine switch is on. Without a selected wavelet the wavelet method
+// refuses (NoWavelet). A method outside 1..4 changes nothing (Done).
+PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
+                          const PICKWAVELET& wavelet);
+
+// Create Spread's picking of a record just read: when LPICKS is false, every
+// trace with IBPICK <= 0 is picked with PICKSV with the fixed fractions 0.043
+// and 0.033 and the window NINT(3 / DT), at least 3; a trace where it finds
+// nothing gets sample 5. Returns true when a trace kept a pick of its own
+// (LPICKS true with traces, or a trace with IBPICK > 0): the shot's
+// picks-from-file flag. Changes nothing else.
+bool import_pick_traces(SHOTREC& sr);
+
+}  // namespace tv
+
+// Picks the unpicked traces (IBPICK below 1) of a record whose LPICKS is
+// false with PICKSV and the simple set, refining with REFINEP when its refine
+// switch is on; sets TRACEMAX of those traces from their samples and widens
+// AMPMIN and AMPMAX (started at 1.0e30 and -1.0e30) to their samples only.
+// Sets LPICKS. A record with LPICKS true is left alone.
+void PICKSR(SHOTREC& sr, const tv::SimplePickSet& set);

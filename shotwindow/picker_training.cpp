@@ -1,0 +1,279 @@
+#include "shotwindow/picker_training.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "shotwindow/picker_support.h"
+#include "shotwindow/pickers.h"
+#include "storage/shot_record.h"
+
+namespace tv {
+
+namespace {
+
+// The whole part of a real, kept within the range of int (NaN gives 0).
+std::int64_t whole_part(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<std::int64_t>(v);
+}
+
+// The simple picker over every trace of a record for the many parameter sets
+// of the training, giving PICKSV's picks. For a pulse window m >= 1 (with
+// i <= n - 2m no scan reads past the trace) the negative-pulse test passes
+// at start i exactly when no rise x(j+1) - x(j) >= a s occurs for
+// j = i .. i + m and the m + 1 samples i + m - 1 .. i + 2m - 1 all lie below
+// -b s (are not >= -b s); the positive test likewise with drops and samples
+// above b s (not <= b s). The index keeps per trace the next rise and the
+// next drop from every sample for the current a, and the runs of samples
+// below -b s and above b s for every b of the grid, so that a trial visits
+// only those runs.
+class SimplePickIndex {
+  public:
+    explicit SimplePickIndex(const SHOTREC& sr)
+        : sr_(sr), n_(std::max(sr.NSAMP, 0)), ntr_(picking::trace_count(sr)),
+          next_rise_(static_cast<std::size_t>(ntr_) * static_cast<std::size_t>(n_ + 1)),
+          next_drop_(next_rise_.size()) {}
+
+    // Windows shorter than this are left to PICKSV itself; the training's
+    // windows are at least 3 samples.
+    static constexpr int kShortestWindow = 3;
+
+    // The rises and drops of at least a s, for every trace.
+    void set_a(float a) {
+        a_ = a;
+        for (int t = 1; t <= ntr_; ++t) {
+            const float* x = sr_.TRACES.column(t);
+            const float amin = a * picking::amplitude_reference(sr_, t);
+            int* rise = row(next_rise_, t);
+            int* drop = row(next_drop_, t);
+            // rise[j - 1]: the first k >= j (k <= n - 1) with
+            // x(k+1) - x(k) >= A, n when there is none; drop likewise.
+            int r = n_, d = n_;
+            if (n_ >= 1) rise[n_ - 1] = drop[n_ - 1] = n_;
+            for (int k = n_ - 1; k >= 1; --k) {
+                if (x[k] - x[k - 1] >= amin) r = k;
+                if (x[k - 1] - x[k] >= amin) d = k;
+                rise[k - 1] = r;
+                drop[k - 1] = d;
+            }
+        }
+    }
+
+    // Selects the runs for b, the k-th value of the grid's middle row (made
+    // on its first use and kept: the row takes the same values in every pass
+    // of the outer loop).
+    void set_b(float b, int k) {
+        b_ = b;
+        if (k >= static_cast<int>(levels_.size())) levels_.resize(static_cast<std::size_t>(k) + 1);
+        Level& level = levels_[static_cast<std::size_t>(k)];
+        if (!level.made) {
+            level.below.resize(static_cast<std::size_t>(ntr_));
+            level.above.resize(static_cast<std::size_t>(ntr_));
+            for (int t = 1; t <= ntr_; ++t) {
+                const float* x = sr_.TRACES.column(t);
+                const float bmin = b * picking::amplitude_reference(sr_, t);
+                collect_runs(x, [bmin](float v) { return !(v >= -bmin); }, level.below[t - 1]);
+                collect_runs(x, [bmin](float v) { return !(v <= bmin); }, level.above[t - 1]);
+            }
+            level.made = true;
+        }
+        current_ = &level;
+    }
+
+    // PICKSV's result for trace t with the current fractions and window m.
+    int pick(int t, int m) const {
+        if (m < kShortestWindow) {
+            int p = 0;
+            PICKSV(sr_.TRACES.column(t), sr_.NSAMP, picking::amplitude_reference(sr_, t), p, a_,
+                   b_, m);
+            return p;
+        }
+        const std::int64_t last64 = static_cast<std::int64_t>(n_) - 2 * static_cast<std::int64_t>(m);
+        if (last64 < 1) return 0;
+        const int last = static_cast<int>(last64);
+        const int neg = first_pass(current_->below[t - 1], row(next_rise_, t), m, last);
+        const int pos = first_pass(current_->above[t - 1], row(next_drop_, t), m,
+                                   std::min(last, neg - 1));
+        const int p = std::min(neg, pos);
+        return p <= last ? p : 0;
+    }
+
+  private:
+    struct Run {
+        int start;   // first sample
+        int length;  // samples
+    };
+    struct Level {
+        bool made = false;
+        std::vector<std::vector<Run>> below, above;
+    };
+
+    int* row(std::vector<int>& v, int t) const {
+        return v.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(n_ + 1);
+    }
+    const int* row(const std::vector<int>& v, int t) const {
+        return v.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(n_ + 1);
+    }
+
+    // The runs long enough for a window of kShortestWindow + 1 samples.
+    template <typename In>
+    void collect_runs(const float* x, In in_run, std::vector<Run>& runs) const {
+        runs.clear();
+        int k = 1;
+        while (k <= n_) {
+            if (!in_run(x[k - 1])) {
+                ++k;
+                continue;
+            }
+            const int start = k;
+            while (k <= n_ && in_run(x[k - 1])) ++k;
+            if (k - start >= kShortestWindow + 1) runs.push_back({start, k - start});
+        }
+    }
+
+    // The first start i <= last whose m + 1 samples from i + m - 1 on lie in
+    // one run and whose steps i .. i + m meet no event of `next`; INT_MAX
+    // when there is none.
+    static int first_pass(const std::vector<Run>& runs, const int* next, int m, int last) {
+        for (const Run& r : runs) {
+            const int from = std::max(1, r.start - m + 1);
+            if (from > last) break;  // the runs lie in order
+            if (r.length < m + 1) continue;
+            const int to = std::min(last, r.start + r.length - 2 * m);
+            int i = from;
+            while (i <= to) {
+                const int e = next[i - 1];
+                if (e > i + m) return i;
+                i = e + 1;  // every start up to e has e in its steps
+            }
+        }
+        return INT_MAX;
+    }
+
+    const SHOTREC& sr_;
+    int n_;
+    int ntr_;
+    std::vector<int> next_rise_, next_drop_;
+    std::vector<Level> levels_;
+    const Level* current_ = nullptr;
+    float a_ = 0.0f, b_ = 0.0f;
+};
+
+// The error of a set from the picks of each trace, summed in trace order.
+template <typename PickOf>
+float error_of(const SHOTREC& sr, PickOf pick_of) {
+    const int ntr = picking::trace_count(sr);
+    if (ntr < 1) return 0.0f;
+    float sum = 0.0f;
+    for (int i = 1; i <= ntr; ++i) {
+        const float d = static_cast<float>(pick_of(i)) - static_cast<float>(sr.IBPICK[i - 1]);
+        sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<float>(ntr)) * sr.DT;
+}
+
+}  // namespace
+
+float simple_pick_error(const SHOTREC& sr, float a, float b, int m) {
+    return error_of(sr, [&](int i) {
+        int p = 0;
+        PICKSV(sr.TRACES.column(i), sr.NSAMP, picking::amplitude_reference(sr, i), p, a, b, m);
+        return p;
+    });
+}
+
+int training_row_count(const TrainingRange& row) {
+    if (row.increment == 0.0f) return 0;
+    const std::int64_t k = whole_part((row.ending - row.starting + row.increment) / row.increment);
+    return k > 0 ? static_cast<int>(k) : 0;
+}
+
+int training_trial_count(const SimpleTrainingRanges& ranges) {
+    std::int64_t total = 1;
+    for (const TrainingRange* row :
+         {&ranges.min_increase, &ranges.spike_threshold, &ranges.pulse_width}) {
+        if (row->increment == 0.0f) return 0;
+        total *= whole_part((row->ending - row->starting) / row->increment + 1.0f);
+        total = std::clamp<std::int64_t>(total, -2147483647, 2147483647);
+    }
+    return static_cast<int>(total);
+}
+
+int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
+                        const SimpleTrainingRanges& ranges, TrainingMonitor* monitor) {
+    TrainingMonitor quiet;
+    TrainingMonitor& mon = monitor ? *monitor : quiet;
+    if (simple.min_increase <= 0.0f) simple.min_increase = 0.006f;
+    if (simple.spike_threshold <= 0.0f) simple.spike_threshold = 0.03f;
+    if (simple.pulse_width <= 0.0f) simple.pulse_width = 10.0f;
+
+    float best = simple_pick_error(sr, simple.min_increase, simple.spike_threshold,
+                                   simple_pulse_window(simple.pulse_width, sr.DT));
+    mon.started(best, simple);
+
+    const int total = training_trial_count(ranges);
+    const int n1 = training_row_count(ranges.min_increase);
+    const int n2 = training_row_count(ranges.spike_threshold);
+    const int n3 = training_row_count(ranges.pulse_width);
+    // The index takes a few words per sample; without the memory for it each
+    // trial runs PICKSV itself, to the same result.
+    std::optional<SimplePickIndex> index;
+    try {
+        index.emplace(sr);
+    } catch (const std::bad_alloc&) {
+        index.reset();
+    }
+    int trials = 0;
+    float a = ranges.min_increase.starting;
+    for (int i1 = 0; i1 < n1; ++i1, a += ranges.min_increase.increment) {
+        mon.test_value(0, a);
+        if (mon.cancel_requested()) return 1;
+        if (index) index->set_a(a);
+        float b = ranges.spike_threshold.starting;
+        for (int i2 = 0; i2 < n2; ++i2, b += ranges.spike_threshold.increment) {
+            mon.test_value(1, b);
+            if (mon.cancel_requested()) return 1;
+            if (index) {
+                try {
+                    index->set_b(b, i2);
+                } catch (const std::bad_alloc&) {
+                    index.reset();
+                }
+            }
+            float w = ranges.pulse_width.starting;
+            for (int i3 = 0; i3 < n3; ++i3, w += ranges.pulse_width.increment) {
+                mon.test_value(2, w);
+                if (mon.cancel_requested()) return 1;
+                ++trials;
+                const int percent =
+                    total > 0 ? std::clamp(pick_nint(100.0f * static_cast<float>(trials) /
+                                                     static_cast<float>(total)),
+                                           0, 100)
+                              : 100;
+                mon.progress(percent);
+                const int m = simple_pulse_window(w, sr.DT);
+                const float error = index ? error_of(sr, [&](int i) { return index->pick(i, m); })
+                                          : simple_pick_error(sr, a, b, m);
+                mon.test_error(error);
+                if (best > error) {
+                    best = error;
+                    simple.min_increase = a;
+                    simple.spike_threshold = b;
+                    simple.pulse_width = w;
+                    mon.new_best(best, simple);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace tv

@@ -1,0 +1,65 @@
+#pragma once
+// The simple-pick training: a search over a grid of simple-picker parameters
+// for the set whose picks come nearest to the picks already on the record.
+// The error of a set is sqrt(sum of (pick - IBPICK)^2 / NTRACE) x DT in ms,
+// over every trace, a trace without a pick counting as pick 0. The search
+// runs the three rows nested (minimum increase outermost, pulse width
+// innermost); a set with a smaller error than the best so far becomes the
+// simple set at once (ties keep the earlier one). The record's picks are
+// not changed.
+
+#include "shotwindow/pick_params.h"
+
+struct SHOTREC;
+
+namespace tv {
+
+// What the search reports while it runs, and how it learns of a cancel. The
+// training's progress dialog implements it; the defaults do nothing.
+class TrainingMonitor {
+  public:
+    virtual ~TrainingMonitor() = default;
+    // Before the first trial: the error of the simple set as it stands.
+    virtual void started(float best_error, const SimplePickSet& best) {
+        (void)best_error;
+        (void)best;
+    }
+    // A row's loop takes a new test value (row 0 minimum increase, 1 spike
+    // threshold, 2 pulse width).
+    virtual void test_value(int row, float value) {
+        (void)row;
+        (void)value;
+    }
+    // A trial starts: percent of the trials done, counting this one.
+    virtual void progress(int percent) { (void)percent; }
+    // The error of the trial just made.
+    virtual void test_error(float error) { (void)error; }
+    // The trial gave a new best set.
+    virtual void new_best(float error, const SimplePickSet& best) {
+        (void)error;
+        (void)best;
+    }
+    // Polled at the start of every pass of every loop; true ends the search.
+    virtual bool cancel_requested() { return false; }
+};
+
+// The error of the simple picker with the fractions a and b and the pulse
+// window m (samples) against the record's picks, in ms.
+float simple_pick_error(const SHOTREC& sr, float a, float b, int m);
+
+// Passes of one row's loop: the whole part of (ending - starting + increment)
+// / increment, 0 when that is not positive or the increment is 0.
+int training_row_count(const TrainingRange& row);
+// The number of trials the progress counts against: the product over the
+// rows of the whole part of (ending - starting) / increment + 1 (4760 with the
+// start values); 0 when a row has an increment of 0.
+int training_trial_count(const SimpleTrainingRanges& ranges);
+
+// Runs the training on the record: first simple-set values of 0 or below
+// become 0.006, 0.03 and 10 ms, then the search. Returns 0 when the search
+// ran to its end, 1 when the monitor cancelled it (the best set found so far
+// is kept). The record must hold its traces (the caller checks).
+int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
+                        const SimpleTrainingRanges& ranges, TrainingMonitor* monitor);
+
+}  // namespace tv
