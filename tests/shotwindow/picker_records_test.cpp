@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "shotwindow/pick_params.h"
+#include "shotwindow/pick_wavelet.h"
+#include "shotwindow/picker_records.h"
+#include "shotwindow/pickers.h"
+#include "tests/shotwindow/picker_fixtures.h"
+
+namespace {
+
+constexpr float kDt = 0.5f;
+
+// Five traces with arrivals of a 20 ms period starting downwards, trace 3
+// dead (all zeros), every trace hand-picked at 777.
+SHOTREC shot() {
+    std::vector<std::vector<float>> traces;
+    for (int j = 1; j <= 5; ++j)
+        traces.push_back(j == 3 ? std::vector<float>(3000, 0.0f)
+                                : tv::test::onset_trace(3000, 800 + 60 * j, 1.0f, 40.0f, 0.01f,
+                                                        static_cast<std::uint32_t>(j), -1.0f));
+    SHOTREC sr = tv::test::make_record(traces, kDt);
+    for (int& p : sr.IBPICK) p = 777;
+    sr.LPICKS = true;
+    sr.LPICKSAVED = true;
+    return sr;
+}
+
+PICKWAVELET wavelet_of(const SHOTREC& sr) {
+    PICKWAVELET w;
+    const float t1 = 860.0f * kDt;
+    EXPECT_EQ(tv::cut_picking_wavelet(sr, 1, t1, t1 + 79.0f * kDt, w), tv::WaveletCut::Done);
+    return w;
+}
+
+// The wavelet picker's own result on trace j.
+int raw_wavelet_pick(const SHOTREC& sr, int j, const PICKWAVELET& w, const tv::WaveletPickSet& set) {
+    std::vector<float> c(static_cast<std::size_t>(sr.NSAMP));
+    CROSSCOR(c.data(), sr.TRACES.column(j), sr.NSAMP, w.samples.data(), w.NW);
+    float lo = 1e30f, hi = -1e30f;
+    for (float v : c) lo = std::fmin(lo, v), hi = std::fmax(hi, v);
+    int r = 0;
+    PICKWV(c.data(), sr.NSAMP, std::fmax(std::fabs(lo), std::fabs(hi)), r, set.later_factor,
+           set.amp_threshold, set.sidelobe_tol, tv::wavelet_lobe_distance(w.NW));
+    return r;
+}
+
+TEST(PickCommands, EveryTraceGetsThePickersResult) {
+    const SHOTREC base = shot();
+    const PICKWAVELET w = wavelet_of(base);
+    const PICKPARMS parms;
+    struct Case {
+        const char* what;
+        std::function<tv::PickOutcome(SHOTREC&)> command;
+        std::function<int(const SHOTREC&, int)> per_trace;
+        int dead;  // the pick of the dead trace
+    };
+    const std::vector<Case> cases = {
+        {"simple", [&](SHOTREC& sr) { return tv::simple_pick_record(sr, parms.simple); },
+         [&](const SHOTREC& sr, int j) {
+             int p = 0;
+             PICKSV(sr.TRACES.column(j), sr.NSAMP, sr.TRACEMAX[j - 1], p, 0.043f, 0.033f,
+                    tv::simple_pulse_window(3.0f, kDt));
+             return p;
+         },
+         0},
+        {"hatherly", [&](SHOTREC& sr) { return tv::hatherly_pick_record(sr, parms.hatherly); },
+         [&](const SHOTREC& sr, int j) {
+             int p = 0;
+             PICKHLY(sr.TRACES.column(j), sr.NSAMP, sr.TRACEMAX[j - 1], 0.0191f, p, 1, sr.NSAMP);
+             return p;
+         },
+         0},
+        {"box", [&](SHOTREC& sr) { return tv::box_pick_record(sr, parms.box); },
+         [&](const SHOTREC& sr, int j) {
+             int p = 0;
+             PICKBX(sr.TRACES.column(j), sr.NSAMP, 5, sr.NSAMP, kDt, p, parms.box);
+             return p;
+         },
+         -1},
+        {"wavelet",
+         [&](SHOTREC& sr) { return tv::wavelet_pick_record(sr, parms.wavelet, w); },
+         [&](const SHOTREC& sr, int j) {
+             const int r = raw_wavelet_pick(sr, j, w, parms.wavelet);
+             return r > 0 ? r - 5 : 0;  // moved 5 samples earlier
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SHOTREC sr = shot();
+        ASSERT_EQ(c.command(sr), tv::PickOutcome::Done) << c.what;
+        for (int j = 1; j <= 5; ++j) {
+            EXPECT_EQ(sr.IBPICK[j - 1], c.per_trace(base, j)) << c.what << " trace " << j;
+            if (j != 3) {
+                EXPECT_NEAR(sr.IBPICK[j - 1], 800 + 60 * j, 8) << c.what << " trace " << j;
+            }
+        }
+        EXPECT_EQ(sr.IBPICK[2], c.dead) << c.what;  // the hand pick is replaced
+        EXPECT_TRUE(sr.LPICKS) << c.what;
+        EXPECT_FALSE(sr.LPICKSAVED) << c.what;
+    }
+}
+
+TEST(PickCommands, WaveletPickRefusalsAndEarlyPicks) {
+    SHOTREC sr = shot();
+    EXPECT_EQ(tv::wavelet_pick_record(sr, tv::WaveletPickSet{}, PICKWAVELET{}),
+              tv::PickOutcome::NoWavelet);
+    EXPECT_EQ(sr.IBPICK[0], 777);
+    EXPECT_TRUE(sr.LPICKSAVED);
+    // Arrivals at samples 4 and 5 are found there; moved 5 samples earlier
+    // they become picks of -1 and 0.
+    const std::vector<float> clean = tv::test::onset_trace(200, 50, 1.0f, 4.0f, 0.0f, 1);
+    PICKWAVELET w;
+    w.samples.assign(clean.begin() + 49, clean.begin() + 58);
+    w.NW = 9;
+    w.selected = true;
+    ASSERT_TRUE(tv::taper_wavelet(w.samples.data(), 9));
+    SHOTREC early = tv::test::make_record({tv::test::onset_trace(300, 4, 1.0f, 4.0f, 0.0f, 1),
+                                           tv::test::onset_trace(300, 5, 1.0f, 4.0f, 0.0f, 1)},
+                                          kDt);
+    ASSERT_EQ(tv::wavelet_pick_record(early, tv::WaveletPickSet{}, w), tv::PickOutcome::Done);
+    EXPECT_EQ(early.IBPICK[0], -1);
+    EXPECT_EQ(early.IBPICK[1], 0);
+}
+
+TEST(PickCommands, RecordsWithoutUsableTraces) {
+    SHOTREC none;
+    none.NTRACE = 3;
+    none.NSAMP = 100;  // counts without arrays
+    EXPECT_EQ(tv::simple_pick_record(none, tv::SimplePickSet{}), tv::PickOutcome::NoTraces);
+    EXPECT_FALSE(none.LPICKS);
+    SHOTREC empty;  // no traces at all: nothing to pick, flags set
+    EXPECT_EQ(tv::hatherly_pick_record(empty, tv::HatherlyPickSet{}), tv::PickOutcome::Done);
+    EXPECT_TRUE(empty.LPICKS);
+}
+
+TEST(RepickNow, MethodsAsTheCommandsButWaveletNotMoved) {
+    const SHOTREC base = shot();
+    const PICKWAVELET w = wavelet_of(base);
+    PICKPARMS parms;
+    parms.simple.min_increase = 0.05f;  // the sets passed are the ones used
+    for (int method = 1; method <= 4; ++method) {
+        SHOTREC by_repick = shot(), by_command = shot();
+        ASSERT_EQ(tv::repick_record(by_repick, parms, method, w), tv::PickOutcome::Done);
+        switch (method) {
+            case 1: (void)tv::simple_pick_record(by_command, parms.simple); break;
+            case 2: (void)tv::hatherly_pick_record(by_command, parms.hatherly); break;
+            case 3: (void)tv::box_pick_record(by_command, parms.box); break;
+            default: (void)tv::wavelet_pick_record(by_command, parms.wavelet, w); break;
+        }
+        for (int j = 1; j <= 5; ++j) {
+            const int want = method == 4 && by_command.IBPICK[j - 1] > 0
+                                 ? by_command.IBPICK[j - 1] + 5
+                                 : by_command.IBPICK[j - 1];
+            EXPECT_EQ(by_repick.IBPICK[j - 1], want) << "method " << method << " trace " << j;
+        }
+        EXPECT_TRUE(by_repick.LPICKS);
+        EXPECT_FALSE(by_repick.LPICKSAVED);
+    }
+    SHOTREC sr = shot();
+    EXPECT_EQ(tv::repick_record(sr, parms, 4, PICKWAVELET{}), tv::PickOutcome::NoWavelet);
+    EXPECT_EQ(tv::repick_record(sr, parms, 0, w), tv::PickOutcome::Done);  // OK: no repick
+    EXPECT_EQ(sr.IBPICK[0], 777);
+    EXPECT_TRUE(sr.LPICKSAVED);
+}
+
+TEST(RepickNow, BoxRefineSwitchRefinesEveryPicker) {
+    PICKPARMS parms;
+    parms.box.refine = true;
+    const SHOTREC base = shot();
+    for (int method = 1; method <= 3; ++method) {
+        SHOTREC plain = shot(), refined = shot();
+        PICKPARMS off = parms;
+        off.box.refine = false;
+        (void)tv::repick_record(plain, off, method, PICKWAVELET{});
+        (void)tv::repick_record(refined, parms, method, PICKWAVELET{});
+        for (int j = 1; j <= 5; ++j) {
+            int want = plain.IBPICK[j - 1];
+            if (want > 0) REFINEP(base.TRACES.column(j), base.NSAMP, want);
+            EXPECT_EQ(refined.IBPICK[j - 1], want) << "method " << method << " trace " << j;
+        }
+    }
+}
+
+TEST(PickUnpickedTraces, OnlyTracesWithoutAPick) {
+    SHOTREC sr = shot();
+    sr.LPICKS = false;
+    sr.IBPICK = {0, 123, -2, 0, 456};
+    sr.TRACEMAX = {9.0f, 9.0f, 9.0f, 9.0f, 9.0f};
+    const SHOTREC before = sr;
+    PICKSR(sr, tv::SimplePickSet{});
+    EXPECT_TRUE(sr.LPICKS);
+    EXPECT_EQ(sr.IBPICK[1], 123);
+    EXPECT_EQ(sr.IBPICK[4], 456);
+    EXPECT_EQ(sr.TRACEMAX[1], 9.0f);  // picked traces keep their values
+    float lo = 1e30f, hi = -1e30f;
+    for (int j : {1, 3, 4}) {
+        const float* x = before.TRACES.column(j);
+        float tlo = 1e30f, thi = -1e30f;
+        for (int k = 0; k < before.NSAMP; ++k) tlo = std::fmin(tlo, x[k]), thi = std::fmax(thi, x[k]);
+        const float tmax = std::fmax(std::fabs(tlo), thi);
+        EXPECT_EQ(sr.TRACEMAX[j - 1], tmax) << j;
+        int p = 0;
+        PICKSV(x, before.NSAMP, tmax, p, 0.043f, 0.033f, tv::simple_pulse_window(3.0f, kDt));
+        EXPECT_EQ(sr.IBPICK[j - 1], p) << j;
+        lo = std::fmin(lo, tlo);
+        hi = std::fmax(hi, thi);
+    }
+    EXPECT_EQ(sr.AMPMIN, lo);  // the range of the traces picked here only
+    EXPECT_EQ(sr.AMPMAX, hi);
+    // A record that says it carries picks is left alone, amplitudes included.
+    SHOTREC carried = before;
+    carried.LPICKS = true;
+    carried.AMPMIN = 5.0f;
+    PICKSR(carried, tv::SimplePickSet{});
+    EXPECT_EQ(carried.IBPICK, before.IBPICK);
+    EXPECT_EQ(carried.AMPMIN, 5.0f);
+    EXPECT_EQ(carried.TRACEMAX, before.TRACEMAX);
+}
+
+TEST(PickUnpickedTraces, RefineSwitch) {
+    SHOTREC sr = shot(), refined = shot();
+    sr.LPICKS = refined.LPICKS = false;
+    for (int& p : sr.IBPICK) p = 0;
+    refined.IBPICK = sr.IBPICK;
+    tv::SimplePickSet set;
+    PICKSR(sr, set);
+    set.refine = true;
+    PICKSR(refined, set);
+    for (int j = 1; j <= 5; ++j) {
+        int want = sr.IBPICK[j - 1];
+        if (want > 0) REFINEP(sr.TRACES.column(j), sr.NSAMP, want);
+        EXPECT_EQ(refined.IBPICK[j - 1], want) << j;
+    }
+}
+
+TEST(ImportPicking, FixedParametersAndFallback) {
+    // The user's simple set plays no part.
+    tv::reset_pick_parms();
+    tv::pick_parms.simple = {0.5f, 0.9f, 40.0f, true};
+    // At 0.125 ms the window is NINT(3 / 0.125) = 24 samples: arrivals of a
+    // 12.5 ms period; trace 3 dead.
+    std::vector<std::vector<float>> traces;
+    for (int j = 1; j <= 5; ++j)
+        traces.push_back(j == 3 ? std::vector<float>(3000, 0.0f)
+                                : tv::test::onset_trace(3000, 800 + 60 * j, 1.0f, 100.0f, 0.01f,
+                                                        static_cast<std::uint32_t>(j), -1.0f));
+    SHOTREC sr = tv::test::make_record(traces, 0.125f);
+    sr.LPICKS = false;
+    sr.IBPICK = {0, 0, 0, 300, -4};
+    const SHOTREC before = sr;
+    EXPECT_TRUE(tv::import_pick_traces(sr));  // trace 4 carried its pick
+    for (int j : {1, 2, 5}) {
+        int p = 0;
+        PICKSV(before.TRACES.column(j), before.NSAMP, before.TRACEMAX[j - 1], p, 0.043f, 0.033f, 24);
+        EXPECT_NEAR(p, 800 + 60 * j, 25) << j;
+        EXPECT_EQ(sr.IBPICK[j - 1], p) << j;
+    }
+    EXPECT_EQ(sr.IBPICK[2], 5);  // dead trace: nothing found, sample 5
+    EXPECT_EQ(sr.IBPICK[3], 300);
+    EXPECT_FALSE(sr.LPICKS);
+    EXPECT_EQ(sr.LPICKSAVED, before.LPICKSAVED);
+    // Without a pick of its own anywhere the flag is false; a record that
+    // says it carries picks keeps all of them.
+    SHOTREC fresh = before;
+    fresh.IBPICK = {0, 0, 0, 0, 0};
+    EXPECT_FALSE(tv::import_pick_traces(fresh));
+    SHOTREC carried = before;
+    carried.LPICKS = true;
+    EXPECT_TRUE(tv::import_pick_traces(carried));
+    EXPECT_EQ(carried.IBPICK, before.IBPICK);
+    tv::reset_pick_parms();
+}
+
+}  // namespace
