@@ -11,6 +11,7 @@
 #include "shotwindow/pickers.h"
 #include "shotwindow/recursive_filter.h"
 #include "storage/shot_record.h"
+#include "storage/trace_params.h"
 
 int IGuidePick = 0;
 float TBefore = 0.1f;
@@ -149,4 +150,22 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
 }
 
+GuideLine guide_line_of(const GuidePoints& points, const AXISREC& traxes, const TRPARMS& trparms) {
+    const float xv1 = XOFPL(page_x_of_window(points.x1), traxes);
+    const float yv1 = YOFPL(page_y_of_window(points.y1), traxes);
+    const float xv2 = XOFPL(page_x_of_window(points.x2), traxes);
+    const float yv2 = YOFPL(page_y_of_window(points.y2), traxes);
+    if (trparms.LVERTICAL) return {xv1, yv1, xv2, yv2};
+    return {yv1, xv1, yv2, xv2};
+}
+
 }  // namespace tv
+
+tv::PickOutcome FINISHRUBBERLINE(SHOTREC& sr, const AXISREC& traxes, const TRPARMS& trparms,
+                                 const tv::SimplePickSet& simple, const tv::BoxPickSet& box,
+                                 const tv::WaveletPickSet& wavelet_set,
+                                 const tv::GuidePoints& points) {
+    return tv::guided_pick(sr, tv::guide_line_of(points, traxes, trparms), trparms.LGEOPOS,
+                           tv::current_guided_pick_settings(), simple, box, wavelet_set,
+                           tv::pick_wavelet);
+}

@@ -5,11 +5,13 @@
 // ends are graph values (trace position and time); turning window positions
 // into graph values, and the drawing, belong to the shot window.
 
+#include "library/axis.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
 
 struct SHOTREC;
+struct TRPARMS;
 
 // The guided-pick settings, kept in the settings file under the keys below
 // (read at start-up, written at exit).
@@ -77,4 +79,26 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
                         const BoxPickSet& box, const WaveletPickSet& wavelet_set,
                         const PICKWAVELET& wavelet);
 
+// The press and release points of the guide line, in the window's relative
+// units (0..10000 from the left and from the top).
+struct GuidePoints {
+    int x1 = 0, y1 = 0;  // press
+    int x2 = 0, y2 = 0;  // release
+};
+
+// The guide line's ends as graph values through the traces' axis record:
+// with vertical display x is the trace position and y the time, otherwise
+// the other way round.
+GuideLine guide_line_of(const GuidePoints& points, const AXISREC& traxes, const TRPARMS& trparms);
+
 }  // namespace tv
+
+// Picks the traces the guide line crosses, with the guided-pick settings
+// (IGuidePick, TBefore, TAfter, LClearBreaks), the run's picking wavelet and
+// the trace position of trparms (LGEOPOS). Draws nothing; the caller redraws
+// the shot window after it and shows tv::kNoWaveletForGuidedPick for
+// NoWavelet.
+tv::PickOutcome FINISHRUBBERLINE(SHOTREC& sr, const AXISREC& traxes, const TRPARMS& trparms,
+                                 const tv::SimplePickSet& simple, const tv::BoxPickSet& box,
+                                 const tv::WaveletPickSet& wavelet_set,
+                                 const tv::GuidePoints& points);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "library/axis.h"
 #include "library/interpolation.h"
 #include "library/numeric.h"
 #include "shotwindow/pick_params.h"
 #include "storage/shot_record.h"
+#include "storage/trace_params.h"
 
 namespace tv {
 
@@ -49,6 +51,27 @@ WaveletCut cut_picking_wavelet(const SHOTREC& sr, int trace, float t1, float t2,
     wavelet.selected = true;
     wavelet.DT = sr.DT;
     return WaveletCut::Done;
+}
+
+WaveletCut select_picking_wavelet(const SHOTREC& sr, const AXISREC& traxes,
+                                  const TRPARMS& trparms, int x1, int y1, int x2, int y2,
+                                  PICKWAVELET& wavelet) {
+    // The centre of the rectangle and its two corners on the page.
+    const float cx = static_cast<float>(x1 + x2) * 10.0f / 20000.0f;
+    const float cy = static_cast<float>(20000 - y1 - y2) * 8.0f / 20000.0f;
+    float position, t1, t2;
+    if (trparms.LVERTICAL) {
+        position = XOFPL(cx, traxes);
+        t1 = YOFPL(page_y_of_window(y1), traxes);
+        t2 = YOFPL(page_y_of_window(y2), traxes);
+    } else {
+        position = YOFPL(cy, traxes);
+        t1 = XOFPL(page_x_of_window(x1), traxes);
+        t2 = XOFPL(page_x_of_window(x2), traxes);
+    }
+    const int trace = wavelet_trace_at(sr, position, trparms.LGEOPOS);
+    if (trace == 0) return WaveletCut::NoTrace;
+    return cut_picking_wavelet(sr, trace, t1, t2, wavelet);
 }
 
 }  // namespace tv

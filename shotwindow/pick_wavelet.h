@@ -7,6 +7,8 @@
 #include <vector>
 
 struct SHOTREC;
+struct AXISREC;
+struct TRPARMS;
 
 struct PICKWAVELET {
     std::vector<float> samples;  // NW values
@@ -31,6 +33,7 @@ enum class WaveletCut {
     Done,       // the wavelet was replaced
     NoSamples,  // the time range holds no sample (show kNoSamplesForScaling)
     Unusable,   // one sample, or samples that sum to 0 (show kWaveletUnusable)
+    NoTrace,    // the rectangle's centre lies off the traces (nothing is shown)
 };
 
 // The trace under a position of the trace display: at the geophone position
@@ -51,5 +54,15 @@ bool taper_wavelet(float* w, int nw);
 // gives no usable wavelet the kept wavelet stays as it was.
 WaveletCut cut_picking_wavelet(const SHOTREC& sr, int trace, float t1, float t2,
                                PICKWAVELET& wavelet);
+
+// The selection of a wavelet with a rectangle dragged over the traces, from
+// its press and release points in window units: the trace under the
+// rectangle's centre (wavelet_trace_at with the trace position of trparms)
+// and the time range between the two points, through the traces' axis
+// record (with vertical display time is the y value, otherwise x). Then
+// cut_picking_wavelet. NoTrace when no trace lies under the centre.
+WaveletCut select_picking_wavelet(const SHOTREC& sr, const AXISREC& traxes,
+                                  const TRPARMS& trparms, int x1, int y1, int x2, int y2,
+                                  PICKWAVELET& wavelet);
 
 }  // namespace tv

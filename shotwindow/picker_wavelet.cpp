@@ -4,23 +4,53 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "shotwindow/pickers.h"
+
+namespace {
+
+// Four floats handled side by side (GCC's vector extension: each lane adds
+// and multiplies as a float of its own, so every output keeps its order).
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
 
 void CROSSCOR(float* out, const float* x, int n, const float* w, int nw) {
     if (n < 1) return;
     const int m = nw >= 1 ? n - nw : 0;  // outputs with a full window
-    // Each output sums its products in the order of the wavelet; running the
-    // wavelet index outside lets the inner loop go over outputs side by side.
-    if (m > 0) {
-        for (int i = 0; i < m; ++i) out[i] = x[i] * w[0];
+    // Each output sums its products in the order of the wavelet. Blocks of
+    // 32 outputs are summed side by side in registers, the wavelet index
+    // running outside.
+    const float scale = static_cast<float>(nw);
+    constexpr int kAcc = 8;  // eight sums of four in flight hide the adds' latency
+    int i0 = 0;
+    for (; i0 + 4 * kAcc <= m; i0 += 4 * kAcc) {
+        const float* xi = x + i0;
+        const Lanes w0 = {w[0], w[0], w[0], w[0]};
+        Lanes acc[kAcc];
+        for (int a = 0; a < kAcc; ++a) acc[a] = load(xi + 4 * a) * w0;
         for (int k = 1; k < nw; ++k) {
-            const float wk = w[k];
-            const float* xk = x + k;
-            for (int i = 0; i < m; ++i) out[i] += xk[i] * wk;
+            const Lanes wk = {w[k], w[k], w[k], w[k]};
+            const float* xk = xi + k;
+            for (int a = 0; a < kAcc; ++a) acc[a] += load(xk + 4 * a) * wk;
         }
-        const float scale = static_cast<float>(nw);
-        for (int i = 0; i < m; ++i) out[i] /= scale;
+        const Lanes sc = {scale, scale, scale, scale};
+        for (int a = 0; a < kAcc; ++a) {
+            const Lanes v = acc[a] / sc;
+            std::memcpy(out + i0 + 4 * a, &v, sizeof v);
+        }
+    }
+    for (int i = i0; i < m; ++i) {
+        float sum = x[i] * w[0];
+        for (int k = 1; k < nw; ++k) sum += x[i + k] * w[k];
+        out[i] = sum / scale;
     }
     std::fill(out + std::max(m, 0), out + n, 0.0f);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shotwindow/guided_pick.h"
+#include "storage/trace_params.h"
 #include "shotwindow/pickers.h"
 #include "shotwindow/recursive_filter.h"
 #include "tests/shotwindow/picker_fixtures.h"
@@ -232,6 +233,113 @@ TEST(GuidedPick, SettingsAndKeys) {
     EXPECT_STREQ(tv::kTBeforeKey, "TBefore=");
     EXPECT_STREQ(tv::kTAfterKey, "TAfter=");
     EXPECT_STREQ(tv::kClearBreaksKey, "LClearBreaks=");
+}
+
+}  // namespace
+
+namespace {
+
+// Traces across the page one plot unit apart (trace k at x = k), time down
+// the page from its top at 100 ms per plot unit: window Y = 12.5 t.
+AXISREC vertical_axes() {
+    AXISREC a;
+    a.XORIG = 0.0f;
+    a.YORIG = 8.0f;
+    a.XLEN = 1.0f;
+    a.YLEN = -1.0f;
+    a.XSTART = 0.0f;
+    a.YSTART = 0.0f;
+    a.XSTEP = 1.0f;
+    a.YSTEP = 100.0f;
+    a.NX = 10;
+    a.NY = 8;
+    a.KXDEC = a.KYDEC = 5;
+    FINDAS(a);
+    return a;
+}
+
+// Time across the page at 100 ms per plot unit, traces up the page (trace k
+// at y = k): window X = 10 t, Y = 10000 - 1250 k.
+AXISREC horizontal_axes() {
+    AXISREC a = vertical_axes();
+    a.YORIG = 0.0f;
+    a.YLEN = 1.0f;
+    a.XSTEP = 100.0f;
+    a.YSTEP = 1.0f;
+    FINDAS(a);
+    return a;
+}
+
+TEST(GuidedPick, LineFromWindowPositions) {
+    TRPARMS vertical, horizontal;
+    vertical.LVERTICAL = true;
+    horizontal.LVERTICAL = false;
+    const tv::GuideLine v = tv::guide_line_of({1000, 2000, 5000, 2500}, vertical_axes(), vertical);
+    EXPECT_NEAR(v.position1, 1.0f, 1e-4f);
+    EXPECT_NEAR(v.time1, 160.0f, 1e-3f);
+    EXPECT_NEAR(v.position2, 5.0f, 1e-4f);
+    EXPECT_NEAR(v.time2, 200.0f, 1e-3f);
+    const tv::GuideLine h =
+        tv::guide_line_of({1600, 8750, 2000, 3750}, horizontal_axes(), horizontal);
+    EXPECT_NEAR(h.position1, 1.0f, 1e-4f);
+    EXPECT_NEAR(h.time1, 160.0f, 1e-3f);
+    EXPECT_NEAR(h.position2, 5.0f, 1e-4f);
+    EXPECT_NEAR(h.time2, 200.0f, 1e-3f);
+
+    // FINISHRUBBERLINE picks with the guided-pick settings along that line.
+    tv::reset_guided_pick_settings();
+    IGuidePick = 2;
+    LClearBreaks = true;
+    SHOTREC sr = shot(), want = shot();
+    const tv::GuidePoints points{1000, 2375, 5000, 2875};  // 60 samples after the onsets
+    ASSERT_EQ(FINISHRUBBERLINE(sr, vertical_axes(), vertical, tv::SimplePickSet{},
+                               tv::BoxPickSet{}, tv::WaveletPickSet{}, points),
+              tv::PickOutcome::Done);
+    tv::GuidedPickSettings settings;
+    settings.method = 2;
+    settings.clear_breaks = true;
+    (void)tv::guided_pick(want, tv::guide_line_of(points, vertical_axes(), vertical), false,
+                          settings, tv::SimplePickSet{}, tv::BoxPickSet{}, tv::WaveletPickSet{},
+                          PICKWAVELET{});
+    EXPECT_EQ(sr.IBPICK, want.IBPICK);
+    EXPECT_EQ(sr.IBPICK[2], 0);  // cleared, nothing found on the dead trace
+    for (int j : {1, 2, 4, 5}) EXPECT_NEAR(sr.IBPICK[j - 1], onset_of(j), 12) << j;
+    // The wavelet method refuses while the run's wavelet is not selected.
+    tv::reset_pick_wavelet();
+    IGuidePick = 4;
+    EXPECT_EQ(FINISHRUBBERLINE(sr, vertical_axes(), vertical, tv::SimplePickSet{},
+                               tv::BoxPickSet{}, tv::WaveletPickSet{}, points),
+              tv::PickOutcome::NoWavelet);
+    tv::reset_guided_pick_settings();
+}
+
+TEST(GuidedPick, WaveletSelectedWithARectangle) {
+    const SHOTREC sr = shot();
+    TRPARMS vertical;
+    PICKWAVELET by_box, by_times;
+    // Centre over trace 2, from 160 ms up to 80 ms (dragged upwards).
+    ASSERT_EQ(tv::select_picking_wavelet(sr, vertical_axes(), vertical, 1800, 2000, 2200, 1000,
+                                         by_box),
+              tv::WaveletCut::Done);
+    ASSERT_EQ(tv::cut_picking_wavelet(sr, 2, 80.0f, 160.0f, by_times), tv::WaveletCut::Done);
+    EXPECT_EQ(by_box.samples, by_times.samples);
+    EXPECT_EQ(by_box.NW, 161);
+    // A centre off the traces selects nothing.
+    PICKWAVELET none;
+    EXPECT_EQ(tv::select_picking_wavelet(sr, vertical_axes(), vertical, 8800, 2000, 9200, 1000,
+                                         none),
+              tv::WaveletCut::NoTrace);
+    EXPECT_FALSE(none.selected);
+    // Horizontal display: trace 4 at Y = 5000, time along x.
+    TRPARMS horizontal;
+    horizontal.LVERTICAL = false;
+    PICKWAVELET h;
+    ASSERT_EQ(tv::select_picking_wavelet(sr, horizontal_axes(), horizontal, 1600, 4800, 800, 5200,
+                                         h),
+              tv::WaveletCut::Done);
+    PICKWAVELET want;
+    (void)tv::cut_picking_wavelet(sr, 4, 80.0f, 160.0f, want);
+    EXPECT_EQ(h.samples, want.samples);
 }
 
 }  // namespace
