@@ -443,9 +443,241 @@ std::string WResourceString(int id);
 
 // ===== Dialogs and fields =====
 
+// Dialogs are resources (resources/README.md); the kit lays them out itself.
+// A loaded dialog is known by its instance number, which defaults to its
+// resource number; one instance, or one tab page of it, is the current
+// dialog that every field call acts on. It stays current until another is
+// loaded or selected (message boxes, drawing and window calls leave it).
+// Fields are addressed by identifier within the current dialog or page; a
+// call on a field it lacks records KIT_ERR_NO_FIELD and is ignored (a get
+// then gives the empty value), a call on a field of the wrong kind records
+// KIT_ERR_BAD_ARGUMENT. With no current dialog, calls record
+// KIT_ERR_NO_DIALOG.
+//
+// Messages of dialogs carry the instance in `win`:
+// - type 3 (push button): value1 the button; 0 for the close box or Esc of a
+//   modeless or semi-modeless dialog, which stays visible. A modal dialog's
+//   buttons end its show instead and send nothing.
+// - type 10 (field changed): value1 the field left (0 when the focus came
+//   from outside the dialog), value2 the field entered, value3 and value4 the
+//   column and row of the current cell when value2 is a grid. A focus move
+//   sends one; clicking a push button sends the move to the button before the
+//   button's type-3 message; a click on a check box or radio button, a choice
+//   in a drop-down list, a track-bar move, a spin arrow and Enter in a text
+//   field send one with value1 = value2 = the field; moving to another cell of
+//   a grid sends value1 = value2 = the grid. Typing sends nothing until the
+//   field is left. Program calls send nothing, and nothing is sent while a
+//   dialog is shown modally.
+// Pressing OK (button 1) or a button marked validating checks every ranged
+// field of the dialog and its pages, and every filled cell of ranged grid
+// columns: the first failure shows "Value must be between <low> and <high>"
+// ("at least", "at most" for open ranges) or "Please enter a number", puts
+// the focus on the field, and the dialog stays up as if nothing was pressed.
+
+// Show kinds.
+constexpr int DIALOG_MODAL = 1;         // returns when any push button, the close box or Esc ends it
+constexpr int DIALOG_MODELESS = 2;      // returns at once; other windows stay usable
+constexpr int DIALOG_SEMIMODELESS = 3;  // returns at once; mouse and keys of other windows are
+                                        // blocked while it is up (resize and expose still arrive)
+
+// Field states.
+constexpr int FIELD_DISABLED = 0;
+constexpr int FIELD_ENABLED = 1;
+constexpr int FIELD_READ_ONLY = 2;      // a static text greys, a grid stops editing
+constexpr int FIELD_HIDDEN = 3;
+
+// Loads dialog resource `resource` as `instance` (0: the resource number),
+// applies its validation table and makes it current. Its owner is the window
+// current now. Loading an instance that is loaded, even hidden, discards it
+// first. An unknown resource records KIT_ERR_NO_RESOURCE and leaves the
+// current dialog as it was.
+void WDialogLoad(int resource, int instance = 0);
+// Makes a tab page of the current dialog, or a loaded instance, current.
+void WDialogSelect(int id);
+// Shows the current dialog with its top-left corner at screen pixels (x, y);
+// -1 on an axis centres it over its owner there. `focus` is the field that
+// gets the input focus (0 none). A modal show returns when a push button
+// ends it; WInfoDialog(1) then gives the button (0 for the close box or Esc).
+// The dialog is hidden but stays loaded with what the user typed, so it can
+// be read and shown again.
+void WDialogShow(int x, int y, int focus, int kind);
+// Hides the current dialog and keeps it loaded.
+void WDialogHide();
+// Hides and frees the current dialog; no dialog is current afterwards.
+void WDialogUnload();
+// Caption of the current dialog (trailing blanks trimmed).
+void WDialogTitle(std::string_view title);
+
+// Texts: static texts, group boxes, buttons, check boxes and radio buttons
+// take a caption; edit, number and multi-line fields take their contents
+// (CR LF, CR and LF are line breaks in a multi-line field; control bytes
+// show as symbols and never end the text). A text reads back byte for byte
+// until the user changes it; typed text comes back as UTF-8.
+void WDialogPutString(int field, std::string_view text);
+void WDialogGetString(int field, std::string& text);
+// Integers. Get reads the field's text (blanks ignored); a blank or
+// unreadable text gives the empty integer. The range replaces the table's;
+// high 2147483647 is no upper limit. Spin arrows stay within the range.
+void WDialogPutInteger(int field, int value);
+void WDialogGetInteger(int field, int& value);
+void WDialogRangeInteger(int field, int low, int high);
+// Reals. Put writes the value in `pattern`, else the table's pattern, else
+// the kit's default form (the shortest text that reads back as the value);
+// patterns are Fortran edit descriptors in parentheses ("(F8.1)",
+// "(1PG11.4)", "(F)" = F15.7), a value too wide shows as asterisks. Get
+// reads the current text as the Fortran reader does (E or D exponent); a
+// blank or unreadable text ("Unknown") gives the empty real. Typed text is
+// never reformatted. Spin arrows step by 1 in the last decimal shown.
+void WDialogPutReal(int field, float value, std::string_view pattern = {});
+void WDialogGetReal(int field, float& value);
+void WDialogRangeReal(int field, float low, float high);
+// Check boxes: state 1 ticked (any value above 0), 0 clear.
+void WDialogPutCheckBox(int field, int state);
+void WDialogGetCheckBox(int field, int& state);
+// Radio buttons: Put checks the button and clears the rest of its group; Get
+// takes any member of the group and gives the 1-based position of the checked
+// button in group order, 0 when none is checked.
+void WDialogPutRadioButton(int field);
+void WDialogGetRadioButton(int field, int& index);
+// Drop-down lists: n entries and the 1-based selection (0 none).
+void WDialogPutMenu(int field, const std::string* entries, int n, int selected);
+void WDialogGetMenu(int field, int& selected);
+// Track bars: the position, kept within the bar's range.
+void WDialogPutTrackBar(int field, int position);
+void WDialogGetTrackBar(int field, int& position);
+// Progress bars (range 0..100 unless set): the value, absolute (mode 0, the
+// only mode). The bar repaints at once, at most about 20 times a second,
+// although the caller does not wait for messages.
+constexpr int PROGRESS_ABSOLUTE = 0;
+void WDialogPutProgressBar(int field, int value, int mode = PROGRESS_ABSOLUTE);
+void WDialogRangeProgressBar(int field, int low, int high);
+// Field state 0..3 (FIELD_*) of any field, its label following it.
+void WDialogFieldState(int field, int state);
+// Gives a field the input focus.
+void WDialogSetField(int field);
+// Tab controls: shows page `page` (a page's resource number) of tab `tab`;
+// Get gives the page shown.
+void WDialogSetTab(int tab, int page);
+void WDialogGetTab(int tab, int& page);
+
+// 1: the button that ended the last modal dialog (0 close box or Esc);
+// 4: the result of the last message box, file or folder selection (1 OK, Yes
+// or Retry; 0 Cancel or Ignore; 2 No or Abort; -1 it could not be shown);
+// 6, 7: x and y of the current dialog in screen pixels.
+int WInfoDialog(int item);
+// The integer and real that empty or unreadable fields and grid cells give:
+// 0 and 0.0 until set; a setting holds until WindowClose.
+void WSetEmptyValues(int integer, float real);
+
 // ===== Grids =====
 
+// A grid is a field of a dialog; its columns are defined with it in the
+// resource. Columns and rows count from 1. A column or cell call names the
+// grid field of the current dialog; a column beyond the grid's records
+// KIT_ERR_BAD_ARGUMENT. Puts beyond the rows in use grow the grid to them.
+// Cells keep the text as typed; a cell reads back byte for byte until the
+// user changes it. Empty or unreadable cells read as the empty values.
+
+// Column kinds (the resource's column keywords).
+constexpr int GRID_INTEGER = 1, GRID_REAL = 2, GRID_STRING = 3, GRID_DROPDOWN = 4,
+              GRID_CHECKBOX = 5, GRID_INTSPIN = 6;
+
+// Rows in use; the resource's maximum is only the start (n >= 0).
+void WGridRows(int grid, int n);
+// Lays out n columns; column i takes the column kinds[i] (1-based) of those
+// defined with the grid. Cell contents stay where they are.
+void WGridColumns(int grid, int n, const int* kinds);
+// Whole columns, rows 1..n.
+void WGridPutInteger(int grid, int column, const int* values, int n);
+void WGridGetInteger(int grid, int column, int* values, int n);
+// Reals in `pattern`, else the column's pattern, else the kit's default form.
+void WGridPutReal(int grid, int column, const float* values, int n, std::string_view pattern = {});
+void WGridGetReal(int grid, int column, float* values, int n);
+void WGridPutString(int grid, int column, const std::string* strings, int n);
+void WGridGetString(int grid, int column, std::string* strings, int n);
+// Drop-down columns: the column's entries (n_entries of them) and a 1-based
+// selection per row (0 none).
+void WGridPutMenu(int grid, int column, const std::string* entries, int n_entries,
+                  const int* selected, int n);
+void WGridGetMenu(int grid, int column, int* selected, int n);
+// Check-box columns: 1 ticked, 0 clear, per row.
+void WGridPutCheckBox(int grid, int column, const int* states, int n);
+void WGridGetCheckBox(int grid, int column, int* states, int n);
+// Single cells.
+void WGridPutCellInteger(int grid, int column, int row, int value);
+void WGridGetCellInteger(int grid, int column, int row, int& value);
+void WGridPutCellReal(int grid, int column, int row, float value, std::string_view pattern = {});
+void WGridGetCellReal(int grid, int column, int row, float& value);
+void WGridPutCellString(int grid, int column, int row, std::string_view text);
+void WGridGetCellString(int grid, int column, int row, std::string& text);
+void WGridPutCellMenu(int grid, int column, int row, int selected);
+void WGridGetCellMenu(int grid, int column, int row, int& selected);
+void WGridPutCellCheckBox(int grid, int column, int row, int state);
+void WGridGetCellCheckBox(int grid, int column, int row, int& state);
+// Empties a cell (a text cell blank, a drop-down cell unselected, a check
+// box clear).
+void WGridClearCell(int grid, int column, int row);
+// kind 1: 1 when the cell holds something (a text that is not blank, a
+// selected entry; check-box cells always), 0 when it is empty.
+int WInfoGridCell(int grid, int column, int row, int kind);
+// 1: the current column, 2: the current row (0 when no cell is current).
+int WInfoGrid(int grid, int item);
+// State of a column: 0 disabled, 1 editable, 2 read-only, 3 hidden.
+void WGridState(int grid, int column, int state);
+// Integer range of a column (an integer-spin column's editor keeps to it).
+void WGridRangeInteger(int grid, int column, int low, int high);
+// Makes a cell current and gives the grid the focus.
+void WGridSetCell(int grid, int column, int row);
+// option 1: sorts the rows in use by the column's texts, ascending in byte
+// order (case-sensitive); rows that compare equal keep their order; whole
+// rows move.
+void WGridSort(int grid, int column, int option);
+// Shows grid `grid` of the current dialog as the whole editing area of the
+// current window; it stays a field of its dialog (messages carry the
+// dialog's instance) and goes with the window when that closes.
+void WGridEdit(int grid);
+
 // ===== Message boxes and common dialogs =====
+
+// Message box buttons, icons and results.
+constexpr int MB_OK = 0, MB_OK_CANCEL = 1, MB_RETRY_CANCEL = 2, MB_YES_NO = 3,
+              MB_YES_NO_CANCEL = 4, MB_ABORT_RETRY_IGNORE = 5;
+constexpr int MB_ICON_STOP = 1, MB_ICON_QUESTION = 2, MB_ICON_EXCLAMATION = 3,
+              MB_ICON_INFORMATION = 4;
+constexpr int MB_RESULT_FAILED = -1, MB_RESULT_CANCEL = 0, MB_RESULT_OK = 1, MB_RESULT_NO = 2;
+// A modal message box; returns when it is closed, its result in
+// WInfoDialog(4): 1 OK, Yes or Retry; 0 Cancel or Ignore; 2 No or Abort; -1
+// it could not be shown (an unknown button code). default_button 1, 2 or 3
+// is that button, anything else the first. The text is shown as given (";"
+// included) apart from line breaks for CR LF, CR and LF and the blanks
+// trimmed at the end of each line. The current dialog and window stay.
+void WMessageBox(int buttons, int icon, int default_button, std::string_view text,
+                 std::string_view title);
+
+// File selection flags (sums of bits; 2, 8 and 32 are the normal behaviour
+// and change nothing): 42 open an existing file, 47 save asking before
+// replacing a file, 43 save without asking.
+constexpr int FILE_SAVE = 0x1;             // the save form; else an existing file is opened
+constexpr int FILE_ASK_OVERWRITE = 0x4;    // save: ask before replacing an existing file
+constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
+// The filter is name|patterns pairs, each ended by a bar:
+// "Tarnoval Binary File|*.TVL|SEG-2 trace data file|*.SG2;*.SEG2|"; patterns
+// are glob patterns separated by ";" and match names without regard to case.
+// `name` starts the dialog (its folder, else the current folder, and its
+// file name); OK puts the chosen file with its folder into it; Cancel leaves
+// it. The save form adds the extension of the chosen filter's first pattern
+// to a name typed without one, and with FILE_ASK_OVERWRITE asks before
+// replacing a file ("No" shows the selection again). type_index (1-based)
+// picks the filter shown first and receives the one chosen. WInfoDialog(4)
+// is 1 after OK, 0 after Cancel. The process's current folder never changes.
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
+                 int& type_index);
+// Several existing files: their full names, empty after Cancel.
+std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title);
+// A folder, starting at `path`, which receives the choice on OK (flags as
+// given, 8 in use). WInfoDialog(4) is 1 after OK, 0 after Cancel.
+void WSelectDir(int flags, std::string& path, std::string_view title);
 
 // ===== Graphics =====
 

@@ -556,6 +556,8 @@ private:
             } else if (name == "align") {
                 if (!align_at(i + 1, c.align)) return false;
                 i += 2;
+            } else if (name == "wrap") {
+                ok = flag(c.wrap, c.kind == K::MultiLine);
             } else if (name == "readonly") {
                 ok = flag(c.read_only, number_field || one_of({K::Edit, K::MultiLine, K::Grid}));
             } else if (name == "bold") {

@@ -86,6 +86,7 @@ struct Control {
     int length = 0;          // maximum text length (0 = none)
     int width = 0;           // dialog units; 0 = the kit's choice
     int lines = 0;           // multi-line height in text lines; 0 = the kit's choice
+    bool wrap = false;       // multi-line: long lines wrap at the field's width (else scroll)
     Align align = Align::Default;
     bool read_only = false, bold = false, checked = false, first = false;
     bool disabled = false, hidden = false;

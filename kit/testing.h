@@ -211,6 +211,68 @@ void answer_cancel();
 int pending_responders();
 const std::vector<ModalRequest>& modal_log();
 
+// ---------------------------------------------------------------- dialogs and grids
+// Loaded dialog instances and what they show. A modal dialog is visible
+// while its responder runs, so a responder can read and drive it.
+bool dialog_loaded(int instance);
+bool dialog_visible(int instance);
+// Shown modal or semi-modeless: input to other windows is blocked.
+bool dialog_blocks_input(int instance);
+// The current instance (0 none) and its current page (the dialog's own
+// resource number when no tab page is selected).
+int current_dialog();
+int current_dialog_page();
+std::string dialog_title(int instance);
+// The window current when the dialog was loaded (-1 none).
+int dialog_owner(int instance);
+
+struct FieldView {
+    bool present = false;
+    std::string kind;         // the resource keyword: "edit", "real", "radio", "grid", ...
+    std::string text;         // contents, caption, or the chosen entry of a list
+    std::string label;        // the static text laid out before the field
+    int value = 0;            // check box and radio 1 or 0, list selection (1-based),
+                              // track-bar and progress position, tab page shown
+    int low = 0, high = 0;    // track-bar and progress range
+    int state = 1;            // 0 disabled, 1 enabled, 2 read-only, 3 hidden
+    bool focused = false;     // holds the input focus
+    bool is_default = false;  // the default button
+    std::vector<std::string> entries;  // drop-down lists
+};
+// A field of a loaded dialog, on the dialog itself or on one of its pages.
+FieldView dialog_field(int instance, int field);
+// The field identifiers of the dialog and its pages, as laid out.
+std::vector<int> dialog_fields(int instance);
+// A grid field: rows in use, columns laid out, headings, a cell's text (a
+// drop-down cell its entry, a check-box cell "1" or "0"; "" outside).
+int grid_rows(int instance, int grid);
+int grid_columns(int instance, int grid);
+std::vector<std::string> grid_headings(int instance, int grid);
+std::string grid_cell(int instance, int grid, int column, int row);
+
+// The user's actions through the dialog's widgets, with the messages they
+// make. Clicks move the focus first, as a pointer does. Each returns false
+// when the dialog or field is absent or does not take the action.
+bool focus_field(int instance, int field);                          // Tab or click into it
+bool type_text(int instance, int field, std::string_view text);     // focus, then the text as typed
+bool press_enter(int instance, int field);                          // Enter in a text field
+bool click_button(int instance, int id);                            // push button, check box, radio
+bool choose_entry(int instance, int field, int entry);              // drop-down list, 1-based
+bool move_track_bar(int instance, int field, int position);
+bool step_spin(int instance, int field, int steps);                 // spin arrows, up > 0
+bool choose_tab(int instance, int tab, int page);
+bool click_grid_cell(int instance, int grid, int column, int row);
+bool type_grid_cell(int instance, int grid, int column, int row, std::string_view text);
+bool press_dialog_close_box(int instance);
+bool press_escape(int instance);
+// The messages a dialog sends, for driving a program's own loop directly.
+void post_push_button(int instance, int button);
+void post_field_change(int instance, int left, int entered, int column = 0, int row = 0);
+
+// A loaded dialog, and the message box on screen while its responder runs, as PNG files.
+bool grab_dialog_png(int instance, const std::string& path);
+bool grab_message_box_png(const std::string& path);
+
 // ---------------------------------------------------------------- resources
 // Whether the program's resources hold a menu, toolbar, dialog or string of
 // this number, and the faults found while loading them ("" when none).

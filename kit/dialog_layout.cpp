@@ -1,0 +1,492 @@
+// The kit's own layout of dialogs from their resources: labels beside their
+// fields, rows aligned column by column, groups as frames, tab pages, the
+// button row at the bottom right. Sizes come from the platform font; a
+// resource's dialog units are converted through its metrics.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+
+#include "kit/dialog_internal.h"
+#include "kit/dialog_widgets.h"
+#include "kit/gui_internal.h"
+
+namespace tv::kit {
+namespace {
+
+// Widest field a number pattern writes ("(F8.1)" = 8), 0 when none.
+int pattern_width(std::string_view pattern) {
+    FortranFormat f;
+    if (pattern.empty() || !IFmtParse(pattern, f)) return 0;
+    for (const FmtItem& item : f.items)
+        if (item.code == 'F' || item.code == 'E' || item.code == 'G' || item.code == 'I')
+            return item.w > 0 ? item.w : 15;
+    return 0;
+}
+
+int char_width(const QWidget* w) { return QFontMetrics(w->font()).horizontalAdvance(QLatin1Char('0')); }
+
+Qt::Alignment alignment_of(Align a) {
+    switch (a) {
+        case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+bool expands(ControlKind k) {
+    switch (k) {
+        case ControlKind::Edit:
+        case ControlKind::MultiLine:
+        case ControlKind::TrackBar:
+        case ControlKind::Progress:
+        case ControlKind::Group:
+        case ControlKind::Tab: return true;
+        default: return false;
+    }
+}
+
+class Builder {
+public:
+    Builder(Dialog& d) : d_(d) {}
+
+    // Lays the rows of a container into a grid layout.
+    void rows(Page& p, const std::vector<DialogRow>& rows, QWidget* parent, QGridLayout* grid) {
+        int columns = 1;
+        for (const DialogRow& row : rows) {
+            int cells = 0;
+            for (const Control& c : row.items) cells += c.label.empty() ? 1 : 2;
+            columns = std::max(columns, cells);
+        }
+        int r = 0;
+        for (const DialogRow& row : rows) {
+            int col = 0;
+            for (std::size_t i = 0; i < row.items.size(); ++i) {
+                const Control& c = row.items[i];
+                QLabel* label = nullptr;
+                if (!c.label.empty()) {
+                    label = new QLabel(to_qstring(c.label), parent);
+                    grid->addWidget(label, r, col++, Qt::AlignLeft | Qt::AlignVCenter);
+                }
+                QWidget* w = control(p, c, parent);
+                if (label) {
+                    label->setBuddy(w);
+                    if (c.id != 0) p.fields[c.id].label = label;
+                    if (c.hidden) label->setVisible(false);
+                    if (c.disabled) label->setEnabled(false);
+                }
+                const bool last = i + 1 == row.items.size();
+                const int span = last ? columns - col : 1;
+                if (expands(c.kind)) grid->addWidget(w, r, col, 1, span);
+                else grid->addWidget(w, r, col, 1, span, Qt::AlignLeft | Qt::AlignVCenter);
+                col += span;
+            }
+            ++r;
+        }
+        grid->setColumnStretch(columns - 1, 1);
+    }
+
+    void page_body(Page& p, const DialogResource& res, QWidget* parent, QVBoxLayout* outer) {
+        auto* body = new QGridLayout();
+        body->setHorizontalSpacing(8);
+        rows(p, res.body, parent, body);
+        outer->addLayout(body);
+        if (!res.buttons.empty()) {
+            outer->addStretch(1);
+            auto* row = new QHBoxLayout();
+            row->addStretch(1);
+            for (const Control& b : res.buttons) row->addWidget(control(p, b, parent));
+            outer->addLayout(row);
+        }
+    }
+
+private:
+    Dialog& d_;
+
+    Field& register_field(Page& p, const Control& c, QWidget* w) {
+        Field& f = p.fields[c.id];
+        f.control = &c;
+        f.kind = c.kind;
+        f.id = c.id;
+        f.widget = w;
+        f.range = c.range;
+        p.order.push_back(c.id);
+        tag_widget(w, d_.instance, c.id);
+        return f;
+    }
+
+    void radio(Page& p, Field& f, QRadioButton* b) {
+        if (f.control->first || p.radio_groups.empty()) {
+            p.radio_groups.emplace_back();
+            auto* group = new QButtonGroup(d_.window);
+            group->setExclusive(true);
+            p.button_groups.push_back(group);
+        }
+        f.radio_group = static_cast<int>(p.radio_groups.size()) - 1;
+        p.radio_groups.back().push_back(f.id);
+        p.button_groups.back()->addButton(b);
+    }
+
+    // Reports the user's change of a non-text field.
+    std::function<void()> changed(int id) {
+        const int instance = d_.instance;
+        return [instance, id] {
+            if (Dialog* d = find_dialog(instance)) field_value_changed(*d, id);
+        };
+    }
+
+    QWidget* control(Page& p, const Control& c, QWidget* parent) {
+        const int instance = d_.instance;
+        const int id = c.id;
+        QWidget* w = nullptr;
+        const QString text = to_qstring(c.text);
+        switch (c.kind) {
+            case ControlKind::Text: {
+                auto* l = new QLabel(text, parent);
+                l->setAlignment(alignment_of(c.align));
+                if (c.text.size() > 60) l->setWordWrap(true);
+                w = l;
+                break;
+            }
+            case ControlKind::Group: {
+                auto* g = new QGroupBox(text, parent);
+                auto* grid = new QGridLayout(g);
+                rows(p, c.body, g, grid);
+                grid->setRowStretch(grid->rowCount(), 1);
+                w = g;
+                break;
+            }
+            case ControlKind::Edit:
+            case ControlKind::Integer:
+            case ControlKind::Real: {
+                auto* e = new QLineEdit(text, parent);
+                if (c.length > 0) e->setMaxLength(c.length);
+                e->setReadOnly(c.read_only);
+                if (c.align != Align::Default) e->setAlignment(alignment_of(c.align));
+                if (c.kind != ControlKind::Edit) {
+                    const int chars = std::max(6, pattern_width(c.pattern));
+                    e->setFixedWidth(char_width(e) * (chars + 2) + 12);
+                } else {
+                    e->setMinimumWidth(char_width(e) * 12);
+                }
+                w = e;
+                break;
+            }
+            case ControlKind::MultiLine: {
+                auto* m = new QPlainTextEdit(parent);
+                m->setReadOnly(c.read_only);
+                m->setLineWrapMode(c.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+                m->setPlainText(shown_text(c.text));
+                const int lines = c.lines > 0 ? c.lines : 6;
+                m->setFixedHeight(QFontMetrics(m->font()).lineSpacing() * lines + 12);
+                m->setMinimumWidth(char_width(m) * 30);
+                w = m;
+                break;
+            }
+            case ControlKind::IntegerSpin:
+            case ControlKind::RealSpin: {
+                auto* s = new NumberSpin(c.kind == ControlKind::IntegerSpin, parent);
+                s->range = c.range;
+                s->set_text(text);
+                s->setReadOnly(c.read_only);
+                if (c.align != Align::Default) s->setAlignment(alignment_of(c.align));
+                const int chars = std::max(6, pattern_width(c.pattern));
+                s->setFixedWidth(char_width(s) * (chars + 2) + 34);
+                s->on_step = changed(id);
+                w = s;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* b = new QCheckBox(text, parent);
+                b->setChecked(c.checked);
+                QObject::connect(b, &QCheckBox::clicked, b, changed(id));
+                w = b;
+                break;
+            }
+            case ControlKind::Radio: {
+                auto* b = new QRadioButton(text, parent);
+                b->setAutoExclusive(false);
+                QObject::connect(b, &QRadioButton::clicked, b, changed(id));
+                w = b;
+                break;
+            }
+            case ControlKind::DropDown: {
+                auto* b = new QComboBox(parent);
+                b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                b->setMinimumWidth(char_width(b) * 10);
+                QObject::connect(b, &QComboBox::activated, b, changed(id));
+                w = b;
+                break;
+            }
+            case ControlKind::TrackBar: {
+                auto* s = new QSlider(Qt::Horizontal, parent);
+                const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
+                const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
+                s->setRange(lo, hi);
+                if (c.steps[0] > 0) {
+                    s->setTickInterval(c.steps[0]);
+                    s->setTickPosition(QSlider::TicksBelow);
+                }
+                s->setSingleStep(c.steps[1] > 0 ? c.steps[1] : 1);
+                s->setPageStep(c.steps[2] > 0 ? c.steps[2] : 10);
+                s->setMinimumWidth(dialog_units_x(100));
+                auto report = changed(id);
+                QObject::connect(s, &QSlider::valueChanged, s, [report] {
+                    if (!program_changing()) report();
+                });
+                w = s;
+                break;
+            }
+            case ControlKind::Progress: {
+                auto* b = new QProgressBar(parent);
+                const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
+                const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
+                b->setRange(lo, hi);
+                b->setValue(lo);
+                b->setMinimumWidth(dialog_units_x(150));
+                w = b;
+                break;
+            }
+            case ControlKind::Button: {
+                auto* b = new QPushButton(text, parent);
+                b->setDefault(c.default_button);
+                b->setAutoDefault(false);
+                QObject::connect(b, &QPushButton::clicked, b, [instance, id] {
+                    if (Dialog* d = find_dialog(instance)) button_pressed(*d, id);
+                });
+                w = b;
+                break;
+            }
+            case ControlKind::Tab: {
+                auto* t = new QTabWidget(parent);
+                w = t;
+                break;
+            }
+            case ControlKind::Grid: break;
+        }
+        if (c.kind == ControlKind::Grid) {
+            Field& f = register_field(p, c, nullptr);
+            w = build_grid(d_, f);
+            f.widget = w;
+            tag_widget(w, d_.instance, c.id);
+        } else if (c.id != 0) {
+            Field& f = register_field(p, c, w);
+            if (c.kind == ControlKind::Radio) {
+                radio(p, f, static_cast<QRadioButton*>(w));
+                static_cast<QRadioButton*>(w)->setChecked(c.checked);
+            }
+            if (c.kind == ControlKind::Tab) tab_pages(f, static_cast<QTabWidget*>(w));
+        }
+        if (c.width > 0) {
+            if (c.kind == ControlKind::Integer || c.kind == ControlKind::Real ||
+                c.kind == ControlKind::IntegerSpin || c.kind == ControlKind::RealSpin)
+                w->setFixedWidth(dialog_units_x(c.width));
+            else
+                w->setMinimumWidth(dialog_units_x(c.width));
+        }
+        if (c.bold) {
+            QFont font = w->font();
+            font.setBold(true);
+            w->setFont(font);
+        }
+        if (c.has_background) {
+            QPalette pal = w->palette();
+            const QColor colour(c.background & 0xFF, (c.background >> 8) & 0xFF, (c.background >> 16) & 0xFF);
+            pal.setColor(QPalette::Window, colour);
+            pal.setColor(QPalette::Base, colour);
+            w->setPalette(pal);
+            w->setAutoFillBackground(true);
+        }
+        if (c.id != 0) {
+            Field& f = p.fields[c.id];
+            if (c.read_only) f.state = FIELD_READ_ONLY;
+            if (c.disabled) {
+                w->setEnabled(false);
+                f.state = FIELD_DISABLED;
+            }
+            if (c.hidden) {
+                w->setVisible(false);
+                f.state = FIELD_HIDDEN;
+            }
+        } else {
+            if (c.disabled) w->setEnabled(false);
+            if (c.hidden) w->setVisible(false);
+        }
+        return w;
+    }
+
+    void tab_pages(Field& tab, QTabWidget* widget) {
+        const auto& dialogs = resources().dialogs;
+        for (int page_id : tab.control->pages) {
+            auto it = dialogs.find(page_id);
+            if (it == dialogs.end()) continue;
+            auto page = std::make_unique<Page>();
+            page->id = page_id;
+            page->resource = &it->second;
+            page->tab_field = tab.id;
+            auto* holder = new QWidget(widget);
+            page->root = holder;
+            auto* outer = new QVBoxLayout(holder);
+            page_body(*page, it->second, holder, outer);
+            outer->addStretch(1);
+            widget->addTab(holder, to_qstring(it->second.title));
+            d_.pages.push_back(std::move(page));
+        }
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- number spin fields
+
+NumberSpin::NumberSpin(bool integer, QWidget* parent) : QAbstractSpinBox(parent), integer_(integer) {
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(false);
+}
+
+void NumberSpin::set_text(const QString& text) { lineEdit()->setText(text); }
+
+QValidator::State NumberSpin::validate(QString& input, int&) const {
+    static const QString integer_chars = QStringLiteral(" +-0123456789");
+    static const QString real_chars = QStringLiteral(" +-0123456789.eEdD");
+    const QString& allowed = integer_ ? integer_chars : real_chars;
+    for (QChar c : input)
+        if (!allowed.contains(c)) return QValidator::Invalid;
+    return QValidator::Acceptable;
+}
+
+void NumberSpin::fixup(QString&) const {}
+
+double NumberSpin::clamped(double v) const {
+    if (range.has_low && v < range.low) v = range.low;
+    if (range.has_high && v > range.high) v = range.high;
+    return v;
+}
+
+QAbstractSpinBox::StepEnabled NumberSpin::stepEnabled() const {
+    if (isReadOnly()) return StepNone;
+    const std::string t = from_qstring(text());
+    double v = 0.0;
+    float fv = 0.0f;
+    int iv = 0;
+    if (integer_ ? read_integer_text(t, iv) : read_real_text(t, fv)) v = integer_ ? iv : fv;
+    else return StepUpEnabled | StepDownEnabled;
+    StepEnabled e = StepNone;
+    if (!range.has_high || v < range.high) e |= StepUpEnabled;
+    if (!range.has_low || v > range.low) e |= StepDownEnabled;
+    return e;
+}
+
+void NumberSpin::stepBy(int steps) {
+    if (isReadOnly() || steps == 0) return;
+    const std::string t = from_qstring(text());
+    QString shown;
+    if (integer_) {
+        int v = 0;
+        double base = read_integer_text(t, v) ? v : clamped(0.0);
+        const double next = clamped(base + steps);
+        shown = QString::number(static_cast<long long>(std::llround(next)));
+    } else {
+        // One step is 1 in the last decimal shown.
+        float fv = 0.0f;
+        const bool readable = read_real_text(t, fv);
+        int decimals = 0, exponent = 0;
+        const std::size_t point = t.find('.');
+        std::size_t end = t.find_first_of("eEdD");
+        if (point != std::string::npos) {
+            std::size_t i = point + 1;
+            while (i < t.size() && i < end && t[i] >= '0' && t[i] <= '9') ++i;
+            decimals = static_cast<int>(i - point - 1);
+        }
+        if (end != std::string::npos) {
+            int e = 0;
+            std::string tail = t.substr(end + 1);
+            if (read_integer_text(tail, e)) exponent = e;
+        }
+        const double step = std::pow(10.0, exponent - decimals);
+        double base = readable ? static_cast<double>(fv) : clamped(0.0);
+        if (readable && end == std::string::npos && point != std::string::npos) {
+            double exact = 0.0;
+            if (IFmtReadF(t, 0, exact)) base = exact;
+        }
+        const double next = clamped(base + steps * step);
+        if (end == std::string::npos) {
+            std::string s = IFmtWriteF(next, 40, decimals);
+            const std::size_t first = s.find_first_not_of(' ');
+            shown = QString::fromStdString(first == std::string::npos ? s : s.substr(first));
+            if (decimals == 0 && shown.endsWith('.') && point == std::string::npos) shown.chop(1);
+        } else {
+            shown = QString::fromStdString(format_real(static_cast<float>(next), {}));
+        }
+    }
+    lineEdit()->setText(shown);
+    if (on_step) on_step();
+}
+
+// ---------------------------------------------------------------- shared
+
+int dialog_units_x(int units) {
+    ensure_application();
+    const QFontMetrics m(QApplication::font());
+    return (units * m.averageCharWidth() + 2) / 4;
+}
+
+int dialog_units_y(int units) {
+    ensure_application();
+    const QFontMetrics m(QApplication::font());
+    return (units * m.height() + 4) / 8;
+}
+
+void tag_widget(QWidget* widget, int instance, int id) {
+    if (!widget) return;
+    widget->setProperty("kit_dialog", instance);
+    widget->setProperty("kit_field", id);
+}
+
+void build_dialog(Dialog& d, QWidget* owner) {
+    const DialogResource& res = resources().dialogs.at(d.resource);
+    auto* w = new DialogWindow(d.instance, nullptr);
+    d.window = w;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                            Qt::CustomizeWindowHint;
+    if (!res.caption) flags = Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    w->setWindowFlags(flags);
+    w->setWindowTitle(res.caption ? to_qstring(res.title) : QString());
+    w->setSizeGripEnabled(false);
+    auto page = std::make_unique<Page>();
+    page->id = d.resource;
+    page->resource = &res;
+    page->root = w;
+    Page& main = *page;
+    d.pages.push_back(std::move(page));
+    auto* outer = new QVBoxLayout(w);
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
+    Builder(d).page_body(main, res, w, outer);
+    if (res.width > 0) w->setMinimumWidth(std::min(dialog_units_x(res.width), 1200));
+    w->adjustSize();
+    // Stays above its owner without being destroyed with it.
+    if (owner) {
+        w->winId();
+        owner->winId();
+        if (w->windowHandle() && owner->window()->windowHandle())
+            w->windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
+}
+
+}  // namespace tv::kit

@@ -1,0 +1,235 @@
+// File and folder selection: filters of name|patterns pairs matched without
+// regard to case, the open and save forms, the extension of the chosen
+// filter added to a name typed without one, the question before a file is
+// replaced, several files as a list. The process's current folder is never
+// changed.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "kit/dialog_internal.h"
+#include "kit/gui_internal.h"
+
+namespace tv::kit {
+namespace {
+
+constexpr const char* kReplaceQuestion = " already exists.\nDo you want to replace it?";
+
+using Kind = tv::testing::ModalRequest::Kind;
+
+// One entry of a filter: its name and glob patterns.
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> patterns;
+};
+
+// "name|patterns|name|patterns|": patterns separated by ";". A name without
+// patterns takes every file.
+std::vector<FileFilter> parse_file_filter(std::string_view filter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    const std::string_view f = trim_trailing_blanks(filter);
+    while (start < f.size()) {
+        std::size_t bar = f.find('|', start);
+        if (bar == std::string_view::npos) bar = f.size();
+        parts.emplace_back(f.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::vector<FileFilter> out;
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        FileFilter entry;
+        entry.name = parts[i];
+        const std::string pats = i + 1 < parts.size() ? parts[i + 1] : std::string();
+        std::size_t p = 0;
+        while (p <= pats.size()) {
+            std::size_t semi = pats.find(';', p);
+            if (semi == std::string::npos) semi = pats.size();
+            std::string one = pats.substr(p, semi - p);
+            one.erase(0, one.find_first_not_of(' '));
+            one.erase(one.find_last_not_of(' ') + 1);
+            if (!one.empty()) entry.patterns.push_back(one);
+            p = semi + 1;
+        }
+        if (entry.patterns.empty()) entry.patterns.push_back("*");
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+// The filter as the dialog lists it: "Name (*.A *.B)". The dialog matches
+// the patterns without regard to case.
+std::string dialog_filter_text(const FileFilter& f) {
+    std::string s = f.name + " (";
+    for (std::size_t i = 0; i < f.patterns.size(); ++i) s += (i ? " " : "") + f.patterns[i];
+    return s + ")";
+}
+
+// A file name typed without an extension gets the one of the filter's first
+// pattern, when that is "*.EXT" without wildcards.
+std::string with_default_extension(const std::string& path, const FileFilter& f) {
+    const std::string& first = f.patterns.front();
+    if (first.size() < 3 || first.compare(0, 2, "*.") != 0) return path;
+    const std::string ext = first.substr(2);
+    if (ext.find_first_of("*?[") != std::string::npos) return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (file.empty() || file.find('.') != std::string::npos) return path;
+    return path + "." + ext;
+}
+
+QString path_q(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+std::string path_s(const QString& path) { return path.toUtf8().toStdString(); }
+
+// Where a selection starts: the folder and file name of `name`, else the
+// current folder.
+void start_of(std::string_view name, QString& folder, QString& file) {
+    folder = QDir::currentPath();
+    file.clear();
+    const std::string_view n = trim_trailing_blanks(name);
+    if (n.empty()) return;
+    const QFileInfo info(path_q(n));
+    if (info.isDir()) {
+        folder = info.absoluteFilePath();
+        return;
+    }
+    if (QDir(info.absolutePath()).exists()) folder = info.absolutePath();
+    file = info.fileName();
+}
+
+// The user's choice: names (empty: cancelled) and the filter entry taken.
+struct Choice {
+    std::vector<std::string> names;
+    int type_index = 1;
+};
+
+Choice ask(Kind kind, std::string_view filter, const std::vector<FileFilter>& filters, int flags,
+           std::string_view name, std::string_view title, int type_index, const QString& folder,
+           const QString& file) {
+    Choice choice;
+    choice.type_index = type_index;
+    if (harness_active()) {
+        tv::testing::ModalRequest request;
+        request.kind = kind;
+        request.title = std::string(trim_trailing_blanks(title));
+        request.filter = std::string(filter);
+        request.name = std::string(trim_trailing_blanks(name));
+        request.flags = flags;
+        request.type_index = type_index;
+        tv::testing::ModalAnswer answer;
+        scripted_answer(request, answer);
+        if (answer.button == 0) return choice;
+        for (const std::string& n : answer.names) {
+            const std::string_view t = trim_trailing_blanks(n);
+            if (t.empty()) continue;
+            choice.names.push_back(path_s(QDir(folder).absoluteFilePath(path_q(t))));
+        }
+        if (answer.type_index >= 1 && answer.type_index <= static_cast<int>(filters.size()))
+            choice.type_index = answer.type_index;
+        return choice;
+    }
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        if (KitWindow* w = find_window(current_window())) parent = w->widget();
+    QFileDialog dialog(parent, to_qstring(trim_trailing_blanks(title)), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (kind == Kind::SelectDir) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        QStringList names;
+        for (const FileFilter& f : filters) names << to_qstring(dialog_filter_text(f));
+        dialog.setNameFilters(names);
+        if (type_index >= 1 && type_index <= names.size()) dialog.selectNameFilter(names[type_index - 1]);
+        if (flags & FILE_SAVE) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        } else {
+            dialog.setFileMode(kind == Kind::SelectFiles ? QFileDialog::ExistingFiles
+                                                         : QFileDialog::ExistingFile);
+        }
+        if (!file.isEmpty()) dialog.selectFile(file);
+    }
+    if (dialog.exec() != QDialog::Accepted) return choice;
+    for (const QString& f : dialog.selectedFiles()) choice.names.push_back(path_s(f));
+    if (kind != Kind::SelectDir) {
+        QStringList names = dialog.nameFilters();
+        const int i = static_cast<int>(names.indexOf(dialog.selectedNameFilter()));
+        if (i >= 0) choice.type_index = i + 1;
+    }
+    return choice;
+}
+
+// One file: the open form, or the save form with its extension and question.
+bool select_one(std::string_view filter, int flags, std::string& name, std::string_view title,
+                int& type_index) {
+    ensure_application();
+    const std::vector<FileFilter> filters = parse_file_filter(filter);
+    if (type_index < 1 || type_index > static_cast<int>(filters.size())) type_index = 1;
+    QString folder, file;
+    start_of(name, folder, file);
+    for (;;) {
+        const Choice c = ask(Kind::SelectFile, filter, filters, flags, name, title, type_index, folder, file);
+        if (c.names.empty()) return false;
+        std::string chosen = c.names.front();
+        if (flags & FILE_SAVE) {
+            if (c.type_index >= 1 && c.type_index <= static_cast<int>(filters.size()))
+                chosen = with_default_extension(chosen, filters[c.type_index - 1]);
+            if ((flags & FILE_ASK_OVERWRITE) && QFileInfo::exists(path_q(chosen))) {
+                const int answer = show_message_box(MB_YES_NO, MB_ICON_EXCLAMATION, 2,
+                                                    chosen + kReplaceQuestion, title);
+                if (answer != MB_RESULT_OK) {
+                    const QFileInfo info(path_q(chosen));
+                    folder = info.absolutePath();
+                    file = info.fileName();
+                    type_index = c.type_index;
+                    continue;
+                }
+            }
+        }
+        name = chosen;
+        type_index = c.type_index;
+        return true;
+    }
+}
+
+}  // namespace
+}  // namespace tv::kit
+
+using namespace tv::kit;
+
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
+                 int& type_index) {
+    set_common_result(select_one(filter, flags, name, title, type_index) ? 1 : 0);
+}
+
+void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title) {
+    int type_index = 1;
+    WSelectFile(filter, flags, name, title, type_index);
+}
+
+std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title) {
+    ensure_application();
+    const std::vector<FileFilter> filters = parse_file_filter(filter);
+    QString folder, file;
+    start_of({}, folder, file);
+    const Choice c = ask(Kind::SelectFiles, filter, filters, flags & ~FILE_SAVE, {}, title, 1, folder, file);
+    set_common_result(c.names.empty() ? 0 : 1);
+    return c.names;
+}
+
+void WSelectDir(int flags, std::string& path, std::string_view title) {
+    ensure_application();
+    QString folder, file;
+    start_of(path, folder, file);
+    const Choice c = ask(Kind::SelectDir, {}, {}, flags, path, title, 1, folder, {});
+    if (c.names.empty()) {
+        set_common_result(0);
+        return;
+    }
+    path = c.names.front();
+    set_common_result(1);
+}

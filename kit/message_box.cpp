@@ -1,0 +1,129 @@
+// Message boxes: the program's WMessageBox and the kit's own boxes (range
+// checks of dialogs, the overwrite question of file selection).
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kit/dialog_internal.h"
+#include "kit/gui_internal.h"
+
+namespace tv::kit {
+namespace {
+
+struct BoxButton {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+// The buttons of a button type, in the order they show; empty for an
+// unknown type.
+std::vector<BoxButton> buttons_of(int type) {
+    using B = QMessageBox;
+    switch (type) {
+        case MB_OK: return {{B::Ok, MB_RESULT_OK}};
+        case MB_OK_CANCEL: return {{B::Ok, MB_RESULT_OK}, {B::Cancel, MB_RESULT_CANCEL}};
+        case MB_RETRY_CANCEL: return {{B::Retry, MB_RESULT_OK}, {B::Cancel, MB_RESULT_CANCEL}};
+        case MB_YES_NO: return {{B::Yes, MB_RESULT_OK}, {B::No, MB_RESULT_NO}};
+        case MB_YES_NO_CANCEL:
+            return {{B::Yes, MB_RESULT_OK}, {B::No, MB_RESULT_NO}, {B::Cancel, MB_RESULT_CANCEL}};
+        case MB_ABORT_RETRY_IGNORE:
+            return {{B::Abort, MB_RESULT_NO}, {B::Retry, MB_RESULT_OK}, {B::Ignore, MB_RESULT_CANCEL}};
+        default: return {};
+    }
+}
+
+QMessageBox::Icon icon_of(int icon) {
+    switch (icon) {
+        case MB_ICON_STOP: return QMessageBox::Critical;
+        case MB_ICON_QUESTION: return QMessageBox::Question;
+        case MB_ICON_EXCLAMATION: return QMessageBox::Warning;
+        case MB_ICON_INFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+// Line breaks for CR LF, CR and LF; the blanks at the end of each line go.
+std::string box_text(std::string_view text) {
+    const std::string unified = unify_line_breaks(text);
+    std::string out;
+    out.reserve(unified.size());
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = unified.find('\n', start);
+        std::string_view line(unified.data() + start,
+                              (end == std::string::npos ? unified.size() : end) - start);
+        out += trim_trailing_blanks(line);
+        if (end == std::string::npos) break;
+        out.push_back('\n');
+        start = end + 1;
+    }
+    return out;
+}
+
+QPointer<QMessageBox> g_shown;
+
+}  // namespace
+
+QWidget* shown_message_box() { return g_shown.data(); }
+
+int show_message_box(int buttons, int icon, int default_button, std::string_view text,
+                     std::string_view title) {
+    ensure_application();
+    const std::vector<BoxButton> spec = buttons_of(buttons);
+    if (spec.empty()) {
+        record_error(KIT_ERR_BAD_ARGUMENT, "WMessageBox");
+        return MB_RESULT_FAILED;
+    }
+    const std::string shown = box_text(text);
+    const std::string caption(trim_trailing_blanks(title));
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        if (KitWindow* w = find_window(current_window())) parent = w->widget();
+    QMessageBox box(icon_of(icon), to_qstring(caption), QString(), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(to_qstring(shown));
+    std::vector<QAbstractButton*> made;
+    for (const BoxButton& b : spec) made.push_back(box.addButton(b.button));
+    const int chosen = default_button >= 1 && default_button <= static_cast<int>(spec.size()) ? default_button : 1;
+    box.setDefaultButton(static_cast<QPushButton*>(made[chosen - 1]));
+    g_shown = &box;
+    int result = MB_RESULT_FAILED;
+    if (harness_active()) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        tv::testing::ModalRequest request;
+        request.kind = tv::testing::ModalRequest::Kind::MessageBox;
+        request.title = caption;
+        request.text = shown;
+        request.buttons = buttons;
+        request.icon = icon;
+        request.default_button = chosen;
+        tv::testing::ModalAnswer answer;
+        scripted_answer(request, answer);
+        result = answer.button;
+        bool possible = result == MB_RESULT_FAILED;
+        for (const BoxButton& b : spec) possible = possible || b.result == result;
+        if (!possible) {
+            std::fprintf(stderr, "kit test harness: result %d is no button of the message box \"%s\"\n",
+                         result, shown.c_str());
+            std::abort();
+        }
+        box.hide();
+    } else {
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i] == clicked) result = spec[i].result;
+    }
+    g_shown = nullptr;
+    return result;
+}
+
+}  // namespace tv::kit
+
+void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title) {
+    tv::kit::set_common_result(tv::kit::show_message_box(buttons, icon, default_button, text, title));
+}
