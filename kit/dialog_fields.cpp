@@ -291,6 +291,7 @@ bool validate_dialog(Dialog& d) {
             show_message_box(MB_OK, MB_ICON_EXCLAMATION, 1, message, title);
             Dialog* again = find_dialog(instance);
             if (!again) return false;
+            again->window->activateWindow();
             Field* still = again->field(static_cast<int>(pi), id);
             if (still) focus_field(*again, static_cast<int>(pi), *still, column, row);
             return false;

@@ -47,27 +47,35 @@ const char* kind_word(ControlKind k) {
     return "";
 }
 
-// A field of the instance on any of its pages, with its page index.
-Field* field_of(int instance, int field, Dialog** dialog = nullptr, int* page = nullptr) {
+// A field of the instance on any of its pages (or on page `only`, a page's
+// resource number), with its page index.
+Field* field_of(int instance, int field, Dialog** dialog = nullptr, int* page = nullptr, int only = 0) {
     Dialog* d = find_dialog(instance);
     if (!d) return nullptr;
-    for (std::size_t i = 0; i < d->pages.size(); ++i)
-        if (Field* f = d->field(static_cast<int>(i), field); f && f->widget) {
-            if (dialog) *dialog = d;
-            if (page) *page = static_cast<int>(i);
-            return f;
-        }
+    for (std::size_t i = 0; i < d->pages.size(); ++i) {
+        if (only != 0 && d->pages[i]->id != only) continue;
+        Field* f = d->field(static_cast<int>(i), field);
+        if (!f || !f->widget) continue;
+        if (dialog) *dialog = d;
+        if (page) *page = static_cast<int>(i);
+        return f;
+    }
     return nullptr;
 }
 
 // Whether the field can take the user's input: enabled and shown.
 bool usable(const Field& f) { return f.widget && f.widget->isEnabled() && f.state != FIELD_HIDDEN; }
 
-bool has_focus(const Field& f) {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+bool within(QWidget* w, const Field& f) {
+    for (; w; w = w->parentWidget())
         if (w == f.widget) return true;
     return false;
 }
+
+// The input focus of the program is in the field.
+bool has_focus(const Field& f) { return within(QApplication::focusWidget(), f); }
+// The field is where its window's focus is (and returns to when the window is active again).
+bool window_focus(const Field& f) { return f.widget && within(f.widget->window()->focusWidget(), f); }
 
 // Moves the focus into the field as Tab or a click does; the kit reports
 // the move (through the window system when the dialog is active, else
@@ -119,15 +127,15 @@ int dialog_owner(int instance) {
     return d ? d->owner : -1;
 }
 
-FieldView dialog_field(int instance, int field) {
+FieldView dialog_field(int instance, int field, int page) {
     FieldView v;
-    Field* f = field_of(instance, field);
+    Field* f = field_of(instance, field, nullptr, nullptr, page);
     if (!f) return v;
     QWidget* w = f->widget;
     v.present = true;
     v.kind = kind_word(f->kind);
     v.state = f->state;
-    v.focused = has_focus(*f);
+    v.focused = window_focus(*f);
     if (f->label) v.label = from_qstring(f->label->text());
     switch (f->kind) {
         case ControlKind::Text: v.text = from_qstring(static_cast<QLabel*>(w)->text()); break;

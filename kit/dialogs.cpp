@@ -146,7 +146,8 @@ void run_modal(Dialog& d, int x, int y, int focus) {
             scripted_answer(request, answer);
             Dialog* again = find_dialog(instance);
             if (!again) return;
-            button_pressed(*again, answer.button);
+            // A responder may have pressed a button itself through the harness.
+            if (!again->modal_done) button_pressed(*again, answer.button);
             if (again->modal_done) break;
         }
     } else {

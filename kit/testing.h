@@ -235,12 +235,13 @@ struct FieldView {
                               // track-bar and progress position, tab page shown
     int low = 0, high = 0;    // track-bar and progress range
     int state = 1;            // 0 disabled, 1 enabled, 2 read-only, 3 hidden
-    bool focused = false;     // holds the input focus
+    bool focused = false;     // holds its window's focus
     bool is_default = false;  // the default button
     std::vector<std::string> entries;  // drop-down lists
 };
-// A field of a loaded dialog, on the dialog itself or on one of its pages.
-FieldView dialog_field(int instance, int field);
+// A field of a loaded dialog: on tab page `page` (its resource number), or
+// with page 0 on the dialog itself, else on the first of its pages with it.
+FieldView dialog_field(int instance, int field, int page = 0);
 // The field identifiers of the dialog and its pages, as laid out.
 std::vector<int> dialog_fields(int instance);
 // A grid field: rows in use, columns laid out, headings, a cell's text (a
