@@ -20,6 +20,7 @@
 #include "kit/kit_internal.h"
 #include "kit/resources.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 
@@ -196,5 +197,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
 void set_common_result(int result);
 // The message box on screen just now (the harness grabs it), or nullptr.
 QWidget* shown_message_box();
+// Its buttons in the order of their button type (OK Cancel, Yes No Cancel, ...).
+std::vector<QAbstractButton*> shown_message_box_buttons();
 
 }  // namespace tv::kit

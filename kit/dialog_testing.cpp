@@ -358,6 +358,26 @@ bool grab_dialog_png(int instance, const std::string& path) {
     return d->window->grab().save(QString::fromStdString(path), "PNG");
 }
 
+std::vector<std::string> message_box_buttons() {
+    std::vector<std::string> out;
+    for (QAbstractButton* b : shown_message_box_buttons()) out.push_back(from_qstring(b->text()));
+    return out;
+}
+
+int message_box_default() {
+    const auto buttons = shown_message_box_buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (auto* p = qobject_cast<QPushButton*>(buttons[i]); p && p->isDefault()) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool press_message_box_button(int position) {
+    const auto buttons = shown_message_box_buttons();
+    if (position < 1 || position > static_cast<int>(buttons.size())) return false;
+    buttons[position - 1]->click();
+    return true;
+}
+
 bool grab_message_box_png(const std::string& path) {
     QWidget* box = shown_message_box();
     if (!box) return false;

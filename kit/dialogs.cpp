@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -117,6 +118,9 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     DialogWindow* w = d.window;
     if (w->isVisible() && w->windowModality() != modality) w->hide();
     w->setWindowModality(modality);
+    // Fields changed while the dialog was hidden (grid rows, texts) size it afresh.
+    for (QWidget* child : w->findChildren<QWidget*>()) child->updateGeometry();
+    for (QLayout* layout : w->findChildren<QLayout*>()) layout->invalidate();
     w->adjustSize();
     w->move(placement(d, x, y));
     // The focus the show itself gives makes no message.

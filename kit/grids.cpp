@@ -287,9 +287,14 @@ bool is_dropdown(ColumnKind k) { return k == ColumnKind::DropDown; }
 bool is_check(ColumnKind k) { return k == ColumnKind::CheckBox; }
 bool is_text(ColumnKind k) { return text_kind(k); }
 
+void set_rows(GridData& g, int n) {
+    g.model->set_rows(n);
+    g.view->updateGeometry();
+}
+
 // Grows the rows in use to cover row n (puts beyond them).
 void cover_rows(GridData& g, int n) {
-    if (n > static_cast<int>(g.rows.size())) g.model->set_rows(n);
+    if (n > static_cast<int>(g.rows.size())) set_rows(g, n);
 }
 
 // A cell of a get: rows beyond those in use record the error and give nullptr.
@@ -499,7 +504,7 @@ void WGridRows(int grid, int n) {
         return;
     }
     ProgramChange change;
-    g->model->set_rows(n);
+    set_rows(*g, n);
 }
 
 void WGridColumns(int grid, int n, const int* kinds) {

@@ -63,10 +63,14 @@ std::string box_text(std::string_view text) {
 }
 
 QPointer<QMessageBox> g_shown;
+std::vector<QAbstractButton*> g_buttons;
 
 }  // namespace
 
 QWidget* shown_message_box() { return g_shown.data(); }
+std::vector<QAbstractButton*> shown_message_box_buttons() {
+    return g_shown ? g_buttons : std::vector<QAbstractButton*>{};
+}
 
 int show_message_box(int buttons, int icon, int default_button, std::string_view text,
                      std::string_view title) {
@@ -89,6 +93,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
     const int chosen = default_button >= 1 && default_button <= static_cast<int>(spec.size()) ? default_button : 1;
     box.setDefaultButton(static_cast<QPushButton*>(made[chosen - 1]));
     g_shown = &box;
+    g_buttons = made;
     int result = MB_RESULT_FAILED;
     if (harness_active()) {
         box.setWindowModality(Qt::ApplicationModal);
@@ -104,6 +109,9 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
         tv::testing::ModalAnswer answer;
         scripted_answer(request, answer);
         result = answer.button;
+        // A responder may have pressed one of the box's buttons itself.
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i] == box.clickedButton()) result = spec[i].result;
         bool possible = result == MB_RESULT_FAILED;
         for (const BoxButton& b : spec) possible = possible || b.result == result;
         if (!possible) {
@@ -119,6 +127,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
             if (made[i] == clicked) result = spec[i].result;
     }
     g_shown = nullptr;
+    g_buttons.clear();
     return result;
 }
 

@@ -270,6 +270,14 @@ bool press_escape(int instance);
 void post_push_button(int instance, int button);
 void post_field_change(int instance, int left, int entered, int column = 0, int row = 0);
 
+// The message box on screen while its responder runs: its buttons' texts in
+// the order of the button type (OK Cancel, Yes No Cancel, Abort Retry
+// Ignore, ...), the 1-based position of its default button (0 when none is
+// shown), and a press of one of them, which then gives the box's result in
+// place of the responder's.
+std::vector<std::string> message_box_buttons();
+int message_box_default();
+bool press_message_box_button(int position);
 // A loaded dialog, and the message box on screen while its responder runs, as PNG files.
 bool grab_dialog_png(int instance, const std::string& path);
 bool grab_message_box_png(const std::string& path);

@@ -146,4 +146,27 @@ TEST_F(DialogMessages, ProgramCallsSendNothing) {
     EXPECT_EQ(drain(kGrids), (std::vector<Msg>{change(kGrid, kGrid, 3, 15)}));
 }
 
+// A program's own loop over a semi-modeless dialog, driven by posted
+// messages as the dialog would send them.
+TEST_F(DialogMessages, PostedMessagesDriveAProgramsLoop) {
+    show(kFields);
+    t::post_field_change(kFields, kName, kVelocity);
+    t::post_field_change(kGrids, kGrid, kGrid, 3, 7);
+    t::post_push_button(kFields, kApply);
+    t::post_push_button(kFields, 0);
+    std::vector<std::tuple<int, int, int, int, int, int>> seen;
+    for (;;) {
+        int type = 0;
+        WinMessage m;
+        WMessage(type, m);
+        seen.emplace_back(type, m.win, m.value1, m.value2, m.value3, m.value4);
+        if (type == MSG_PUSH_BUTTON && m.value1 == 0) break;
+    }
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, int, int, int, int, int>>{
+                        {MSG_FIELD_CHANGED, kFields, kName, kVelocity, 0, 0},
+                        {MSG_FIELD_CHANGED, kGrids, kGrid, kGrid, 3, 7},
+                        {MSG_PUSH_BUTTON, kFields, kApply, 0, 0, 0},
+                        {MSG_PUSH_BUTTON, kFields, 0, 0, 0, 0}}));
+}
+
 }  // namespace
