@@ -68,13 +68,11 @@ struct Dialog {
     int owner = -1;                // window current at load time, -1 none
     QPointer<DialogWindow> window;
     std::vector<std::unique_ptr<Page>> pages;
-    int kind = 0;                  // kind of the last show; 0 never shown
     bool modal = false;            // a modal show is running
     bool modal_done = false;
     int modal_button = 0;
     int focus_field = 0;           // field the last focus message entered; 0 outside
 
-    Page* page(int id);            // page 0 for the dialog's resource number, else a tab page
     Field* field(int page_index, int id);
 };
 

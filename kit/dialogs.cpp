@@ -179,12 +179,6 @@ void run_modal(Dialog& d, int x, int y, int focus) {
 
 // ---------------------------------------------------------------- shared
 
-Page* Dialog::page(int id) {
-    for (auto& p : pages)
-        if (p->id == id) return p.get();
-    return nullptr;
-}
-
 Field* Dialog::field(int page_index, int id) {
     if (page_index < 0 || page_index >= static_cast<int>(pages.size())) return nullptr;
     auto& fields = pages[page_index]->fields;
@@ -409,7 +403,6 @@ void WDialogShow(int x, int y, int focus, int kind) {
         record_error(KIT_ERR_BAD_ARGUMENT, "WDialogShow");
         return;
     }
-    d->kind = kind;
     switch (kind) {
         case DIALOG_MODAL: run_modal(*d, x, y, focus); break;
         case DIALOG_MODELESS: show_window(*d, x, y, focus, Qt::NonModal); break;

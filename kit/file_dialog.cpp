@@ -144,7 +144,7 @@ Choice ask(Kind kind, std::string_view filter, const std::vector<FileFilter>& fi
         for (const FileFilter& f : filters) names << to_qstring(dialog_filter_text(f));
         dialog.setNameFilters(names);
         if (type_index >= 1 && type_index <= names.size()) dialog.selectNameFilter(names[type_index - 1]);
-        if (flags & FILE_SAVE) {
+        if ((flags & FILE_SAVE) && kind == Kind::SelectFile) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
         } else {
@@ -216,7 +216,7 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     QString folder, file;
     start_of({}, folder, file);
-    const Choice c = ask(Kind::SelectFiles, filter, filters, flags & ~FILE_SAVE, {}, title, 1, folder, file);
+    const Choice c = ask(Kind::SelectFiles, filter, filters, flags, {}, title, 1, folder, file);
     set_common_result(c.names.empty() ? 0 : 1);
     return c.names;
 }

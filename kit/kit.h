@@ -659,6 +659,7 @@ void WMessageBox(int buttons, int icon, int default_button, std::string_view tex
 // replacing a file, 43 save without asking.
 constexpr int FILE_SAVE = 0x1;             // the save form; else an existing file is opened
 constexpr int FILE_ASK_OVERWRITE = 0x4;    // save: ask before replacing an existing file
+constexpr int FILE_MULTIPLE = 0x10;        // several files: WSelectFiles (WSelectFile takes one)
 constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
 // The filter is name|patterns pairs, each ended by a bar:
 // "Tarnoval Binary File|*.TVL|SEG-2 trace data file|*.SG2;*.SEG2|"; patterns

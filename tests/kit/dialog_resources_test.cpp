@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/resources.h"
 #include "kit/testing.h"
 #include "tests/kit/dialog_screenshots.h"
 
@@ -135,6 +136,18 @@ TEST_F(ProgramDialogs, LayerGridsTakeMoreThanFortyRows) {
     EXPECT_EQ(back, depths);
     EXPECT_EQ(t::grid_rows(157, 1004), 55);
     EXPECT_EQ(t::grid_rows(157, 1002), 40);
+}
+
+// Multi-line fields may wrap their lines; nothing else takes the attribute.
+TEST(DialogResourceFormat, WrapBelongsToMultiLineFields) {
+    tv::kit::ResourceSet set;
+    std::string error;
+    ASSERT_TRUE(tv::kit::parse_resources("dialog 182 \"Confirmation\"\n  multiline 1117 readonly wrap lines 3\nend\n",
+                                         "wrap.res", set, error))
+        << error;
+    EXPECT_TRUE(tv::kit::find_control(set.dialogs.at(182), 1117)->wrap);
+    EXPECT_FALSE(tv::kit::parse_resources("dialog 183\n  edit 1 wrap\nend\n", "bad.res", set, error));
+    EXPECT_EQ(error, "bad.res:2: \"wrap\" does not apply to a edit");
 }
 
 }  // namespace
