@@ -154,6 +154,19 @@ void focus_field(Dialog& d, int page_index, Field& f, int column, int row) {
     d.focus_field = f.id;
 }
 
+// Replaces the range of a number field of one of two kinds (the field and its spin).
+void set_range(int id, ControlKind kind, ControlKind spin_kind, double low, double high,
+               std::string_view routine) {
+    Field* f = current_field(id, routine);
+    if (!f) return;
+    if ((f->kind != kind && f->kind != spin_kind) || !(low <= high)) {
+        record_error(KIT_ERR_BAD_ARGUMENT, routine);
+        return;
+    }
+    f->range = ValueRange{true, true, low, high};
+    if (auto* s = dynamic_cast<NumberSpin*>(f->widget.data())) s->range = f->range;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- values
@@ -340,14 +353,7 @@ void WDialogGetInteger(int field, int& value) {
 }
 
 void WDialogRangeInteger(int field, int low, int high) {
-    Field* f = current_field(field, "WDialogRangeInteger");
-    if (!f) return;
-    if ((f->kind != ControlKind::Integer && f->kind != ControlKind::IntegerSpin) || low > high) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "WDialogRangeInteger");
-        return;
-    }
-    f->range = ValueRange{true, true, static_cast<double>(low), static_cast<double>(high)};
-    if (auto* s = dynamic_cast<NumberSpin*>(f->widget.data())) s->range = f->range;
+    set_range(field, ControlKind::Integer, ControlKind::IntegerSpin, low, high, "WDialogRangeInteger");
 }
 
 void WDialogPutReal(int field, float value, std::string_view pattern) {
@@ -367,14 +373,7 @@ void WDialogGetReal(int field, float& value) {
 }
 
 void WDialogRangeReal(int field, float low, float high) {
-    Field* f = current_field(field, "WDialogRangeReal");
-    if (!f) return;
-    if ((f->kind != ControlKind::Real && f->kind != ControlKind::RealSpin) || !(low <= high)) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "WDialogRangeReal");
-        return;
-    }
-    f->range = ValueRange{true, true, static_cast<double>(low), static_cast<double>(high)};
-    if (auto* s = dynamic_cast<NumberSpin*>(f->widget.data())) s->range = f->range;
+    set_range(field, ControlKind::Real, ControlKind::RealSpin, low, high, "WDialogRangeReal");
 }
 
 void WDialogPutCheckBox(int field, int state) {

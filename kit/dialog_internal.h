@@ -191,8 +191,6 @@ bool grid_click_cell(Field& field, int column, int row);
 // result code (1 OK/Yes/Retry, 0 Cancel/Ignore, 2 No/Abort, -1 not shown).
 int show_message_box(int buttons, int icon, int default_button, std::string_view text,
                      std::string_view title);
-// Records the result of a common dialog for WInfoDialog(4).
-void set_common_result(int result);
 // The message box on screen just now (the harness grabs it), or nullptr.
 QWidget* shown_message_box();
 // Its buttons in the order of their button type (OK Cancel, Yes No Cancel, ...).

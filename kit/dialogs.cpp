@@ -21,7 +21,6 @@ struct DialogState {
     int current = 0;       // current instance, 0 none
     int current_page = 0;  // index into its pages
     int last_modal_button = 0;
-    int common_result = 0;
     int program_changes = 0;
     bool focus_hooked = false;
     bool close_hooked = false;
@@ -53,7 +52,7 @@ void unload_all() {
     g.current = 0;
     g.current_page = 0;
     g.last_modal_button = 0;
-    g.common_result = 0;
+    set_common_dialog_result(0);
 }
 
 void on_focus_changed(QWidget* old, QWidget* now) {
@@ -347,8 +346,6 @@ void button_pressed(Dialog& d, int id) {
     post_dialog_message(*again, MSG_PUSH_BUTTON, id);
 }
 
-void set_common_result(int result) { g.common_result = result; }
-
 }  // namespace tv::kit
 
 // ---------------------------------------------------------------- public routines
@@ -443,7 +440,7 @@ void WDialogTitle(std::string_view title) {
 int WInfoDialog(int item) {
     switch (item) {
         case 1: return g.last_modal_button;
-        case 4: return g.common_result;
+        case 4: return common_dialog_result();
         case 6:
         case 7: {
             Dialog* d = current_dialog();

@@ -203,7 +203,7 @@ using namespace tv::kit;
 
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
                  int& type_index) {
-    set_common_result(select_one(filter, flags, name, title, type_index) ? 1 : 0);
+    set_common_dialog_result(select_one(filter, flags, name, title, type_index) ? 1 : 0);
 }
 
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title) {
@@ -217,7 +217,7 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
     QString folder, file;
     start_of({}, folder, file);
     const Choice c = ask(Kind::SelectFiles, filter, filters, flags, {}, title, 1, folder, file);
-    set_common_result(c.names.empty() ? 0 : 1);
+    set_common_dialog_result(c.names.empty() ? 0 : 1);
     return c.names;
 }
 
@@ -227,9 +227,9 @@ void WSelectDir(int flags, std::string& path, std::string_view title) {
     start_of(path, folder, file);
     const Choice c = ask(Kind::SelectDir, {}, {}, flags, path, title, 1, folder, {});
     if (c.names.empty()) {
-        set_common_result(0);
+        set_common_dialog_result(0);
         return;
     }
     path = c.names.front();
-    set_common_result(1);
+    set_common_dialog_result(1);
 }

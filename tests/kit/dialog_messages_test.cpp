@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;
@@ -20,17 +21,15 @@ constexpr int kGrid = 3101, kPositions = 3102;
 // type, value1 .. value4 of one message of the dialog.
 using Msg = std::tuple<int, int, int, int, int>;
 
+// The dialog messages among those queued (the windows' own left out).
 std::vector<Msg> drain(int instance) {
     std::vector<Msg> out;
-    for (;;) {
-        int type = 0;
-        WinMessage m;
-        WMessagePeek(type, m);
-        if (type == MSG_NONE) return out;
-        if (type != MSG_FIELD_CHANGED && type != MSG_PUSH_BUTTON) continue;  // the windows' own
+    for (const auto& [type, m] : tv::test::drain_messages()) {
+        if (type != MSG_FIELD_CHANGED && type != MSG_PUSH_BUTTON) continue;
         EXPECT_EQ(m.win, instance);
         out.emplace_back(type, m.value1, m.value2, m.value3, m.value4);
     }
+    return out;
 }
 
 Msg change(int left, int entered, int column = 0, int row = 0) {

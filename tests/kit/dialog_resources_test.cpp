@@ -11,7 +11,7 @@
 #include "kit/kit.h"
 #include "kit/resources.h"
 #include "kit/testing.h"
-#include "tests/kit/dialog_screenshots.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;

@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;
@@ -22,23 +23,14 @@ void fill_ranges() {
     WDialogPutReal(3010, 5.0f);
 }
 
-std::vector<std::pair<int, WinMessage>> drain() {
-    std::vector<std::pair<int, WinMessage>> out;
-    for (;;) {
-        int type = 0;
-        WinMessage m;
-        WMessagePeek(type, m);
-        if (type == MSG_NONE) return out;
-        out.emplace_back(type, m);
-    }
-}
+using tv::test::drain_messages;
 
 class DialogShow : public ::testing::Test {
 protected:
     void SetUp() override {
         t::start();
         WindowOpen(WIN_FLAGS_MAIN, 100, 100, 800, 600, 0, "Main");
-        drain();
+        drain_messages();
     }
     void TearDown() override { WindowClose(); }
 };
@@ -60,9 +52,9 @@ TEST_F(DialogShow, InstancesAreKeptApartFromResources) {
 
     // Messages carry the instance.
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    drain();
+    drain_messages();
     ASSERT_TRUE(t::click_button(222, kApply));
-    auto msgs = drain();
+    auto msgs = drain_messages();
     ASSERT_FALSE(msgs.empty());
     EXPECT_EQ(msgs.back().first, MSG_PUSH_BUTTON);
     EXPECT_EQ(msgs.back().second.win, 222);
@@ -149,7 +141,7 @@ TEST_F(DialogShow, ModalShowEndsWithAnyButton) {
     });
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     EXPECT_EQ(WInfoDialog(1), kApply) << "the responder's own click ended the show";
-    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(drain_messages().empty());
 }
 
 // The caller's own check fails and it shows the dialog again: the user's
@@ -184,13 +176,13 @@ TEST_F(DialogShow, ModelessAndSemiModelessReturnAtOnce) {
     WDialogLoad(kGrid);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     EXPECT_TRUE(t::dialog_blocks_input(kGrid));
-    drain();
+    drain_messages();
 
     // The close box and Esc ask with button 0; the dialog stays up.
     ASSERT_TRUE(t::press_dialog_close_box(kGrid));
     ASSERT_TRUE(t::press_escape(kFields));
     ASSERT_TRUE(t::click_button(kGrid, 2));
-    auto msgs = drain();
+    auto msgs = drain_messages();
     ASSERT_EQ(msgs.size(), 3u);
     const std::pair<int, int> expected[] = {{kGrid, 0}, {kFields, 0}, {kGrid, 2}};
     for (int i = 0; i < 3; ++i) {
@@ -203,7 +195,7 @@ TEST_F(DialogShow, ModelessAndSemiModelessReturnAtOnce) {
 
     // Other windows still resize under a semi-modeless dialog.
     t::user_resize(0, 700, 500);
-    msgs = drain();
+    msgs = drain_messages();
     bool resized = false;
     for (const auto& [type, m] : msgs) resized = resized || (type == MSG_RESIZE && m.win == 0);
     EXPECT_TRUE(resized);

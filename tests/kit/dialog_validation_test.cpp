@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;
@@ -13,18 +14,15 @@ constexpr int kFields = 901, kGrids = 902, kTabs = 903;
 constexpr int kName = 3003, kCount = 3006, kLayers = 3007, kVelocity = 3008, kNoise = 3010;
 constexpr int kApply = 3021, kRepick = 3022, kGrid = 3101;
 
+// The push-button messages of the dialog among those queued; `last` gets the last button.
 int pushes(int instance, int& last) {
     int n = 0;
-    for (;;) {
-        int type = 0;
-        WinMessage m;
-        WMessagePeek(type, m);
-        if (type == MSG_NONE) return n;
+    for (const auto& [type, m] : tv::test::drain_messages())
         if (type == MSG_PUSH_BUTTON && m.win == instance) {
             ++n;
             last = m.value1;
         }
-    }
+    return n;
 }
 
 class DialogValidation : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
-#include "tests/kit/dialog_screenshots.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;
