@@ -75,8 +75,8 @@ std::vector<QAbstractButton*> shown_message_box_buttons() {
 int show_message_box(int buttons, int icon, int default_button, std::string_view text,
                      std::string_view title) {
     ensure_application();
-    const std::vector<BoxButton> spec = buttons_of(buttons);
-    if (spec.empty()) {
+    const std::vector<BoxButton> shown_buttons = buttons_of(buttons);
+    if (shown_buttons.empty()) {
         record_error(KIT_ERR_BAD_ARGUMENT, "WMessageBox");
         return MB_RESULT_FAILED;
     }
@@ -89,8 +89,8 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
     box.setTextFormat(Qt::PlainText);
     box.setText(to_qstring(shown));
     std::vector<QAbstractButton*> made;
-    for (const BoxButton& b : spec) made.push_back(box.addButton(b.button));
-    const int chosen = default_button >= 1 && default_button <= static_cast<int>(spec.size()) ? default_button : 1;
+    for (const BoxButton& b : shown_buttons) made.push_back(box.addButton(b.button));
+    const int chosen = default_button >= 1 && default_button <= static_cast<int>(shown_buttons.size()) ? default_button : 1;
     box.setDefaultButton(static_cast<QPushButton*>(made[chosen - 1]));
     g_shown = &box;
     g_buttons = made;
@@ -111,9 +111,9 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
         result = answer.button;
         // A responder may have pressed one of the box's buttons itself.
         for (std::size_t i = 0; i < made.size(); ++i)
-            if (made[i] == box.clickedButton()) result = spec[i].result;
+            if (made[i] == box.clickedButton()) result = shown_buttons[i].result;
         bool possible = result == MB_RESULT_FAILED;
-        for (const BoxButton& b : spec) possible = possible || b.result == result;
+        for (const BoxButton& b : shown_buttons) possible = possible || b.result == result;
         if (!possible) {
             std::fprintf(stderr, "kit test harness: result %d is no button of the message box \"%s\"\n",
                          result, shown.c_str());
@@ -124,7 +124,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (std::size_t i = 0; i < made.size(); ++i)
-            if (made[i] == clicked) result = spec[i].result;
+            if (made[i] == clicked) result = shown_buttons[i].result;
     }
     g_shown = nullptr;
     g_buttons.clear();

@@ -9,7 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
-#include "tests/common/testdata.h"
+#include "tests/kit/dialog_test_support.h"
 
 namespace {
 namespace t = tv::testing;
@@ -306,7 +306,7 @@ TEST_F(Grids, GridAsAWindowsEditingArea) {
     EXPECT_EQ(m.win, kDialog);
     EXPECT_EQ(m.value2, kGrid);
     EXPECT_EQ(m.value4, 2);
-    EXPECT_TRUE(t::grab_window_png(child, tv::test::temp_dir() + "/grid_window.png"));
+    EXPECT_TRUE(t::grab_window_png(child, tv::test::screenshot_path("grid_window.png")));
     WindowCloseChild(child);
     WGridRows(kGrid, 4);
     EXPECT_EQ(InfoError(1), KIT_ERR_NO_FIELD);
