@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -161,4 +162,10 @@ int CLONESR(SHOTREC& target, const SHOTREC& source) {
 bool tv::shotrec_unnamed(const SHOTREC& sr) {
     // npos lies beyond any width, so a name without "*" is named.
     return sr.SRNAME.find('*') < kSrNameChars;
+}
+
+void tv::swap_shotrec_arrays(SHOTREC& a, SHOTREC& b) noexcept {
+    std::swap(a.TRACES, b.TRACES);
+    each_array_member([&](auto m) { (a.*m).swap(b.*m); });
+    std::swap(a.LARRAYS, b.LARRAYS);
 }

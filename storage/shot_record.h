@@ -221,6 +221,11 @@ void each_per_trace_array(Record& sr, F&& f) {
     std::apply([&](auto... m) { (f(sr.*m), ...); }, kShotRecPerTraceArrays);
 }
 
+// Exchanges the arrays of two records (TRACES, the 60 per-trace arrays and
+// LARRAYS); their headers stay. Readers fill a fresh record and hand its
+// arrays over this way once the whole file was read.
+void swap_shotrec_arrays(SHOTREC& a, SHOTREC& b) noexcept;
+
 // The name ALLOCSR gives a fresh record.
 inline constexpr const char* kNewRecordName = "NewRecord*";
 

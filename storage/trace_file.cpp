@@ -1,0 +1,367 @@
+// The binary trace file: choosing the file, writing a shot record with its
+// axis record and trace parameters through the safe container writer, and
+// reading one back into fresh records that replace the caller's only when the
+// whole file was read.
+
+#include "storage/trace_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "kit/kit.h"
+#include "library/message_boxes.h"
+#include "library/record_header.h"
+#include "library/strings.h"
+
+// Record data are little-endian memory images, read and written in place.
+static_assert(std::endian::native == std::endian::little,
+              "the trace file's arrays are read and written as memory images");
+
+namespace {
+
+// ---- the texts of the routine
+constexpr std::string_view kFilter = "Sondravel Binary File|*.SDV|";
+constexpr std::string_view kDialogTitle = "Sondravel Binary File";
+constexpr std::string_view kCannotFind = "CANNOT FIND FILE: ";
+constexpr std::string_view kCannotOpen = "CANNOT OPEN FILE: ";
+constexpr std::string_view kNotReadOnly = " Be sure existing file is not read-only";
+constexpr std::string_view kNotTraceFile = "File is not Kestrane Trace file";
+constexpr std::string_view kReadError = "READ ERROR OR END OF FILE AT BYTE ";
+constexpr std::string_view kWhileReading = " WHILE READING ";
+constexpr std::string_view kNewVersion = "SKIPPING NEW VERSION: ";
+constexpr std::string_view kUnknownKey = "DON'T KNOW HOW TO READ ";
+constexpr std::string_view kLastRead = ". LAST SUCCESSFUL READ WAS ";
+constexpr std::string_view kNoMemory = "UNABLE TO ALLOCATE ARRAYS AT BYTE ";
+constexpr std::string_view kWriteError = "WRITE ERROR AT BYTE ";
+constexpr std::string_view kWriteErrorStatus = ": ";
+
+// ---- the modes, matched in this order over 10 characters
+constexpr int kModeChars = 10;
+constexpr std::string_view kModeOpen = "Open";
+constexpr std::string_view kModeSave = "Save";
+constexpr std::string_view kModeSaveAs = "SaveAs";
+constexpr std::string_view kModeReload = "RELOAD";
+
+// ---- the keys
+constexpr int kVersion = 1;
+constexpr std::string_view kMainHeadKey = "MAINHEAD";
+constexpr std::string_view kTracesKey = "TRACES  ";
+constexpr std::string_view kTrParmsKey = "TRPARMS ";
+constexpr std::string_view kTrAxesKey = "TRAXES  ";
+
+// One stored per-trace array: its key and how to reach its elements.
+struct StoredArray {
+    std::string_view key;
+    std::size_t width;  // bytes of one element
+    void* (*data)(SHOTREC&);
+    const void* (*cdata)(const SHOTREC&);
+    std::size_t (*size)(const SHOTREC&);
+};
+
+template <auto Member>
+constexpr StoredArray stored(std::string_view key) {
+    using Array = std::remove_reference_t<decltype(std::declval<SHOTREC&>().*Member)>;
+    static_assert(std::is_arithmetic_v<typename Array::value_type>);
+    return {key, sizeof(typename Array::value_type),
+            [](SHOTREC& r) -> void* { return (r.*Member).data(); },
+            [](const SHOTREC& r) -> const void* { return (r.*Member).data(); },
+            [](const SHOTREC& r) { return (r.*Member).size(); }};
+}
+
+// The arrays stored before the traces, and after the trace parameters and
+// the axis record, in file order.
+constexpr std::array kArraysBeforeTraces = {
+    stored<&SHOTREC::GEOLOC>("GEOLOC  "),     stored<&SHOTREC::GEOLOCY>("GEOLOCY "),
+    stored<&SHOTREC::SHOTLOCX>("SHOTLOCX"),   stored<&SHOTREC::SHOTLOCY>("SHOTLOCY"),
+    stored<&SHOTREC::GEOELE>("GEOELE  "),     stored<&SHOTREC::GOFF>("GOFF    "),
+    stored<&SHOTREC::TRACEMAX>("TRACEMAX"),   stored<&SHOTREC::IBPICK>("IBPICK  "),
+    stored<&SHOTREC::IHICUT>("IHICUT  "),     stored<&SHOTREC::ILOCUT>("ILOCUT  "),
+    stored<&SHOTREC::INOTCH>("INOTCH  "),     stored<&SHOTREC::IYEAR>("IYEAR   "),
+    stored<&SHOTREC::IDAY>("IDAY    "),       stored<&SHOTREC::IHOUR>("IHOUR   "),
+    stored<&SHOTREC::IMINUTE>("IMINUTE "),    stored<&SHOTREC::ISECOND>("ISECOND "),
+    stored<&SHOTREC::ITBASE>("ITBASE  "),
+};
+constexpr std::array kArraysAfterAxes = {
+    stored<&SHOTREC::IVSTACK>("IVSTACK "),
+    stored<&SHOTREC::IFXGAIN>("IFXGAIN "),
+};
+
+std::size_t count_of(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+std::string trimmed(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view p : parts) text += p;
+    return text;
+}
+
+void show_message(std::string_view text) { WINMSG(text); }
+void show_warning(std::string_view text) { WINWRN(text); }
+
+const tv::ContainerMessages& container_texts() {
+    static const tv::ContainerMessages texts{kReadError,  kWhileReading, kUnknownKey,
+                                             kLastRead,   kNewVersion,   show_message,
+                                             show_warning};
+    return texts;
+}
+
+std::string cannot_open(std::string_view name) {
+    return join({kCannotOpen, trimmed(name), kNotReadOnly});
+}
+
+// The record name a chosen file gives: its file name up to the first ".",
+// cut to 32 characters.
+std::string record_name_of(std::string_view path) {
+    std::string name(path);
+    FNAMEONLY(name);
+    return trimmed(std::string_view(name).substr(0, std::min(name.size(), tv::kSrNameChars)));
+}
+
+// The file dialog; false when it was not closed with OK. The name starts
+// blank, so the dialog opens in the current folder.
+bool choose_file(bool open, std::string& chosen) {
+    std::string name;
+    WSelectFile(kFilter, open ? FILE_OPEN : FILE_SAVE_ASK, name, kDialogTitle);
+    if (WInfoDialog(4) != 1) return false;
+    chosen = trimmed(name);
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+void write_array(tv::ContainerWriter& out, const StoredArray& a, const SHOTREC& sr,
+                 std::size_t ntr) {
+    const std::size_t n = std::min(ntr, a.size(sr));
+    out.record(a.key, kVersion, 0, a.cdata(sr), static_cast<int>(n * a.width));
+}
+
+// Writes the file; `name` (when given) is the record name stored in place
+// of the record's own.
+Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
+                  const std::string& path, const std::string* name) {
+    tv::ContainerWriter out(path, tv::kTraceFileSignature);
+    if (!out.is_open()) {
+        show_message(cannot_open(path));
+        return Status::Failed;
+    }
+
+    tv::SrHeadImage head = tv::pack_srhead(sr);
+    if (name) {
+        std::fill_n(head.begin(), tv::kSrNameChars, static_cast<std::uint8_t>(' '));
+        std::copy_n(name->begin(), std::min(name->size(), tv::kSrNameChars), head.begin());
+    }
+    out.record(kMainHeadKey, kVersion, 0, head.data(), static_cast<int>(head.size()));
+
+    // Only what the record holds is written, whatever its counts claim.
+    const std::size_t ntr = count_of(sr.NTRACE);
+    for (const StoredArray& a : kArraysBeforeTraces) write_array(out, a, sr, ntr);
+    const std::size_t traces = std::min(ntr, count_of(sr.TRACES.cols()));
+    const std::size_t ns = std::min(count_of(sr.NSAMP), count_of(sr.TRACES.rows()));
+    for (std::size_t j = 1; j <= traces && !out.failed(); ++j) {
+        const int trace = static_cast<int>(j);
+        out.record(kTracesKey, kVersion, trace, sr.TRACES.column(trace), static_cast<int>(ns));
+    }
+    const tv::TrParmsImage parms = tv::pack_trparms(tp);
+    out.record(kTrParmsKey, kVersion, 0, parms.data(), static_cast<int>(parms.size()));
+    const tv::AxisImage axis = tv::pack_axisrec(axes);
+    out.record(kTrAxesKey, kVersion, 0, axis.data(), static_cast<int>(axis.size()));
+    for (const StoredArray& a : kArraysAfterAxes) write_array(out, a, sr, ntr);
+
+    if (!out.finish()) {
+        show_message(join({kWriteError, tv::position_text(out.failure_position()),
+                           kWriteErrorStatus, std::to_string(out.failure_shortfall()),
+                           kNotReadOnly}));
+        return Status::Failed;
+    }
+    return Status::Ok;
+}
+
+// ---------------------------------------------------------------- reading
+
+// What a read builds before it replaces the caller's records.
+struct ReadState {
+    SHOTREC sr;       // the leading block and the arrays read
+    AXISREC axes;
+    TRPARMS tp;
+    bool have_head = false;
+    std::int64_t file_size = 0;
+};
+
+// Counts that a file of this size cannot hold: its samples, or one array
+// with an element per trace, would not fit in it.
+bool counts_fit_file(const SHOTREC& sr, std::int64_t file_size) {
+    const std::uint64_t ns = count_of(sr.NSAMP);
+    const std::uint64_t ntr = count_of(sr.NTRACE);
+    const std::uint64_t size = file_size > 0 ? static_cast<std::uint64_t>(file_size) : 0;
+    return ntr <= size / 4 && (ntr == 0 || ns <= size / 4 / ntr);
+}
+
+bool read_mainhead(tv::RecordReader& r, ReadState& st) {
+    const tv::ContainerMessages& texts = container_texts();
+    if (r.header().IVERSION != kVersion) {
+        // Without its header the file cannot be read at all.
+        r.skip_new_version(texts);
+        return false;
+    }
+    // A short block fills only the leading bytes; bytes after 136 are skipped.
+    tv::SrHeadImage image = tv::pack_srhead(st.sr);
+    if (!r.data(image.data(), static_cast<std::int64_t>(image.size()))) return false;
+    tv::unpack_srhead(image, st.sr);
+    st.sr.LSEGYHDR = false;
+    if (!counts_fit_file(st.sr, st.file_size)) {
+        r.show_read_error(texts);
+        return false;
+    }
+    int status = 0;
+    DEALLOCSR(st.sr, status);
+    ALLOCSR(st.sr, status);
+    if (status != 0) {
+        show_message(join({kNoMemory, tv::position_text(r.position()), kWhileReading, r.key()}));
+        return false;
+    }
+    // The stored values, not the fresh record's, of the name, NAUX, LPICKS
+    // and SHOTY.
+    tv::unpack_srhead(image, st.sr);
+    st.have_head = true;
+    return true;
+}
+
+// Arrays read before the header have nowhere to go: the header's allocation
+// would replace them anyway. They are skipped.
+bool read_array(tv::RecordReader& r, ReadState& st, const StoredArray& a) {
+    if (!st.have_head) return true;
+    return r.data(a.data(st.sr), static_cast<std::int64_t>(a.size(st.sr) * a.width));
+}
+
+bool read_trace(tv::RecordReader& r, ReadState& st) {
+    if (!st.have_head) return true;
+    const int item = r.header().ITEM;
+    if (item < 1 || item > st.sr.TRACES.cols()) {
+        r.show_read_error(container_texts());
+        return false;
+    }
+    return r.data(st.sr.TRACES.column(item), st.sr.TRACES.rows());
+}
+
+template <std::size_t Size, class Record, class Pack, class Unpack>
+bool read_image(tv::RecordReader& r, Record& target, Pack pack, Unpack unpack) {
+    std::array<std::uint8_t, Size> image = pack(target);
+    if (!r.data(image.data(), static_cast<std::int64_t>(Size))) return false;
+    unpack(image, target);
+    return true;
+}
+
+Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& path,
+                 const std::string* name) {
+    if (path.empty() || !IOsFileExists(path)) {
+        show_message(join({kCannotFind, path}));
+        return Status::Failed;
+    }
+    const tv::ContainerMessages& texts = container_texts();
+    tv::RecordReader reader;
+    switch (reader.open(path, tv::kTraceFileSignature)) {
+    case tv::RecordReader::Opened::Ok: break;
+    case tv::RecordReader::Opened::CannotOpen: show_message(cannot_open(path)); return Status::Failed;
+    case tv::RecordReader::Opened::ReadError: reader.show_read_error(texts); return Status::Failed;
+    case tv::RecordReader::Opened::WrongSignature:
+        show_message(kNotTraceFile);
+        return Status::Failed;
+    }
+
+    ReadState st;
+    st.file_size = IOsFileSize(path);
+    tv::unpack_srhead(tv::pack_srhead(sr), st.sr);
+    if (name) st.sr.SRNAME = *name;
+    st.axes = axes;
+    st.tp = tp;
+
+    std::vector<tv::RecordKind> kinds;
+    kinds.reserve(kArraysBeforeTraces.size() + kArraysAfterAxes.size() + 4);
+    kinds.push_back({kMainHeadKey, tv::kAnyVersion, [&](tv::RecordReader& r) {
+                         return read_mainhead(r, st);
+                     }});
+    for (const auto* list : {&kArraysBeforeTraces})
+        for (const StoredArray& a : *list)
+            kinds.push_back({a.key, kVersion, [&st, &a](tv::RecordReader& r) {
+                                 return read_array(r, st, a);
+                             }});
+    for (const StoredArray& a : kArraysAfterAxes)
+        kinds.push_back({a.key, kVersion, [&st, &a](tv::RecordReader& r) {
+                             return read_array(r, st, a);
+                         }});
+    kinds.push_back({kTracesKey, kVersion, [&](tv::RecordReader& r) { return read_trace(r, st); }});
+    kinds.push_back({kTrParmsKey, kVersion, [&](tv::RecordReader& r) {
+                         return read_image<tv::kTrParmsBytes>(r, st.tp, tv::pack_trparms,
+                                                              tv::unpack_trparms);
+                     }});
+    kinds.push_back({kTrAxesKey, kVersion, [&](tv::RecordReader& r) {
+                         return read_image<tv::kAxisImageBytes>(r, st.axes, tv::pack_axisrec,
+                                                                tv::unpack_axisrec);
+                     }});
+
+    if (tv::read_records(reader, kinds, texts) != tv::ContainerEnd::Complete)
+        return Status::Failed;
+    if (!st.have_head) {
+        // A file without its header holds no shot record.
+        reader.show_read_error(texts);
+        return Status::Failed;
+    }
+
+    // Hand everything over; nothing below can fail once the texts have room.
+    sr.SRNAME.reserve(tv::kSrNameChars);
+    sr.UNITS.reserve(tv::kSrUnitsChars);
+    tv::unpack_srhead(tv::pack_srhead(st.sr), sr);
+    sr.LSEGYHDR = false;
+    tv::swap_shotrec_arrays(sr, st.sr);
+    sr.LPICKSAVED = true;
+    axes = st.axes;
+    tp = st.tp;
+    return Status::Ok;
+}
+
+}  // namespace
+
+Status BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+                std::string& file_name) {
+    try {
+        const bool open = LCUQEQ(mode, kModeOpen, kModeChars);
+        const bool save = !open && LCUQEQ(mode, kModeSave, kModeChars);
+        const bool reload =
+            !open && !save && !LCUQEQ(mode, kModeSaveAs, kModeChars) &&
+            LCUQEQ(mode, kModeReload, kModeChars);
+
+        if (reload) return read_file(sr, axes, tp, trimmed(file_name), nullptr);
+
+        const std::string given = trimmed(file_name);
+        if (save && !tv::shotrec_unnamed(sr) && !given.empty())
+            return write_file(sr, axes, tp, given, nullptr);
+
+        // Everything else goes through the dialog, and the choice names the
+        // record.
+        std::string chosen;
+        if (!choose_file(open, chosen)) return Status::Cancelled;
+        const std::string name = record_name_of(chosen);
+        const Status status = open ? read_file(sr, axes, tp, chosen, &name)
+                                   : write_file(sr, axes, tp, chosen, &name);
+        if (status == Status::Ok) {
+            if (!open) sr.SRNAME = name;
+            file_name = chosen;
+        }
+        return status;
+    } catch (const std::bad_alloc&) {
+        show_message(join({kNoMemory, tv::position_text(0), kWhileReading, "NOTHING "}));
+        return Status::Failed;
+    }
+}
