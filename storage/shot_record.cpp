@@ -39,7 +39,9 @@ T initial_value(std::vector<T> R::*m) {
     }
 }
 
-std::size_t count_of(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+std::size_t count_of(int n) {
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
 
 // The arrays' sizes in bytes as the record stores them (4 bytes a sample,
 // 240 bytes a SEG-Y trace header) must fit a 32-bit signed integer.
@@ -108,7 +110,9 @@ void DEALLOCSR(SHOTREC& sr, int& status) {
     status = 0;
 }
 
-void NULLIFYSR(SHOTREC& sr) { drop_arrays(sr); }
+void NULLIFYSR(SHOTREC& sr) {
+    drop_arrays(sr);
+}
 
 int CLONESR(SHOTREC& target, const SHOTREC& source) {
     if (&target == &source) return kFailed;

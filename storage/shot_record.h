@@ -85,7 +85,7 @@ struct SHOTREC {
 
     std::vector<std::string> TRCOMMENT;                    // (60) per-trace text
     std::vector<std::array<std::uint8_t, 240>> SEGYTRHEAD; // SEG-Y trace header read with the trace
-    Array2<float> TRACES;                                  // samples (NSAMP, NTRACE): column j = trace j
+    Array2<float> TRACES;  // samples (NSAMP, NTRACE): column j = trace j
     std::vector<float> GEOLOC;    // receiver position inline
     std::vector<float> GEOELE;    // receiver elevation
     std::vector<float> GOFF;      // source-receiver offset (GEOLOC - SHOTX, or as the file records)
@@ -128,7 +128,7 @@ struct SHOTREC {
     std::vector<float> SKEW;                        // SKEW
     std::vector<float> SRCSTATIC, RCVSTATIC, TOTSTATIC; // STATIC_CORRECTIONS; TOTSTATIC is
                                                         // also the SEG-Y total static (103-104)
-    std::vector<float> SHOTLOCZ;                    // source elevation (third SOURCE_LOCATION value)
+    std::vector<float> SHOTLOCZ;  // source elevation (third SOURCE_LOCATION value)
     std::vector<float> BANDREJ1, BANDREJ2, BANDREJ3, BANDREJ4; // BAND_REJECT_FILTER
     std::vector<int> IAMPREC;     // AMPLITUDE_RECOVERY: 1 NONE, 2 SPHERICAL, 3 AGC, 0 other
     std::vector<int> ICDPNUM;     // CDP_NUMBER

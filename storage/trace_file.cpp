@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -78,14 +79,14 @@ constexpr StoredArray stored(std::string_view key) {
 // The arrays stored before the traces, and after the trace parameters and
 // the axis record, in file order.
 constexpr std::array kArraysBeforeTraces = {
-    stored<&SHOTREC::GEOLOC>("GEOLOC  "),     stored<&SHOTREC::GEOLOCY>("GEOLOCY "),
-    stored<&SHOTREC::SHOTLOCX>("SHOTLOCX"),   stored<&SHOTREC::SHOTLOCY>("SHOTLOCY"),
-    stored<&SHOTREC::GEOELE>("GEOELE  "),     stored<&SHOTREC::GOFF>("GOFF    "),
-    stored<&SHOTREC::TRACEMAX>("TRACEMAX"),   stored<&SHOTREC::IBPICK>("IBPICK  "),
-    stored<&SHOTREC::IHICUT>("IHICUT  "),     stored<&SHOTREC::ILOCUT>("ILOCUT  "),
-    stored<&SHOTREC::INOTCH>("INOTCH  "),     stored<&SHOTREC::IYEAR>("IYEAR   "),
-    stored<&SHOTREC::IDAY>("IDAY    "),       stored<&SHOTREC::IHOUR>("IHOUR   "),
-    stored<&SHOTREC::IMINUTE>("IMINUTE "),    stored<&SHOTREC::ISECOND>("ISECOND "),
+    stored<&SHOTREC::GEOLOC>("GEOLOC  "),   stored<&SHOTREC::GEOLOCY>("GEOLOCY "),
+    stored<&SHOTREC::SHOTLOCX>("SHOTLOCX"), stored<&SHOTREC::SHOTLOCY>("SHOTLOCY"),
+    stored<&SHOTREC::GEOELE>("GEOELE  "),   stored<&SHOTREC::GOFF>("GOFF    "),
+    stored<&SHOTREC::TRACEMAX>("TRACEMAX"), stored<&SHOTREC::IBPICK>("IBPICK  "),
+    stored<&SHOTREC::IHICUT>("IHICUT  "),   stored<&SHOTREC::ILOCUT>("ILOCUT  "),
+    stored<&SHOTREC::INOTCH>("INOTCH  "),   stored<&SHOTREC::IYEAR>("IYEAR   "),
+    stored<&SHOTREC::IDAY>("IDAY    "),     stored<&SHOTREC::IHOUR>("IHOUR   "),
+    stored<&SHOTREC::IMINUTE>("IMINUTE "),  stored<&SHOTREC::ISECOND>("ISECOND "),
     stored<&SHOTREC::ITBASE>("ITBASE  "),
 };
 constexpr std::array kArraysAfterAxes = {
@@ -93,7 +94,9 @@ constexpr std::array kArraysAfterAxes = {
     stored<&SHOTREC::IFXGAIN>("IFXGAIN "),
 };
 
-std::size_t count_of(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+std::size_t count_of(int n) {
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
 
 std::string trimmed(std::string_view s) {
     std::size_t n = s.size();
@@ -107,13 +110,16 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-void show_message(std::string_view text) { WINMSG(text); }
-void show_warning(std::string_view text) { WINWRN(text); }
+void show_message(std::string_view text) {
+    WINMSG(text);
+}
+void show_warning(std::string_view text) {
+    WINWRN(text);
+}
 
 const tv::ContainerMessages& container_texts() {
-    static const tv::ContainerMessages texts{kReadError,  kWhileReading, kUnknownKey,
-                                             kLastRead,   kNewVersion,   show_message,
-                                             show_warning};
+    static const tv::ContainerMessages texts{kReadError,  kWhileReading, kUnknownKey, kLastRead,
+                                             kNewVersion, show_message,  show_warning};
     return texts;
 }
 
@@ -149,8 +155,8 @@ void write_array(tv::ContainerWriter& out, const StoredArray& a, const SHOTREC& 
 
 // Writes the file; `name` (when given) is the record name stored in place
 // of the record's own.
-Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
-                  const std::string& path, const std::string* name) {
+Status write_records(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
+                     const std::string& path, const std::string* name) {
     tv::ContainerWriter out(path, tv::kTraceFileSignature);
     if (!out.is_open()) {
         show_message(cannot_open(path));
@@ -180,19 +186,32 @@ Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
     for (const StoredArray& a : kArraysAfterAxes) write_array(out, a, sr, ntr);
 
     if (!out.finish()) {
-        show_message(join({kWriteError, tv::position_text(out.failure_position()),
-                           kWriteErrorStatus, std::to_string(out.failure_shortfall()),
-                           kNotReadOnly}));
+        show_message(
+            join({kWriteError, tv::position_text(out.failure_position()), kWriteErrorStatus,
+                  std::to_string(out.failure_shortfall()), kNotReadOnly}));
         return Status::Failed;
     }
     return Status::Ok;
+}
+
+Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
+                  const std::string& path, const std::string* name) {
+    try {
+        return write_records(sr, axes, tp, path, name);
+    } catch (const std::bad_alloc&) {
+        // Out of memory for the little the writer allocates; the file was
+        // abandoned on the way out.
+        show_message(
+            join({kWriteError, tv::position_text(0), kWriteErrorStatus, "-1", kNotReadOnly}));
+        return Status::Failed;
+    }
 }
 
 // ---------------------------------------------------------------- reading
 
 // What a read builds before it replaces the caller's records.
 struct ReadState {
-    SHOTREC sr;       // the leading block and the arrays read
+    SHOTREC sr;  // the leading block and the arrays read
     AXISREC axes;
     TRPARMS tp;
     bool have_head = false;
@@ -263,21 +282,25 @@ bool read_image(tv::RecordReader& r, Record& target, Pack pack, Unpack unpack) {
     return true;
 }
 
-Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& path,
-                 const std::string* name) {
+Status read_records(tv::RecordReader& reader, SHOTREC& sr, AXISREC& axes, TRPARMS& tp,
+                    const std::string& path, const std::string* name) {
     if (path.empty() || !IOsFileExists(path)) {
         show_message(join({kCannotFind, path}));
         return Status::Failed;
     }
     const tv::ContainerMessages& texts = container_texts();
-    tv::RecordReader reader;
     switch (reader.open(path, tv::kTraceFileSignature)) {
-    case tv::RecordReader::Opened::Ok: break;
-    case tv::RecordReader::Opened::CannotOpen: show_message(cannot_open(path)); return Status::Failed;
-    case tv::RecordReader::Opened::ReadError: reader.show_read_error(texts); return Status::Failed;
-    case tv::RecordReader::Opened::WrongSignature:
-        show_message(kNotTraceFile);
-        return Status::Failed;
+        case tv::RecordReader::Opened::Ok:
+            break;
+        case tv::RecordReader::Opened::CannotOpen:
+            show_message(cannot_open(path));
+            return Status::Failed;
+        case tv::RecordReader::Opened::ReadError:
+            reader.show_read_error(texts);
+            return Status::Failed;
+        case tv::RecordReader::Opened::WrongSignature:
+            show_message(kNotTraceFile);
+            return Status::Failed;
     }
 
     ReadState st;
@@ -289,18 +312,13 @@ Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& pat
 
     std::vector<tv::RecordKind> kinds;
     kinds.reserve(kArraysBeforeTraces.size() + kArraysAfterAxes.size() + 4);
-    kinds.push_back({kMainHeadKey, tv::kAnyVersion, [&](tv::RecordReader& r) {
-                         return read_mainhead(r, st);
-                     }});
-    for (const auto* list : {&kArraysBeforeTraces})
-        for (const StoredArray& a : *list)
-            kinds.push_back({a.key, kVersion, [&st, &a](tv::RecordReader& r) {
-                                 return read_array(r, st, a);
-                             }});
-    for (const StoredArray& a : kArraysAfterAxes)
-        kinds.push_back({a.key, kVersion, [&st, &a](tv::RecordReader& r) {
-                             return read_array(r, st, a);
-                         }});
+    kinds.push_back(
+        {kMainHeadKey, tv::kAnyVersion, [&](tv::RecordReader& r) { return read_mainhead(r, st); }});
+    for (std::span<const StoredArray> list : {std::span<const StoredArray>(kArraysBeforeTraces),
+                                              std::span<const StoredArray>(kArraysAfterAxes)})
+        for (const StoredArray& a : list)
+            kinds.push_back(
+                {a.key, kVersion, [&st, &a](tv::RecordReader& r) { return read_array(r, st, a); }});
     kinds.push_back({kTracesKey, kVersion, [&](tv::RecordReader& r) { return read_trace(r, st); }});
     kinds.push_back({kTrParmsKey, kVersion, [&](tv::RecordReader& r) {
                          return read_image<tv::kTrParmsBytes>(r, st.tp, tv::pack_trparms,
@@ -311,8 +329,7 @@ Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& pat
                                                                 tv::unpack_axisrec);
                      }});
 
-    if (tv::read_records(reader, kinds, texts) != tv::ContainerEnd::Complete)
-        return Status::Failed;
+    if (tv::read_records(reader, kinds, texts) != tv::ContainerEnd::Complete) return Status::Failed;
     if (!st.have_head) {
         // A file without its header holds no shot record.
         reader.show_read_error(texts);
@@ -331,36 +348,59 @@ Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& pat
     return Status::Ok;
 }
 
+Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& path,
+                 const std::string* name) {
+    tv::RecordReader reader;
+    try {
+        return read_records(reader, sr, axes, tp, path, name);
+    } catch (const std::bad_alloc&) {
+        // Out of memory outside the arrays (which ALLOCSR reports itself);
+        // the caller's records are as they were.
+        show_message(
+            join({kNoMemory, tv::position_text(reader.position()), kWhileReading, reader.key()}));
+        return Status::Failed;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+Status run(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode, std::string& file_name) {
+    const bool open = LCUQEQ(mode, kModeOpen, kModeChars);
+    const bool save = !open && LCUQEQ(mode, kModeSave, kModeChars);
+    const bool reload = !open && !save && !LCUQEQ(mode, kModeSaveAs, kModeChars) &&
+                        LCUQEQ(mode, kModeReload, kModeChars);
+
+    if (reload) return read_file(sr, axes, tp, trimmed(file_name), nullptr);
+
+    const std::string given = trimmed(file_name);
+    if (save && !tv::shotrec_unnamed(sr) && !given.empty())
+        return write_file(sr, axes, tp, given, nullptr);
+
+    // Everything else goes through the dialog, and the choice names the
+    // record.
+    std::string chosen;
+    if (!choose_file(open, chosen)) return Status::Cancelled;
+    const std::string name = record_name_of(chosen);
+    const Status status =
+        open ? read_file(sr, axes, tp, chosen, &name) : write_file(sr, axes, tp, chosen, &name);
+    if (status == Status::Ok) {
+        if (!open) sr.SRNAME = name;
+        file_name = chosen;
+    }
+    return status;
+}
+
 }  // namespace
 
 Status BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
                 std::string& file_name) {
     try {
-        const bool open = LCUQEQ(mode, kModeOpen, kModeChars);
-        const bool save = !open && LCUQEQ(mode, kModeSave, kModeChars);
-        const bool reload =
-            !open && !save && !LCUQEQ(mode, kModeSaveAs, kModeChars) &&
-            LCUQEQ(mode, kModeReload, kModeChars);
-
-        if (reload) return read_file(sr, axes, tp, trimmed(file_name), nullptr);
-
-        const std::string given = trimmed(file_name);
-        if (save && !tv::shotrec_unnamed(sr) && !given.empty())
-            return write_file(sr, axes, tp, given, nullptr);
-
-        // Everything else goes through the dialog, and the choice names the
-        // record.
-        std::string chosen;
-        if (!choose_file(open, chosen)) return Status::Cancelled;
-        const std::string name = record_name_of(chosen);
-        const Status status = open ? read_file(sr, axes, tp, chosen, &name)
-                                   : write_file(sr, axes, tp, chosen, &name);
-        if (status == Status::Ok) {
-            if (!open) sr.SRNAME = name;
-            file_name = chosen;
-        }
-        return status;
+        return run(sr, axes, tp, mode, file_name);
     } catch (const std::bad_alloc&) {
+        // The reads and writes report their own shortage of memory; this is
+        // one of the few bytes around them (names, the dialog's answer).
         show_message(join({kNoMemory, tv::position_text(0), kWhileReading, "NOTHING "}));
         return Status::Failed;
     }

@@ -11,9 +11,9 @@ using tv::image::field;
 
 using T = TRPARMS;
 constexpr std::array kTrParms = {
-    field<T>(0, &T::TRCLIP),     field<T>(4, &T::TRWIDTH),     field<T>(8, &T::AGCLEN),
-    field<T>(12, &T::IGAIN),     field<T>(16, &T::ITIMELINES), field<T>(20, &T::LVERTICAL),
-    field<T>(24, &T::LVARAREA),  field<T>(28, &T::LPLOTPICKS), field<T>(32, &T::LGEOPOS),
+    field<T>(0, &T::TRCLIP),    field<T>(4, &T::TRWIDTH),     field<T>(8, &T::AGCLEN),
+    field<T>(12, &T::IGAIN),    field<T>(16, &T::ITIMELINES), field<T>(20, &T::LVERTICAL),
+    field<T>(24, &T::LVARAREA), field<T>(28, &T::LPLOTPICKS), field<T>(32, &T::LGEOPOS),
     field<T>(36, &T::PIXSCALE),
 };
 static_assert(tv::image::tiles_image(kTrParms, tv::kTrParmsBytes),

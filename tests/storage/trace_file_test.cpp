@@ -19,6 +19,7 @@
 
 #include "kit/testing.h"
 #include "library/binary_file.h"
+#include "library/record_header.h"
 #include "tests/common/testdata.h"
 #include "tests/storage/alloc_failure.h"
 
@@ -213,8 +214,8 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp) {
-    return {stored_image(sr), sr.TRACES.rows(), sr.TRACES.cols(), sr.LARRAYS, sr.LSEGYHDR,
-            sr.LPICKSAVED, sr.TRCOMMENT, tv::pack_axisrec(axes), axes.LTOP, tp};
+    return {stored_image(sr), sr.TRACES.rows(), sr.TRACES.cols(),       sr.LARRAYS, sr.LSEGYHDR,
+            sr.LPICKSAVED,    sr.TRCOMMENT,     tv::pack_axisrec(axes), axes.LTOP,  tp};
 }
 
 void expect_unchanged(const Snapshot& before, const SHOTREC& sr, const AXISREC& axes,
@@ -307,6 +308,13 @@ std::vector<Head> heads_of(const Bytes& b) {
 }
 
 // ---- the harness: message boxes and file dialogs
+
+// A message as the box shows it: the blanks at the end of the text (the
+// blank-padded keys) are not shown.
+std::string shown(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
 
 class TraceFile : public ::testing::Test {
   protected:
@@ -475,10 +483,10 @@ TEST_F(TraceFile, HandMadeOldFile) {
     f.array("GEOLOC  ", std::vector<float>{9.0f, 9.0f});  // before the header: lost
     f.record("MAINHEAD", 1, 0, Bytes(image.begin(), image.begin() + 124));
     f.record("XTRA\x01REC", 1, 0, Bytes(12, 0xEE));
-    f.array("GEOLOC  ", std::vector<float>{5.0f, 6.0f}, 2);            // new version: skipped
-    f.array("GOFF    ", std::vector<float>{1.0f, 2.0f, 3.0f});         // one too many: cut
-    f.array("IHICUT  ", std::vector<std::int16_t>{77});                 // one too few
-    f.array("TRACES  ", std::vector<float>{21.0f, 22.0f}, 1, 2);        // trace 2 first
+    f.array("GEOLOC  ", std::vector<float>{5.0f, 6.0f}, 2);              // new version: skipped
+    f.array("GOFF    ", std::vector<float>{1.0f, 2.0f, 3.0f});           // one too many: cut
+    f.array("IHICUT  ", std::vector<std::int16_t>{77});                  // one too few
+    f.array("TRACES  ", std::vector<float>{21.0f, 22.0f}, 1, 2);         // trace 2 first
     f.array("TRACES  ", std::vector<float>{11.0f, 12.0f, 13.0f}, 1, 1);  // a sample too many
     Bytes parms(20, 0);
     put_word(parms, 0, std::bit_cast<std::uint32_t>(7.5f));  // trace clip
@@ -503,7 +511,7 @@ TEST_F(TraceFile, HandMadeOldFile) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].text, "DON'T KNOW HOW TO READ XTRA REC. LAST SUCCESSFUL READ WAS MAINHEAD");
     EXPECT_EQ(log[0].icon, MB_ICON_EXCLAMATION);
-    EXPECT_EQ(log[1].text, "SKIPPING NEW VERSION: GEOLOC  ");
+    EXPECT_EQ(log[1].text, shown("SKIPPING NEW VERSION: GEOLOC  "));
     EXPECT_EQ(log[1].icon, MB_ICON_INFORMATION);
     for (const auto& r : log) EXPECT_EQ(r.title, "Kestrane Library Message");
 
@@ -564,8 +572,8 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
         change(b);
         return b;
     };
-    cases.push_back({"foreign file", spoiled([](Bytes& b) { b[0] = 'X'; }),
-                     "File is not Kestrane Trace file"});
+    cases.push_back(
+        {"foreign file", spoiled([](Bytes& b) { b[0] = 'X'; }), "File is not Kestrane Trace file"});
     cases.push_back({"empty file", Bytes{},
                      "READ ERROR OR END OF FILE AT BYTE        0 WHILE READING         "});
     cases.push_back({"cut after the last trace",
@@ -600,8 +608,7 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
                          spoiled([&](Bytes& b) { put_word(b, good.first_trace + 12, item); }),
                          "READ ERROR OR END OF FILE AT BYTE " +
                              tv::position_text(good.first_trace + 20) + " WHILE READING TRACES  "});
-    cases.push_back({"header of a newer version",
-                     spoiled([](Bytes& b) { put_word(b, 8 + 8, 2); }),
+    cases.push_back({"header of a newer version", spoiled([](Bytes& b) { put_word(b, 8 + 8, 2); }),
                      "SKIPPING NEW VERSION: MAINHEAD"});
     Sdv headless;
     headless.array("GEOLOC  ", std::vector<float>{1.0f});
@@ -623,7 +630,7 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
         answer_boxes(1);
         std::string name = file;
         EXPECT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Failed);
-        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(messages(), std::vector<std::string>{shown(c.message)});
         expect_unchanged(before, sr, axes, tp);
     }
 
@@ -637,7 +644,7 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
         answer_boxes(1);
         std::string name = missing;
         EXPECT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Failed);
-        EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT FIND FILE: " + missing});
+        EXPECT_EQ(messages(), std::vector<std::string>{shown("CANNOT FIND FILE: " + missing)});
         expect_unchanged(before, sr, axes, tp);
     }
 }
@@ -735,17 +742,14 @@ TEST_F(TraceFile, ModesAndTheSaveDialog) {
         const char* given;  // the file-name argument, "" blank
         bool dialog;
     };
-    for (const Case c : {Case{"SAVE", "LINE1", "given.SDV", false},
-                         Case{"Save      ", "LINE1", "given.SDV", false},
-                         Case{"S", "LINE1", "given.SDV", false},
-                         Case{"SAVE", "NewRecord*", "given.SDV", true},
-                         Case{"SAVE", "LINE1", "", true},
-                         Case{"SAVEAS", "LINE1", "given.SDV", true},
-                         Case{"SaveAs", "LINE1", "given.SDV", true},
-                         Case{"LOAD", "LINE1", "given.SDV", true},
-                         Case{"save", "LINE1", "given.SDV", true}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.record_name << " '" << c.given
-                                        << "'");
+    for (const Case c :
+         {Case{"SAVE", "LINE1", "given.SDV", false},
+          Case{"Save      ", "LINE1", "given.SDV", false}, Case{"S", "LINE1", "given.SDV", false},
+          Case{"SAVE", "NewRecord*", "given.SDV", true}, Case{"SAVE", "LINE1", "", true},
+          Case{"SAVEAS", "LINE1", "given.SDV", true}, Case{"SaveAs", "LINE1", "given.SDV", true},
+          Case{"LOAD", "LINE1", "given.SDV", true}, Case{"save", "LINE1", "given.SDV", true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mode << " " << c.record_name << " '" << c.given << "'");
         tv::testing::start();
         fs::remove_all(other);
         fs::create_directories(other);
@@ -768,8 +772,8 @@ TEST_F(TraceFile, ModesAndTheSaveDialog) {
             EXPECT_EQ(dialogs[0].title, "Sondravel Binary File");
             EXPECT_TRUE(fs::exists(chosen));
             EXPECT_FALSE(fs::exists(path("given.SDV")));
-            EXPECT_EQ(name, chosen);       // the full path of the choice
-            EXPECT_EQ(sr.SRNAME, "A");     // its name up to the first point
+            EXPECT_EQ(name, chosen);    // the full path of the choice
+            EXPECT_EQ(sr.SRNAME, "A");  // its name up to the first point
         } else {
             EXPECT_TRUE(dialogs.empty());
             EXPECT_TRUE(fs::exists(passed));
