@@ -27,6 +27,17 @@ const std::string& sdv_path() {
     return path;
 }
 
+// Reads or writes with failures shown on the error stream.
+int run(SHOTREC& sr, std::string_view mode) {
+    AXISREC axes;
+    TRPARMS tp;
+    std::string name = sdv_path();
+    const tv::TraceFileMessages boxes{
+        [](std::string_view t) { std::fprintf(stderr, "%.*s\n", int(t.size()), t.data()); },
+        [](std::string_view t) { std::fprintf(stderr, "%.*s\n", int(t.size()), t.data()); }};
+    return tv::run_trace_file(sr, axes, tp, mode, name, boxes, {});
+}
+
 SHOTREC make_record() {
     SHOTREC sr;
     sr.NSAMP = kSamples;
@@ -41,46 +52,28 @@ SHOTREC make_record() {
 
 void WriteSdv(benchmark::State& state) {
     SHOTREC sr = make_record();
-    AXISREC axes;
-    TRPARMS tp;
-    std::string name = sdv_path();
-    for (auto _ : state) {
-        if (BIOSNDRV(sr, axes, tp, "SAVE", name) != Status::Ok) state.SkipWithError("write failed");
-    }
-    state.SetBytesProcessed(state.iterations() * IOsFileSize(name));
+    for (auto _ : state)
+        if (run(sr, "SAVE") != 0) state.SkipWithError("write failed");
+    state.SetBytesProcessed(state.iterations() * IOsFileSize(sdv_path()));
 }
 BENCHMARK(WriteSdv)->Unit(benchmark::kMillisecond);
 
 void ReadSdv(benchmark::State& state) {
-    {
-        SHOTREC sr = make_record();
-        AXISREC axes;
-        TRPARMS tp;
-        std::string name = sdv_path();
-        if (BIOSNDRV(sr, axes, tp, "SAVE", name) != Status::Ok) state.SkipWithError("write failed");
-    }
+    SHOTREC saved = make_record();
+    if (run(saved, "SAVE") != 0) state.SkipWithError("write failed");
     SHOTREC sr;
-    AXISREC axes;
-    TRPARMS tp;
-    std::string name = sdv_path();
     for (auto _ : state) {
-        if (BIOSNDRV(sr, axes, tp, "RELOAD", name) != Status::Ok)
-            state.SkipWithError("read failed");
+        if (run(sr, "RELOAD") != 0) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(sr.TRACES.data());
     }
-    state.SetBytesProcessed(state.iterations() * IOsFileSize(name));
+    state.SetBytesProcessed(state.iterations() * IOsFileSize(sdv_path()));
 }
 BENCHMARK(ReadSdv)->Unit(benchmark::kMillisecond);
 
 // The floor: the file's bytes into one buffer through the kit.
 void ReadBytes(benchmark::State& state) {
-    {
-        SHOTREC sr = make_record();
-        AXISREC axes;
-        TRPARMS tp;
-        std::string name = sdv_path();
-        if (BIOSNDRV(sr, axes, tp, "SAVE", name) != Status::Ok) state.SkipWithError("write failed");
-    }
+    SHOTREC saved = make_record();
+    if (run(saved, "SAVE") != 0) state.SkipWithError("write failed");
     const std::int64_t size = IOsFileSize(sdv_path());
     std::vector<char> buffer(static_cast<std::size_t>(size));
     for (auto _ : state) {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "library/message_boxes.h"
 #include "library/record_header.h"
 #include "library/strings.h"
 
@@ -28,8 +27,6 @@ static_assert(std::endian::native == std::endian::little,
 namespace {
 
 // ---- the texts of the routine
-constexpr std::string_view kFilter = "Sondravel Binary File|*.SDV|";
-constexpr std::string_view kDialogTitle = "Sondravel Binary File";
 constexpr std::string_view kCannotFind = "CANNOT FIND FILE: ";
 constexpr std::string_view kCannotOpen = "CANNOT OPEN FILE: ";
 constexpr std::string_view kNotReadOnly = " Be sure existing file is not read-only";
@@ -52,6 +49,11 @@ constexpr std::string_view kModeReload = "RELOAD";
 
 // ---- the keys
 constexpr int kVersion = 1;
+
+// The routine's outcomes.
+constexpr int kDone = 0;
+constexpr int kCancelled = 1;
+constexpr int kFailed = -1;
 constexpr std::string_view kMainHeadKey = "MAINHEAD";
 constexpr std::string_view kTracesKey = "TRACES  ";
 constexpr std::string_view kTrParmsKey = "TRPARMS ";
@@ -110,18 +112,18 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-void show_message(std::string_view text) {
-    WINMSG(text);
-}
-void show_warning(std::string_view text) {
-    WINWRN(text);
-}
-
-const tv::ContainerMessages& container_texts() {
-    static const tv::ContainerMessages texts{kReadError,  kWhileReading, kUnknownKey, kLastRead,
-                                             kNewVersion, show_message,  show_warning};
-    return texts;
-}
+// One run of the routine: its message boxes and the container's texts for
+// them.
+struct Session {
+    explicit Session(const tv::TraceFileMessages& boxes)
+        : boxes(boxes), texts{kReadError,  kWhileReading, kUnknownKey,  kLastRead,
+                              kNewVersion, boxes.message, boxes.warning} {}
+    void message(std::string_view text) const {
+        if (boxes.message) boxes.message(text);
+    }
+    const tv::TraceFileMessages& boxes;
+    tv::ContainerMessages texts;
+};
 
 std::string cannot_open(std::string_view name) {
     return join({kCannotOpen, trimmed(name), kNotReadOnly});
@@ -135,16 +137,6 @@ std::string record_name_of(std::string_view path) {
     return trimmed(std::string_view(name).substr(0, std::min(name.size(), tv::kSrNameChars)));
 }
 
-// The file dialog; false when it was not closed with OK. The name starts
-// blank, so the dialog opens in the current folder.
-bool choose_file(bool open, std::string& chosen) {
-    std::string name;
-    WSelectFile(kFilter, open ? FILE_OPEN : FILE_SAVE_ASK, name, kDialogTitle);
-    if (WInfoDialog(4) != 1) return false;
-    chosen = trimmed(name);
-    return true;
-}
-
 // ---------------------------------------------------------------- writing
 
 void write_array(tv::ContainerWriter& out, const StoredArray& a, const SHOTREC& sr,
@@ -155,12 +147,12 @@ void write_array(tv::ContainerWriter& out, const StoredArray& a, const SHOTREC& 
 
 // Writes the file; `name` (when given) is the record name stored in place
 // of the record's own.
-Status write_records(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
-                     const std::string& path, const std::string* name) {
+int write_records(const Session& run, const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
+                  const std::string& path, const std::string* name) {
     tv::ContainerWriter out(path, tv::kTraceFileSignature);
     if (!out.is_open()) {
-        show_message(cannot_open(path));
-        return Status::Failed;
+        run.message(cannot_open(path));
+        return kFailed;
     }
 
     tv::SrHeadImage head = tv::pack_srhead(sr);
@@ -186,24 +178,23 @@ Status write_records(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
     for (const StoredArray& a : kArraysAfterAxes) write_array(out, a, sr, ntr);
 
     if (!out.finish()) {
-        show_message(
-            join({kWriteError, tv::position_text(out.failure_position()), kWriteErrorStatus,
-                  std::to_string(out.failure_shortfall()), kNotReadOnly}));
-        return Status::Failed;
+        run.message(join({kWriteError, tv::position_text(out.failure_position()), kWriteErrorStatus,
+                          std::to_string(out.failure_shortfall()), kNotReadOnly}));
+        return kFailed;
     }
-    return Status::Ok;
+    return kDone;
 }
 
-Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
-                  const std::string& path, const std::string* name) {
+int write_file(const Session& run, const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
+               const std::string& path, const std::string* name) {
     try {
-        return write_records(sr, axes, tp, path, name);
+        return write_records(run, sr, axes, tp, path, name);
     } catch (const std::bad_alloc&) {
         // Out of memory for the little the writer allocates; the file was
         // abandoned on the way out.
-        show_message(
+        run.message(
             join({kWriteError, tv::position_text(0), kWriteErrorStatus, "-1", kNotReadOnly}));
-        return Status::Failed;
+        return kFailed;
     }
 }
 
@@ -211,6 +202,8 @@ Status write_file(const SHOTREC& sr, const AXISREC& axes, const TRPARMS& tp,
 
 // What a read builds before it replaces the caller's records.
 struct ReadState {
+    explicit ReadState(const Session& run) : run(run) {}
+    const Session& run;
     SHOTREC sr;  // the leading block and the arrays read
     AXISREC axes;
     TRPARMS tp;
@@ -228,7 +221,7 @@ bool counts_fit_file(const SHOTREC& sr, std::int64_t file_size) {
 }
 
 bool read_mainhead(tv::RecordReader& r, ReadState& st) {
-    const tv::ContainerMessages& texts = container_texts();
+    const tv::ContainerMessages& texts = st.run.texts;
     if (r.header().IVERSION != kVersion) {
         // Without its header the file cannot be read at all.
         r.skip_new_version(texts);
@@ -247,7 +240,7 @@ bool read_mainhead(tv::RecordReader& r, ReadState& st) {
     DEALLOCSR(st.sr, status);
     ALLOCSR(st.sr, status);
     if (status != 0) {
-        show_message(join({kNoMemory, tv::position_text(r.position()), kWhileReading, r.key()}));
+        st.run.message(join({kNoMemory, tv::position_text(r.position()), kWhileReading, r.key()}));
         return false;
     }
     // The stored values, not the fresh record's, of the name, NAUX, LPICKS
@@ -268,7 +261,7 @@ bool read_trace(tv::RecordReader& r, ReadState& st) {
     if (!st.have_head) return true;
     const int item = r.header().ITEM;
     if (item < 1 || item > st.sr.TRACES.cols()) {
-        r.show_read_error(container_texts());
+        r.show_read_error(st.run.texts);
         return false;
     }
     return r.data(st.sr.TRACES.column(item), st.sr.TRACES.rows());
@@ -282,28 +275,28 @@ bool read_image(tv::RecordReader& r, Record& target, Pack pack, Unpack unpack) {
     return true;
 }
 
-Status read_records(tv::RecordReader& reader, SHOTREC& sr, AXISREC& axes, TRPARMS& tp,
-                    const std::string& path, const std::string* name) {
+int read_records(const Session& run, tv::RecordReader& reader, SHOTREC& sr, AXISREC& axes,
+                 TRPARMS& tp, const std::string& path, const std::string* name) {
     if (path.empty() || !IOsFileExists(path)) {
-        show_message(join({kCannotFind, path}));
-        return Status::Failed;
+        run.message(join({kCannotFind, path}));
+        return kFailed;
     }
-    const tv::ContainerMessages& texts = container_texts();
+    const tv::ContainerMessages& texts = run.texts;
     switch (reader.open(path, tv::kTraceFileSignature)) {
         case tv::RecordReader::Opened::Ok:
             break;
         case tv::RecordReader::Opened::CannotOpen:
-            show_message(cannot_open(path));
-            return Status::Failed;
+            run.message(cannot_open(path));
+            return kFailed;
         case tv::RecordReader::Opened::ReadError:
             reader.show_read_error(texts);
-            return Status::Failed;
+            return kFailed;
         case tv::RecordReader::Opened::WrongSignature:
-            show_message(kNotTraceFile);
-            return Status::Failed;
+            run.message(kNotTraceFile);
+            return kFailed;
     }
 
-    ReadState st;
+    ReadState st(run);
     st.file_size = IOsFileSize(path);
     tv::unpack_srhead(tv::pack_srhead(sr), st.sr);
     if (name) st.sr.SRNAME = *name;
@@ -329,11 +322,11 @@ Status read_records(tv::RecordReader& reader, SHOTREC& sr, AXISREC& axes, TRPARM
                                                                 tv::unpack_axisrec);
                      }});
 
-    if (tv::read_records(reader, kinds, texts) != tv::ContainerEnd::Complete) return Status::Failed;
+    if (tv::read_records(reader, kinds, texts) != tv::ContainerEnd::Complete) return kFailed;
     if (!st.have_head) {
         // A file without its header holds no shot record.
         reader.show_read_error(texts);
-        return Status::Failed;
+        return kFailed;
     }
 
     // Hand everything over; nothing below can fail once the texts have room.
@@ -345,20 +338,20 @@ Status read_records(tv::RecordReader& reader, SHOTREC& sr, AXISREC& axes, TRPARM
     sr.LPICKSAVED = true;
     axes = st.axes;
     tp = st.tp;
-    return Status::Ok;
+    return kDone;
 }
 
-Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& path,
-                 const std::string* name) {
+int read_file(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& path,
+              const std::string* name) {
     tv::RecordReader reader;
     try {
-        return read_records(reader, sr, axes, tp, path, name);
+        return read_records(run, reader, sr, axes, tp, path, name);
     } catch (const std::bad_alloc&) {
         // Out of memory outside the arrays (which ALLOCSR reports itself);
         // the caller's records are as they were.
-        show_message(
+        run.message(
             join({kNoMemory, tv::position_text(reader.position()), kWhileReading, reader.key()}));
-        return Status::Failed;
+        return kFailed;
     }
 }
 
@@ -366,26 +359,29 @@ Status read_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const std::string& pat
 
 namespace {
 
-Status run(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode, std::string& file_name) {
+int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+              std::string& file_name, const tv::TraceFileChooser& choose) {
     const bool open = LCUQEQ(mode, kModeOpen, kModeChars);
     const bool save = !open && LCUQEQ(mode, kModeSave, kModeChars);
     const bool reload = !open && !save && !LCUQEQ(mode, kModeSaveAs, kModeChars) &&
                         LCUQEQ(mode, kModeReload, kModeChars);
 
-    if (reload) return read_file(sr, axes, tp, trimmed(file_name), nullptr);
+    if (reload) return read_file(run, sr, axes, tp, trimmed(file_name), nullptr);
 
     const std::string given = trimmed(file_name);
     if (save && !tv::shotrec_unnamed(sr) && !given.empty())
-        return write_file(sr, axes, tp, given, nullptr);
+        return write_file(run, sr, axes, tp, given, nullptr);
 
     // Everything else goes through the dialog, and the choice names the
-    // record.
+    // record. The dialog starts with a blank name, in the current folder.
     std::string chosen;
-    if (!choose_file(open, chosen)) return Status::Cancelled;
+    if (!choose || !choose(open ? tv::kTraceFileOpenFlags : tv::kTraceFileSaveFlags, chosen))
+        return kCancelled;
+    chosen = trimmed(chosen);
     const std::string name = record_name_of(chosen);
-    const Status status =
-        open ? read_file(sr, axes, tp, chosen, &name) : write_file(sr, axes, tp, chosen, &name);
-    if (status == Status::Ok) {
+    const int status = open ? read_file(run, sr, axes, tp, chosen, &name)
+                            : write_file(run, sr, axes, tp, chosen, &name);
+    if (status == kDone) {
         if (!open) sr.SRNAME = name;
         file_name = chosen;
     }
@@ -394,14 +390,16 @@ Status run(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode, std::
 
 }  // namespace
 
-Status BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
-                std::string& file_name) {
+int tv::run_trace_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+                       std::string& file_name, const TraceFileMessages& messages,
+                       const TraceFileChooser& choose) {
+    const Session run(messages);
     try {
-        return run(sr, axes, tp, mode, file_name);
+        return run_modes(run, sr, axes, tp, mode, file_name, choose);
     } catch (const std::bad_alloc&) {
         // The reads and writes report their own shortage of memory; this is
         // one of the few bytes around them (names, the dialog's answer).
-        show_message(join({kNoMemory, tv::position_text(0), kWhileReading, "NOTHING "}));
-        return Status::Failed;
+        run.message(join({kNoMemory, tv::position_text(0), kWhileReading, "NOTHING "}));
+        return kFailed;
     }
 }

@@ -26,14 +26,39 @@
 // records that replace the caller's only when "ENDFILE " was reached, so a
 // file that cannot be read leaves the shot record, the axis record and the
 // trace parameters as they were.
+//
+// Everything is reached through tv::run_trace_file, with the message boxes
+// and the file dialog passed in.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "library/axis.h"
-#include "library/status.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
+
+namespace tv {
+
+inline constexpr std::string_view kTraceFileSignature = "SONDRAVL";
+// The file dialog's filter and title.
+inline constexpr std::string_view kTraceFileFilter = "Sondravel Binary File|*.SDV|";
+inline constexpr std::string_view kTraceFileTitle = "Sondravel Binary File";
+
+// Where the trace file's messages go: an information box and a warning box
+// (WINMSG and WINWRN in the program, a recorder in tests).
+struct TraceFileMessages {
+    std::function<void(std::string_view)> message;
+    std::function<void(std::string_view)> warning;
+};
+
+// The trace file's file dialog: shows it with the filter "Sondravel Binary
+// File|*.SDV|", the title "Sondravel Binary File" and the given flags
+// (kTraceFileOpenFlags or kTraceFileSaveFlags); true with the chosen file
+// (its full path) in path after OK, false after Cancel.
+using TraceFileChooser = std::function<bool(int flags, std::string& path)>;
+inline constexpr int kTraceFileOpenFlags = 42;  // an existing file
+inline constexpr int kTraceFileSaveFlags = 47;  // save, asking before replacing a file
 
 // Reads or writes a binary trace file. The mode is matched with LCUQEQ over
 // 10 characters against, in turn:
@@ -48,13 +73,12 @@
 // shot record (header, arrays obtained afresh, samples, LSEGYHDR false,
 // LPICKSAVED true), the axis record (LTOP kept) and the first ten fields of
 // the trace parameters; writing replaces the file only when it is complete.
-// Status::Ok when the read reached "ENDFILE " or the write completed;
-// Status::Cancelled when the user cancelled the dialog (nothing changed, no
-// message); Status::Failed after a failure, which the routine has shown in
-// its own message box, with the records and any existing file as they were.
-[[nodiscard]] Status BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
-                              std::string& file_name);
+// Returns 0 when the read reached "ENDFILE " or the write completed; 1 when
+// the user cancelled the dialog (nothing changed, no message); -1 after a
+// failure, which has been shown through `messages`, with the records and any
+// existing file as they were.
+int run_trace_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+                   std::string& file_name, const TraceFileMessages& messages,
+                   const TraceFileChooser& choose);
 
-namespace tv {
-inline constexpr std::string_view kTraceFileSignature = "SONDRAVL";
 }  // namespace tv

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "kit/testing.h"
 #include "library/binary_file.h"
 #include "library/record_header.h"
 #include "tests/common/testdata.h"
@@ -307,42 +307,66 @@ std::vector<Head> heads_of(const Bytes& b) {
     return heads;
 }
 
-// ---- the harness: message boxes and file dialogs
+// ---- the message boxes and the file dialog
 
-// A message as the box shows it: the blanks at the end of the text (the
-// blank-padded keys) are not shown.
-std::string shown(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+// The boxes shown, in order.
+struct Shown {
+    bool warning;
+    std::string text;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Shown& m) {
+    return os << (m.warning ? "warning \"" : "message \"") << m.text << '"';
 }
+
+// A file dialog that answers from a script (a file, or nullopt for Cancel)
+// and records the flags it was shown with.
+struct Dialog {
+    std::vector<std::optional<std::string>> answers;
+    std::vector<int> asked;
+    tv::TraceFileChooser chooser() {
+        return [this](int flags, std::string& path) {
+            asked.push_back(flags);
+            EXPECT_FALSE(answers.empty()) << "file dialog not expected";
+            if (answers.empty()) return false;
+            const std::optional<std::string> a = answers.front();
+            answers.erase(answers.begin());
+            if (a) path = *a;
+            return a.has_value();
+        };
+    }
+};
+
+// One run of the routine with its boxes and dialog recorded.
+struct Runner {
+    std::vector<Shown> shown;
+    Dialog dialog;
+    int operator()(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+                   std::string& name) {
+        const tv::TraceFileMessages boxes{[this](std::string_view t) {
+                                              shown.push_back({false, std::string(t)});
+                                          },
+                                          [this](std::string_view t) {
+                                              shown.push_back({true, std::string(t)});
+                                          }};
+        return tv::run_trace_file(sr, axes, tp, mode, name, boxes, dialog.chooser());
+    }
+    // The texts of the boxes shown.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const Shown& m : shown) texts.push_back(m.text);
+        return texts;
+    }
+};
 
 class TraceFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        tv::testing::start();
-        dir = tv::test::temp_dir();
-    }
+    void SetUp() override { dir = tv::test::temp_dir(); }
     void TearDown() override { tv::fail_writes_after(-1); }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    // Queues OK for the next n message boxes.
-    static void answer_boxes(int n) {
-        for (int k = 0; k < n; ++k) tv::testing::answer_message_box(MB_RESULT_OK);
-    }
-    // The message boxes shown since start(), as their texts.
-    static std::vector<std::string> messages() {
-        std::vector<std::string> texts;
-        for (const auto& r : tv::testing::modal_log())
-            if (r.kind == tv::testing::ModalRequest::Kind::MessageBox) texts.push_back(r.text);
-        return texts;
-    }
-    static std::vector<tv::testing::ModalRequest> file_dialogs() {
-        std::vector<tv::testing::ModalRequest> d;
-        for (const auto& r : tv::testing::modal_log())
-            if (r.kind == tv::testing::ModalRequest::Kind::SelectFile) d.push_back(r);
-        return d;
-    }
+    Runner run;
 
     // Saves the sample record (ns x ntr) under `name`; the saved record.
     SHOTREC save_sample(const std::string& name, int ns = 6, int ntr = 4) {
@@ -350,7 +374,9 @@ class TraceFile : public ::testing::Test {
         AXISREC axes = sample_axes();
         TRPARMS tp = sample_params();
         std::string file = path(name);
-        EXPECT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", file), Status::Ok);
+        Runner run;
+        EXPECT_EQ(run(sr, axes, tp, "SAVE", file), 0);
+        EXPECT_TRUE(run.shown.empty());
         return sr;
     }
 
@@ -364,7 +390,7 @@ TEST_F(TraceFile, WrittenAndReadBackFieldForField) {
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
     std::string file = path("line 4.SDV");
-    ASSERT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", file), Status::Ok);
+    ASSERT_EQ(run(sr, axes, tp, "SAVE", file), 0);
     EXPECT_EQ(file, path("line 4.SDV"));
     EXPECT_EQ(sr.SRNAME, "LINE 4 SHOT 12");
 
@@ -384,8 +410,8 @@ TEST_F(TraceFile, WrittenAndReadBackFieldForField) {
     back_tp.ILASTTR = 17;
     back_tp.FIXMAX = 2.0f;
     std::string name = file;
-    ASSERT_EQ(BIOSNDRV(back, back_axes, back_tp, "RELOAD", name), Status::Ok);
-    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(run(back, back_axes, back_tp, "RELOAD", name), 0);
+    EXPECT_TRUE(run.shown.empty());
     EXPECT_EQ(name, file);
 
     // The header's leading block (reserved words, name, NAUX, LPICKS and SHOTY
@@ -429,7 +455,7 @@ TEST_F(TraceFile, LayoutRecordByRecord) {
         AXISREC axes = sample_axes();
         TRPARMS tp = sample_params();
         std::string file = path("layout.SDV");
-        ASSERT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", file), Status::Ok);
+        ASSERT_EQ(run(sr, axes, tp, "SAVE", file), 0);
 
         const int m = c.ntrace;
         std::vector<Head> expected = {{"MAINHEAD", 1, 0, 136}};
@@ -461,7 +487,7 @@ TEST_F(TraceFile, LayoutRecordByRecord) {
         SHOTREC back;
         AXISREC back_axes;
         TRPARMS back_tp;
-        ASSERT_EQ(BIOSNDRV(back, back_axes, back_tp, "RELOAD", file), Status::Ok);
+        ASSERT_EQ(run(back, back_axes, back_tp, "RELOAD", file), 0);
         EXPECT_TRUE(back.LARRAYS);
         EXPECT_EQ(back.TRACES.cols(), m);
         EXPECT_EQ(back.GEOLOC.size(), static_cast<std::size_t>(m));
@@ -503,17 +529,13 @@ TEST_F(TraceFile, HandMadeOldFile) {
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
     const tv::AxisImage axes_before = tv::pack_axisrec(axes);
-    answer_boxes(2);
+    Runner run;
     std::string name = file;
-    ASSERT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Ok);
-
-    const std::vector<tv::testing::ModalRequest>& log = tv::testing::modal_log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].text, "DON'T KNOW HOW TO READ XTRA REC. LAST SUCCESSFUL READ WAS MAINHEAD");
-    EXPECT_EQ(log[0].icon, MB_ICON_EXCLAMATION);
-    EXPECT_EQ(log[1].text, shown("SKIPPING NEW VERSION: GEOLOC  "));
-    EXPECT_EQ(log[1].icon, MB_ICON_INFORMATION);
-    for (const auto& r : log) EXPECT_EQ(r.title, "Kestrane Library Message");
+    ASSERT_EQ(run(sr, axes, tp, "RELOAD", name), 0);
+    EXPECT_EQ(run.shown,
+              (std::vector<Shown>{
+                  {true, "DON'T KNOW HOW TO READ XTRA REC. LAST SUCCESSFUL READ WAS MAINHEAD"},
+                  {false, "SKIPPING NEW VERSION: GEOLOC  "}}));
 
     EXPECT_EQ(sr.SRNAME, "OLD");
     EXPECT_EQ(sr.NSAMP, 2);
@@ -552,7 +574,8 @@ GoodFile good_file(const std::string& dir) {
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
     std::string file = dir + "/good.SDV";
-    EXPECT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", file), Status::Ok);
+    Runner run;
+    EXPECT_EQ(run(sr, axes, tp, "SAVE", file), 0);
     const std::size_t first = 28 + 136 + 8 * (20 + 12) + 9 * (20 + 6);
     return {read_bytes(file), 5, 3, first, first + 3 * (20 + 20)};
 }
@@ -618,7 +641,7 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tv::testing::start();
+        Runner run;
         const std::string file = path("spoiled.SDV");
         write_bytes(file, c.bytes);
         SHOTREC sr = sample_record(4, 2);
@@ -627,24 +650,22 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
         AXISREC axes = sample_axes();
         TRPARMS tp = sample_params();
         const Snapshot before = snapshot(sr, axes, tp);
-        answer_boxes(1);
         std::string name = file;
-        EXPECT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Failed);
-        EXPECT_EQ(messages(), std::vector<std::string>{shown(c.message)});
+        EXPECT_EQ(run(sr, axes, tp, "RELOAD", name), -1);
+        EXPECT_EQ(run.messages(), std::vector<std::string>{c.message});
         expect_unchanged(before, sr, axes, tp);
     }
 
     // A missing file, and a blank name.
     for (const std::string& missing : {path("none.SDV"), std::string()}) {
-        tv::testing::start();
+        Runner run;
         SHOTREC sr = sample_record(4, 2);
         AXISREC axes;
         TRPARMS tp;
         const Snapshot before = snapshot(sr, axes, tp);
-        answer_boxes(1);
         std::string name = missing;
-        EXPECT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Failed);
-        EXPECT_EQ(messages(), std::vector<std::string>{shown("CANNOT FIND FILE: " + missing)});
+        EXPECT_EQ(run(sr, axes, tp, "RELOAD", name), -1);
+        EXPECT_EQ(run.messages(), std::vector<std::string>{"CANNOT FIND FILE: " + missing});
         expect_unchanged(before, sr, axes, tp);
     }
 }
@@ -654,23 +675,23 @@ TEST_F(TraceFile, AllocationFailureAfterTheHeader) {
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
     std::string file = path("big.SDV");
-    ASSERT_EQ(BIOSNDRV(big, axes, tp, "SAVE", file), Status::Ok);
+    ASSERT_EQ(run(big, axes, tp, "SAVE", file), 0);
 
     SHOTREC sr = sample_record(4, 2);
     const Snapshot before = snapshot(sr, axes, tp);
-    answer_boxes(1);
-    Status status = Status::Ok;
+    int status = 0;
     bool fired = false;
     {
         // The samples, 2000 x 12 x 4 bytes, are the only allocation that large.
         tv::test::FailAllocation fail(1, 2000 * 12 * 4);
-        status = BIOSNDRV(sr, axes, tp, "RELOAD", file);
+        status = run(sr, axes, tp, "RELOAD", file);
         fired = fail.fired();
     }
     EXPECT_TRUE(fired);
-    EXPECT_EQ(status, Status::Failed);
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "UNABLE TO ALLOCATE ARRAYS AT BYTE      164 WHILE READING MAINHEAD"});
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(run.messages(),
+              std::vector<std::string>{
+                  "UNABLE TO ALLOCATE ARRAYS AT BYTE      164 WHILE READING MAINHEAD"});
     expect_unchanged(before, sr, axes, tp);
 }
 
@@ -686,15 +707,14 @@ TEST_F(TraceFile, ReadOnlyFileIsReadAndNotReplaced) {
     AXISREC axes;
     TRPARMS tp;
     std::string name = file;
-    ASSERT_EQ(BIOSNDRV(sr, axes, tp, "RELOAD", name), Status::Ok);
+    ASSERT_EQ(run(sr, axes, tp, "RELOAD", name), 0);
     EXPECT_TRUE(stored_image(sr) == stored_image(saved));
 
     // Writing over it is refused before anything is written.
-    answer_boxes(1);
     sr.SRNAME = "LOCKED";
-    EXPECT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", name), Status::Failed);
-    EXPECT_EQ(messages(), std::vector<std::string>{"CANNOT OPEN FILE: " + file +
-                                                   " Be sure existing file is not read-only"});
+    EXPECT_EQ(run(sr, axes, tp, "SAVE", name), -1);
+    EXPECT_EQ(run.messages(), std::vector<std::string>{"CANNOT OPEN FILE: " + file +
+                                                       " Be sure existing file is not read-only"});
     EXPECT_EQ(read_bytes(file), on_disk);
 }
 
@@ -712,17 +732,16 @@ TEST_F(TraceFile, FailedWriteLeavesTheOldFile) {
     for (const Case& c : {Case{100, "WRITE ERROR AT BYTE       28: 137"},
                           Case{1000, "WRITE ERROR AT BYTE      "}}) {
         SCOPED_TRACE(c.budget);
-        tv::testing::start();
+        Runner run;
         SHOTREC sr = sample_record(20, 3);
         sr.SRNAME = "NEWER";
         AXISREC axes;
         TRPARMS tp;
-        answer_boxes(1);
         tv::fail_writes_after(c.budget);
         std::string name = file;
-        EXPECT_EQ(BIOSNDRV(sr, axes, tp, "SAVE", name), Status::Failed);
+        EXPECT_EQ(run(sr, axes, tp, "SAVE", name), -1);
         tv::fail_writes_after(-1);
-        const std::vector<std::string> shown = messages();
+        const std::vector<std::string> shown = run.messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
         EXPECT_TRUE(shown[0].ends_with(" Be sure existing file is not read-only")) << shown[0];
@@ -750,7 +769,7 @@ TEST_F(TraceFile, ModesAndTheSaveDialog) {
           Case{"LOAD", "LINE1", "given.SDV", true}, Case{"save", "LINE1", "given.SDV", true}}) {
         SCOPED_TRACE(testing::Message()
                      << c.mode << " " << c.record_name << " '" << c.given << "'");
-        tv::testing::start();
+        Runner run;
         fs::remove_all(other);
         fs::create_directories(other);
         fs::remove(path("given.SDV"));
@@ -759,23 +778,19 @@ TEST_F(TraceFile, ModesAndTheSaveDialog) {
         AXISREC axes;
         TRPARMS tp;
         const std::string chosen = other + "/A.B.SDV";
-        if (c.dialog) tv::testing::answer_file(chosen);
+        if (c.dialog) run.dialog.answers.push_back(chosen);
         std::string name = *c.given ? path(c.given) : std::string();
         const std::string passed = name;
-        ASSERT_EQ(BIOSNDRV(sr, axes, tp, c.mode, name), Status::Ok);
-        EXPECT_TRUE(messages().empty());
-        const auto dialogs = file_dialogs();
+        ASSERT_EQ(run(sr, axes, tp, c.mode, name), 0);
+        EXPECT_TRUE(run.shown.empty());
         if (c.dialog) {
-            ASSERT_EQ(dialogs.size(), 1u);
-            EXPECT_EQ(dialogs[0].flags, FILE_SAVE_ASK);
-            EXPECT_EQ(dialogs[0].filter, "Sondravel Binary File|*.SDV|");
-            EXPECT_EQ(dialogs[0].title, "Sondravel Binary File");
+            EXPECT_EQ(run.dialog.asked, std::vector<int>{tv::kTraceFileSaveFlags});
             EXPECT_TRUE(fs::exists(chosen));
             EXPECT_FALSE(fs::exists(path("given.SDV")));
             EXPECT_EQ(name, chosen);    // the full path of the choice
             EXPECT_EQ(sr.SRNAME, "A");  // its name up to the first point
         } else {
-            EXPECT_TRUE(dialogs.empty());
+            EXPECT_TRUE(run.dialog.asked.empty());
             EXPECT_TRUE(fs::exists(passed));
             EXPECT_FALSE(fs::exists(chosen));
             EXPECT_EQ(name, passed);
@@ -784,7 +799,7 @@ TEST_F(TraceFile, ModesAndTheSaveDialog) {
         // What was written holds the name the record now has.
         SHOTREC back;
         std::string written = name;
-        ASSERT_EQ(BIOSNDRV(back, axes, tp, "RELOAD", written), Status::Ok);
+        ASSERT_EQ(run(back, axes, tp, "RELOAD", written), 0);
         EXPECT_EQ(back.SRNAME, sr.SRNAME);
     }
 }
@@ -795,17 +810,15 @@ TEST_F(TraceFile, OpenDialogReadsAFileInAnotherFolder) {
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
     std::string target = other + "/LINE1.SDV";
-    ASSERT_EQ(BIOSNDRV(saved, axes, tp, "SAVE", target), Status::Ok);
+    ASSERT_EQ(run(saved, axes, tp, "SAVE", target), 0);
 
     SHOTREC sr;
     AXISREC read_axes;
     TRPARMS read_tp;
-    tv::testing::answer_file(target);
+    run.dialog.answers.push_back(target);
     std::string name = "ignored.SDV";
-    ASSERT_EQ(BIOSNDRV(sr, read_axes, read_tp, "Open", name), Status::Ok);
-    const auto dialogs = file_dialogs();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].flags, FILE_OPEN);
+    ASSERT_EQ(run(sr, read_axes, read_tp, "Open", name), 0);
+    EXPECT_EQ(run.dialog.asked, std::vector<int>{tv::kTraceFileOpenFlags});
     EXPECT_EQ(name, target);
     EXPECT_TRUE(stored_image(sr) == stored_image(saved));
     EXPECT_EQ(sr.SRNAME, "LINE 4 SHOT 12");  // the name stored in the file
@@ -813,18 +826,25 @@ TEST_F(TraceFile, OpenDialogReadsAFileInAnotherFolder) {
 }
 
 TEST_F(TraceFile, CancelledDialogChangesNothing) {
-    for (const char* mode : {"Open", "SaveAs"}) {
+    struct Case {
+        const char* mode;
+        int flags;
+    };
+    for (const Case c :
+         {Case{"Open", tv::kTraceFileOpenFlags}, Case{"SaveAs", tv::kTraceFileSaveFlags}}) {
+        const char* mode = c.mode;
         SCOPED_TRACE(mode);
-        tv::testing::start();
+        Runner run;
         SHOTREC sr = sample_record(3, 2);
         AXISREC axes = sample_axes();
         TRPARMS tp = sample_params();
         const Snapshot before = snapshot(sr, axes, tp);
-        tv::testing::answer_cancel();
+        run.dialog.answers.push_back(std::nullopt);
         std::string name = path("kept name.SDV");
-        EXPECT_EQ(BIOSNDRV(sr, axes, tp, mode, name), Status::Cancelled);
+        EXPECT_EQ(run(sr, axes, tp, mode, name), 1);
+        EXPECT_EQ(run.dialog.asked, std::vector<int>{c.flags});
         EXPECT_EQ(name, path("kept name.SDV"));
-        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(run.shown.empty());
         expect_unchanged(before, sr, axes, tp);
         EXPECT_EQ(sr.SRNAME, "LINE 4 SHOT 12");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
