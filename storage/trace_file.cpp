@@ -390,6 +390,16 @@ int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::
 
 }  // namespace
 
+tv::TraceFileChooser tv::trace_file_dialog() {
+    return [](int flags, std::string& path) {
+        std::string name;
+        WSelectFile(kTraceFileFilter, flags, name, kTraceFileTitle);
+        if (WInfoDialog(4) != 1) return false;
+        path = name;
+        return true;
+    };
+}
+
 int tv::run_trace_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
                        std::string& file_name, const TraceFileMessages& messages,
                        const TraceFileChooser& choose) {

@@ -60,6 +60,10 @@ using TraceFileChooser = std::function<bool(int flags, std::string& path)>;
 inline constexpr int kTraceFileOpenFlags = 42;  // an existing file
 inline constexpr int kTraceFileSaveFlags = 47;  // save, asking before replacing a file
 
+// The program's file dialog (the kit's file selection). It starts with a
+// blank name, in the current folder.
+TraceFileChooser trace_file_dialog();
+
 // Reads or writes a binary trace file. The mode is matched with LCUQEQ over
 // 10 characters against, in turn:
 //   "Open"    read a file chosen in the file dialog;

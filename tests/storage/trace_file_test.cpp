@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/testing.h"
 #include "library/binary_file.h"
 #include "library/record_header.h"
 #include "tests/common/testdata.h"
@@ -848,6 +849,55 @@ TEST_F(TraceFile, CancelledDialogChangesNothing) {
         expect_unchanged(before, sr, axes, tp);
         EXPECT_EQ(sr.SRNAME, "LINE 4 SHOT 12");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the kit's file dialog
+
+namespace {
+
+// The program's dialog, answered through the kit's harness: a file in another
+// folder is written and read by its full path, whatever the current folder.
+TEST_F(TraceFile, KitDialogToAnotherFolder) {
+    tv::testing::start();
+    const std::string other = tv::test::temp_dir();
+    const std::string chosen = other + "/LINE2.V1.SDV";
+    SHOTREC sr = sample_record(4, 3);
+    sr.SRNAME = "NewRecord*";
+    AXISREC axes = sample_axes();
+    TRPARMS tp = sample_params();
+    const tv::TraceFileMessages none{};
+
+    tv::testing::answer_file(chosen);
+    std::string name;
+    ASSERT_EQ(tv::run_trace_file(sr, axes, tp, "SAVE", name, none, tv::trace_file_dialog()), 0);
+    EXPECT_EQ(name, chosen);
+    EXPECT_EQ(sr.SRNAME, "LINE2");
+    EXPECT_TRUE(fs::exists(chosen));
+
+    SHOTREC back;
+    tv::testing::answer_file(chosen);
+    std::string opened;
+    ASSERT_EQ(tv::run_trace_file(back, axes, tp, "Open", opened, none, tv::trace_file_dialog()), 0);
+    EXPECT_EQ(opened, chosen);
+    EXPECT_TRUE(stored_image(back) == stored_image(sr));
+
+    tv::testing::answer_cancel();
+    std::string kept = "kept";
+    EXPECT_EQ(tv::run_trace_file(back, axes, tp, "SaveAs", kept, none, tv::trace_file_dialog()), 1);
+    EXPECT_EQ(kept, "kept");
+
+    const auto& log = tv::testing::modal_log();
+    ASSERT_EQ(log.size(), 3u);
+    const int flags[] = {tv::kTraceFileSaveFlags, tv::kTraceFileOpenFlags, tv::kTraceFileSaveFlags};
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        EXPECT_EQ(log[k].kind, tv::testing::ModalRequest::Kind::SelectFile);
+        EXPECT_EQ(log[k].flags, flags[k]);
+        EXPECT_EQ(log[k].filter, "Sondravel Binary File|*.SDV|");
+        EXPECT_EQ(log[k].title, "Sondravel Binary File");
+        EXPECT_EQ(log[k].name, "");
     }
 }
 
