@@ -1,0 +1,48 @@
+#pragma once
+// The program's one channel to the user for notices, warnings and yes/no
+// questions, and the cancel poll of long calculations.
+//
+// Every box is a modal message box of the kit titled "Kestrane Library
+// Message"; each routine returns when the user has closed it. The text is
+// passed to the box unchanged (";" and line breaks included).
+
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace tv {
+// The title of every message box of the program.
+inline constexpr std::string_view kMessageBoxTitle = "Kestrane Library Message";
+}  // namespace tv
+
+// A notice: OK alone, information icon.
+void WINMSG(std::string_view message);
+// A warning: OK alone, exclamation icon.
+void WINWRN(std::string_view message);
+// OK and Cancel, information icon, OK the default. cancel becomes true
+// exactly when the box was closed with Cancel.
+void WINMSGC(std::string_view message, bool& cancel);
+// Yes and No, question icon. The default button follows the answer on entry:
+// Yes when it is true, No when it is false. answer becomes true exactly for
+// Yes, so a box that could not be shown answers false.
+void WINQUE(std::string_view message, bool& answer);
+// Yes and No, exclamation icon, Yes the default. answer becomes true exactly
+// for Yes (false for No and for a box that could not be shown).
+void WINANS(std::string_view message, bool& answer);
+
+// The cancel poll of long calculations, which show a progress dialog with a
+// Cancel button and call it between their steps.
+// - reset != 0 clears the cancel flag and answers false without looking at
+//   the message queue; call it so before the work starts.
+// - reset == 0 takes at most one pending message. A dialog push button (any
+//   button of any dialog, its close box included) sets the cancel flag; a
+//   message of any other type is taken and dropped, so the message loop never
+//   sees it. The answer is the cancel flag, which stays set for every later
+//   poll until the next reset.
+bool LKILL(int reset);
+// The same poll, writing the message it takes into the caller's type and
+// message (type MSG_NONE when nothing was pending; both left alone by a
+// reset). Both forms share one cancel flag.
+bool LKILL(int reset, int& type, WinMessage& message);
+// The stop query of the inversion's step-length search: always false.
+bool LQUIT();
