@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "library/message_box.h"
 #include "library/record_header.h"
 #include "library/strings.h"
 
@@ -389,6 +390,17 @@ int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::
 }
 
 }  // namespace
+
+void BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+              std::string& file_name, int& status) {
+    status = tv::run_trace_file(sr, axes, tp, mode, file_name, tv::trace_file_message_boxes(),
+                                tv::trace_file_dialog());
+}
+
+tv::TraceFileMessages tv::trace_file_message_boxes() {
+    return {[](std::string_view text) { WINMSG(text); },
+            [](std::string_view text) { WINWRN(text); }};
+}
 
 tv::TraceFileChooser tv::trace_file_dialog() {
     return [](int flags, std::string& path) {

@@ -27,8 +27,8 @@
 // file that cannot be read leaves the shot record, the axis record and the
 // trace parameters as they were.
 //
-// Everything is reached through tv::run_trace_file, with the message boxes
-// and the file dialog passed in.
+// BIOSNDRV is the program's entry; tv::run_trace_file is the same with the
+// message boxes and the file dialog passed in.
 
 #include <functional>
 #include <string>
@@ -37,6 +37,13 @@
 #include "library/axis.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
+
+// Reads or writes a binary trace file as tv::run_trace_file below, with the
+// library's message boxes (WINMSG, WINWRN) and the kit's file dialog; status
+// receives its result: 0 done, 1 file dialog cancelled, -1 failed after the
+// routine's own message. Callers abandon their command on any status but 0.
+void BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
+              std::string& file_name, int& status);
 
 namespace tv {
 
@@ -63,6 +70,8 @@ inline constexpr int kTraceFileSaveFlags = 47;  // save, asking before replacing
 // The program's file dialog (the kit's file selection). It starts with a
 // blank name, in the current folder.
 TraceFileChooser trace_file_dialog();
+// The program's message boxes: WINMSG and WINWRN.
+TraceFileMessages trace_file_message_boxes();
 
 // Reads or writes a binary trace file. The mode is matched with LCUQEQ over
 // 10 characters against, in turn:

@@ -854,13 +854,14 @@ TEST_F(TraceFile, CancelledDialogChangesNothing) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the kit's file dialog
+// ---------------------------------------------------------------- the program's boxes and dialog
 
 namespace {
 
-// The program's dialog, answered through the kit's harness: a file in another
-// folder is written and read by its full path, whatever the current folder.
-TEST_F(TraceFile, KitDialogToAnotherFolder) {
+// BIOSNDRV through the kit's harness: the dialog's choice of a file in
+// another folder is written and read by its full path, a Cancel gives 1, and
+// the messages come in the library's boxes.
+TEST_F(TraceFile, ProgramDialogAndMessageBoxes) {
     tv::testing::start();
     const std::string other = tv::test::temp_dir();
     const std::string chosen = other + "/LINE2.V1.SDV";
@@ -868,11 +869,12 @@ TEST_F(TraceFile, KitDialogToAnotherFolder) {
     sr.SRNAME = "NewRecord*";
     AXISREC axes = sample_axes();
     TRPARMS tp = sample_params();
-    const tv::TraceFileMessages none{};
+    int status = 99;
 
     tv::testing::answer_file(chosen);
     std::string name;
-    ASSERT_EQ(tv::run_trace_file(sr, axes, tp, "SAVE", name, none, tv::trace_file_dialog()), 0);
+    BIOSNDRV(sr, axes, tp, "SAVE", name, status);
+    ASSERT_EQ(status, 0);
     EXPECT_EQ(name, chosen);
     EXPECT_EQ(sr.SRNAME, "LINE2");
     EXPECT_TRUE(fs::exists(chosen));
@@ -880,25 +882,48 @@ TEST_F(TraceFile, KitDialogToAnotherFolder) {
     SHOTREC back;
     tv::testing::answer_file(chosen);
     std::string opened;
-    ASSERT_EQ(tv::run_trace_file(back, axes, tp, "Open", opened, none, tv::trace_file_dialog()), 0);
+    BIOSNDRV(back, axes, tp, "Open", opened, status);
+    ASSERT_EQ(status, 0);
     EXPECT_EQ(opened, chosen);
     EXPECT_TRUE(stored_image(back) == stored_image(sr));
 
     tv::testing::answer_cancel();
     std::string kept = "kept";
-    EXPECT_EQ(tv::run_trace_file(back, axes, tp, "SaveAs", kept, none, tv::trace_file_dialog()), 1);
+    BIOSNDRV(back, axes, tp, "SaveAs", kept, status);
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(kept, "kept");
 
+    // A warning for an unknown record, a notice for a missing file.
+    Sdv f;
+    f.record("MAINHEAD", 1, 0, Bytes(tv::kSrHeadBytes, 0));
+    f.record("EXTRA   ", 1, 0, Bytes(4, 0));
+    f.end();
+    std::string odd = path("odd.SDV");
+    write_bytes(odd, f.bytes);
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    BIOSNDRV(back, axes, tp, "RELOAD", odd, status);
+    EXPECT_EQ(status, 0);
+    std::string missing = path("missing.SDV");
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    BIOSNDRV(back, axes, tp, "RELOAD", missing, status);
+    EXPECT_EQ(status, -1);
+
     const auto& log = tv::testing::modal_log();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 5u);
     const int flags[] = {tv::kTraceFileSaveFlags, tv::kTraceFileOpenFlags, tv::kTraceFileSaveFlags};
-    for (std::size_t k = 0; k < log.size(); ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(log[k].kind, tv::testing::ModalRequest::Kind::SelectFile);
         EXPECT_EQ(log[k].flags, flags[k]);
         EXPECT_EQ(log[k].filter, "Sondravel Binary File|*.SDV|");
         EXPECT_EQ(log[k].title, "Sondravel Binary File");
         EXPECT_EQ(log[k].name, "");
     }
+    EXPECT_EQ(log[3].kind, tv::testing::ModalRequest::Kind::MessageBox);
+    EXPECT_EQ(log[3].icon, MB_ICON_EXCLAMATION);
+    EXPECT_EQ(log[3].title, "Kestrane Library Message");
+    EXPECT_EQ(log[3].text, "DON'T KNOW HOW TO READ EXTRA   . LAST SUCCESSFUL READ WAS MAINHEAD");
+    EXPECT_EQ(log[4].icon, MB_ICON_INFORMATION);
+    EXPECT_EQ(log[4].text, "CANNOT FIND FILE: " + missing);
 }
 
 }  // namespace
