@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "kit/kit.h"
 #include "library/strings.h"
 #include "storage/project_file_state.h"
 
@@ -51,6 +52,17 @@ void note_last_project(std::string_view name, std::string_view path) {
 const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
 void reset_project_file_state() { g_last = LastProject{}; }
+
+ProjectFileChooser project_file_dialog() {
+    return [](int flags, std::string& path) {
+        // The dialog starts from a blank name, in the current folder.
+        std::string name;
+        WSelectFile(kProjectFilter, flags, name, kProjectDialogTitle);
+        if (WInfoDialog(4) != 1) return false;
+        path = name;
+        return true;
+    };
+}
 
 int run_project_file(ProjectRecords records, std::string_view mode, std::string& file_name,
                      const ProjectMessages& messages, const ProjectFileChooser& choose) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "kit/testing.h"
 #include "storage/project_file.h"
 #include "tests/common/testdata.h"
 #include "tests/storage/project_fixtures.h"
@@ -198,4 +199,43 @@ TEST_F(ProjectModes, ReloadAndLoad) {
     rec_.clear();
     EXPECT_EQ(run(q, "LOAD", name, none), -1);
     EXPECT_TRUE(rec_.messages.empty());
+}
+
+// The program's file dialog, answered through the kit's harness: a project in
+// another folder is saved and opened by its full path.
+TEST_F(ProjectModes, KitDialog) {
+    tv::testing::start();
+    const std::string chosen = dir_ + "/data/ridge.v3.tvl";
+    OwnedProject p = full_project(2, 4);
+    p.pf.PFNAME = "Import*";
+    std::string name;
+    tv::testing::answer_file(chosen);
+    ASSERT_EQ(tv::run_project_file(p.records(), "SAVE", name, rec_.sink(), tv::project_file_dialog()), 0);
+    EXPECT_EQ(name, "ridge");
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+
+    OwnedProject q;
+    tv::testing::answer_file(chosen);
+    std::string opened;
+    ASSERT_EQ(tv::run_project_file(q.records(), "OPEN", opened, rec_.sink(), tv::project_file_dialog()), 0);
+    EXPECT_EQ(opened, "ridge");
+    EXPECT_EQ(q.pf.PFNAME, "ridge");
+    EXPECT_EQ(q.pf.NSHOTS, 2);
+
+    tv::testing::answer_cancel();
+    std::string kept = "kept";
+    EXPECT_EQ(tv::run_project_file(q.records(), "SAVEAS", kept, rec_.sink(), tv::project_file_dialog()), 1);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(rec_.messages.empty());
+
+    const auto& log = tv::testing::modal_log();
+    ASSERT_EQ(log.size(), 3u);
+    const int flags[] = {47, 42, 47};
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        EXPECT_EQ(log[k].kind, tv::testing::ModalRequest::Kind::SelectFile);
+        EXPECT_EQ(log[k].flags, flags[k]);
+        EXPECT_EQ(log[k].filter, "Tarnoval Binary File|*.TVL|");
+        EXPECT_EQ(log[k].title, "Tarnoval Binary File");
+        EXPECT_EQ(log[k].name, "");
+    }
 }
