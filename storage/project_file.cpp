@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "library/message_box.h"
 #include "library/strings.h"
 #include "storage/project_file_state.h"
 
@@ -52,6 +53,11 @@ void note_last_project(std::string_view name, std::string_view path) {
 const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
 void reset_project_file_state() { g_last = LastProject{}; }
+
+ProjectMessages project_message_boxes() {
+    return {[](std::string_view text) { WINMSG(text); },
+            [](std::string_view text) { WINWRN(text); }};
+}
 
 ProjectFileChooser project_file_dialog() {
     return [](int flags, std::string& path) {
@@ -118,3 +124,14 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
 }
 
 }  // namespace tv
+
+void BIOTARNV(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& section,
+              DDSECTION& averaged, AXISREC& tdaxes, AXISREC& daxes, AXISREC& eaxes,
+              AXISREC& ttaxes, AXISREC& tvaxes, AXISREC& bdaxes, std::string_view mode,
+              std::string& file_name, int& status) {
+    const tv::ProjectRecords records{pf,     model,  results, section,          averaged,
+                                     tdaxes, daxes,  eaxes,   ttaxes,           tvaxes,
+                                     bdaxes, tv::label_list,  tv::grm_grid};
+    status = tv::run_project_file(records, mode, file_name, tv::project_message_boxes(),
+                                  tv::project_file_dialog());
+}

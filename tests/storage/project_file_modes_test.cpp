@@ -239,3 +239,58 @@ TEST_F(ProjectModes, KitDialog) {
         EXPECT_EQ(log[k].name, "");
     }
 }
+
+// BIOTARNV on the run's records with the program's message boxes and dialog:
+// the labels and the GRM grid travel through the run's globals.
+TEST_F(ProjectModes, BiotarnvWithTheRunsRecords) {
+    tv::testing::start();
+    OwnedProject p = full_project(2, 4);
+    tv::label_list = p.labels;
+    tv::grm_grid = p.grid;
+    const std::string chosen = dir_ + "/data/line.tvl";
+    std::string name;
+    int status = 99;
+    tv::testing::answer_file(chosen);
+    BIOTARNV(p.pf, p.model, p.results, p.section, p.averaged, p.tdaxes[0], p.daxes, p.eaxes,
+             p.ttaxes, p.tvaxes, p.bdaxes, "SAVEAS", name, status);
+    EXPECT_EQ(status, 0);
+
+    OwnedProject q;
+    tv::label_list = LABELLIST{};
+    NOGRM();
+    tv::testing::answer_file(chosen);
+    BIOTARNV(q.pf, q.model, q.results, q.section, q.averaged, q.tdaxes[0], q.daxes, q.eaxes,
+             q.ttaxes, q.tvaxes, q.bdaxes, "OPEN", name, status);
+    EXPECT_EQ(status, 0);
+    q.labels = tv::label_list;
+    q.grid = tv::grm_grid;
+    OwnedProject expected = p;
+    expected.pf.LSAVED = true;
+    EXPECT_TRUE(ProjectsEqual(q, expected));
+
+    // A failure is told in the library's message box; an unknown record in
+    // its warning box.
+    const std::string odd = dir_ + "/data/odd.tvl";
+    tv::test::FileBuilder().fill("ODDKEY  ", 4).end().write(odd);
+    tv::testing::answer_message_box(1);
+    std::string missing = dir_ + "/data/none.tvl";
+    BIOTARNV(q.pf, q.model, q.results, q.section, q.averaged, q.tdaxes[0], q.daxes, q.eaxes,
+             q.ttaxes, q.tvaxes, q.bdaxes, "LOAD", missing, status);
+    EXPECT_EQ(status, -1);
+    tv::testing::answer_message_box(1);
+    std::string oddname = odd;
+    BIOTARNV(q.pf, q.model, q.results, q.section, q.averaged, q.tdaxes[0], q.daxes, q.eaxes,
+             q.ttaxes, q.tvaxes, q.bdaxes, "LOAD", oddname, status);
+    EXPECT_EQ(status, 0);
+    const auto& log = tv::testing::modal_log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2].kind, tv::testing::ModalRequest::Kind::MessageBox);
+    EXPECT_EQ(log[2].text, "CANNOT FIND FILE: " + missing);
+    EXPECT_EQ(log[2].title, "Kestrane Library Message");
+    EXPECT_EQ(log[2].icon, MB_ICON_INFORMATION);
+    EXPECT_EQ(log[3].text, "DON'T KNOW HOW TO READ ODDKEY  ;;LAST SUCCESSFUL READ WAS NOTHING");  // as the box shows it
+    EXPECT_EQ(log[3].icon, MB_ICON_EXCLAMATION);
+
+    tv::label_list = LABELLIST{};
+    NOGRM();
+}
