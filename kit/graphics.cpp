@@ -314,6 +314,7 @@ void draw_text(Target& t, double ax, double ay, std::string_view text) {
 // ---------------------------------------------------------------- hooks
 
 void ensure_hooks() {
+    flush_deferred_drawing();
     if (g.hooked) return;
     g.hooked = true;
     start_palette();
@@ -365,6 +366,18 @@ void set_rectangle(const char* routine, double (SurfaceState::*rect)[4], float x
 
 }  // namespace
 
+namespace {
+void (*deferred_flush)() = nullptr;
+bool deferred_flushing = false;
+}  // namespace
+
+void flush_deferred_drawing() {
+    if (!deferred_flush || deferred_flushing) return;
+    deferred_flushing = true;
+    deferred_flush();
+    deferred_flushing = false;
+}
+
 int palette_rgb(int n) {
     ensure_hooks();
     return n >= 0 && n < 256 ? g.palette[n] : 0;
@@ -389,6 +402,8 @@ void reset_graphics_state() {
 // ---------------------------------------------------------------- public routines
 
 using namespace tv::kit;
+
+void IGrDeferredDrawing(void (*flush)()) { deferred_flush = flush; }
 
 void IGrUnits(float x1, float y1, float x2, float y2) { set_rectangle("IGrUnits", &SurfaceState::units, x1, y1, x2, y2); }
 

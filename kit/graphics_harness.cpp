@@ -21,6 +21,7 @@ std::vector<int> pixels_of(const QImage& image) {
 }  // namespace
 
 std::vector<int> surface_pixels(int window) {
+    tv::kit::flush_deferred_drawing();
     const QImage* image = tv::kit::window_image(window);
     return image ? pixels_of(*image) : std::vector<int>();
 }

@@ -61,6 +61,7 @@ struct Hardcopy {
 } hc;
 
 void ensure_hooks() {
+    flush_deferred_drawing();
     if (hc.hooked) return;
     hc.hooked = true;
     add_harness_reset_listener([] { hc.log.clear(); });

@@ -776,7 +776,8 @@ void WGrTextFont(int family, int style, float width, float height, std::string_v
 void WGrTextFont(float width, float height);
 // Horizontal alignment (0 left: the anchor is the start of the text, 1
 // centred, 2 right: the anchor is its end) and angle in degrees,
-// counter-clockwise. Text is always centred vertically on its anchor.
+// counter-clockwise. Text is always centred vertically on its anchor. A
+// non-finite angle (NaN) sets the alignment alone and keeps the angle.
 void WGrTextOrientation(int halign, float angle);
 // Draws the text (blanks included) at the anchor (x, y) in units, in the
 // current colour, plot mode, font and orientation. Bytes that are valid UTF-8
@@ -808,6 +809,19 @@ void IPgPlotBox(float x_first_col, float y_first_row, float x_last_col, float y_
 // IPgNewPlot; values outside -1..255 are left unpainted and record
 // KIT_ERR_BAD_ARGUMENT.
 void IPgCellRaster(const int* colours, int nx, int ny);
+
+// ----- Deferred drawing
+// A drawing layer over the kit may hold its lines back to hand them over in
+// one IGrPolyLineTo (the pen plotter batches its pen moves). It registers the
+// routine that hands them over, and the kit calls it before it acts in every
+// graphics and hardcopy call, in WindowOpen, WindowOpenChild,
+// WindowCloseChild, WindowSelect, WindowClear, WindowClose, WInitialise,
+// WMessage and WMessagePeek, before a window's image is replaced, and in the
+// harness before it reads pixels or the journal. Held drawing thus reaches
+// its surface before anything else can see or change the kit's state, and no
+// caller has to hand it over. The routine is not called again while it runs;
+// nullptr removes it.
+void IGrDeferredDrawing(void (*flush)());
 
 // ----- Information
 // Item 4: the character height of the current font in the current surface's

@@ -39,6 +39,10 @@ int units_from_pixel(int pixel, int size);
 int pixel_from_units(int units, int size);
 
 // ---------------------------------------------------------------- surfaces
+// Runs the routine registered with IGrDeferredDrawing (not while it runs
+// already): every entry that draws, reads or changes what drawing acts on
+// calls this first.
+void flush_deferred_drawing();
 // The current window (what WindowSelect made current; it may have closed).
 int current_window();
 bool window_is_open(int number);

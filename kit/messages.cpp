@@ -146,6 +146,7 @@ bool timer_is_running(int id) {
 using namespace tv::kit;
 
 void WMessage(int& type, WinMessage& msg) {
+    flush_deferred_drawing();
     ensure_application();
     for (;;) {
         if (take(type, msg)) return;
@@ -163,6 +164,7 @@ void WMessage(int& type, WinMessage& msg) {
 }
 
 void WMessagePeek(int& type, WinMessage& msg) {
+    flush_deferred_drawing();
     ensure_application();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

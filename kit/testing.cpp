@@ -405,6 +405,7 @@ int surface_height(int window) {
 }
 
 int surface_pixel(int window, int px, int py) {
+    tv::kit::flush_deferred_drawing();
     DrawingArea* a = area_of(window);
     if (!a || !a->image.valid(px, py)) return -1;
     const QRgb c = a->image.pixel(px, py);
@@ -412,6 +413,7 @@ int surface_pixel(int window, int px, int py) {
 }
 
 bool grab_window_png(int window, const std::string& path) {
+    tv::kit::flush_deferred_drawing();
     KitWindow* w = find_window(window);
     if (!w || !w->widget()) return false;
     QCoreApplication::processEvents();
@@ -419,11 +421,13 @@ bool grab_window_png(int window, const std::string& path) {
 }
 
 bool grab_surface_png(int window, const std::string& path) {
+    tv::kit::flush_deferred_drawing();
     DrawingArea* a = area_of(window);
     return a && a->image.save(QString::fromStdString(path), "PNG");
 }
 
 bool grab_screen_png(const std::string& path) {
+    tv::kit::flush_deferred_drawing();
     QScreen* screen = QGuiApplication::primaryScreen();
     QCoreApplication::processEvents();
     return screen && screen->grabWindow(0).save(QString::fromStdString(path), "PNG");
@@ -433,13 +437,20 @@ bool help_viewer_open() { return help_viewer() && help_viewer()->isVisible(); }
 std::string help_viewer_file() { return help_viewer_path(); }
 
 void start_journal(int window) {
+    tv::kit::flush_deferred_drawing();
     h.journaling[window] = true;
     h.journals[window].clear();
 }
 
-void stop_journal(int window) { h.journaling[window] = false; }
+void stop_journal(int window) {
+    tv::kit::flush_deferred_drawing();
+    h.journaling[window] = false;
+}
 
-const std::vector<DrawPrimitive>& journal(int window) { return h.journals[window]; }
+const std::vector<DrawPrimitive>& journal(int window) {
+    tv::kit::flush_deferred_drawing();
+    return h.journals[window];
+}
 
 void respond(Responder responder) { h.responders.push_back(std::move(responder)); }
 

@@ -33,6 +33,7 @@ struct WindowState {
 } g;
 
 void notify_surface(int number) {
+    flush_deferred_drawing();
     for (auto& f : g.surface_listeners) f(number);
 }
 
@@ -281,6 +282,7 @@ void request_repaint(int number) {
 }
 
 void flush_screen() {
+    flush_deferred_drawing();
     static QElapsedTimer last;
     if (last.isValid() && last.elapsed() < 50) return;
     last.start();
@@ -453,6 +455,7 @@ void post_command(int window, int id) {
 using namespace tv::kit;
 
 void WInitialise() {
+    flush_deferred_drawing();
     ensure_application();
     message_clock();
     close_all_windows();
@@ -460,6 +463,7 @@ void WInitialise() {
 }
 
 void WindowClose() {
+    flush_deferred_drawing();
     if (!QApplication::instance()) return;
     close_all_windows();
     close_help_viewer();
@@ -479,6 +483,7 @@ int WInfoScreen(int item) {
 }
 
 void WindowOpen(int flags, int x, int y, int width, int height, int menu, std::string_view title) {
+    flush_deferred_drawing();
     ensure_application();
     if (find_window(0)) destroy_window(0);
     auto w = std::make_unique<KitWindow>();
@@ -492,6 +497,7 @@ void WindowOpen(int flags, int x, int y, int width, int height, int menu, std::s
 
 void WindowOpenChild(int& number, int flags, int x, int y, int width, int height,
                      std::string_view title, int menu, int parent) {
+    flush_deferred_drawing();
     ensure_application();
     number = -1;
     if ((flags & WIN_EMBEDDED) && !find_window(parent)) {
@@ -515,6 +521,7 @@ void WindowOpenChild(int& number, int flags, int x, int y, int width, int height
 }
 
 void WindowCloseChild(int number) {
+    flush_deferred_drawing();
     if (number <= 0 || !find_window(number)) return;
     destroy_window(number);
 }
@@ -526,6 +533,7 @@ void WindowTitle(std::string_view title) {
 }
 
 void WindowSelect(int n) {
+    flush_deferred_drawing();
     if (find_window(n)) g.current = n;
 }
 
@@ -543,6 +551,7 @@ void WindowRaise() {
 }
 
 void WindowClear(int rgb) {
+    flush_deferred_drawing();
     KitWindow* w = current_or_error("WindowClear");
     if (!w || !w->area) return;
     if (g.clear_hook && g.clear_hook(rgb)) return;
