@@ -56,13 +56,18 @@ public:
             return true;
         }
         const float dx = x - cx_, dy = y - cy_;
-        if (!std::isfinite(dx * dx) || !std::isfinite(dy * dy)) return false;
+        if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
         if (solid()) {
             piece_end(x, y);
         } else {
-            const float length = std::sqrt(dx * dx + 1.0e-30f + dy * dy);
-            if (length > kLongSegmentPeriods * (dash_ + gap_)) long_segment(x, y, length);
-            else pattern(dx / length, dy / length, length);
+            const double length = std::sqrt(double(dx) * dx + 1.0e-30 + double(dy) * dy);
+            const float squares = dx * dx + dy * dy;
+            if (length > kLongSegmentPeriods * (dash_ + gap_) || !std::isfinite(squares)) {
+                long_segment(x, y, length);
+            } else {
+                const float l = std::sqrt(dx * dx + 1.0e-30f + dy * dy);
+                pattern(dx / l, dy / l, l);
+            }
         }
         cx_ = x;
         cy_ = y;
@@ -143,36 +148,42 @@ private:
     // two periods keeps every piece that ends outside the box a pen move, as
     // it is when the whole segment is dashed; within a dash the pen stands at
     // the current point, which a move after each skip restores.
-    void long_segment(float x, float y, float length) {
+    void long_segment(float x, float y, double length) {
         const double margin = 2.0 * (static_cast<double>(dash_) + gap_);
-        const double bx0 = std::max<double>(window_.xmin, -kVisibleReach) - margin;
-        const double bx1 = std::min<double>(window_.xmax, kVisibleReach) + margin;
-        const double by0 = std::max<double>(window_.ymin, -kVisibleReach) - margin;
-        const double by1 = std::min<double>(window_.ymax, kVisibleReach) + margin;
-        const double ax = cx_, ay = cy_, dx = double(x) - ax, dy = double(y) - ay;
-        const double l = length;
-        // Parameters (0..1) of the part of the segment inside the box.
-        double t0 = 0.0, t1 = 1.0;
-        auto limit = [&](double p, double q) {  // keeps p t <= q
-            if (p == 0.0) return q >= 0.0;
-            const double r = q / p;
-            if (p < 0.0) t0 = std::max(t0, r);
-            else t1 = std::min(t1, r);
-            return t0 <= t1;
-        };
-        const bool seen = limit(-dx, ax - bx0) && limit(dx, bx1 - ax) && limit(-dy, ay - by0) && limit(dy, by1 - ay);
+        const double box[4] = {std::max<double>(window_.xmin, -kVisibleReach) - margin,
+                               std::min<double>(window_.xmax, kVisibleReach) + margin,
+                               std::max<double>(window_.ymin, -kVisibleReach) - margin,
+                               std::min<double>(window_.ymax, kVisibleReach) + margin};
+        // The part inside the box, each end moved onto the side it crosses
+        // (the coordinate of the side exactly, the other one interpolated
+        // from the end that stays).
+        double p[2][2] = {{cx_, cy_}, {x, y}};
+        bool seen = true;
+        for (int side = 0; side < 4 && seen; ++side) {
+            const int u = side / 2, v = 1 - u;
+            const bool lower = side % 2 == 0;
+            const double b = box[side];
+            const bool out0 = lower ? p[0][u] < b : p[0][u] > b;
+            const bool out1 = lower ? p[1][u] < b : p[1][u] > b;
+            if (out0 && out1) seen = false;
+            else if (out0 || out1) {
+                const int moved = out0 ? 0 : 1, kept = 1 - moved;
+                const double f = (b - p[kept][u]) / (p[moved][u] - p[kept][u]);
+                p[moved][v] = p[kept][v] + (p[moved][v] - p[kept][v]) * f;
+                p[moved][u] = b;
+            }
+        }
         if (!seen) {
-            advance(l);
+            advance(length);
         } else {
-            advance(t0 * l);
-            cx_ = static_cast<float>(ax + t0 * dx);
-            cy_ = static_cast<float>(ay + t0 * dy);
+            advance(std::hypot(p[0][0] - cx_, p[0][1] - cy_));
+            cx_ = static_cast<float>(p[0][0]);
+            cy_ = static_cast<float>(p[0][1]);
             if (in_dash_) PLOTXY(cx_, cy_, 3, axes_);
-            const float ex = static_cast<float>(ax + t1 * dx), ey = static_cast<float>(ay + t1 * dy);
-            const float sx = ex - cx_, sy = ey - cy_;
-            const float part = std::sqrt(sx * sx + 1.0e-30f + sy * sy);
-            pattern(sx / part, sy / part, part);
-            advance((1.0 - t1) * l);
+            const double sx = p[1][0] - cx_, sy = p[1][1] - cy_;
+            const double part = std::sqrt(sx * sx + 1.0e-30 + sy * sy);
+            pattern(static_cast<float>(sx / part), static_cast<float>(sy / part), static_cast<float>(part));
+            advance(std::hypot(double(x) - p[1][0], double(y) - p[1][1]));
         }
         if (in_dash_) PLOTXY(x, y, 3, axes_);
     }
