@@ -1,7 +1,8 @@
 #pragma once
 // String utilities on blank-padded text fields: search, measure, copy, fill,
 // shift, replace, clean, case-fold, split into words, cut directory and
-// extension off file names, EBCDIC to ASCII, and the report-text drawers.
+// extension off file names, EBCDIC to ASCII. The report-text drawers are in
+// library/report_text.h.
 //
 // A text field is a std::string whose characters are positions 1, 2, ...;
 // positions past the string's end read as blanks, so "ABC" is the field

@@ -165,6 +165,20 @@ TEST_F(Frame, LogarithmicNumbersSwitchToExponentForm) {
     EXPECT_TRUE(has_segment(s, 1, 1 + 0.5f * (2 + std::log10(9.0f)), 0.9f, 1 + 0.5f * (2 + std::log10(9.0f)), 1e-4f));
 }
 
+TEST_F(Frame, RightHandNumbersAreCentredOnTheirTicks) {
+    AXISREC a = graph(4, 1, 4, 1);
+    LGVAX(1, 1, -0.2f, 0.5f, 0.2f, 0, 2, a);   // plain numbers 1, 10, 100
+    LNVAX(3, 1, -0.2f, 0, 5, 0.5f, 0.2f, 5, 2, a);  // 0, 5, 10
+    const auto numbers = drawn("text");
+    ASSERT_EQ(numbers.size(), 6u);
+    // The middle numbers: left-aligned, their text (centred on its anchor)
+    // at the tick's height.
+    for (int i : {1, 4}) {
+        EXPECT_NEAR(numbers[i].values[1], 1.5f, 1e-5) << numbers[i].text;
+        EXPECT_EQ(numbers[i].values[5], 0.0f);
+    }
+}
+
 TEST_F(Frame, FrameWithLogarithmicAxes) {
     AXISREC a = graph(3, 2, 2, 2);
     a.XSTEP = 0;  // the frame goes by the step
@@ -193,6 +207,12 @@ TEST_F(Frame, ExtentsRunFromTheValuesTheCallerSeeds) {
         }
         EXPECT_EQ(a.EXTXMAX, 6.0f);
         EXPECT_NEAR(a.EXTYMIN, -3.7f * t, 1e-5);
+        // A top axis, whose numbers stand above it, leaves the bottom's extent.
+        AXISREC b = graph(4, 1.5f, 5, 1);
+        b.LBOTTOM = b.LTOP = true;
+        b.EXTYMIN = 1.0e30f;
+        GNGRID(b);
+        EXPECT_NEAR(b.EXTYMIN, -3.7f * t, 1e-5);
     }
 }
 
