@@ -532,4 +532,28 @@ TEST_F(Plotter, HeldLinesReachTheirOwnWindowBeforeAnotherIsSelected) {
     EXPECT_EQ(colour_at(5, 4), 0);
 }
 
+TEST_F(Plotter, PrintedPagesGetTheirLinesBeforeTheyEnd) {
+    PLOTXY(0, 1, 1);  // a printed page
+    ASSERT_TRUE(t::hardcopy_open());
+    SET_COL(0);
+    PLOTXY(1, 1, 3);
+    PLOTXY(9, 1, 2);
+    PLOTXY(9, 7, 2);
+    IGrEndPage();
+    PLOTXY(1, 7, 3);
+    PLOTXY(9, 7, 2);
+    IGrHardCopy("S");
+    IGrInit("P");
+    ASSERT_FALSE(t::hardcopy_log().empty());
+    const t::HardcopyOutput& out = t::hardcopy_log().back();
+    ASSERT_EQ(out.pages.size(), 2u);
+    const std::vector<Segment> first = segments_of(out.pages[0].primitives);
+    const std::vector<Segment> second = segments_of(out.pages[1].primitives);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(joins(first[0], 1, 1, 9, 1));
+    EXPECT_TRUE(joins(first[1], 9, 1, 9, 7));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(joins(second[0], 1, 7, 9, 7));
+}
+
 }  // namespace
