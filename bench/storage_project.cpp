@@ -17,7 +17,7 @@ constexpr int kGeophones = 200;
 
 std::string bench_path() { return "/tmp/tarnoval-bench-" + std::to_string(::getpid()) + ".TVL"; }
 
-const tv::ProjectMessages kQuiet{};
+const tv::MessageBoxes kQuiet{};
 
 tv::test::OwnedProject& project() {
     static tv::test::OwnedProject p = tv::test::full_project(kShots, kGeophones);

@@ -32,7 +32,7 @@ int run(SHOTREC& sr, std::string_view mode) {
     AXISREC axes;
     TRPARMS tp;
     std::string name = sdv_path();
-    const tv::TraceFileMessages boxes{
+    const tv::MessageBoxes boxes{
         [](std::string_view t) { std::fprintf(stderr, "%.*s\n", int(t.size()), t.data()); },
         [](std::string_view t) { std::fprintf(stderr, "%.*s\n", int(t.size()), t.data()); }};
     return tv::run_trace_file(sr, axes, tp, mode, name, boxes, {});

@@ -391,6 +391,8 @@ void WDialogSelect(int id) {
 }
 
 void WDialogShow(int x, int y, int focus, int kind) {
+    // Lines held back by the plotter reach the windows before a dialog takes over.
+    tv::kit::flush_deferred_drawing();
     Dialog* d = current_dialog();
     if (!d) {
         record_error(KIT_ERR_NO_DIALOG, "WDialogShow");

@@ -166,6 +166,7 @@ Choice ask(Kind kind, std::string_view filter, const std::vector<FileFilter>& fi
 // One file: the open form, or the save form with its extension and question.
 bool select_one(std::string_view filter, int flags, std::string& name, std::string_view title,
                 int& type_index) {
+    tv::kit::flush_deferred_drawing();
     ensure_application();
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     if (type_index < 1 || type_index > static_cast<int>(filters.size())) type_index = 1;
@@ -212,6 +213,7 @@ void WSelectFile(std::string_view filter, int flags, std::string& name, std::str
 }
 
 std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title) {
+    tv::kit::flush_deferred_drawing();
     ensure_application();
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     QString folder, file;
@@ -222,6 +224,7 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
 }
 
 void WSelectDir(int flags, std::string& path, std::string_view title) {
+    tv::kit::flush_deferred_drawing();
     ensure_application();
     QString folder, file;
     start_of(path, folder, file);

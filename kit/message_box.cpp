@@ -134,5 +134,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
 }  // namespace tv::kit
 
 void WMessageBox(int buttons, int icon, int default_button, std::string_view text, std::string_view title) {
+    // Lines held back by the plotter reach the windows before a dialog takes over.
+    tv::kit::flush_deferred_drawing();
     tv::kit::set_common_dialog_result(tv::kit::show_message_box(buttons, icon, default_button, text, title));
 }

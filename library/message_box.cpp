@@ -60,3 +60,19 @@ bool LKILL(int reset, int& type, WinMessage& message) {
 bool LKILL(int reset) { return LKILL(reset, g_poll.type, g_poll.message); }
 
 bool LQUIT() { return false; }
+
+tv::MessageBoxes tv::library_message_boxes() {
+    return {[](std::string_view text) { WINMSG(text); },
+            [](std::string_view text) { WINWRN(text); }};
+}
+
+tv::FileChooser tv::file_dialog(std::string_view filter, std::string_view title) {
+    return [filter = std::string(filter), title = std::string(title)](int flags,
+                                                                       std::string& path) {
+        std::string name;
+        WSelectFile(filter, flags, name, title);
+        if (WInfoDialog(4) != 1) return false;
+        path = name;
+        return true;
+    };
+}

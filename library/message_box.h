@@ -6,6 +6,8 @@
 // Message"; each routine returns when the user has closed it. The text is
 // passed to the box unchanged (";" and line breaks included).
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -13,6 +15,22 @@
 namespace tv {
 // The title of every message box of the program.
 inline constexpr std::string_view kMessageBoxTitle = "Kestrane Library Message";
+
+// The notice and warning boxes a file routine shows, passed in so that tests
+// can record the texts instead of showing them.
+struct MessageBoxes {
+    std::function<void(std::string_view)> message;
+    std::function<void(std::string_view)> warning;
+};
+// The program's boxes: WINMSG and WINWRN.
+MessageBoxes library_message_boxes();
+
+// A file dialog: true with the chosen file (its full path) in path after OK,
+// false after Cancel. flags are the kit's file-selection flags.
+using FileChooser = std::function<bool(int flags, std::string& path)>;
+// The kit's file selection with this filter and title, starting from a blank
+// name in the current folder.
+FileChooser file_dialog(std::string_view filter, std::string_view title);
 }  // namespace tv
 
 // A notice: OK alone, information icon.

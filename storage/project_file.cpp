@@ -54,24 +54,10 @@ const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
 void reset_project_file_state() { g_last = LastProject{}; }
 
-ProjectMessages project_message_boxes() {
-    return {[](std::string_view text) { WINMSG(text); },
-            [](std::string_view text) { WINWRN(text); }};
-}
-
-ProjectFileChooser project_file_dialog() {
-    return [](int flags, std::string& path) {
-        // The dialog starts from a blank name, in the current folder.
-        std::string name;
-        WSelectFile(kProjectFilter, flags, name, kProjectDialogTitle);
-        if (WInfoDialog(4) != 1) return false;
-        path = name;
-        return true;
-    };
-}
+FileChooser project_file_dialog() { return file_dialog(kProjectFilter, kProjectDialogTitle); }
 
 int run_project_file(ProjectRecords records, std::string_view mode, std::string& file_name,
-                     const ProjectMessages& messages, const ProjectFileChooser& choose) {
+                     const MessageBoxes& messages, const FileChooser& choose) {
     constexpr int n = 10;
     const bool reload = LCUQEQ(mode, "Reload", n);
     const bool load = !reload && LCUQEQ(mode, "Load", n);
@@ -132,6 +118,6 @@ void BIOTARNV(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& se
     const tv::ProjectRecords records{pf,     model,  results, section,          averaged,
                                      tdaxes, daxes,  eaxes,   ttaxes,           tvaxes,
                                      bdaxes, tv::label_list,  tv::grm_grid};
-    status = tv::run_project_file(records, mode, file_name, tv::project_message_boxes(),
+    status = tv::run_project_file(records, mode, file_name, tv::library_message_boxes(),
                                   tv::project_file_dialog());
 }

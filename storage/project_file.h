@@ -37,6 +37,7 @@
 #include "grm/results.h"
 #include "grm/section.h"
 #include "library/axis.h"
+#include "library/message_box.h"
 #include "model/layer_model.h"
 #include "reports/grm_grid.h"
 #include "shell/labels.h"
@@ -94,38 +95,31 @@ struct ProjectRecords {
 
 // Where the project file's messages go: an information box and a warning box
 // (WINMSG and WINWRN in the program, a recorder in tests).
-struct ProjectMessages {
-    std::function<void(std::string_view)> message;
-    std::function<void(std::string_view)> warning;
-};
-// The program's message boxes.
-ProjectMessages project_message_boxes();
 
 // Reads the project file at path into the records. 0 when it was read
 // completely (the records then hold the file's project, the pick file named
 // after the file, its unchanged flag set, a topography built from the
 // geophones when the file has none); -1 after a message otherwise, with the
 // records as they were.
-int read_project(std::string_view path, ProjectRecords records, const ProjectMessages& messages);
+int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages);
 
 // Writes the records to the project file at path through a temporary file.
 // 0 when the file now holds the project; -1 after a message otherwise, the
 // previous file (if any) as it was. The records are not changed.
 int write_project(std::string_view path, const ProjectRecords& records,
-                  const ProjectMessages& messages);
+                  const MessageBoxes& messages);
 
 // The file dialog of the project file: shows the dialog with the project
 // file's filter and title and the given flags (kProjectOpenFlags or
 // kProjectSaveFlags); true with the chosen file (its full path) in path after
 // OK, false after Cancel.
-using ProjectFileChooser = std::function<bool(int flags, std::string& path)>;
 // The program's file dialog.
-ProjectFileChooser project_file_dialog();
+FileChooser project_file_dialog();
 
 // BIOTARNV with its message boxes and file dialog given: the mode, the file
 // name and the status as BIOTARNV has them. Returns the status.
 int run_project_file(ProjectRecords records, std::string_view mode, std::string& file_name,
-                     const ProjectMessages& messages, const ProjectFileChooser& choose);
+                     const MessageBoxes& messages, const FileChooser& choose);
 
 // The project last read or written completely: its name (the pick file's
 // name, at most 32 characters, for the main program's settings) and the full

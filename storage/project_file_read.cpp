@@ -70,7 +70,7 @@ std::string trimmed(std::string s) {
 
 class Loader {
   public:
-    Loader(std::string_view path, const tv::ProjectRecords& live, const tv::ProjectMessages& m)
+    Loader(std::string_view path, const tv::ProjectRecords& live, const tv::MessageBoxes& m)
         : path_(path), live_(live) {
         texts_.read_error = tv::kProjectReadError;
         texts_.read_error_key = tv::kProjectWhileReading;
@@ -794,7 +794,7 @@ int Loader::run() {
 
 namespace tv {
 
-int read_project(std::string_view path, ProjectRecords records, const ProjectMessages& messages) {
+int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages) {
     int status = -1;
     try {
         Loader loader(path, records, messages);

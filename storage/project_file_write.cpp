@@ -285,7 +285,7 @@ void Saver::labels(const LABELLIST& l) {
 
 namespace tv {
 
-int write_project(std::string_view path, const ProjectRecords& p, const ProjectMessages& messages) {
+int write_project(std::string_view path, const ProjectRecords& p, const MessageBoxes& messages) {
     auto show = [&](const std::string& text) {
         if (messages.message) messages.message(text);
     };

@@ -116,13 +116,13 @@ std::string join(std::initializer_list<std::string_view> parts) {
 // One run of the routine: its message boxes and the container's texts for
 // them.
 struct Session {
-    explicit Session(const tv::TraceFileMessages& boxes)
+    explicit Session(const tv::MessageBoxes& boxes)
         : boxes(boxes), texts{kReadError,  kWhileReading, kUnknownKey,  kLastRead,
                               kNewVersion, boxes.message, boxes.warning} {}
     void message(std::string_view text) const {
         if (boxes.message) boxes.message(text);
     }
-    const tv::TraceFileMessages& boxes;
+    const tv::MessageBoxes& boxes;
     tv::ContainerMessages texts;
 };
 
@@ -361,7 +361,7 @@ int read_file(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, const
 namespace {
 
 int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
-              std::string& file_name, const tv::TraceFileChooser& choose) {
+              std::string& file_name, const tv::FileChooser& choose) {
     const bool open = LCUQEQ(mode, kModeOpen, kModeChars);
     const bool save = !open && LCUQEQ(mode, kModeSave, kModeChars);
     const bool reload = !open && !save && !LCUQEQ(mode, kModeSaveAs, kModeChars) &&
@@ -393,28 +393,15 @@ int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::
 
 void BIOSNDRV(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
               std::string& file_name, int& status) {
-    status = tv::run_trace_file(sr, axes, tp, mode, file_name, tv::trace_file_message_boxes(),
+    status = tv::run_trace_file(sr, axes, tp, mode, file_name, tv::library_message_boxes(),
                                 tv::trace_file_dialog());
 }
 
-tv::TraceFileMessages tv::trace_file_message_boxes() {
-    return {[](std::string_view text) { WINMSG(text); },
-            [](std::string_view text) { WINWRN(text); }};
-}
-
-tv::TraceFileChooser tv::trace_file_dialog() {
-    return [](int flags, std::string& path) {
-        std::string name;
-        WSelectFile(kTraceFileFilter, flags, name, kTraceFileTitle);
-        if (WInfoDialog(4) != 1) return false;
-        path = name;
-        return true;
-    };
-}
+tv::FileChooser tv::trace_file_dialog() { return file_dialog(kTraceFileFilter, kTraceFileTitle); }
 
 int tv::run_trace_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
-                       std::string& file_name, const TraceFileMessages& messages,
-                       const TraceFileChooser& choose) {
+                       std::string& file_name, const MessageBoxes& messages,
+                       const FileChooser& choose) {
     const Session run(messages);
     try {
         return run_modes(run, sr, axes, tp, mode, file_name, choose);

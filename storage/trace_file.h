@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "library/axis.h"
+#include "library/message_box.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
 
@@ -54,24 +55,17 @@ inline constexpr std::string_view kTraceFileTitle = "Sondravel Binary File";
 
 // Where the trace file's messages go: an information box and a warning box
 // (WINMSG and WINWRN in the program, a recorder in tests).
-struct TraceFileMessages {
-    std::function<void(std::string_view)> message;
-    std::function<void(std::string_view)> warning;
-};
 
 // The trace file's file dialog: shows it with the filter "Sondravel Binary
 // File|*.SDV|", the title "Sondravel Binary File" and the given flags
 // (kTraceFileOpenFlags or kTraceFileSaveFlags); true with the chosen file
 // (its full path) in path after OK, false after Cancel.
-using TraceFileChooser = std::function<bool(int flags, std::string& path)>;
 inline constexpr int kTraceFileOpenFlags = 42;  // an existing file
 inline constexpr int kTraceFileSaveFlags = 47;  // save, asking before replacing a file
 
 // The program's file dialog (the kit's file selection). It starts with a
 // blank name, in the current folder.
-TraceFileChooser trace_file_dialog();
-// The program's message boxes: WINMSG and WINWRN.
-TraceFileMessages trace_file_message_boxes();
+FileChooser trace_file_dialog();
 
 // Reads or writes a binary trace file. The mode is matched with LCUQEQ over
 // 10 characters against, in turn:
@@ -91,7 +85,7 @@ TraceFileMessages trace_file_message_boxes();
 // failure, which has been shown through `messages`, with the records and any
 // existing file as they were.
 int run_trace_file(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
-                   std::string& file_name, const TraceFileMessages& messages,
-                   const TraceFileChooser& choose);
+                   std::string& file_name, const MessageBoxes& messages,
+                   const FileChooser& choose);
 
 }  // namespace tv

@@ -24,7 +24,7 @@ struct Dialog {
     bool ok = true;
     std::string answer;
     std::vector<int> asked;  // the flags of each showing
-    tv::ProjectFileChooser chooser() {
+    tv::FileChooser chooser() {
         return [this](int flags, std::string& path) {
             asked.push_back(flags);
             if (ok) path = answer;

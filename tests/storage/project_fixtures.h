@@ -16,7 +16,7 @@ namespace tv::test {
 struct Recorded {
     std::vector<std::string> messages;
     std::vector<std::string> warnings;
-    ProjectMessages sink() {
+    MessageBoxes sink() {
         return {[this](std::string_view t) { messages.emplace_back(t); },
                 [this](std::string_view t) { warnings.emplace_back(t); }};
     }

@@ -325,7 +325,7 @@ std::ostream& operator<<(std::ostream& os, const Shown& m) {
 struct Dialog {
     std::vector<std::optional<std::string>> answers;
     std::vector<int> asked;
-    tv::TraceFileChooser chooser() {
+    tv::FileChooser chooser() {
         return [this](int flags, std::string& path) {
             asked.push_back(flags);
             EXPECT_FALSE(answers.empty()) << "file dialog not expected";
@@ -344,7 +344,7 @@ struct Runner {
     Dialog dialog;
     int operator()(SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::string_view mode,
                    std::string& name) {
-        const tv::TraceFileMessages boxes{[this](std::string_view t) {
+        const tv::MessageBoxes boxes{[this](std::string_view t) {
                                               shown.push_back({false, std::string(t)});
                                           },
                                           [this](std::string_view t) {
