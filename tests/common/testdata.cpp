@@ -14,6 +14,8 @@ std::string testdata_dir() {
     if (const char* env = std::getenv("TARNOVAL_TESTDATA"); env && *env && fs::is_directory(env))
         return env;
     if (fs::is_directory(TARNOVAL_TESTDATA_DIR)) return TARNOVAL_TESTDATA_DIR;
+    // The shared folder of the workplace, for a checkout that does not lie beside it.
+    if (fs::is_directory("/work/shared/testdata")) return "/work/shared/testdata";
     return {};
 }
 

@@ -7,7 +7,7 @@
 namespace tv::test {
 
 // The shared test-data folder: $TARNOVAL_TESTDATA when set, else the folder
-// beside the project. Empty when neither exists.
+// beside the project, else the workplace's shared folder. Empty when none exists.
 std::string testdata_dir();
 
 // testdata_dir() + "/" + rel, or "" when the folder is absent.
