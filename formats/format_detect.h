@@ -1,0 +1,47 @@
+#pragma once
+// Shot-record file formats: the format codes and the detection that
+// classifies a file by its name and its first 3200 bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The format code of a shot-record file.
+enum SEISFORMAT : std::int32_t {
+    SEIS_MISSING = -1,   // file missing or cannot be opened
+    SEIS_UNKNOWN = 0,    // not recognised
+    SEIS_ABEM = 1,
+    SEIS_BISON1 = 2,
+    SEIS_BISON2 = 3,
+    SEIS_EGG = 4,        // EG&G, first variant
+    SEIS_EGG_V1 = 5,     // EG&G, second variant
+    SEIS_EGG2401 = 6,    // EG&G Geometrics 2401 (not supported)
+    SEIS_OYO = 7,
+    SEIS_SCINTREX = 8,   // Scintrex S-2 Echo (not supported)
+    SEIS_SEG2 = 9,
+    SEIS_SEGY = 10,
+    SEIS_TF = 11,        // multiplexed .TF format (not supported)
+    SEIS_DOLANG = 12,    // not supported
+    SEIS_WQM = 13,
+    SEIS_SUSPENS = 14,
+};
+
+// Classifies the file `name` (trailing blanks are no part of it) and returns
+// its SEISFORMAT code; it never changes a shot record and reads at most the
+// first 3200 bytes. When no file of that name exists, the file is looked for
+// under its bare name (the part after the last '/' or '\') in `folder`; a
+// blank folder means no second place. `found` receives the name under which
+// the file was found (blank when it was not), so the caller's own name is
+// never rewritten. Messages: the not-found message (code -1), "UNABLE TO OPEN
+// FILE: " (-1), "UNABLE TO IDENTIFY FORMAT FOR FILE " (0).
+int ISEISFT(std::string_view name, std::string_view folder, std::string& found);
+// ISEISFT without a second folder.
+int ISEISFT(std::string_view name);
+
+namespace tv {
+// The detection tests alone: the code for a file named `name` (as tested:
+// padded to 256 characters) whose first bytes are `head` (at most 3200 are
+// looked at; a shorter head reads as blanks beyond its end). 0 when no test
+// holds. No message.
+int classify_shot_file(std::string_view name, std::string_view head);
+}  // namespace tv

@@ -1,0 +1,29 @@
+#pragma once
+// Conversion between IEEE 754 single-precision floats and 32-bit IBM
+// hexadecimal floating-point words (SEG-Y sample format 1), bit by bit and
+// truncating, with the byte reversal between the machine's little-endian
+// memory and the file's most-significant-byte-first words.
+//
+// IBM word: bit 31 the sign, bits 30-24 the exponent X (excess 64, base 16),
+// bits 23-0 the fraction F: value = (-1)^sign * 0.F * 16^(X - 64).
+
+#include <cstdint>
+
+// Converts n IEEE floats (32-bit words in machine order) to IBM words stored
+// with their four bytes reversed, so that written to a file they stand most
+// significant byte first. The leading 1 of the IEEE fraction is always set,
+// also for a zero exponent field or 255; a word of 32 zero bits gives 0. in
+// and out may be the same buffer; n < 1 converts nothing.
+void IEEETOIBM(const void* in, void* out, int n);
+// Reverses the four bytes of each of n IBM words (as read from a file) and
+// converts it to an IEEE float: 0 for a zero word or fraction and for values
+// below the normal floats, the largest finite float of the sign above them;
+// every other IBM value converts exactly. in and out may be the same buffer.
+void IBMTOIEEE(const void* in, void* out, int n);
+
+namespace tv {
+// One word each way, without the byte reversal: IEEE bits to IBM bits and
+// IBM bits to IEEE bits.
+std::uint32_t ieee_to_ibm_bits(std::uint32_t ieee);
+std::uint32_t ibm_to_ieee_bits(std::uint32_t ibm);
+}  // namespace tv

@@ -1,0 +1,139 @@
+#pragma once
+// SEG-2 trace files (revision 1): the reader with its descriptor keywords and
+// companion pick files, and the writer.
+//
+// Layout (byte offsets from 0; every binary number in the byte order that
+// bytes 0-1 declare: 55 3A least significant byte first, 3A 55 most
+// significant byte first):
+//   file descriptor block, 32 bytes: 0 identifier 3A55, 2 revision, 4 size M
+//     of the pointer sub-block (u16), 6 number of traces N (16 bits), 8 string
+//     terminator size, 9-10 its characters, 11 line terminator size, 12-13 its
+//     characters, 14-31 reserved;
+//   32 .. 31 + M: the trace pointers, u32 offsets of the trace descriptor
+//     blocks;
+//   from 32 + M: the file descriptor strings;
+//   per trace, at its pointer: the trace descriptor block, 32 bytes: 0
+//     identifier 4422, 2 block size X (u16), 4 data block size (u32), 8 number
+//     of samples NS (32 bits), 12 sample format 1..5, 13-31 reserved; its
+//     strings from byte 32; the data block at pointer + X.
+// A string entry is a u16 offset to the next entry (2 + text + terminator),
+// the text and the string terminator; an offset of 2 or less (4 or less in a
+// trace's strings) ends a list. The writer ends each list with a 16-bit zero
+// and starts each trace descriptor block at a multiple of 4.
+//
+// Sample formats: 1 int16, 2 int32, 3 20-bit packed (groups of 10 bytes: a
+// 16-bit word of four signed 4-bit exponents, then four int16 mantissas;
+// sample = mantissa * 2^exponent; least-significant-byte-first files only),
+// 4 IEEE float32, 5 IEEE float64.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/shot_record.h"
+
+// The string and line terminators, one record for the reader and the writer:
+// the reader sets it from each file it reads (file descriptor bytes 8-13),
+// the writer to its own values before each write.
+struct SEG2TERMS {
+    int NSTRTERM = 1;                        // string terminator size in bytes
+    std::array<char, 2> STRTERM{'\x11', 0};  // its characters
+    int NLINETERM = 2;                       // line terminator size in bytes
+    std::array<char, 2> LINETERM{'\r', '\n'};
+};
+extern SEG2TERMS SEG2TERM;
+
+// The SEG-2 writer's delay-removal setting (settings key "Remove Delay="): 1
+// shifts the samples to remove the delay on Export to SEG-2 and when the
+// shot difference is written; any non-zero value counts as 1. The settings
+// file and the SEG-2 output parameters dialog read and set it; the writer
+// itself is told per call (SEG2OUT's remove_delay).
+extern int IREMOVEDELAY;
+
+// ------------------------------------------------------------------ reading
+
+// Reads the SEG-2 file `name` (trailing blanks are no part of it) into the
+// record. 0 when the file was read; 1 when the user pressed Cancel on the
+// progress dialog (no message); -1 when the file cannot be read or is not a
+// sound SEG-2 file (the message has been shown). On 1 and -1 the record is as
+// it was. The whole file is read in either case of header_only, which only
+// suppresses the progress dialog of a file of more than 100 traces. Header
+// fields that the file does not give keep the record's values, except those
+// that a fresh record gets (ALLOCSR); the record name and format code are
+// left to the caller.
+[[nodiscard]] int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only = false);
+
+// Reads the data block of trace i (ns samples of `format`, bytes_code 2, 4,
+// 10 or 8) from the file's current position into `buffer`, sized here for
+// the trace, and decodes it with DECODETRACE. status 0, or -1 after the
+// warning "ERROR READING TRACES FROM SEG2 FILE, TRACE:" (short read) or that
+// of DECODETRACE.
+void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
+                   int step, int ns, int bytes_code, bool big_endian, int& status);
+
+// Decodes ns samples of trace i from `buffer` into TRACES(1..ns, i) (output
+// sample k from input sample 1 + (k - 1) * step for formats 1, 2, 4 and 5),
+// blanks the rest of the column to 0, sets TRACEMAX(i) to the larger
+// magnitude of the trace's extremes and widens the record's AMPMIN and
+// AMPMAX. A big-endian buffer is reversed in place first; format 3 cannot be
+// (warning "BYTE SWAP ILLEGAL FOR FORMAT 3", status -1). A buffer too short
+// for ns samples, a trace outside the record or ns beyond NSAMP: status -1
+// with nothing converted.
+void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
+                 int bytes_code, bool big_endian, int& status);
+
+// Parses one file descriptor string text(1..n) into the record's file strings
+// (ACQUISITION_DATE ... UNITS, NOTE). status 0.
+void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr);
+
+// Parses one trace descriptor string text(1..n) of trace i. first_break gets
+// a FIRST_BREAK time in seconds; receiver_location becomes true on a
+// RECEIVER_LOCATION. status 0, or -1 after the fatal message of a bad value
+// of RECEIVER_LOCATION, SAMPLE_INTERVAL or SOURCE_LOCATION. n < 1, or a trace
+// outside the record's arrays, is ignored.
+void TDBPARSE(SHOTREC& sr, std::string_view text, int i, int n, float& first_break,
+              bool& receiver_location, int& status);
+
+// Read the picks of an opened companion text file (VS: three heading lines,
+// position and time words; PIK: one heading line, an ignored word, position,
+// time) into IBPICK of the traces nearest to each position. Nothing is shown.
+void VSFILEIN(SHOTREC& sr, int handle);
+void PIKFILEIN(SHOTREC& sr, int handle);
+
+// ------------------------------------------------------------------ writing
+
+// Writes the record as a SEG-2 file named `name` (trailing blanks are no part
+// of it; used as it stands): most significant byte first when big_endian;
+// format 1 32-bit floats, 2 32-bit integers scaled to 2,000,000 at TRACEMAX,
+// any other 16-bit integers scaled to 32,000; remove_delay shifts the samples
+// by NINT(DELAY / DT) and writes the delay as 0 (Save Traces passes false).
+// The progress dialog shows when `progress` is set or the record has more
+// than 100 traces. The file is written beside the target and renamed over it
+// when complete. 0 written; 1 cancelled by the user (no message); -1 failed
+// (message shown). On 1 and -1 the target is as it was. The record is never
+// changed.
+[[nodiscard]] int SEG2OUT(const SHOTREC& sr, std::string_view name, bool big_endian, int format,
+                          bool progress, bool remove_delay);
+
+// Writes one string entry: the 16-bit offset n + string terminator size + 2
+// in the given byte order, the n characters of the text (blanks past its
+// end) and the string terminator. 0, or the shortfall of the first of the
+// three writes that failed.
+int ICWSEG2(int handle, std::string_view text, int n, bool big_endian);
+
+namespace tv {
+
+// The candidates for a record's companion pick file of `kind` ("VS" or
+// "PIK"): the file-name part's extension (from its last ".") replaced by
+// "." + kind in upper case, then in lower case; a name without an extension
+// gets one. Folders are never changed.
+std::array<std::string, 2> seg2_companion_names(std::string_view seg2_name, std::string_view kind);
+
+// What a SEG-2 sample takes in a data block: bytes_code 2 (format 1), 4
+// (formats 2 and 4), 10 (format 3) or 8 (format 5); 0 for another format.
+int seg2_bytes_code(int format);
+
+}  // namespace tv

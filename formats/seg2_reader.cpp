@@ -1,0 +1,453 @@
+// The SEG-2 reader: walks the file descriptor block, its trace pointers and
+// strings, then per trace its descriptor block, strings and data block, and
+// converts the samples of the five formats to REAL. The file is read into a
+// fresh record that replaces the caller's only when the whole file was read.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <tuple>
+#include <utility>
+
+#include "formats/seg2.h"
+#include "formats/seg2_internal.h"
+#include "formats/trace_file_ui.h"
+#include "kit/kit.h"
+#include "library/binary_file.h"
+#include "library/missing.h"
+#include "library/numeric.h"
+#include "library/strings.h"
+
+namespace {
+
+using namespace tv::seg2;
+
+constexpr int kMaxStringText = 4096;  // longest string text the reader takes
+constexpr std::size_t kMessageWidth = 80;
+constexpr int kLongStringShown = 20;  // bytes of an over-long string shown
+
+constexpr std::string_view kOpen = "SEG2IN - ERROR OPENING SEG2 FILE";
+constexpr std::string_view kReadFileBlock = "SEG2IN - ERROR READING SEG2 FILE DESCRIP BLOCK";
+constexpr std::string_view kNotSeg2 = "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT";
+constexpr std::string_view kSeek910 = "SEG2IN - ERROR 910 SETTING SEG2 FILE POINTER";
+constexpr std::string_view kNoPointerSpace =
+    "Cannot allocate space for File descriptor trace pointer block";
+constexpr std::string_view kReadPointers = "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK";
+constexpr std::string_view kSeek930 = "SEG2IN - ERROR 930 SETTING SEG2 FILE POINTER";
+constexpr std::string_view kReadFileString = "SEG2IN - ERROR READING SEG2 FILE BLOCK STRING";
+constexpr std::string_view kParseFileBlock = "SEG2IN - ERROR PARSING FILE DESCRIPTOR BLOCK";
+constexpr std::string_view kSeekTrace = "SEG2IN - ERROR SETTING TO BEGINNING OF TRACE BLOCK";
+constexpr std::string_view kReadTraceBlock = "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK";
+constexpr std::string_view kNoTraceHeader = "SEG2IN - ERROR, TRACE HEADER BLOCK NOT FOUND";
+constexpr std::string_view kUnsupported = "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT: ";
+constexpr std::string_view kNoMemory = "CANNOT ALLOCATE ARRAYS IN SEG2IN";
+constexpr std::string_view kReadTraceString = "SEG2IN - ERROR READING SEG2 TRACE HEADER";
+constexpr std::string_view kParseTraceBlock = "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK";
+constexpr std::string_view kSeekData = "SEG2IN - ERROR SETTING TRACE DATA BLOCK POINTER";
+constexpr std::string_view kReadData = "SEG2IN - ERROR READING SEG2 TRACE DATA";
+constexpr std::string_view kShortTrace = "ERROR READING TRACES FROM SEG2 FILE, TRACE:";
+constexpr std::string_view kSwapFormat3 = "BYTE SWAP ILLEGAL FOR FORMAT 3";
+constexpr std::string_view kUnequal1 = "All traces in file must be of equal length";
+constexpr std::string_view kUnequal2 = "TRACE: ";
+constexpr std::string_view kUnequal3 = " has ";
+constexpr std::string_view kUnequal4 = " Samples, not ";
+constexpr std::string_view kLongFileString =
+    "File Descriptor Block String longer than 4096 characters: ";
+constexpr std::string_view kLongTraceString =
+    "Trace Descriptor Block String longer than 4096 characters: ";
+constexpr std::string_view kLastRead = "Last successful read: ";
+constexpr std::string_view kTraceNumber = "    TRACE:";
+constexpr std::string_view kTwoLines = "\r\n\r\n";
+
+std::string i5(long long v) { return IFmtWriteI(v, 5); }
+
+// Zero bytes shown as blanks.
+std::string shown(std::string_view bytes) {
+    std::string s(bytes);
+    std::replace(s.begin(), s.end(), '\0', ' ');
+    return s;
+}
+
+// Moves the record's arrays into `to`, which must hold none.
+void move_arrays(SHOTREC& from, SHOTREC& to) {
+    std::apply([&](auto... m) { (std::swap(from.*m, to.*m), ...); }, tv::kShotRecPerTraceArrays);
+    std::swap(from.TRACES, to.TRACES);
+    std::swap(from.LARRAYS, to.LARRAYS);
+}
+
+// A record with the header of sr and no arrays.
+SHOTREC header_copy(SHOTREC& sr) {
+    SHOTREC arrays;
+    move_arrays(sr, arrays);
+    SHOTREC copy = sr;
+    move_arrays(arrays, sr);
+    return copy;
+}
+
+// Data block bytes of ns samples of a format, and what must be read of them.
+struct DataBytes {
+    std::int64_t read;    // the bytes the reader reads
+    std::int64_t needed;  // the bytes that hold the ns samples
+};
+DataBytes data_bytes(int format, std::int64_t ns, int bytes_code) {
+    if (format != 3) return {ns * bytes_code, ns * bytes_code};
+    // 2.5 bytes a sample rounded up to a multiple of 16, in REAL arithmetic;
+    // never less than what the samples take.
+    const float groups = std::floor((2.5f * static_cast<float>(ns) + 15.0f) / 16.0f);
+    const std::int64_t padded = 16 * static_cast<std::int64_t>(groups);
+    const std::int64_t needed = format3_bytes(ns);
+    return {std::max(padded, needed), needed};
+}
+
+class Reader {
+  public:
+    Reader(std::string name, SHOTREC& work) : name_(std::move(name)), sr_(work) {}
+    ~Reader() {
+        if (handle_ >= 0) ICLSFIL(handle_);
+    }
+    int read(bool header_only);
+
+  private:
+    // A failure message: the text padded to 80 characters, the trace number.
+    int fail(std::string_view text) {
+        std::string m(text);
+        if (m.size() < kMessageWidth) m.resize(kMessageWidth, ' ');
+        m.append(kTraceNumber).append(i5(trace_));
+        tv::trace_file_message(m);
+        return -1;
+    }
+    bool read_bytes(void* buffer, std::int64_t n) {
+        return n >= 0 && n <= std::numeric_limits<int>::max() &&
+               JREDFIL(handle_, static_cast<std::uint8_t*>(buffer), static_cast<int>(n)) == 0;
+    }
+    int read_file_block();
+    template <class Parse>
+    int read_strings(bool trace_strings, Parse parse);
+    int read_trace(int i);
+
+    std::string name_;
+    SHOTREC& sr_;
+    int handle_ = -1;
+    std::int64_t size_ = 0;
+    bool big_endian_ = false;
+    int ntrace_ = 0;
+    int trace_ = 0;  // the trace being read, for the messages
+    std::vector<std::uint32_t> pointers_;
+    std::vector<std::uint8_t> text_;
+    std::string last_;  // the last string read successfully
+    std::vector<std::uint8_t> buffer_;
+    bool receiver_location_ = false;
+};
+
+int Reader::read_file_block() {
+    handle_ = IOPNRLY(name_);
+    if (handle_ < 0) return fail(kOpen);
+    size_ = IOsFileSize(name_);
+    std::uint8_t b[kBlockBytes];
+    if (!read_bytes(b, kBlockBytes)) return fail(kReadFileBlock);
+    if (!((b[0] == 0x55 && b[1] == 0x3A) || (b[0] == 0x3A && b[1] == 0x55))) return fail(kNotSeg2);
+    big_endian_ = b[0] == 0x3A;
+    SEG2TERM.NSTRTERM = b[8];
+    SEG2TERM.STRTERM = {static_cast<char>(b[9]), static_cast<char>(b[10])};
+    SEG2TERM.NLINETERM = b[11];
+    SEG2TERM.LINETERM = {static_cast<char>(b[12]), static_cast<char>(b[13])};
+
+    const int m = get16(b + 4, big_endian_);
+    ntrace_ = static_cast<std::int16_t>(get16(b + 6, big_endian_));
+    // A file of no traces, or of more traces than pointers, is no SEG-2 file
+    // that can be read.
+    if (ntrace_ <= 0) return fail(kNotSeg2);
+    if (ntrace_ > m / 4) return fail(kReadPointers);
+    if (ISETFIL(handle_, kBlockBytes) != 0) return fail(kSeek910);
+    try {
+        pointers_.assign(static_cast<std::size_t>((m + 3) / 4), 0);
+    } catch (const std::bad_alloc&) {
+        tv::trace_file_warning(kNoPointerSpace);
+        return -1;
+    }
+    if (!read_bytes(pointers_.data(), m)) return fail(kReadPointers);
+    if (ISETFIL(handle_, kBlockBytes + m) != 0) return fail(kSeek930);
+    return 0;
+}
+
+// Reads one list of descriptor strings from the current position and hands
+// each text, its terminator cut off and its unprintable characters blanked,
+// to parse(text, n), which returns false on a fatal value.
+template <class Parse>
+int Reader::read_strings(bool trace_strings, Parse parse) {
+    const unsigned list_end = trace_strings ? 4 : 2;
+    const std::string_view read_error = trace_strings ? kReadTraceString : kReadFileString;
+    last_.assign(kMaxStringText, ' ');
+    std::string text;
+    for (;;) {
+        std::uint8_t lb[2];
+        if (!read_bytes(lb, 2)) return fail(read_error);
+        const unsigned length = get16(lb, big_endian_);
+        if (length <= list_end) return 0;
+        const int n_text = static_cast<int>(length) - 2;
+        if (n_text > kMaxStringText) {
+            std::uint8_t head[kLongStringShown];
+            if (!read_bytes(head, kLongStringShown)) return fail(read_error);
+            std::string m(trace_strings ? kLongTraceString : kLongFileString);
+            m.append(IFmtWriteI(n_text, 10)).append(kTwoLines);
+            m.append(shown(std::string_view(reinterpret_cast<const char*>(head), kLongStringShown)));
+            m.append(kTwoLines).append(kLastRead).append("\"");
+            m.append(shown(tv::seg2::trimmed(last_))).append("\"");
+            tv::trace_file_message(m);
+            return fail(trace_strings ? kParseTraceBlock : kParseFileBlock);
+        }
+        text.assign(static_cast<std::size_t>(n_text), ' ');
+        if (!read_bytes(text.data(), n_text)) return fail(read_error);
+        last_.replace(0, text.size(), text);
+        std::fill(last_.begin() + n_text, last_.end(), ' ');
+        const int n = n_text - SEG2TERM.NSTRTERM;
+        if (n > 2) {
+            CHR_CHK(text, n);
+            if (!parse(text, n)) return fail(kParseTraceBlock);
+        }
+    }
+}
+
+int Reader::read_trace(int i) {
+    const std::uint32_t pointer = get32(
+        reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]), big_endian_);
+    if (ISETFIL(handle_, pointer) != 0) return fail(kSeekTrace);
+    std::uint8_t b[kBlockBytes];
+    if (!read_bytes(b, kBlockBytes)) return fail(kReadTraceBlock);
+    if (get16(b, big_endian_) != kTraceId) return fail(kNoTraceHeader);
+    const int format = b[12];
+    const int bytes_code = tv::seg2_bytes_code(format);
+    if (bytes_code == 0) return fail(std::string(kUnsupported) + i5(format));
+    const std::uint32_t block = get16(b + 2, big_endian_);
+    const std::int32_t ns = static_cast<std::int32_t>(get32(b + 8, big_endian_));
+    // The block must hold its own fixed part, and the samples must lie inside
+    // the file, before anything is sized from them.
+    if (block < static_cast<std::uint32_t>(kBlockBytes) || ns < 0) return fail(kReadTraceBlock);
+    const DataBytes bytes = data_bytes(format, ns, bytes_code);
+    const bool fits = static_cast<std::int64_t>(pointer) + block + bytes.needed <= size_ &&
+                      bytes.read <= std::numeric_limits<int>::max();
+    auto short_data = [&] {
+        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        return fail(kReadData);
+    };
+
+    if (i == 1) {
+        if (!fits) return short_data();
+        sr_.NSAMP = ns;
+        int status = 0;
+        DEALLOCSR(sr_, status);
+        ALLOCSR(sr_, status);
+        if (status != 0) {
+            tv::trace_file_message(kNoMemory);
+            return -1;
+        }
+    } else if (ns != sr_.NSAMP) {
+        std::string m(kUnequal1);
+        m.append(kTwoLines).append(name_).append(kTwoLines).append(kUnequal2).append(i5(i));
+        m.append(kUnequal3).append(i5(ns)).append(kUnequal4).append(i5(sr_.NSAMP));
+        tv::trace_file_message(m);
+        if (ns > sr_.NSAMP) return -1;
+    }
+    if (!fits) return short_data();
+
+    const std::size_t t = static_cast<std::size_t>(i - 1);
+    sr_.IRCVSTATION[t] = i;
+    float first_break = tv::kTableEnd;
+    const int status = read_strings(true, [&](const std::string& text, int n) {
+        int st = 0;
+        TDBPARSE(sr_, text, i, n, first_break, receiver_location_, st);
+        return st == 0;
+    });
+    if (status != 0) return status;
+
+    const int step = 1;  // every sample is read
+    sr_.DT *= static_cast<float>(step);
+    if (!isMissingGE(first_break) && sr_.DT > 0.0f) {
+        int pick = 0;
+        if (nint((1000.0f * first_break - sr_.DELAY) / sr_.DT, pick)) {
+            sr_.IBPICK[t] = pick;
+            sr_.LPICKS = true;
+        }
+    }
+
+    if (ISETFIL(handle_, static_cast<std::int64_t>(pointer) + block) != 0) return fail(kSeekData);
+    int st = 0;
+    READSEG2TRACE(handle_, sr_, buffer_, i, format, step, ns, bytes_code, big_endian_, st);
+    if (st != 0) return fail(kReadData);
+    return 0;
+}
+
+int Reader::read(bool header_only) {
+    sr_.AMPMIN = tv::kFarAway;
+    sr_.AMPMAX = -tv::kFarAway;
+    if (int st = read_file_block(); st != 0) return st;
+
+    sr_.UPHOLE = 0.0f;
+    sr_.SHOTDEPTH = 0.0f;
+    sr_.IFSLEN.fill(0);
+    for (std::string& s : sr_.FSTEXT) s.clear();
+    sr_.FSNOTE.clear();
+    sr_.UNITS = "m";
+    sr_.IFSLEN[11] = 1;
+    if (int st = read_strings(false, [&](const std::string& text, int n) {
+            int s = 0;
+            FDBPARSE(text, n, s, sr_);
+            return true;
+        });
+        st != 0)
+        return st;
+
+    sr_.NTRACE = ntrace_;
+    tv::TraceFileProgress progress(!header_only && ntrace_ > 100, name_);
+    for (int i = 1; i <= ntrace_; ++i) {
+        trace_ = i;
+        progress.set(i, ntrace_);
+        if (tv::trace_file_cancel_poll(0)) return 1;
+        if (int st = read_trace(i); st != 0) return st;
+    }
+
+    if (!receiver_location_) {
+        for (int j = 1; j <= ntrace_; ++j) sr_.GEOLOC[static_cast<std::size_t>(j - 1)] = static_cast<float>(j);
+        sr_.GEOSPACE = 1.0f;
+    }
+    if (sr_.GEOSPACE <= 0.0f && ntrace_ > 1) {
+        float lo = tv::kFarAway, hi = -tv::kFarAway;
+        FINDNX(sr_.GEOLOC.data(), ntrace_, lo, hi);
+        sr_.GEOSPACE = (hi - lo) / static_cast<float>(ntrace_ - 1);
+    }
+    if (!sr_.LPICKS) tv::seg2::read_companion_picks(sr_, name_);
+    return 0;
+}
+
+}  // namespace
+
+int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
+    tv::trace_file_cancel_poll(1);
+    SHOTREC work = header_copy(sr);
+    int status;
+    {
+        Reader reader(tv::seg2::trimmed(name), work);
+        status = reader.read(header_only);
+    }
+    if (status == 0) sr = std::move(work);
+    return status;
+}
+
+void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
+                   int step, int ns, int bytes_code, bool big_endian, int& status) {
+    status = -1;
+    const std::int64_t samples_in =
+        format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * std::max(step, 1);
+    const DataBytes bytes = data_bytes(format, samples_in, bytes_code);
+    if (bytes.read > std::numeric_limits<int>::max()) {
+        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        return;
+    }
+    const int n = static_cast<int>(bytes.read);
+    try {
+        if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        tv::trace_file_message(kNoMemory);
+        return;
+    }
+    const int shortfall = JREDFIL(handle, buffer.data(), n);
+    const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
+    if (delivered < bytes.needed) {
+        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        return;
+    }
+    // Padding the file does not hold reads as zero.
+    std::fill(buffer.begin() + delivered, buffer.begin() + n, std::uint8_t{0});
+    DECODETRACE(sr, std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), i, format,
+                step, ns, bytes_code, big_endian, status);
+}
+
+void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
+                 int bytes_code, bool big_endian, int& status) {
+    status = -1;
+    step = std::max(step, 1);
+    if (i < 1 || i > sr.TRACES.cols() || ns < 0 || ns > sr.TRACES.rows() ||
+        static_cast<int>(sr.TRACEMAX.size()) < i || tv::seg2_bytes_code(format) != bytes_code)
+        return;
+    const std::int64_t samples_in = format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * step;
+    if (static_cast<std::int64_t>(buffer.size()) < data_bytes(format, samples_in, bytes_code).needed)
+        return;
+    std::uint8_t* b = buffer.data();
+    const int words = static_cast<int>(samples_in);
+    if (big_endian) {
+        switch (bytes_code) {
+        case 2: I2SWAP(b, words); break;
+        case 4: F4SWAP(b, words); break;
+        case 8: F8SWAP(b, words); break;
+        default: tv::trace_file_warning(kSwapFormat3); return;
+        }
+    }
+
+    float* out = sr.TRACES.column(i);
+    const std::size_t stride = static_cast<std::size_t>(step) * static_cast<std::size_t>(bytes_code);
+    auto convert = [&](auto sample_at) {
+        for (int k = 0; k < ns; ++k) out[k] = sample_at(b + static_cast<std::size_t>(k) * stride);
+    };
+    switch (format) {
+    case 1:
+        convert([](const std::uint8_t* p) {
+            std::int16_t v;
+            std::memcpy(&v, p, 2);
+            return static_cast<float>(v);
+        });
+        break;
+    case 2:
+        convert([](const std::uint8_t* p) {
+            std::int32_t v;
+            std::memcpy(&v, p, 4);
+            return static_cast<float>(v);
+        });
+        break;
+    case 4:
+        convert([](const std::uint8_t* p) {
+            float v;
+            std::memcpy(&v, p, 4);
+            return v;
+        });
+        break;
+    case 5:
+        convert([](const std::uint8_t* p) {
+            double v;
+            std::memcpy(&v, p, 8);
+            // Beyond the largest float the value is infinite, as IEEE rounding gives.
+            constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
+            constexpr float kInf = std::numeric_limits<float>::infinity();
+            if (std::fabs(v) >= kLimit) return v > 0 ? kInf : -kInf;
+            return static_cast<float>(v);
+        });
+        break;
+    case 3:
+        for (int k0 = 0; k0 < ns; k0 += 4) {
+            const std::uint8_t* g = b + 10 * static_cast<std::size_t>(k0 / 4);
+            int e[4];
+            SPLEXP(g[0], g[1], e[0], e[1], e[2], e[3]);
+            for (int j = 0; j < 4 && k0 + j < ns; ++j) {
+                const std::int16_t m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
+                const float v = std::ldexp(static_cast<float>(m), e[j]);
+                out[k0 + j] = std::isnan(v) ? 0.0f : v;
+            }
+        }
+        break;
+    default:
+        return;
+    }
+    std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
+
+    float lo = tv::kFarAway, hi = -tv::kFarAway;
+    for (int k = 0; k < ns; ++k) {
+        if (out[k] < lo) lo = out[k];
+        if (out[k] > hi) hi = out[k];
+    }
+    // A trace without samples has a peak of 0 and leaves the record's extremes.
+    sr.TRACEMAX[static_cast<std::size_t>(i - 1)] = ns > 0 ? std::max(std::fabs(lo), hi) : 0.0f;
+    if (lo < sr.AMPMIN) sr.AMPMIN = lo;
+    if (hi > sr.AMPMAX) sr.AMPMAX = hi;
+    status = 0;
+}

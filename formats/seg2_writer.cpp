@@ -1,0 +1,392 @@
+// The SEG-2 writer: one shot record as a SEG-2 file, samples as 32-bit
+// floats, 32-bit or 16-bit integers, in either byte order, optionally shifted
+// to remove the delay. The file is written beside its target and renamed over
+// it only when complete.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "formats/seg2.h"
+#include "formats/seg2_internal.h"
+#include "formats/trace_file_ui.h"
+#include "kit/kit.h"
+#include "library/arrays.h"
+#include "library/binary_file.h"
+#include "library/strings.h"
+
+namespace {
+
+using namespace tv::seg2;
+
+constexpr int kMaxTraces = 16383;  // so that M = 4 N fits its 16-bit field
+constexpr int kRevision = 1;
+constexpr float kScale32 = 2000000.0f;  // integer traces are scaled to these peaks
+constexpr float kScale16 = 32000.0f;
+
+constexpr std::string_view kTooManyTraces =
+    "SEG2OUT - CANNOT WRITE MORE THAN 16383 TRACES: THE TRACE COUNT EXCEEDS THE 16-BIT LIMIT";
+constexpr std::string_view kNoTraces = "SEG2OUT - THE RECORD HOLDS NO TRACES TO WRITE";
+constexpr std::string_view kReadOnly = "File is Read-Only. Please change file attributes";
+constexpr std::string_view kOpen1 = "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: ";
+constexpr std::string_view kOpen2 = " Be sure existing file is not read-only";
+constexpr std::string_view kNoStringBuffer = "CANNOT ALLOCATE CREC IN SEG2OUT";
+constexpr std::string_view kNoWorkArray = "Cannot allocate array for trace storage in SEG2OUT";
+constexpr std::string_view kWriteString = "SEG2OUT - ERROR WRITING SEG2 STRING DESCRIPTOR";
+constexpr std::string_view kWriteBlock = "SEG2OUT - ERROR WRITING SEG2 TRACE DATA BLOCK";
+constexpr std::string_view kSeek = "SEG2OUT - ERROR SETTING SEG2 FILE POINTER";
+
+// One string entry appended to out: offset, text(1..n) (blanks past its end),
+// string terminator.
+void append_entry(std::vector<std::uint8_t>& out, std::string_view text, int n, bool big_endian) {
+    const int terminator = SEG2TERM.NSTRTERM;
+    const std::size_t at = out.size();
+    out.resize(at + 2 + static_cast<std::size_t>(n + terminator), std::uint8_t{' '});
+    put16(out.data() + at, static_cast<std::uint32_t>(n + terminator + 2), big_endian);
+    std::memcpy(out.data() + at + 2, text.data(), std::min<std::size_t>(text.size(), n));
+    for (int k = 0; k < terminator; ++k)
+        out[at + 2 + static_cast<std::size_t>(n + k)] =
+            static_cast<std::uint8_t>(k < 2 ? SEG2TERM.STRTERM[static_cast<std::size_t>(k)] : 0);
+}
+
+// A keyword string: the keyword, then each value after one blank; trailing
+// blanks are cut when it is added.
+class Keyword {
+  public:
+    explicit Keyword(std::string_view keyword) : s_(keyword) {}
+    Keyword& text(std::string_view v) {
+        s_.append(" ").append(v);
+        return *this;
+    }
+    Keyword& f(float v, int w, int d) { return text(IFmtWriteF(v, w, d)); }
+    Keyword& i6(long long v) { return text(IFmtWriteI(v, 6)); }
+    const std::string& str() const { return s_; }
+
+  private:
+    std::string s_;
+};
+
+void add(std::vector<std::uint8_t>& out, const Keyword& k, bool big_endian) {
+    const std::string& s = k.str();
+    append_entry(out, s, INDSTR(s, static_cast<int>(s.size())), big_endian);
+}
+
+// The first n characters of a stored text (n capped at the field's width).
+std::string stored(const std::string& text, int n, std::size_t width) {
+    std::string s = text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width));
+    s.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width), ' ');
+    return s;
+}
+
+void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
+    struct Text {
+        std::string_view keyword;
+        int field;
+    };
+    // In the order the reader takes them (GENERAL_CONSTANT and NOTE are
+    // written back as they were read).
+    static constexpr Text kTexts[] = {
+        {"ACQUISITION_DATE", 0}, {"ACQUISITION_TIME", 1}, {"CLIENT", 2},
+        {"COMPANY", 3},          {"GENERAL_CONSTANT", 4}, {"INSTRUMENT", 5},
+        {"JOB_ID", 6},           {"OBSERVER", 7},         {"PROCESSING_DATE", 8},
+        {"PROCESSING_TIME", 9},
+    };
+    for (const Text& t : kTexts) {
+        const int n = sr.IFSLEN[static_cast<std::size_t>(t.field)];
+        if (n > 0) add(out, Keyword(t.keyword).text(stored(sr.FSTEXT[static_cast<std::size_t>(t.field)], n, tv::kFsTextChars)), be);
+    }
+    const int nsort = sr.IFSLEN[10];
+    add(out, Keyword("TRACE_SORT").text(nsort > 0 ? stored(sr.FSTEXT[10], nsort, tv::kFsTextChars) : "AS_ACQUIRED"), be);
+    std::string units = stored(sr.UNITS, static_cast<int>(tv::kSrUnitsChars), tv::kSrUnitsChars);
+    CHR_CHK(units, static_cast<int>(units.size()));
+    if (INDSTR(units, static_cast<int>(units.size())) > 0) add(out, Keyword("UNITS").text(units), be);
+    const int nnote = sr.IFSLEN[12];
+    if (nnote > 0) {
+        // The note keeps the separator that followed its keyword when read.
+        const std::string note = stored(sr.FSNOTE, nnote, tv::kFsNoteChars);
+        Keyword k("NOTE");
+        if (note.front() == ' ')
+            k = Keyword("NOTE" + note);
+        else
+            k.text(note);
+        add(out, k, be);
+    }
+}
+
+// The strings of trace t (0-based). Returns the delay shift k of the samples.
+void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
+                   std::vector<std::uint8_t>& out, bool be) {
+    auto put = [&](const Keyword& k) { add(out, k, be); };
+    auto f101 = [](float v) { return IFmtWriteF(v, 10, 1); };
+    auto filter = [&](std::string_view keyword, float freq, float slope, bool slope_when) {
+        Keyword k(keyword);
+        k.text(f101(freq));
+        if (slope_when) k.text(f101(slope));
+        put(k);
+    };
+    if (sr.ALIASFREQ[t] != 0.0f) filter("ALIAS_FILTER", sr.ALIASFREQ[t], sr.ALIASSLOPE[t], sr.ALIASSLOPE[t] != 0.0f);
+    if (sr.IAMPREC[t] > 0)
+        put(Keyword("AMPLITUDE_RECOVERY").text(sr.IAMPREC[t] == 2 ? "SPHERICAL" : sr.IAMPREC[t] == 3 ? "AGC" : "NONE"));
+    if (sr.BANDREJ1[t] > 0.0f) filter("BAND_REJECT_FILTER", sr.BANDREJ1[t], sr.BANDREJ2[t], sr.BANDREJ2[t] > 0.0f);
+    if (sr.ICDPNUM[t] > 0) put(Keyword("CDP_NUMBER").i6(sr.ICDPNUM[t]));
+    if (sr.ICDPTRACE[t] > 0) put(Keyword("CDP_TRACE").i6(sr.ICDPTRACE[t]));
+    put(Keyword("CHANNEL_NUMBER").i6(sr.ICHANNEL[t] > 0 ? sr.ICHANNEL[t] : static_cast<int>(t + 1)));
+    if (sr.DATUM[t] > 0.0f) put(Keyword("DATUM").text(f101(sr.DATUM[t])));
+    if (remove_delay)
+        put(Keyword("DELAY").f(0.0f, 10, 5));
+    else
+        put(Keyword("DELAY").f(sr.DELAY * 0.001f, 12, 7));
+    if (sr.DESCALE[t] > 0.0f) put(Keyword("DESCALING_FACTOR").text(f101(sr.DESCALE[t])));
+    if (sr.DBANDREJ1[t] > 0.0f)
+        filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t], sr.DBANDREJ2[t] > 0.0f);
+    if (sr.DHICUTFREQ[t] != 0.0f)
+        filter("DIGITAL_HIGH_CUT_FILTER", sr.DHICUTFREQ[t], sr.DHICUTSLOPE[t], sr.DHICUTSLOPE[t] != 0.0f);
+    if (sr.DLOCUTFREQ[t] != 0.0f)
+        filter("DIGITAL_LOW_CUT_FILTER", sr.DLOCUTFREQ[t], sr.DLOCUTSLOPE[t], sr.DLOCUTSLOPE[t] != 0.0f);
+    if (sr.IENDGROUP[t] != 0) put(Keyword("END_OF_GROUP").i6(sr.IENDGROUP[t]));
+    if (sr.IFXGAIN[t] != 0) put(Keyword("FIXED_GAIN").i6(sr.IFXGAIN[t]));
+    if (sr.IHICUT[t] != 0)
+        put(Keyword("HIGH_CUT_FILTER").i6(sr.IHICUT[t]));
+    else if (sr.HICUTFREQ[t] != 0.0f)
+        filter("HIGH_CUT_FILTER", sr.HICUTFREQ[t], sr.HICUTSLOPE[t], sr.HICUTSLOPE[t] != 0.0f);
+    if (sr.ILINEID[t] > 0) put(Keyword("LINE_ID").i6(sr.ILINEID[t]));
+    if (sr.ILOCUT[t] != 0)
+        put(Keyword("LOW_CUT_FILTER").i6(sr.ILOCUT[t]));
+    else if (sr.LOCUTFREQ[t] != 0.0f)
+        filter("LOW_CUT_FILTER", sr.LOCUTFREQ[t], sr.LOCUTSLOPE[t], sr.LOCUTSLOPE[t] != 0.0f);
+    if (sr.INOTCH[t] != 0)
+        put(Keyword("NOTCH_FREQUENCY").i6(sr.INOTCH[t]));
+    else if (sr.NOTCHFREQ[t] != 0.0f)
+        put(Keyword("NOTCH_FREQUENCY").text(f101(sr.NOTCHFREQ[t])));
+    if (sr.IPOLARITY[t] == 1 || sr.IPOLARITY[t] == -1) put(Keyword("POLARITY").i6(sr.IPOLARITY[t]));
+    if (sr.IRCVSTATION[t] != 0) put(Keyword("RECEIVER_STATION_NUMBER").i6(sr.IRCVSTATION[t]));
+    put(Keyword("RECEIVER_LOCATION").text(f101(sr.GEOLOC[t])).text(f101(sr.GEOLOCY[t])).text(f101(sr.GEOELE[t])));
+    put(Keyword("SAMPLE_INTERVAL").f(sr.DT / 1000.0f, 12, 7));
+    if (sr.ISHOT > 0) put(Keyword("SHOT_SEQUENCE_NUMBER").i6(sr.ISHOT));
+    if (sr.SKEW[t] != 0.0f) put(Keyword("SKEW").f(sr.SKEW[t], 10, 5));
+    if (sr.ISHOTSEQ[t] != 0) put(Keyword("SHOT_SEQUENCE").i6(sr.ISHOTSEQ[t]));
+    put(Keyword("SOURCE_LOCATION")
+            .text(f101(sr.SHOTLOCX[t]))
+            .text(f101(sr.SHOTLOCY[t]))
+            .text(f101(sr.SHOTELEV))
+            .f(0.0f, 10, 5));
+    if (sr.ISRCSTATION[t] != 0) put(Keyword("SOURCE_STATION_NUMBER").i6(sr.ISRCSTATION[t]));
+    if (sr.IVSTACK[t] != 0) put(Keyword("STACK").i6(sr.IVSTACK[t]));
+    put(Keyword("TRACE_TYPE").text(sr.LDEADTR[t] ? "DEAD" : sr.LRADAR ? "RADAR_DATA" : "SEISMIC_DATA"));
+    if (sr.SRCSTATIC[t] != 0.0f || sr.RCVSTATIC[t] != 0.0f || sr.TOTSTATIC[t] != 0.0f)
+        put(Keyword("STATIC_CORRECTION").f(sr.SRCSTATIC[t], 12, 7).f(sr.RCVSTATIC[t], 12, 7).f(sr.TOTSTATIC[t], 12, 7));
+    if (sr.IBPICK[t] > 0)
+        put(Keyword("FIRST_BREAK_(SECONDS)")
+                .f((static_cast<float>(sr.IBPICK[t]) * sr.DT + sr.DELAY) / 1000.0f, 12, 7));
+}
+
+// Real to integer with halves away from zero, saturating at the limits of T;
+// NaN gives 0.
+template <class T>
+T saturated(float v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::round(static_cast<double>(v));
+    if (r <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+
+// Moves the n samples by k places (the vacated places 0); a shift of the
+// whole length or more leaves only zeros.
+template <class T, class Shift>
+void shift(T* a, int n, long long k, Shift library_shift) {
+    if (k == 0 || n < 1) return;
+    if (k >= n || k <= -n) {
+        std::fill(a, a + n, T{0});
+        return;
+    }
+    library_shift(a, n, static_cast<int>(k));
+}
+
+class Writer {
+  public:
+    Writer(const SHOTREC& sr, std::string name, bool be, int format, bool progress, bool remove)
+        : sr_(sr), name_(std::move(name)), be_(be), format_(format == 1 || format == 2 ? format : 3),
+          progress_flag_(progress), remove_delay_(remove && sr.DT > 0.0f) {}
+    int write();
+
+  private:
+    int fail(std::string_view text) {
+        tv::trace_file_message(text);
+        return -1;
+    }
+    bool put(tv::SafeFile& file, const std::vector<std::uint8_t>& bytes) {
+        if (JRITFIL(file.handle(), bytes.data(), static_cast<int>(bytes.size())) != 0) return false;
+        position_ += static_cast<std::int64_t>(bytes.size());
+        return true;
+    }
+    int bytes_per_sample() const { return format_ == 3 ? 2 : 4; }
+    int seg2_code() const { return format_ == 1 ? 4 : format_ == 2 ? 2 : 1; }
+    void samples(std::size_t t, std::vector<std::uint8_t>& out);
+
+    const SHOTREC& sr_;
+    std::string name_;
+    bool be_;
+    int format_;  // 1 float, 2 int32, 3 int16
+    bool progress_flag_;
+    bool remove_delay_;
+    long long shift_ = 0;
+    std::int64_t position_ = 0;
+    std::vector<float> f_;
+    std::vector<std::int32_t> i32_;
+    std::vector<std::int16_t> i16_;
+};
+
+void Writer::samples(std::size_t t, std::vector<std::uint8_t>& out) {
+    const int ns = std::max(sr_.NSAMP, 0);
+    const float* column = sr_.TRACES.column(static_cast<int>(t + 1));
+    const float peak = sr_.TRACEMAX[t];
+    // A trace without a usable peak is written as zeros.
+    const bool scaled = peak > 0.0f && std::isfinite(peak);
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(ns) * static_cast<std::size_t>(bytes_per_sample()));
+    std::uint8_t* dst = out.data() + at;
+    switch (format_) {
+    case 1:
+        std::copy(column, column + ns, f_.begin());
+        shift(f_.data(), ns, shift_, SHIFTF);
+        if (be_) F4SWAP(f_.data(), ns);
+        std::memcpy(dst, f_.data(), static_cast<std::size_t>(ns) * 4);
+        break;
+    case 2: {
+        const float scale = scaled ? kScale32 / peak : 0.0f;
+        for (int k = 0; k < ns; ++k) i32_[static_cast<std::size_t>(k)] = scaled ? saturated<std::int32_t>(column[k] * scale) : 0;
+        shift(i32_.data(), ns, shift_, SHIFTI);
+        if (be_) F4SWAP(i32_.data(), ns);
+        std::memcpy(dst, i32_.data(), static_cast<std::size_t>(ns) * 4);
+        break;
+    }
+    default: {
+        const float scale = scaled ? kScale16 / peak : 0.0f;
+        for (int k = 0; k < ns; ++k) i16_[static_cast<std::size_t>(k)] = scaled ? saturated<std::int16_t>(column[k] * scale) : 0;
+        shift(i16_.data(), ns, shift_, SHIFTI2);
+        if (be_) I2SWAP(i16_.data(), ns);
+        std::memcpy(dst, i16_.data(), static_cast<std::size_t>(ns) * 2);
+        break;
+    }
+    }
+}
+
+int Writer::write() {
+    const int ntrace = sr_.NTRACE;
+    if (ntrace > kMaxTraces) return fail(kTooManyTraces);
+    const int ns = std::max(sr_.NSAMP, 0);
+    const std::size_t nt = static_cast<std::size_t>(std::max(ntrace, 0));
+    if (ntrace < 1 || !sr_.LARRAYS || sr_.TRACES.rows() < ns || sr_.TRACES.cols() < ntrace ||
+        sr_.GEOLOC.size() < nt || sr_.IBPICK.size() < nt || sr_.LDEADTR.size() < nt)
+        return fail(kNoTraces);
+
+    // The shift that removes the delay, the same for every trace.
+    if (remove_delay_) {
+        const float k = sr_.DELAY / sr_.DT;
+        shift_ = std::isfinite(k) && std::fabs(k) < static_cast<float>(ns) ? std::lround(k)
+                 : k > 0 ? ns : -static_cast<long long>(ns);
+    }
+
+    SEG2TERM = SEG2TERMS{};  // string terminator 11 hex, lines CR LF
+    tv::SafeFile file(name_);
+    if (!file.is_open()) {
+        if (file.failure() == tv::CreateFailure::ReadOnly) return fail(kReadOnly);
+        return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
+    }
+
+    std::vector<std::uint8_t> block;
+    try {
+        block.reserve(4096);
+        const std::size_t nsz = static_cast<std::size_t>(ns);
+        if (format_ == 1) f_.resize(nsz);
+        if (format_ == 2) i32_.resize(nsz);
+        if (format_ == 3) i16_.resize(nsz);
+    } catch (const std::bad_alloc&) {
+        return fail(block.capacity() == 0 ? kNoStringBuffer : kNoWorkArray);
+    }
+    struct Busy {
+        Busy() { tv::trace_file_busy_pointer(true); }
+        ~Busy() { tv::trace_file_busy_pointer(false); }
+    } busy;
+
+    // File descriptor block, the pointer placeholder and the file strings.
+    const int m = 4 * ntrace;
+    block.assign(static_cast<std::size_t>(kBlockBytes + m), 0);
+    put16(block.data(), kFileId, be_);
+    put16(block.data() + 2, kRevision, be_);
+    put16(block.data() + 4, static_cast<std::uint32_t>(m), be_);
+    put16(block.data() + 6, static_cast<std::uint32_t>(ntrace), be_);
+    block[8] = static_cast<std::uint8_t>(SEG2TERM.NSTRTERM);
+    block[9] = static_cast<std::uint8_t>(SEG2TERM.STRTERM[0]);
+    block[10] = static_cast<std::uint8_t>(SEG2TERM.STRTERM[1]);
+    block[11] = static_cast<std::uint8_t>(SEG2TERM.NLINETERM);
+    block[12] = static_cast<std::uint8_t>(SEG2TERM.LINETERM[0]);
+    block[13] = static_cast<std::uint8_t>(SEG2TERM.LINETERM[1]);
+    if (!put(file, block)) return fail(kWriteBlock);
+    block.clear();
+    file_strings(sr_, block, be_);
+    block.resize(block.size() + 2, 0);  // the list's closing zero
+    if (!put(file, block)) return fail(kWriteString);
+
+    tv::TraceFileProgress progress(progress_flag_ || ntrace > 100, name_);
+    std::vector<std::uint8_t> pointers(static_cast<std::size_t>(m), 0);
+    const std::uint32_t data_bytes = static_cast<std::uint32_t>(ns * bytes_per_sample());
+    for (int i = 1; i <= ntrace; ++i) {
+        progress.set(i, ntrace);
+        if (tv::trace_file_cancel_poll(0)) return 1;
+        const std::size_t t = static_cast<std::size_t>(i - 1);
+
+        // Each descriptor block starts at a multiple of 4, zeros before it.
+        block.assign(static_cast<std::size_t>((4 - position_ % 4) % 4), 0);
+        const std::int64_t start = position_ + static_cast<std::int64_t>(block.size());
+        put32(pointers.data() + 4 * t, static_cast<std::uint32_t>(start), be_);
+        const std::size_t fixed = block.size();
+        block.resize(fixed + kBlockBytes, 0);
+        put16(block.data() + fixed, kTraceId, be_);
+        put32(block.data() + fixed + 4, data_bytes, be_);
+        put32(block.data() + fixed + 8, static_cast<std::uint32_t>(ns), be_);
+        block[fixed + 12] = static_cast<std::uint8_t>(seg2_code());
+        trace_strings(sr_, t, remove_delay_, block, be_);
+        block.resize(block.size() + 2, 0);  // the list's closing zero
+        block.resize(fixed + ((block.size() - fixed + 3) / 4) * 4, 0);
+        put16(block.data() + fixed + 2, static_cast<std::uint32_t>(block.size() - fixed), be_);
+        try {
+            samples(t, block);
+        } catch (const std::bad_alloc&) {
+            return fail(kNoWorkArray);
+        }
+        if (!put(file, block)) return fail(kWriteBlock);
+    }
+
+    if (ISETFIL(file.handle(), kBlockBytes) != 0) return fail(kSeek);
+    if (JRITFIL(file.handle(), pointers.data(), m) != 0) return fail(kWriteBlock);
+    if (file.commit() != 0) return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
+    return 0;
+}
+
+}  // namespace
+
+int SEG2OUT(const SHOTREC& sr, std::string_view name, bool big_endian, int format, bool progress,
+            bool remove_delay) {
+    Writer writer(sr, tv::seg2::trimmed(name), big_endian, format, progress, remove_delay);
+    return writer.write();
+}
+
+int ICWSEG2(int handle, std::string_view text, int n, bool big_endian) {
+    n = std::max(n, 0);
+    std::vector<std::uint8_t> entry;
+    append_entry(entry, text, n, big_endian);
+    const int sizes[3] = {2, n, SEG2TERM.NSTRTERM};
+    std::size_t at = 0;
+    for (int part : sizes) {
+        if (part > 0) {
+            const int shortfall = JRITFIL(handle, entry.data() + at, part);
+            if (shortfall != 0) return shortfall;
+        }
+        at += static_cast<std::size_t>(part);
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "formats/trace_file_ui.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace tv {
+namespace {
+
+void print_message(std::string_view text) {
+    std::fprintf(stderr, "Kestrane Library Message: %.*s\n", static_cast<int>(text.size()),
+                 text.data());
+}
+
+TraceFileUi default_ui() {
+    TraceFileUi ui;
+    ui.message = print_message;
+    ui.warning = print_message;
+    ui.cancel_poll = [](int) { return false; };
+    ui.progress_show = [](std::string_view) {};
+    ui.progress_set = [](int) {};
+    ui.progress_hide = [] {};
+    ui.busy_pointer = [](bool) {};
+    return ui;
+}
+
+TraceFileUi& installed() {
+    static TraceFileUi ui = default_ui();
+    return ui;
+}
+
+template <class F>
+void take(F& into, F& from) {
+    if (from) into = std::move(from);
+}
+
+}  // namespace
+
+void set_trace_file_ui(TraceFileUi ui) {
+    TraceFileUi& to = installed();
+    take(to.message, ui.message);
+    take(to.warning, ui.warning);
+    take(to.cancel_poll, ui.cancel_poll);
+    take(to.progress_show, ui.progress_show);
+    take(to.progress_set, ui.progress_set);
+    take(to.progress_hide, ui.progress_hide);
+    take(to.busy_pointer, ui.busy_pointer);
+}
+
+void reset_trace_file_ui() { installed() = default_ui(); }
+
+void trace_file_message(std::string_view text) { installed().message(text); }
+void trace_file_warning(std::string_view text) { installed().warning(text); }
+bool trace_file_cancel_poll(int reset) { return installed().cancel_poll(reset); }
+void trace_file_progress_show(std::string_view file_name) { installed().progress_show(file_name); }
+void trace_file_progress_set(int percent) { installed().progress_set(percent); }
+void trace_file_progress_hide() { installed().progress_hide(); }
+void trace_file_busy_pointer(bool busy) { installed().busy_pointer(busy); }
+
+TraceFileProgress::TraceFileProgress(bool show, std::string_view file_name) : shown_(show) {
+    if (!shown_) return;
+    trace_file_progress_show(file_name);
+    trace_file_cancel_poll(1);
+}
+
+TraceFileProgress::~TraceFileProgress() {
+    if (!shown_) return;
+    trace_file_progress_hide();
+    trace_file_cancel_poll(1);
+}
+
+void TraceFileProgress::set(int i, int n) {
+    if (!shown_ || n < 1) return;
+    const float percent = 100.0f * static_cast<float>(i) / static_cast<float>(n);
+    trace_file_progress_set(static_cast<int>(std::lround(percent)));
+}
+
+}  // namespace tv

@@ -1,0 +1,433 @@
+// The SEG-2 reader on hand-made files: both byte orders, every sample
+// format, the 20-bit packed format, unequal traces, picks, positions,
+// progress and cancel, and corrupt files refused with the record unchanged.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/seg2.h"
+#include "kit/kit.h"
+#include "tests/common/testdata.h"
+#include "tests/formats/seg2_fixture.h"
+
+namespace {
+
+using namespace tv::test;
+
+std::string file_in_temp(const Bytes& b, const std::string& name = "shot.sg2") {
+    const std::string path = tv::test::temp_dir() + "/" + name;
+    write_bytes(path, b);
+    return path;
+}
+
+// Two traces of three samples, the values and their block in `format`.
+Seg2Spec two_traces(bool be, int format) {
+    const std::vector<std::vector<double>> values = {{1, -2, 3}, {-40, 5, 6}};
+    Seg2Spec s;
+    s.be = be;
+    s.file_strings = {"UNITS METERS", "CLIENT ACME SURVEYS LTD"};
+    for (int i = 0; i < 2; ++i) {
+        Seg2Trace t;
+        t.format = format;
+        t.ns = 3;
+        t.strings = {"SAMPLE_INTERVAL 0.00025", "RECEIVER_LOCATION " + std::to_string(10 * (i + 1)) + " 2 3",
+                     "SOURCE_LOCATION -5 0 0"};
+        const auto& v = values[static_cast<std::size_t>(i)];
+        switch (format) {
+        case 1: t.data = int16_block({int(v[0]), int(v[1]), int(v[2])}, be); break;
+        case 2: t.data = int32_block({(long long)v[0], (long long)v[1], (long long)v[2]}, be); break;
+        case 4: t.data = float_block({float(v[0]), float(v[1]), float(v[2])}, be); break;
+        case 5: t.data = double_block(v, be); break;
+        }
+        s.traces.push_back(t);
+    }
+    return s;
+}
+
+TEST(Seg2Reader, ReadsEveryWholeSampleFormatInBothByteOrders) {
+    for (bool be : {false, true}) {
+        for (int format : {1, 2, 4, 5}) {
+            SCOPED_TRACE("big-endian " + std::to_string(be) + " format " + std::to_string(format));
+            UiRecorder ui;
+            const std::string path = file_in_temp(build_seg2(two_traces(be, format)).bytes);
+            SHOTREC sr;
+            ASSERT_EQ(SEG2IN(sr, path), 0);
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(sr.NTRACE, 2);
+            EXPECT_EQ(sr.NSAMP, 3);
+            EXPECT_FLOAT_EQ(sr.DT, 0.25f);
+            EXPECT_EQ(sr.TRACES(1, 1), 1.0f);
+            EXPECT_EQ(sr.TRACES(2, 1), -2.0f);
+            EXPECT_EQ(sr.TRACES(3, 2), 6.0f);
+            EXPECT_EQ(sr.TRACEMAX[0], 3.0f);
+            EXPECT_EQ(sr.TRACEMAX[1], 40.0f);
+            EXPECT_EQ(sr.AMPMIN, -40.0f);
+            EXPECT_EQ(sr.AMPMAX, 6.0f);
+            EXPECT_EQ(sr.GEOLOC[1], 20.0f);
+            EXPECT_EQ(sr.GEOLOCY[1], 2.0f);
+            EXPECT_EQ(sr.GEOELE[1], 3.0f);
+            EXPECT_EQ(sr.SHOTX, -5.0f);
+            EXPECT_EQ(sr.GOFF[0], 15.0f);
+            EXPECT_EQ(sr.GOFF[1], 25.0f);
+            EXPECT_FLOAT_EQ(sr.GEOSPACE, 10.0f);
+            EXPECT_EQ(sr.IRCVSTATION[1], 2);
+            EXPECT_EQ(sr.UNITS, "METE");
+            EXPECT_EQ(sr.FSTEXT[2], "ACME SURVEYS LTD");
+            EXPECT_EQ(SEG2TERM.NSTRTERM, 1);
+            EXPECT_EQ(SEG2TERM.STRTERM[0], '\x11');
+        }
+    }
+}
+
+TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeAreInfinite) {
+    Seg2Spec s;
+    Seg2Trace t;
+    t.format = 5;
+    t.ns = 3;
+    t.data = double_block({1.0e300, -1.0e300, 0.1}, false);
+    s.traces = {t};
+    UiRecorder ui;
+    SHOTREC sr;
+    ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+    EXPECT_TRUE(std::isinf(sr.TRACES(1, 1)) && sr.TRACES(1, 1) > 0);
+    EXPECT_TRUE(std::isinf(sr.TRACES(2, 1)) && sr.TRACES(2, 1) < 0);
+    EXPECT_EQ(sr.TRACES(3, 1), 0.1f);
+}
+
+// The packed format decoded here from its rules, independently of the reader.
+float format3_sample(const Bytes& block, int k) {
+    const std::uint8_t* g = block.data() + 10 * (k / 4);
+    const int j = k % 4;
+    const int nibble = (j < 2 ? g[0] : g[1]) >> (4 * (j % 2)) & 15;
+    const int e = nibble >= 8 ? nibble - 16 : nibble;
+    const int m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
+    return static_cast<float>(m) * std::pow(2.0f, static_cast<float>(e));
+}
+
+TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
+    struct Case {
+        int ns;
+        bool pad_to_16;  // the block rounded up to a multiple of 16 bytes
+    };
+    for (const Case c : {Case{4, true}, Case{6, true}, Case{13, false}, Case{1000, false},
+                         Case{1000, true}, Case{1, false}}) {
+        SCOPED_TRACE("ns " + std::to_string(c.ns));
+        Bytes block;
+        for (int g = 0; g < (c.ns + 3) / 4; ++g) {
+            // The exponent word F1 07 gives 1, -1, 7 and 0.
+            const int e[4] = {1, -1, 7, 0};
+            const int e2[4] = {-8, 3, 0, -2};
+            const int m[4] = {100 + g, -300 - g, 32767, -32768};
+            format3_group(block, g % 2 ? e2 : e, m);
+        }
+        block.resize(static_cast<std::size_t>(10 * (c.ns / 4) + (c.ns % 4 ? 2 + 2 * (c.ns % 4) : 0)));
+        if (c.pad_to_16) block.resize((static_cast<std::size_t>(2.5 * c.ns) + 15) / 16 * 16, 0);
+        EXPECT_EQ(block[0], 0xF1);
+        EXPECT_EQ(block[1], 0x07);
+        Seg2Spec s;
+        Seg2Trace t;
+        t.format = 3;
+        t.ns = c.ns;
+        t.data = block;
+        s.traces = {t};
+        UiRecorder ui;
+        SHOTREC sr;
+        // The data block is the last thing in the file, unpadded or padded.
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0) << ::testing::PrintToString(ui.messages);
+        ASSERT_EQ(sr.NSAMP, c.ns);
+        float peak = 0.0f;
+        for (int k = 0; k < c.ns; ++k) {
+            ASSERT_EQ(sr.TRACES(k + 1, 1), format3_sample(block, k)) << "sample " << k + 1;
+            peak = std::max(peak, std::fabs(format3_sample(block, k)));
+        }
+        EXPECT_EQ(sr.TRACEMAX[0], peak);
+        if (c.ns >= 4) {
+            EXPECT_EQ(sr.TRACES(1, 1), 200.0f);
+            EXPECT_EQ(sr.TRACES(2, 1), -150.0f);
+            EXPECT_EQ(sr.TRACES(3, 1), 32767.0f * 128.0f);
+            EXPECT_EQ(sr.TRACES(4, 1), -32768.0f);
+        }
+    }
+}
+
+TEST(Seg2Reader, RefusesTwentyBitSamplesInABigEndianFile) {
+    Seg2Spec s;
+    s.be = true;
+    Seg2Trace t;
+    t.format = 3;
+    t.ns = 4;
+    t.data = Bytes(16, 0);
+    s.traces = {t};
+    UiRecorder ui;
+    SHOTREC sr;
+    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0], "BYTE SWAP ILLEGAL FOR FORMAT 3");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
+    EXPECT_FALSE(sr.LARRAYS);
+}
+
+TEST(Seg2Reader, FailureMessageIsPaddedAndCarriesTheTraceNumber) {
+    Seg2Spec s = two_traces(false, 4);
+    s.traces[1].format = 7;
+    UiRecorder ui;
+    SHOTREC sr;
+    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    std::string expected = "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT:     7";
+    expected.resize(80, ' ');
+    expected += "    TRACE:    2";
+    EXPECT_EQ(ui.messages[0], expected);
+}
+
+TEST(Seg2Reader, ShorterLaterTraceIsReadAndZeroFilledLongerOneRefusesTheFile) {
+    Seg2Spec s = two_traces(false, 4);
+    s.traces[0].ns = 5;
+    s.traces[0].data = float_block({1, 2, 3, 4, 5}, false);
+    {
+        UiRecorder ui;
+        SHOTREC sr;
+        const std::string path = file_in_temp(build_seg2(s).bytes);
+        ASSERT_EQ(SEG2IN(sr, path), 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], "All traces in file must be of equal length\r\n\r\n" + path +
+                                      "\r\n\r\nTRACE:     2 has     3 Samples, not     5");
+        EXPECT_EQ(sr.TRACES(3, 2), 6.0f);
+        EXPECT_EQ(sr.TRACES(4, 2), 0.0f);
+        EXPECT_EQ(sr.TRACES(5, 2), 0.0f);
+    }
+    std::swap(s.traces[0], s.traces[1]);
+    {
+        UiRecorder ui;
+        SHOTREC sr;
+        EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_FALSE(sr.LARRAYS);
+    }
+}
+
+TEST(Seg2Reader, FirstBreaksBecomePicks) {
+    struct Case {
+        std::string strings[3];
+        int pick;
+        bool flag;
+    };
+    const Case cases[] = {
+        {{"SAMPLE_INTERVAL 0.0005", "FIRST_BREAK 0.0153", ""}, 31, true},
+        {{"SAMPLE_INTERVAL 0.0005", "DELAY -0.01", "FIRST_BREAK_(SECONDS) 0.0400000"}, 100, true},
+        {{"SAMPLE_INTERVAL 0.0005", "FIRST_BREAK *", ""}, 0, false},
+        {{"SAMPLE_INTERVAL 0.0005", "FIRST_BREAK 5.0e8", ""}, 0, false},  // beyond an integer
+        {{"FIRST_BREAK 0.0153", "", ""}, 0, false},                       // no sample interval yet
+        {{"SAMPLE_INTERVAL 0.0005", "", ""}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strings[1]);
+        Seg2Spec s;
+        Seg2Trace t;
+        t.ns = 2;
+        t.data = float_block({0, 0}, false);
+        for (const std::string& x : c.strings)
+            if (!x.empty()) t.strings.push_back(x);
+        s.traces = {t};
+        UiRecorder ui;
+        SHOTREC sr;
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+        EXPECT_EQ(sr.IBPICK[0], c.pick);
+        EXPECT_EQ(sr.LPICKS, c.flag);
+    }
+}
+
+TEST(Seg2Reader, ReceiverPositionsAndGeophoneInterval) {
+    // No receiver locations: traces at 1, 2, 3 and an interval of 1.
+    Seg2Spec s = two_traces(false, 4);
+    for (Seg2Trace& t : s.traces) t.strings = {"SAMPLE_INTERVAL 0.00025"};
+    s.traces.push_back(s.traces[0]);
+    UiRecorder ui;
+    SHOTREC sr;
+    sr.GEOSPACE = 7.0f;
+    ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+    EXPECT_EQ(sr.GEOLOC, (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(sr.GEOSPACE, 1.0f);
+
+    // With receiver locations a positive interval stays, none is measured.
+    Seg2Spec r = two_traces(false, 4);
+    SHOTREC kept;
+    kept.GEOSPACE = 7.0f;
+    ASSERT_EQ(SEG2IN(kept, file_in_temp(build_seg2(r).bytes)), 0);
+    EXPECT_EQ(kept.GEOSPACE, 7.0f);
+}
+
+TEST(Seg2Reader, StringTerminatorOfTheFileIsCutOff) {
+    Seg2Spec s = two_traces(false, 4);
+    s.terminator_size = 2;
+    s.terminator[0] = 0;
+    s.terminator[1] = 0;
+    UiRecorder ui;
+    SHOTREC sr;
+    ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+    EXPECT_EQ(sr.FSTEXT[2], "ACME SURVEYS LTD");
+    EXPECT_EQ(sr.GEOELE[1], 3.0f);
+    EXPECT_EQ(SEG2TERM.NSTRTERM, 2);
+}
+
+TEST(Seg2Reader, StringsOfUpTo4096BytesAreRead) {
+    for (const int text_bytes : {4096, 4097}) {
+        SCOPED_TRACE(text_bytes);
+        Seg2Spec s = two_traces(false, 4);
+        // keyword string + terminator = text_bytes
+        std::string note = "NOTE ";
+        note.resize(static_cast<std::size_t>(text_bytes - 1), 'x');
+        s.traces[1].strings.insert(s.traces[1].strings.begin(), note);
+        UiRecorder ui;
+        SHOTREC sr;
+        const int status = SEG2IN(sr, file_in_temp(build_seg2(s).bytes));
+        if (text_bytes == 4096) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            EXPECT_EQ(status, -1);
+            ASSERT_EQ(ui.messages.size(), 2u);
+            EXPECT_EQ(ui.messages[0],
+                      "Trace Descriptor Block String longer than 4096 characters:       4097\r\n\r\n"
+                      "NOTE xxxxxxxxxxxxxxx\r\n\r\nLast successful read: \"\"");
+            EXPECT_EQ(ui.messages[1].substr(0, 45), "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
+            EXPECT_EQ(ui.messages[1].substr(80), "    TRACE:    2");
+        }
+    }
+}
+
+TEST(Seg2Reader, FatalKeywordValueEndsTheRead) {
+    Seg2Spec s = two_traces(false, 4);
+    s.traces[1].strings.push_back("RECEIVER_LOCATION 120.5 abc 3");
+    UiRecorder ui;
+    SHOTREC sr;
+    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].substr(0, 48), "Fatal error reading data:: \"RECEIVER_LOCATION\": ");
+    EXPECT_EQ(ui.messages[1].substr(0, 45), "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
+}
+
+Seg2Spec many_traces(int n) {
+    Seg2Spec s;
+    for (int i = 0; i < n; ++i) {
+        Seg2Trace t;
+        t.ns = 1;
+        t.data = float_block({static_cast<float>(i)}, false);
+        s.traces.push_back(t);
+    }
+    return s;
+}
+
+TEST(Seg2Reader, ProgressAboveOneHundredTracesUnlessHeaderOnly) {
+    struct Case {
+        int ntrace;
+        bool header_only;
+        bool shown;
+    };
+    for (const Case c : {Case{100, false, false}, Case{101, false, true}, Case{101, true, false}}) {
+        SCOPED_TRACE(c.ntrace);
+        UiRecorder ui;
+        SHOTREC sr;
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(c.ntrace)).bytes), c.header_only), 0);
+        EXPECT_EQ(ui.shown.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(ui.hidden, c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(ui.bars.front(), 1);
+            EXPECT_EQ(ui.bars.back(), 100);
+            EXPECT_EQ(ui.bars.size(), static_cast<std::size_t>(c.ntrace));
+        }
+        EXPECT_EQ(ui.polls, c.ntrace);  // once before each trace
+    }
+}
+
+TEST(Seg2Reader, CancelLeavesTheRecordAsItWas) {
+    UiRecorder ui(/*cancel_at=*/150);
+    SHOTREC before = record_with_arrays(2, 3);
+    before.TRACES(1, 1) = 9.0f;
+    before.SRNAME = "KEEP";
+    SHOTREC sr = before;
+    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(300)).bytes)), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.polls, 150);
+    EXPECT_EQ(ui.hidden, 1);
+    expect_same_record(sr, before);
+}
+
+// Corrupt files: each is refused with a message, status -1 and the record
+// untouched.
+TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
+    const Seg2Layout good = build_seg2(two_traces(false, 4));
+    const std::size_t t1 = good.trace_at[0], t2 = good.trace_at[1];
+    struct Case {
+        std::string what;
+        std::function<void(Bytes&)> corrupt;
+        std::string message;  // the start of the last message
+    };
+    const std::vector<Case> cases = {
+        {"identifier", [](Bytes& b) { b[0] = 'X'; }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"truncated descriptor", [](Bytes& b) { b.resize(20); }, "SEG2IN - ERROR READING SEG2 FILE DESCRIP BLOCK"},
+        {"no traces", [](Bytes& b) { set_at(b, 6, 0, 2, false); }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"negative traces", [](Bytes& b) { set_at(b, 6, 0xFFFF, 2, false); }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"more traces than pointers", [](Bytes& b) { set_at(b, 6, 3, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"pointer block beyond the file", [](Bytes& b) { set_at(b, 4, 0xFFF0, 2, false); set_at(b, 6, 0x3FFC, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"pointer beyond the file", [](Bytes& b) { set_at(b, 36, 0x7FFFFFF0, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"trace identifier", [t2](Bytes& b) { b[t2] = 0; }, "SEG2IN - ERROR, TRACE HEADER BLOCK NOT FOUND"},
+        {"format 6", [t2](Bytes& b) { b[t2 + 12] = 6; }, "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT:     6"},
+        {"block size below 32", [t1](Bytes& b) { set_at(b, t1 + 2, 8, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"negative sample count", [t1](Bytes& b) { set_at(b, t1 + 8, 0xFFFFFFFF, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"sample count beyond the file", [t1](Bytes& b) { set_at(b, t1 + 8, 0x7FFFFFFF, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"block size beyond the file", [t2](Bytes& b) { set_at(b, t2 + 2, 0xFFFC, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"file string beyond the file", [&good](Bytes& b) { set_at(b, good.file_strings_at, 0x0FF0, 2, false); b.resize(good.file_strings_at + 100); }, "SEG2IN - ERROR READING SEG2 FILE BLOCK STRING"},
+        {"trace string beyond the file", [t2](Bytes& b) { set_at(b, t2 + 32, 0x0FF0, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE HEADER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = good.bytes;
+        c.corrupt(bytes);
+        UiRecorder ui;
+        SHOTREC before = record_with_arrays(4, 2);
+        before.TRACES(2, 3) = 5.0f;
+        before.GEOLOC[3] = 12.0f;
+        before.FSTEXT[2] = "OLD CLIENT";
+        before.IFSLEN[2] = 10;
+        before.DT = 0.5f;
+        SHOTREC sr = before;
+        EXPECT_EQ(SEG2IN(sr, file_in_temp(bytes)), -1);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().substr(0, c.message.size()), c.message);
+        expect_same_record(sr, before);
+    }
+}
+
+TEST(Seg2Reader, MissingFileIsReportedAndChangesNothing) {
+    UiRecorder ui;
+    SHOTREC sr = record_with_arrays(1, 1);
+    SHOTREC before = sr;
+    EXPECT_EQ(SEG2IN(sr, tv::test::temp_dir() + "/none.sg2   "), -1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].substr(0, 32), "SEG2IN - ERROR OPENING SEG2 FILE");
+    EXPECT_EQ(ui.messages[0].substr(80), "    TRACE:    0");
+    expect_same_record(sr, before);
+}
+
+TEST(Seg2Reader, HeaderFieldsTheFileDoesNotGiveAreKept) {
+    UiRecorder ui;
+    SHOTREC sr;
+    sr.ISHOT = 17;
+    sr.DELAY = 3.0f;
+    sr.UPHOLE = 9.0f;
+    sr.SHOTDEPTH = 2.0f;
+    ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(two_traces(false, 1)).bytes)), 0);
+    EXPECT_EQ(sr.ISHOT, 17);
+    EXPECT_EQ(sr.DELAY, 3.0f);
+    EXPECT_EQ(sr.UPHOLE, 0.0f);     // set by every read
+    EXPECT_EQ(sr.SHOTDEPTH, 0.0f);
+    EXPECT_EQ(sr.SRNAME, "NewRecord*");  // named by the import
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+// The SEG-2 writer: the layout byte for byte, the keyword strings, integer
+// scaling, delay removal, round trips through the reader, and the failures
+// that leave the target as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "formats/seg2.h"
+#include "library/binary_file.h"
+#include "tests/common/testdata.h"
+#include "tests/formats/seg2_fixture.h"
+
+namespace {
+
+using namespace tv::test;
+namespace fs = std::filesystem;
+
+// Two traces of three samples: the record of the worked layout below.
+SHOTREC small_record() {
+    SHOTREC sr = record_with_arrays(2, 3);
+    sr.DT = 0.5f;
+    sr.DELAY = -10.0f;
+    sr.UNITS = "m";
+    sr.TRACES(1, 1) = 1.0f;
+    sr.TRACES(2, 1) = -0.5f;
+    sr.TRACES(3, 1) = 0.25f;
+    sr.TRACEMAX = {1.0f, 0.0f};
+    sr.IBPICK[0] = 100;
+    sr.GEOLOC = {0.0f, 5.0f};
+    return sr;
+}
+
+std::string out_path(const std::string& name = "out.sg2") { return tv::test::temp_dir() + "/" + name; }
+
+TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
+    // The strings each trace gets from a fresh record (gain and stack are 1).
+    const std::vector<std::string> common = {
+        "CHANNEL_NUMBER      1",
+        "DELAY   -0.0100000",
+        "FIXED_GAIN      1",
+        "RECEIVER_LOCATION        0.0        0.0        0.0",
+        "SAMPLE_INTERVAL    0.0005000",
+        "SOURCE_LOCATION        0.0        0.0        0.0    0.00000",
+        "STACK      1",
+        "TRACE_TYPE SEISMIC_DATA",
+    };
+    Seg2Spec s;
+    s.file_strings = {"TRACE_SORT AS_ACQUIRED", "UNITS m"};
+    Seg2Trace t1;
+    t1.format = 1;
+    t1.ns = 3;
+    t1.strings = common;
+    t1.strings.push_back("FIRST_BREAK_(SECONDS)    0.0400000");  // (100 * 0.5 - 10) / 1000
+    t1.data = int16_block({32000, -16000, 8000}, false);
+    Seg2Trace t2 = t1;
+    t2.strings = common;
+    t2.strings[0] = "CHANNEL_NUMBER      2";
+    t2.strings[3] = "RECEIVER_LOCATION        5.0        0.0        0.0";
+    t2.data = int16_block({0, 0, 0}, false);  // no peak: zeros
+    s.traces = {t1, t2};
+    const Bytes expected = build_seg2(s).bytes;
+
+    UiRecorder ui;
+    const std::string path = out_path();
+    ASSERT_EQ(SEG2OUT(small_record(), path, false, 3, false, false), 0);
+    const Bytes got = read_bytes(path);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got, expected);
+
+    // The worked offsets: descriptor and pointers 0-39; TRACE_SORT at 40
+    // (25 bytes), UNITS at 65 with the offset 10 and the terminator 11 hex at
+    // 74; the closing zero at 75-76; trace 1 at 80 (its block of 324 bytes, its
+    // samples at 404-409, two zero bytes at 410-411); trace 2 at 412.
+    EXPECT_EQ((Bytes{got.begin(), got.begin() + 14}),
+              (Bytes{0x55, 0x3A, 1, 0, 8, 0, 2, 0, 1, 0x11, 0, 2, 0x0D, 0x0A}));
+    EXPECT_EQ(got[65], 10);
+    EXPECT_EQ(got[66], 0);
+    EXPECT_EQ(std::string(got.begin() + 67, got.begin() + 74), "UNITS m");
+    EXPECT_EQ(got[74], 0x11);
+    EXPECT_EQ((Bytes{got.begin() + 32, got.begin() + 40}), (Bytes{80, 0, 0, 0, 0x9C, 1, 0, 0}));
+    EXPECT_EQ(got[82] | got[83] << 8, 324);
+    EXPECT_EQ(got[80 + 12], 1);  // format code of 16-bit integers
+    EXPECT_EQ(got[404] | got[405] << 8, 32000);
+    EXPECT_EQ(got[410], 0);
+    EXPECT_EQ(got[411], 0);
+    EXPECT_EQ(got.size(), 706u);
+}
+
+TEST(Seg2Writer, MostSignificantByteFirst) {
+    UiRecorder ui;
+    SHOTREC sr = small_record();
+    const SHOTREC before = sr;
+    const std::string path = out_path();
+    ASSERT_EQ(SEG2OUT(sr, path, true, 1, false, false), 0);
+    const Bytes got = read_bytes(path);
+    EXPECT_EQ((Bytes{got.begin(), got.begin() + 8}), (Bytes{0x3A, 0x55, 0, 1, 0, 8, 0, 2}));
+    const std::size_t p1 = static_cast<std::size_t>(got[32]) << 24 | got[33] << 16 | got[34] << 8 | got[35];
+    EXPECT_EQ(p1 % 4, 0u);
+    EXPECT_EQ(got[p1], 0x44);
+    EXPECT_EQ(got[p1 + 1], 0x22);
+    EXPECT_EQ(got[p1 + 12], 4);  // 32-bit floats
+    expect_same_record(sr, before);
+}
+
+TEST(Seg2Writer, ChannelNumberOfTheFifthTraceWithoutOne) {
+    UiRecorder ui;
+    SHOTREC sr = record_with_arrays(5, 1);
+    sr.DT = 1.0f;
+    const std::string path = out_path();
+    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    const Bytes got = read_bytes(path);
+    const std::string text(got.begin(), got.end());
+    const std::size_t at = text.find("CHANNEL_NUMBER      5");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at - 2, 24), std::string("\x18\0CHANNEL_NUMBER      5\x11", 24));
+    EXPECT_EQ(text.find("FIRST_BREAK"), std::string::npos);  // no pick, no string
+}
+
+TEST(Seg2Writer, IntegerSamplesAreScaledToTheirPeak) {
+    struct Case {
+        int format;
+        float peak;
+        std::vector<float> samples;
+        std::vector<long long> written;
+    };
+    const Case cases[] = {
+        {3, 1.0f, {1.0f, -0.5f, 0.25f}, {32000, -16000, 8000}},
+        {2, 1.0f, {1.0f, -0.5f, 0.25f}, {2000000, -1000000, 500000}},
+        {3, 64000.0f, {1.0f, -1.0f, 0.0f}, {1, -1, 0}},          // halves away from zero
+        {3, 0.0f, {1.0f, -1.0f, 2.0f}, {0, 0, 0}},               // no peak: zeros
+        {3, 0.5f, {1.0f, -1.0f, 0.25f}, {32767, -32768, 16000}}, // stale peak: saturated
+        {2, 1.0e-6f, {1.0f, -1.0f, 0.0f}, {2147483647, -2147483648LL, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " peak " + std::to_string(c.peak));
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(1, 3);
+        sr.DT = 1.0f;
+        for (int k = 0; k < 3; ++k) sr.TRACES(k + 1, 1) = c.samples[static_cast<std::size_t>(k)];
+        sr.TRACEMAX[0] = c.peak;
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, false, c.format, false, false), 0);
+        const Bytes got = read_bytes(path);
+        const int width = c.format == 2 ? 4 : 2;
+        const Bytes data(got.end() - 3 * width, got.end());
+        EXPECT_EQ(data, c.format == 2 ? int32_block(c.written, false)
+                                      : int16_block({int(c.written[0]), int(c.written[1]), int(c.written[2])}, false));
+    }
+}
+
+TEST(Seg2Writer, DelayRemovalShiftsTheSamples) {
+    struct Case {
+        float delay;
+        bool remove;
+        int first_nonzero;  // sample number of the first sample 1.0
+        std::string delay_string;
+        std::string first_break;  // (8 * 0.25 + delay) / 1000, whatever the shift
+    };
+    const Case cases[] = {
+        {10.0f, true, 41, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)    0.0120000"},
+        {-10.0f, true, 0, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)   -0.0080000"},  // 1..40 dropped
+        {10.0f, false, 1, "DELAY    0.0100000", "FIRST_BREAK_(SECONDS)    0.0120000"},
+        {1000.0f, true, 0, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)    1.0020000"},  // only zeros
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay_string + (c.remove ? " removed" : ""));
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(1, 100);
+        sr.DT = 0.25f;
+        sr.DELAY = c.delay;
+        for (int k = 1; k <= 100; ++k) sr.TRACES(k, 1) = k <= 40 ? 1.0f : 2.0f;
+        sr.TRACEMAX[0] = 2.0f;
+        sr.IBPICK[0] = 8;
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, c.remove), 0);
+        SHOTREC back;
+        ASSERT_EQ(SEG2IN(back, path), 0);
+        const Bytes got = read_bytes(path);
+        const std::string text(got.begin(), got.end());
+        EXPECT_NE(text.find(c.delay_string + '\x11'), std::string::npos);
+        EXPECT_NE(text.find(c.first_break + '\x11'), std::string::npos);  // the pick stays absolute
+        if (c.first_nonzero == 41) {
+            EXPECT_EQ(back.TRACES(40, 1), 0.0f);
+            EXPECT_EQ(back.TRACES(41, 1), 1.0f);
+            EXPECT_EQ(back.TRACES(81, 1), 2.0f);
+            EXPECT_EQ(back.IBPICK[0], 48);  // the pick moved with the samples
+        } else if (c.first_nonzero == 1) {
+            EXPECT_EQ(back.TRACES(1, 1), 1.0f);
+            EXPECT_FLOAT_EQ(back.DELAY, 10.0f);
+        } else if (c.delay < 0) {
+            EXPECT_EQ(back.TRACES(1, 1), 2.0f);
+            EXPECT_EQ(back.TRACES(60, 1), 2.0f);
+            EXPECT_EQ(back.TRACES(61, 1), 0.0f);
+        } else {
+            for (int k = 1; k <= 100; ++k) ASSERT_EQ(back.TRACES(k, 1), 0.0f);
+        }
+        EXPECT_EQ(sr.TRACES(1, 1), 1.0f);  // the record's own samples never move
+    }
+}
+
+// A record with a value in every field the writer writes.
+SHOTREC full_record(int ntrace, int ns) {
+    SHOTREC sr = record_with_arrays(ntrace, ns);
+    sr.DT = 0.125f;
+    sr.DELAY = 0.0f;
+    sr.SHOTELEV = 310.0f;
+    sr.ISHOT = 2001;
+    sr.UNITS = "m";
+    sr.IFSLEN[11] = 1;
+    const char* texts[11] = {"02/Feb/2013", "15:08:45", "ACME SURVEYS LTD", "Geometrics", "1 2 3",
+                             "GEOMETRICS SEISMODULES", "0000", "Observer", "03/Feb/2013", "10:00",
+                             "AS_ACQUIRED"};
+    for (int k = 0; k < 11; ++k) {
+        sr.FSTEXT[static_cast<std::size_t>(k)] = texts[k];
+        sr.IFSLEN[static_cast<std::size_t>(k)] = static_cast<int>(std::string(texts[k]).size());
+    }
+    sr.FSNOTE = " BASE_INTERVAL 4.00  SHOT_INCREMENT 0.00";
+    sr.IFSLEN[12] = static_cast<int>(sr.FSNOTE.size());
+    for (int j = 1; j <= ntrace; ++j) {
+        const std::size_t t = static_cast<std::size_t>(j - 1);
+        float peak = 0.0f;
+        for (int k = 1; k <= ns; ++k) {
+            sr.TRACES(k, j) = std::sin(0.01f * static_cast<float>(k * j)) * static_cast<float>(j);
+            peak = std::max(peak, std::fabs(sr.TRACES(k, j)));
+        }
+        sr.TRACEMAX[t] = peak;
+        sr.GEOLOC[t] = 4.0f * static_cast<float>(j - 1);
+        sr.GEOLOCY[t] = 1.5f;
+        sr.GEOELE[t] = 300.0f + static_cast<float>(j);
+        sr.SHOTLOCX[t] = -20.0f;
+        sr.SHOTLOCY[t] = 0.5f;
+        sr.IBPICK[t] = j % 3 == 0 ? 0 : 10 * j;
+        sr.IHICUT[t] = 500;
+        sr.LOCUTFREQ[t] = 10.5f;
+        sr.LOCUTSLOPE[t] = 6.0f;
+        sr.ALIASFREQ[t] = 3333.3f;
+        sr.NOTCHFREQ[t] = 50.0f;
+        sr.ICHANNEL[t] = j + 100;
+        sr.IPOLARITY[t] = -1;
+        sr.IVSTACK[t] = 15;
+        sr.IFXGAIN[t] = 24;
+        sr.IRCVSTATION[t] = 40 + j;
+        sr.ISRCSTATION[t] = 7;
+        sr.IAMPREC[t] = 3;
+        sr.SKEW[t] = -0.00006f;
+        sr.SRCSTATIC[t] = 0.001f;
+        sr.TOTSTATIC[t] = 0.0025f;
+        sr.LDEADTR[t] = j == 2;
+    }
+    return sr;
+}
+
+TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
+    for (bool be : {false, true}) {
+        SCOPED_TRACE(be ? "most significant first" : "least significant first");
+        UiRecorder ui;
+        const SHOTREC sr = full_record(5, 40);
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, be, 1, false, false), 0);
+        SHOTREC back;
+        ASSERT_EQ(SEG2IN(back, path), 0);
+        EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+        EXPECT_EQ(back.NTRACE, 5);
+        EXPECT_EQ(back.NSAMP, 40);
+        EXPECT_EQ(back.DT, sr.DT);
+        EXPECT_EQ(back.DELAY, 0.0f);
+        EXPECT_EQ(back.ISHOT, 2001);
+        EXPECT_TRUE(back.TRACES == sr.TRACES);  // floats unchanged
+        EXPECT_EQ(back.TRACEMAX, sr.TRACEMAX);
+        EXPECT_EQ(back.FSTEXT, sr.FSTEXT);
+        EXPECT_EQ(back.IFSLEN, sr.IFSLEN);
+        EXPECT_EQ(back.FSNOTE, sr.FSNOTE);
+        EXPECT_EQ(back.UNITS, "m");
+        for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX,
+                       &SHOTREC::SHOTLOCY, &SHOTREC::NOTCHFREQ, &SHOTREC::LOCUTFREQ, &SHOTREC::LOCUTSLOPE})
+            EXPECT_EQ(back.*m, sr.*m);
+        for (auto m : {&SHOTREC::IBPICK, &SHOTREC::ICHANNEL, &SHOTREC::IPOLARITY, &SHOTREC::IVSTACK,
+                       &SHOTREC::IFXGAIN, &SHOTREC::IRCVSTATION, &SHOTREC::ISRCSTATION, &SHOTREC::IAMPREC})
+            EXPECT_EQ(back.*m, sr.*m);
+        EXPECT_EQ(back.IHICUT, sr.IHICUT);
+        EXPECT_EQ(back.INOTCH, (std::vector<std::int16_t>(5, 50)));
+        EXPECT_EQ(back.LDEADTR, sr.LDEADTR);
+        EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(5, 310.0f));
+        EXPECT_EQ(back.ALIASFREQ, std::vector<float>(5, 3333.3f));
+        EXPECT_EQ(back.SKEW, sr.SKEW);
+        EXPECT_EQ(back.SRCSTATIC, sr.SRCSTATIC);
+        EXPECT_EQ(back.TOTSTATIC, sr.TOTSTATIC);
+        EXPECT_TRUE(back.LPICKS);
+        EXPECT_EQ(back.SHOTX, -20.0f);
+        EXPECT_EQ(back.GEOSPACE, 4.0f);
+    }
+}
+
+TEST(Seg2Writer, IntegerFormatsReadBackScaledToTheirPeaks) {
+    for (int format : {2, 3}) {
+        UiRecorder ui;
+        const SHOTREC sr = full_record(3, 50);
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, format == 2, format, false, false), 0);
+        SHOTREC back;
+        ASSERT_EQ(SEG2IN(back, path), 0);
+        const float target = format == 2 ? 2000000.0f : 32000.0f;
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_EQ(back.TRACEMAX[static_cast<std::size_t>(j - 1)], target);
+            for (int k = 1; k <= 50; ++k)
+                ASSERT_EQ(back.TRACES(k, j),
+                          std::round(sr.TRACES(k, j) * (target / sr.TRACEMAX[static_cast<std::size_t>(j - 1)])));
+        }
+    }
+}
+
+TEST(Seg2Writer, ProgressAboveOneHundredTracesOrWhenAsked) {
+    struct Case {
+        int ntrace;
+        bool flag;
+        bool shown;
+    };
+    for (const Case c : {Case{100, false, false}, Case{101, false, true}, Case{2, true, true}}) {
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(c.ntrace, 2);
+        sr.DT = 1.0f;
+        ASSERT_EQ(SEG2OUT(sr, out_path(), false, 1, c.flag, false), 0);
+        EXPECT_EQ(ui.shown.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(ui.hidden, c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(ui.bars.back(), 100);
+        }
+    }
+}
+
+TEST(Seg2Writer, TraceCountLimit) {
+    UiRecorder ui;
+    SHOTREC sr = record_with_arrays(16384, 1);
+    sr.DT = 1.0f;
+    const std::string path = out_path();
+    EXPECT_EQ(SEG2OUT(sr, path, false, 1, false, false), -1);
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("16383"), std::string::npos);
+
+    sr.NTRACE = 16383;  // M = 65532 fits
+    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    const Bytes got = read_bytes(path);
+    EXPECT_EQ(got[4] | got[5] << 8, 65532);
+    EXPECT_EQ(got[6] | got[7] << 8, 16383);
+
+    sr.NTRACE = 0;
+    EXPECT_EQ(SEG2OUT(sr, out_path("none.sg2"), false, 1, false, false), -1);
+    EXPECT_FALSE(fs::exists(out_path("none.sg2")));
+}
+
+// The target holds its old bytes and no temporary file is left beside it.
+void expect_untouched(const std::string& path, const Bytes& old) {
+    EXPECT_EQ(read_bytes(path), old);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
+    const Bytes old = {'o', 'l', 'd'};
+    {
+        SCOPED_TRACE("write failure");
+        UiRecorder ui;
+        const std::string path = out_path();
+        write_bytes(path, old);
+        tv::fail_writes_after(500);
+        EXPECT_EQ(SEG2OUT(full_record(4, 100), path, true, 1, false, false), -1);
+        tv::fail_writes_after(-1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].substr(0, 24), "SEG2OUT - ERROR WRITING ");
+        expect_untouched(path, old);
+    }
+    {
+        SCOPED_TRACE("cancel");
+        UiRecorder ui(/*cancel_at=*/3);
+        const std::string path = out_path();
+        write_bytes(path, old);
+        EXPECT_EQ(SEG2OUT(full_record(4, 100), path, false, 1, true, false), 1);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ui.hidden, 1);
+        expect_untouched(path, old);
+    }
+    {
+        SCOPED_TRACE("read-only");
+        UiRecorder ui;
+        const std::string path = out_path();
+        write_bytes(path, old);
+        ::chmod(path.c_str(), 0444);
+        EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], "File is Read-Only. Please change file attributes");
+        expect_untouched(path, old);
+        ::chmod(path.c_str(), 0644);
+    }
+    {
+        SCOPED_TRACE("no folder");
+        UiRecorder ui;
+        const std::string path = tv::test::temp_dir() + "/missing/out.sg2";
+        EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: " + path +
+                                      " Be sure existing file is not read-only");
+    }
+}
+
+TEST(Seg2Writer, StringEntryOfIcwseg2) {
+    SEG2TERM = SEG2TERMS{};
+    const std::string path = out_path("entry.bin");
+    const int h = MAKEFIL(path);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(ICWSEG2(h, "UNITS m", 7, false), 0);
+    EXPECT_EQ(ICWSEG2(h, "UNITS", 7, true), 0);  // blanks past the text
+    ICLSFIL(h);
+    EXPECT_EQ(read_bytes(path),
+              (Bytes{10, 0, 'U', 'N', 'I', 'T', 'S', ' ', 'm', 0x11, 0, 10, 'U', 'N', 'I', 'T', 'S', ' ', ' ', 0x11}));
+}
+
+}  // namespace
