@@ -174,10 +174,15 @@ void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr) {
         return;
     }
     if (begins(keyword, "NOTE")) {
+        // Everything after the four letters, the separator included, cut to
+        // the field; its length is that of the text without trailing blanks,
+        // as for every text of the record.
         if (n < 5) return;
-        const int length = std::min<int>(n - 4, tv::kFsNoteChars);
-        sr.FSNOTE = s.substr(4, static_cast<std::size_t>(length));
-        sr.IFSLEN[kNote] = length;
+        const std::string note =
+            trimmed(s.substr(4, std::min<std::size_t>(static_cast<std::size_t>(n - 4), tv::kFsNoteChars)));
+        if (note.empty()) return;
+        sr.FSNOTE = note;
+        sr.IFSLEN[kNote] = static_cast<int>(note.size());
     }
 }
 

@@ -70,6 +70,19 @@ inline void format3_group(Bytes& b, const int (&e)[4], const int (&m)[4]) {
     for (int x : m) put_le_be(b, static_cast<std::uint16_t>(x), 2, false);
 }
 
+// Sample k (from 0) of a 20-bit packed block, decoded from the format's rules:
+// exponents in the low and high nibbles of the group's first and second
+// byte, sample = mantissa * 2^exponent.
+inline float format3_sample(const std::uint8_t* block, int k) {
+    const std::uint8_t* g = block + 10 * (k / 4);
+    const int j = k % 4;
+    const int nibble = (j < 2 ? g[0] : g[1]) >> (4 * (j % 2)) & 15;
+    const int e = nibble >= 8 ? nibble - 16 : nibble;
+    const int m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
+    return static_cast<float>(m) * std::pow(2.0f, static_cast<float>(e));
+}
+inline float format3_sample(const Bytes& block, int k) { return format3_sample(block.data(), k); }
+
 struct Seg2Trace {
     int format = 4;
     int ns = 0;

@@ -97,16 +97,6 @@ TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeAreInfinite) {
     EXPECT_EQ(sr.TRACES(3, 1), 0.1f);
 }
 
-// The packed format decoded here from its rules, independently of the reader.
-float format3_sample(const Bytes& block, int k) {
-    const std::uint8_t* g = block.data() + 10 * (k / 4);
-    const int j = k % 4;
-    const int nibble = (j < 2 ? g[0] : g[1]) >> (4 * (j % 2)) & 15;
-    const int e = nibble >= 8 ? nibble - 16 : nibble;
-    const int m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
-    return static_cast<float>(m) * std::pow(2.0f, static_cast<float>(e));
-}
-
 TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
     struct Case {
         int ns;

@@ -1,0 +1,114 @@
+// Format detection: the ordered tests on the first 3200 bytes and the name,
+// and the file-level rules of ISEISFT.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "formats/format_detect.h"
+#include "library/strings.h"
+#include "tests/common/testdata.h"
+#include "tests/formats/seg2_fixture.h"
+
+namespace {
+
+using namespace tv::test;
+
+// A head of blanks with text placed at 1-based byte positions.
+std::string head(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string h(3200, ' ');
+    for (const auto& [pos, text] : parts) h.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
+    return h;
+}
+
+std::string with_double(std::string h, double v) {
+    std::memcpy(h.data() + 300, &v, 8);
+    return h;
+}
+
+std::string ebcdic_c01() {
+    std::string h(3200, ' ');
+    h[0] = static_cast<char>(0xC3);  // C
+    h[1] = static_cast<char>(0xF0);  // 0
+    h[2] = static_cast<char>(0xF1);  // 1
+    return h;
+}
+
+TEST(FormatDetect, OrderedTestsGiveTheFormatCode) {
+    struct Case {
+        std::string what, name, head;
+        int code;
+    };
+    const std::string blank(3200, ' ');
+    const std::string egg = head({{289, "12"}, {1, "OYO ABEM"}});
+    const std::vector<Case> cases = {
+        {"SEG-Y card whatever the name", "shot.sg2", head({{1, "C 1 CLIENT"}}), 10},
+        {"SEG-Y C01", "x", head({{1, "C01"}}), 10},
+        {"SEG-2 big-endian", "x", head({{1, ":U"}}), 9},
+        {"SEG-2 little-endian", "x", head({{1, "U:"}}), 9},
+        {"ABEM", "x", head({{1, "ABEM"}}), 1},
+        {"Bison-1 at 29", "x", head({{29, "BISON-1"}}), 2},
+        {"Bison-1 earlier too", "x", head({{3, "BISON-1"}, {29, "BISON-1"}}), 0},
+        {"Bison-2 at 118", "x", head({{118, "BISON-2"}}), 3},
+        {"EG&G before OYO", "x", egg, 4},
+        {"EG&G variant 0.001", "x", with_double(egg, 0.001), 5},
+        {"EG&G variant 0.00001", "x", with_double(egg, 0.00001), 5},
+        {"EG&G variant 0.02", "x", with_double(egg, 0.02), 4},
+        {"EG&G variant NaN", "x", with_double(egg, std::nan("")), 4},
+        {"EG&G 2401", "x", head({{1, "GE"}}), 6},
+        {"OYO anywhere", "x", head({{3100, "..OYO.."}}), 7},
+        {"Scintrex at 80", "x", head({{80, "Scintrex-1"}}), 8},
+        {"Scintrex elsewhere", "x", head({{81, "Scintrex-1"}}), 0},
+        {"TF in a short name", "SHOT.TF", blank, 11},
+        {"TF past 16 characters", "/data/line/SHOT.TF", blank, 0},
+        {"Dolang short name", "LINE1.SDT", blank, 12},
+        {"Dolang long path", "/home/data/LINE1.SDT", blank, 0},
+        {"WQM", "/a/b/c/d/SHOT.wqm", std::string("\0\x14", 2) + blank.substr(2), 13},
+        {"WQM name, other bytes", "/a/SHOT.WQM", blank, 0},
+        {"SUSPENS at 6", "x", head({{6, "SUSPENS"}}), 14},
+        {"EBCDIC SEG-Y", "x", ebcdic_c01(), 10},
+        {"SEG-Y by extension", "/data/shot.segy", blank, 10},
+        {"nothing", "/data/shot.xyz", blank, 0},
+        {"empty file, name only", "A.CDT", "", 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::classify_shot_file(c.name, c.head), c.code) << c.what;
+    }
+}
+
+TEST(FormatDetect, FileRulesAndMessages) {
+    UiRecorder ui;
+    const std::string dir = tv::test::temp_dir();
+    const std::string sg2 = dir + "/shot.sg2";
+    write_bytes(sg2, Bytes{0x55, 0x3A, 1, 0});
+    std::string found;
+    EXPECT_EQ(ISEISFT(sg2 + "      ", "", found), 9);
+    EXPECT_EQ(found, sg2);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A name stored on another machine: found under its bare name in the
+    // given folder, the caller's name untouched.
+    const std::string stored = "C:\\SURVEY\\LINE1\\shot.sg2";
+    EXPECT_EQ(ISEISFT(stored, dir, found), 9);
+    EXPECT_EQ(found, sg2);
+
+    EXPECT_EQ(ISEISFT(dir + "/gone.sg2", dir, found), -1);
+    EXPECT_EQ(found, "");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              "File \"gone.sg2\" not found. It may have been deleted or moved.\r\n\r\n"
+              "Use File/Find Shot Records to redirect input");
+
+    const std::string other = dir + "/notes.txt";
+    write_text(other, "hello");
+    EXPECT_EQ(ISEISFT(other), 0);
+    EXPECT_EQ(ui.messages.back(), "UNABLE TO IDENTIFY FORMAT FOR FILE " + other);
+
+    // Found under its bare name: the name tests see the bare name, so a
+    // short Dolang name counts although the full path is long.
+    write_text(dir + "/LINE1.SDT", "");
+    EXPECT_EQ(ISEISFT("D:\\old\\projects\\line\\LINE1.SDT", dir, found), 12);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// SEG-2 files written by recorders: every one reads with its trace count,
+// sample count, interval, positions and samples, the samples checked against
+// a decoding of the file done here from the format rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/format_detect.h"
+#include "formats/seg2.h"
+#include "tests/common/testdata.h"
+#include "tests/formats/seg2_fixture.h"
+
+namespace {
+
+using namespace tv::test;
+
+// Trace descriptor facts read straight from the bytes of a little-endian file.
+struct RawTrace {
+    std::size_t data_at;
+    int ns;
+    int format;
+};
+std::vector<RawTrace> raw_traces(const Bytes& b) {
+    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(b[at] | b[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::size_t>(b[at]) | static_cast<std::size_t>(b[at + 1]) << 8 |
+               static_cast<std::size_t>(b[at + 2]) << 16 | static_cast<std::size_t>(b[at + 3]) << 24;
+    };
+    std::vector<RawTrace> out;
+    for (std::size_t i = 0; i < u16(6); ++i) {
+        const std::size_t p = u32(32 + 4 * i);
+        out.push_back({p + u16(p + 2), static_cast<int>(u32(p + 8)), b[p + 12]});
+    }
+    return out;
+}
+
+float raw_sample(const Bytes& b, const RawTrace& t, int k) {
+    if (t.format == 3) return format3_sample(b.data() + t.data_at, k);
+    float v;
+    std::memcpy(&v, b.data() + t.data_at + 4 * static_cast<std::size_t>(k), 4);
+    return v;
+}
+
+TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
+    TV_REQUIRE_TESTDATA();
+    const float sources[5] = {-20, -4, 46, 96, 112};
+    for (int shot = 0; shot < 5; ++shot) {
+        const std::string path = testdata_path("field_example_01/data/200" + std::to_string(shot + 1) + ".dat");
+        SCOPED_TRACE(path);
+        UiRecorder ui;
+        EXPECT_EQ(ISEISFT(path), SEIS_SEG2);
+        SHOTREC sr;
+        ASSERT_EQ(SEG2IN(sr, path), 0);
+        EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+        EXPECT_EQ(sr.NTRACE, 24);
+        EXPECT_EQ(sr.NSAMP, 16000);
+        EXPECT_FLOAT_EQ(sr.DT, 0.125f);
+        EXPECT_EQ(sr.DELAY, 0.0f);
+        EXPECT_EQ(sr.SHOTX, sources[shot]);
+        EXPECT_FLOAT_EQ(sr.GEOSPACE, 4.0f);
+        EXPECT_EQ(sr.ISHOT, 2001 + shot);
+        EXPECT_EQ(sr.FSTEXT[3], "Geometrics");
+        EXPECT_EQ(sr.UNITS, "METE");
+        const Bytes bytes = read_bytes(path);
+        const std::vector<RawTrace> raw = raw_traces(bytes);
+        ASSERT_EQ(raw.size(), 24u);
+        float lo = 1e30f, hi = -1e30f;
+        for (int j = 1; j <= 24; ++j) {
+            const std::size_t t = static_cast<std::size_t>(j - 1);
+            EXPECT_EQ(sr.GEOLOC[t], 4.0f * static_cast<float>(j - 1));
+            EXPECT_EQ(sr.SHOTLOCX[t], sources[shot]);
+            EXPECT_EQ(sr.GOFF[t], sr.GEOLOC[t] - sources[shot]);
+            EXPECT_EQ(sr.IVSTACK[t], 15);
+            EXPECT_EQ(sr.ICHANNEL[t], j);
+            EXPECT_EQ(raw[t].format, 4);
+            float peak = 0.0f;
+            for (int k = 0; k < 16000; ++k) {
+                const float v = raw_sample(bytes, raw[t], k);
+                ASSERT_EQ(sr.TRACES(k + 1, j), v) << "trace " << j << " sample " << k + 1;
+                peak = std::max(peak, std::fabs(v));
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            EXPECT_EQ(sr.TRACEMAX[t], peak);
+        }
+        EXPECT_EQ(sr.AMPMIN, lo);
+        EXPECT_EQ(sr.AMPMAX, hi);
+        EXPECT_FALSE(sr.LPICKS);
+    }
+}
+
+TEST(Seg2RealFiles, TwentyBitRecordOfARecorder) {
+    TV_REQUIRE_TESTDATA();
+    const std::string path = testdata_path("seg2/20180307_031245000.0.seg2");
+    UiRecorder ui;
+    EXPECT_EQ(ISEISFT(path), SEIS_SEG2);
+    SHOTREC sr;
+    ASSERT_EQ(SEG2IN(sr, path), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+    EXPECT_EQ(sr.NTRACE, 1);
+    EXPECT_EQ(sr.NSAMP, 2048);
+    EXPECT_FLOAT_EQ(sr.DT, 0.125f);
+    EXPECT_FLOAT_EQ(sr.DELAY, -10.0f);
+    EXPECT_EQ(sr.GEOLOC[0], 1004.0f);
+    EXPECT_EQ(sr.SHOTX, 1000.0f);
+    EXPECT_EQ(sr.GOFF[0], 4.0f);
+    EXPECT_EQ(sr.IVSTACK[0], 8);
+    EXPECT_FLOAT_EQ(sr.DESCALE[0], 0.001199f);
+    EXPECT_EQ(sr.FSTEXT[0], "7/MAR/2018");
+    const Bytes bytes = read_bytes(path);
+    const std::vector<RawTrace> raw = raw_traces(bytes);
+    ASSERT_EQ(raw.size(), 1u);
+    ASSERT_EQ(raw[0].format, 3);
+    for (int k = 0; k < 2048; ++k) ASSERT_EQ(sr.TRACES(k + 1, 1), raw_sample(bytes, raw[0], k)) << k + 1;
+
+    // The text file beside it holds the same record in physical units: the
+    // samples times the descaling factor. It agrees to the last unit of each
+    // mantissa (that file counts negative mantissas one unit nearer zero).
+    std::ifstream text(testdata_path("seg2/20180307_031245000.0.DAT"));
+    double v;
+    int k = 0;
+    while (text >> v) {
+        ++k;
+        const double ours = sr.TRACES(k, 1);
+        const int nibble = [&] {
+            const std::uint8_t* g = bytes.data() + raw[0].data_at + 10 * ((k - 1) / 4);
+            const int j = (k - 1) % 4;
+            const int n = (j < 2 ? g[0] : g[1]) >> (4 * (j % 2)) & 15;
+            return n >= 8 ? n - 16 : n;
+        }();
+        const double unit = std::ldexp(1.0, nibble);
+        ASSERT_NEAR(v / 0.001199, ours, 1.0001 * unit) << "sample " << k;
+        if (ours >= 0) {
+            ASSERT_NEAR(v / 0.001199, ours, 1.0e-6 * std::max(1.0, std::fabs(ours))) << k;
+        }
+    }
+    EXPECT_EQ(k, 2048);
+}
+
+TEST(Seg2RealFiles, TheTextCompanionIsNoSeg2File) {
+    TV_REQUIRE_TESTDATA();
+    const std::string path = testdata_path("seg2/20180307_031245000.0.DAT");
+    UiRecorder ui;
+    SHOTREC sr;
+    EXPECT_EQ(SEG2IN(sr, path), -1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].substr(0, 48), "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT");
+    EXPECT_EQ(ISEISFT(path), SEIS_UNKNOWN);
+}
+
+TEST(Seg2RealFiles, FieldShotSurvivesAWriteAndARead) {
+    TV_REQUIRE_TESTDATA();
+    UiRecorder ui;
+    SHOTREC sr;
+    ASSERT_EQ(SEG2IN(sr, testdata_path("field_example_01/data/2003.dat")), 0);
+    const std::string out = tv::test::temp_dir() + "/2003.sg2";
+    ASSERT_EQ(SEG2OUT(sr, out, false, 1, false, false), 0);
+    SHOTREC back;
+    ASSERT_EQ(SEG2IN(back, out), 0);
+    EXPECT_TRUE(back.TRACES == sr.TRACES);
+    EXPECT_EQ(back.GEOLOC, sr.GEOLOC);
+    EXPECT_EQ(back.SHOTX, sr.SHOTX);
+    EXPECT_EQ(back.DT, sr.DT);
+    EXPECT_EQ(back.FSTEXT, sr.FSTEXT);
+    EXPECT_EQ(back.FSNOTE, sr.FSNOTE);
+    EXPECT_EQ(back.IHICUT, sr.IHICUT);
+    EXPECT_EQ(back.IVSTACK, sr.IVSTACK);
+}
+
+}  // namespace
