@@ -27,9 +27,9 @@ enum FileString {
     kProcDate, kProcTime, kTraceSort, kUnits, kNote
 };
 
-bool begins(std::string_view word, std::string_view keyword) {
-    return IFNDPT(word, static_cast<int>(word.size()), keyword, static_cast<int>(keyword.size())) == 1;
-}
+// The word begins with the keyword (the keyword's first occurrence in it is
+// at position 1).
+bool begins(std::string_view word, std::string_view keyword) { return word.starts_with(keyword); }
 
 // text(1..n) as a field: cut at n, blank-padded to n.
 std::string field_of(std::string_view text, int n) {

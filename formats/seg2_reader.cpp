@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "formats/seg2.h"
@@ -101,6 +102,35 @@ DataBytes data_bytes(int format, std::int64_t ns, int bytes_code) {
     return {std::max(padded, needed), needed};
 }
 
+// Lowers lo and raises hi to the n values of a, NaN passed over (a NaN
+// compares false): two pairs of four lanes, so that the lanes do not wait
+// for one another.
+void extremes(const float* a, int n, float& lo, float& hi) {
+    using V4 = float __attribute__((vector_size(16)));
+    V4 lo_a = {lo, lo, lo, lo}, hi_a = {hi, hi, hi, hi};
+    V4 lo_b = lo_a, hi_b = hi_a;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        V4 u, v;
+        std::memcpy(&u, a + k, sizeof u);
+        std::memcpy(&v, a + k + 4, sizeof v);
+        lo_a = u < lo_a ? u : lo_a;
+        hi_a = u > hi_a ? u : hi_a;
+        lo_b = v < lo_b ? v : lo_b;
+        hi_b = v > hi_b ? v : hi_b;
+    }
+    for (int j = 0; j < 4; ++j) {
+        lo = lo_a[j] < lo ? lo_a[j] : lo;
+        lo = lo_b[j] < lo ? lo_b[j] : lo;
+        hi = hi_a[j] > hi ? hi_a[j] : hi;
+        hi = hi_b[j] > hi ? hi_b[j] : hi;
+    }
+    for (; k < n; ++k) {
+        lo = a[k] < lo ? a[k] : lo;
+        hi = a[k] > hi ? a[k] : hi;
+    }
+}
+
 class Reader {
   public:
     Reader(std::string name, SHOTREC& work) : name_(std::move(name)), sr_(work) {}
@@ -135,8 +165,8 @@ class Reader {
     int ntrace_ = 0;
     int trace_ = 0;  // the trace being read, for the messages
     std::vector<std::uint32_t> pointers_;
-    std::vector<std::uint8_t> text_;
-    std::string last_;  // the last string read successfully
+    std::string text_;  // the string being read
+    std::string last_;  // the last string read successfully in the current list
     std::vector<std::uint8_t> buffer_;
     bool receiver_location_ = false;
 };
@@ -179,8 +209,8 @@ template <class Parse>
 int Reader::read_strings(bool trace_strings, Parse parse) {
     const unsigned list_end = trace_strings ? 4 : 2;
     const std::string_view read_error = trace_strings ? kReadTraceString : kReadFileString;
-    last_.assign(kMaxStringText, ' ');
-    std::string text;
+    last_.clear();
+    std::string& text = text_;
     for (;;) {
         std::uint8_t lb[2];
         if (!read_bytes(lb, 2)) return fail(read_error);
@@ -200,8 +230,7 @@ int Reader::read_strings(bool trace_strings, Parse parse) {
         }
         text.assign(static_cast<std::size_t>(n_text), ' ');
         if (!read_bytes(text.data(), n_text)) return fail(read_error);
-        last_.replace(0, text.size(), text);
-        std::fill(last_.begin() + n_text, last_.end(), ' ');
+        last_ = text;
         const int n = n_text - SEG2TERM.NSTRTERM;
         if (n > 2) {
             CHR_CHK(text, n);
@@ -346,22 +375,29 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
         return;
     }
     const int n = static_cast<int>(bytes.read);
-    try {
-        if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-        tv::trace_file_message(kNoMemory);
-        return;
+    // 32-bit floats as the machine holds them go straight into their column.
+    const bool direct = format == 4 && !big_endian && step == 1 && i >= 1 && i <= sr.TRACES.cols() &&
+                        ns >= 0 && ns <= sr.TRACES.rows();
+    std::uint8_t* into = direct ? reinterpret_cast<std::uint8_t*>(sr.TRACES.column(i)) : nullptr;
+    if (!direct) {
+        try {
+            if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            tv::trace_file_message(kNoMemory);
+            return;
+        }
+        into = buffer.data();
     }
-    const int shortfall = JREDFIL(handle, buffer.data(), n);
+    const int shortfall = JREDFIL(handle, into, n);
     const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
     if (delivered < bytes.needed) {
         tv::trace_file_warning(std::string(kShortTrace) + i5(i));
         return;
     }
     // Padding the file does not hold reads as zero.
-    std::fill(buffer.begin() + delivered, buffer.begin() + n, std::uint8_t{0});
-    DECODETRACE(sr, std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), i, format,
-                step, ns, bytes_code, big_endian, status);
+    std::fill(into + delivered, into + n, std::uint8_t{0});
+    DECODETRACE(sr, std::span<std::uint8_t>(into, static_cast<std::size_t>(n)), i, format, step, ns,
+                bytes_code, big_endian, status);
 }
 
 void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
@@ -387,41 +423,33 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
 
     float* out = sr.TRACES.column(i);
     const std::size_t stride = static_cast<std::size_t>(step) * static_cast<std::size_t>(bytes_code);
-    auto convert = [&](auto sample_at) {
-        for (int k = 0; k < ns; ++k) out[k] = sample_at(b + static_cast<std::size_t>(k) * stride);
+    // One plain loop per format, so that each compiles to a straight copy.
+    auto convert = [&]<class T>(T) {
+        if (std::is_same_v<T, float> && step == 1) {
+            // READSEG2TRACE may have read the samples into the column itself.
+            if (reinterpret_cast<std::uint8_t*>(out) != b)
+                std::memcpy(out, b, static_cast<std::size_t>(ns) * sizeof(float));
+            return;
+        }
+        for (int k = 0; k < ns; ++k) {
+            T v;
+            std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, sizeof v);
+            out[k] = static_cast<float>(v);
+        }
     };
     switch (format) {
-    case 1:
-        convert([](const std::uint8_t* p) {
-            std::int16_t v;
-            std::memcpy(&v, p, 2);
-            return static_cast<float>(v);
-        });
-        break;
-    case 2:
-        convert([](const std::uint8_t* p) {
-            std::int32_t v;
-            std::memcpy(&v, p, 4);
-            return static_cast<float>(v);
-        });
-        break;
-    case 4:
-        convert([](const std::uint8_t* p) {
-            float v;
-            std::memcpy(&v, p, 4);
-            return v;
-        });
-        break;
+    case 1: convert(std::int16_t{}); break;
+    case 2: convert(std::int32_t{}); break;
+    case 4: convert(float{}); break;
     case 5:
-        convert([](const std::uint8_t* p) {
+        for (int k = 0; k < ns; ++k) {
             double v;
-            std::memcpy(&v, p, 8);
+            std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, 8);
             // Beyond the largest float the value is infinite, as IEEE rounding gives.
             constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
             constexpr float kInf = std::numeric_limits<float>::infinity();
-            if (std::fabs(v) >= kLimit) return v > 0 ? kInf : -kInf;
-            return static_cast<float>(v);
-        });
+            out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
+        }
         break;
     case 3:
         for (int k0 = 0; k0 < ns; k0 += 4) {
@@ -441,10 +469,7 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
     std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
 
     float lo = tv::kFarAway, hi = -tv::kFarAway;
-    for (int k = 0; k < ns; ++k) {
-        if (out[k] < lo) lo = out[k];
-        if (out[k] > hi) hi = out[k];
-    }
+    extremes(out, ns, lo, hi);
     // A trace without samples has a peak of 0 and leaves the record's extremes.
     sr.TRACEMAX[static_cast<std::size_t>(i - 1)] = ns > 0 ? std::max(std::fabs(lo), hi) : 0.0f;
     if (lo < sr.AMPMIN) sr.AMPMIN = lo;
