@@ -149,7 +149,8 @@ class Reader {
         return -1;
     }
     bool read_bytes(void* buffer, std::int64_t n) {
-        return n >= 0 && n <= std::numeric_limits<int>::max() &&
+        if (n == 0) return true;
+        return n > 0 && n <= std::numeric_limits<int>::max() &&
                JREDFIL(handle_, static_cast<std::uint8_t*>(buffer), static_cast<int>(n)) == 0;
     }
     int read_file_block();
@@ -388,7 +389,7 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
         }
         into = buffer.data();
     }
-    const int shortfall = JREDFIL(handle, into, n);
+    const int shortfall = n > 0 ? JREDFIL(handle, into, n) : 0;
     const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
     if (delivered < bytes.needed) {
         tv::trace_file_warning(std::string(kShortTrace) + i5(i));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "formats/seg2.h"
 #include "formats/seg2_internal.h"
@@ -239,38 +240,37 @@ class Writer {
     std::vector<std::int16_t> i16_;
 };
 
+// One trace's samples in the output form T into dst: floats as they are,
+// integers scaled so that the trace's peak becomes peak_to (zeros for a trace
+// without a usable peak), shifted by k and byte-reversed on the work array.
+template <class T, class Shift>
+void encode(std::vector<T>& work, const float* column, int ns, float peak, float peak_to,
+            long long k, bool be, Shift library_shift, std::uint8_t* dst) {
+    if constexpr (std::is_same_v<T, float>) {
+        std::copy(column, column + ns, work.begin());
+    } else {
+        const bool scaled = peak > 0.0f && std::isfinite(peak);
+        const float scale = scaled ? peak_to / peak : 0.0f;
+        for (int j = 0; j < ns; ++j)
+            work[static_cast<std::size_t>(j)] = scaled ? saturated<T>(column[j] * scale) : T{0};
+    }
+    shift(work.data(), ns, k, library_shift);
+    if (be) tv::swap_words(work.data(), ns, sizeof(T));
+    std::memcpy(dst, work.data(), static_cast<std::size_t>(ns) * sizeof(T));
+}
+
 void Writer::samples(std::size_t t, std::vector<std::uint8_t>& out) {
     const int ns = std::max(sr_.NSAMP, 0);
+    if (ns == 0) return;
     const float* column = sr_.TRACES.column(static_cast<int>(t + 1));
     const float peak = sr_.TRACEMAX[t];
-    // A trace without a usable peak is written as zeros.
-    const bool scaled = peak > 0.0f && std::isfinite(peak);
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(ns) * static_cast<std::size_t>(bytes_per_sample()));
     std::uint8_t* dst = out.data() + at;
     switch (format_) {
-    case 1:
-        std::copy(column, column + ns, f_.begin());
-        shift(f_.data(), ns, shift_, SHIFTF);
-        if (be_) F4SWAP(f_.data(), ns);
-        std::memcpy(dst, f_.data(), static_cast<std::size_t>(ns) * 4);
-        break;
-    case 2: {
-        const float scale = scaled ? kScale32 / peak : 0.0f;
-        for (int k = 0; k < ns; ++k) i32_[static_cast<std::size_t>(k)] = scaled ? saturated<std::int32_t>(column[k] * scale) : 0;
-        shift(i32_.data(), ns, shift_, SHIFTI);
-        if (be_) F4SWAP(i32_.data(), ns);
-        std::memcpy(dst, i32_.data(), static_cast<std::size_t>(ns) * 4);
-        break;
-    }
-    default: {
-        const float scale = scaled ? kScale16 / peak : 0.0f;
-        for (int k = 0; k < ns; ++k) i16_[static_cast<std::size_t>(k)] = scaled ? saturated<std::int16_t>(column[k] * scale) : 0;
-        shift(i16_.data(), ns, shift_, SHIFTI2);
-        if (be_) I2SWAP(i16_.data(), ns);
-        std::memcpy(dst, i16_.data(), static_cast<std::size_t>(ns) * 2);
-        break;
-    }
+    case 1: encode(f_, column, ns, peak, 1.0f, shift_, be_, SHIFTF, dst); break;
+    case 2: encode(i32_, column, ns, peak, kScale32, shift_, be_, SHIFTI, dst); break;
+    default: encode(i16_, column, ns, peak, kScale16, shift_, be_, SHIFTI2, dst); break;
     }
 }
 

@@ -34,35 +34,24 @@ inline void set_at(Bytes& b, std::size_t at, std::uint64_t v, int width, bool be
     std::copy(t.begin(), t.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// Samples as a data block in the file's byte order.
-inline Bytes int16_block(const std::vector<int>& v, bool be) {
+// Samples as a data block of T in the file's byte order.
+template <class T, class V>
+Bytes sample_block(const std::vector<V>& values, bool be) {
     Bytes b;
-    for (int x : v) put_le_be(b, static_cast<std::uint16_t>(x), 2, be);
+    for (V x : values) {
+        const T v = static_cast<T>(x);
+        std::uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof v);
+        put_le_be(b, w, sizeof v, be);
+    }
     return b;
 }
+inline Bytes int16_block(const std::vector<int>& v, bool be) { return sample_block<std::int16_t>(v, be); }
 inline Bytes int32_block(const std::vector<long long>& v, bool be) {
-    Bytes b;
-    for (long long x : v) put_le_be(b, static_cast<std::uint32_t>(x), 4, be);
-    return b;
+    return sample_block<std::int32_t>(v, be);
 }
-inline Bytes float_block(const std::vector<float>& v, bool be) {
-    Bytes b;
-    for (float x : v) {
-        std::uint32_t w;
-        std::memcpy(&w, &x, 4);
-        put_le_be(b, w, 4, be);
-    }
-    return b;
-}
-inline Bytes double_block(const std::vector<double>& v, bool be) {
-    Bytes b;
-    for (double x : v) {
-        std::uint64_t w;
-        std::memcpy(&w, &x, 8);
-        put_le_be(b, w, 8, be);
-    }
-    return b;
-}
+inline Bytes float_block(const std::vector<float>& v, bool be) { return sample_block<float>(v, be); }
+inline Bytes double_block(const std::vector<double>& v, bool be) { return sample_block<double>(v, be); }
 // One 20-bit group: four exponents -8..7 and four mantissas, little-endian.
 inline void format3_group(Bytes& b, const int (&e)[4], const int (&m)[4]) {
     b.push_back(static_cast<std::uint8_t>((e[0] & 15) | (e[1] & 15) << 4));

@@ -14,6 +14,15 @@ namespace {
 
 using namespace tv::test;
 
+// TDBPARSE on trace 1 of the record, the first-break time and flag discarded.
+int parse_trace_string(SHOTREC& sr, const std::string& text) {
+    float first_break = 1.0e20f;
+    bool receiver_location = false;
+    int status = 9;
+    TDBPARSE(sr, text, 1, static_cast<int>(text.size()), first_break, receiver_location, status);
+    return status;
+}
+
 struct TraceCase {
     std::string text;
     std::function<void(const SHOTREC&)> check;
@@ -114,12 +123,7 @@ TEST(Seg2Keywords, TraceStringsFillTheirValues) {
 TEST(Seg2Keywords, BadValueMessageNamesKeywordAndWord) {
     UiRecorder ui;
     SHOTREC sr = record_with_arrays(1, 1);
-    float fb = 1.0e20f;
-    bool rl = false;
-    int status = 0;
-    const std::string text = "HIGH_CUT_FILTER 250 steep";
-    TDBPARSE(sr, text, 1, static_cast<int>(text.size()), fb, rl, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(parse_trace_string(sr, "HIGH_CUT_FILTER 250 steep"), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0],
               "Error reading data: \"HIGH_CUT_FILTER\": \"steep                         \"");
@@ -130,12 +134,8 @@ TEST(Seg2Keywords, BadValueMessageNamesKeywordAndWord) {
 TEST(Seg2Keywords, RadarIntervalIsHeldInNanoseconds) {
     UiRecorder ui;
     SHOTREC sr = record_with_arrays(1, 1);
-    float fb = 1.0e20f;
-    bool rl = false;
-    int status = 0;
-    for (std::string text : {"SAMPLE_INTERVAL 0.000000001", "TRACE_TYPE RADAR_DATA", "DATUM 1"}) {
-        TDBPARSE(sr, text, 1, static_cast<int>(text.size()), fb, rl, status);
-    }
+    for (std::string text : {"SAMPLE_INTERVAL 0.000000001", "TRACE_TYPE RADAR_DATA", "DATUM 1"})
+        parse_trace_string(sr, text);
     // 1 ns = 1.0e-6 ms, times 1.0e6 once the record is radar: 1.0; then no more.
     EXPECT_FLOAT_EQ(sr.DT, 1.0f);
 }

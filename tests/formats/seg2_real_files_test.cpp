@@ -38,6 +38,14 @@ std::vector<RawTrace> raw_traces(const Bytes& b) {
     return out;
 }
 
+// Detects and reads a real file, which must read without a message.
+void read_real_file(const std::string& path, SHOTREC& sr) {
+    UiRecorder ui;
+    EXPECT_EQ(ISEISFT(path), SEIS_SEG2);
+    ASSERT_EQ(SEG2IN(sr, path), 0);
+    EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+}
+
 float raw_sample(const Bytes& b, const RawTrace& t, int k) {
     if (t.format == 3) return format3_sample(b.data() + t.data_at, k);
     float v;
@@ -51,11 +59,9 @@ TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
     for (int shot = 0; shot < 5; ++shot) {
         const std::string path = testdata_path("field_example_01/data/200" + std::to_string(shot + 1) + ".dat");
         SCOPED_TRACE(path);
-        UiRecorder ui;
-        EXPECT_EQ(ISEISFT(path), SEIS_SEG2);
         SHOTREC sr;
-        ASSERT_EQ(SEG2IN(sr, path), 0);
-        EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+        read_real_file(path, sr);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(sr.NTRACE, 24);
         EXPECT_EQ(sr.NSAMP, 16000);
         EXPECT_FLOAT_EQ(sr.DT, 0.125f);
@@ -96,11 +102,9 @@ TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
 TEST(Seg2RealFiles, TwentyBitRecordOfARecorder) {
     TV_REQUIRE_TESTDATA();
     const std::string path = testdata_path("seg2/20180307_031245000.0.seg2");
-    UiRecorder ui;
-    EXPECT_EQ(ISEISFT(path), SEIS_SEG2);
     SHOTREC sr;
-    ASSERT_EQ(SEG2IN(sr, path), 0);
-    EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+    read_real_file(path, sr);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(sr.NTRACE, 1);
     EXPECT_EQ(sr.NSAMP, 2048);
     EXPECT_FLOAT_EQ(sr.DT, 0.125f);

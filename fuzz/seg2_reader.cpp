@@ -1,0 +1,47 @@
+// libFuzzer target of the SEG-2 reader: every input is written to a file and
+// read with SEG2IN; a record that reads is written with SEG2OUT and read
+// again, so the writer sees every shape of record the reader can make.
+// Build with -DTARNOVAL_FUZZ=ON and clang; run build-fuzz/fuzz_seg2_reader.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "formats/seg2.h"
+#include "formats/trace_file_ui.h"
+
+namespace {
+
+const std::string& folder() {
+    static const std::string dir = [] {
+        std::string d = "/tmp/tarnoval-fuzz-" + std::to_string(::getpid());
+        ::mkdir(d.c_str(), 0700);
+        tv::TraceFileUi quiet;
+        quiet.message = [](std::string_view) {};
+        quiet.warning = [](std::string_view) {};
+        tv::set_trace_file_ui(quiet);
+        return d;
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string in = folder() + "/in.sg2";
+    const std::string out = folder() + "/out.sg2";
+    if (std::FILE* f = std::fopen(in.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    SHOTREC sr;
+    if (SEG2IN(sr, in) != 0) return 0;
+    for (int format : {1, 2, 3}) {
+        if (SEG2OUT(sr, out, format == 2, format, false, format == 3) != 0) continue;
+        SHOTREC back;
+        (void)SEG2IN(back, out);
+    }
+    return 0;
+}
