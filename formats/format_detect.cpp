@@ -22,7 +22,8 @@ constexpr std::string_view kCannotOpen = "UNABLE TO OPEN FILE: ";
 constexpr std::string_view kUnidentified = "UNABLE TO IDENTIFY FORMAT FOR FILE ";
 
 std::string trimmed(std::string_view s) {
-    return std::string(s.substr(0, static_cast<std::size_t>(INDSTR(s, static_cast<int>(s.size())))));
+    return std::string(
+        s.substr(0, static_cast<std::size_t>(INDSTR(s, static_cast<int>(s.size())))));
 }
 
 // True when the pattern occurs first at position `at` within text(1..n).

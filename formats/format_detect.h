@@ -8,20 +8,20 @@
 
 // The format code of a shot-record file.
 enum SEISFORMAT : std::int32_t {
-    SEIS_MISSING = -1,   // file missing or cannot be opened
-    SEIS_UNKNOWN = 0,    // not recognised
+    SEIS_MISSING = -1,  // file missing or cannot be opened
+    SEIS_UNKNOWN = 0,   // not recognised
     SEIS_ABEM = 1,
     SEIS_BISON1 = 2,
     SEIS_BISON2 = 3,
-    SEIS_EGG = 4,        // EG&G, first variant
-    SEIS_EGG_V1 = 5,     // EG&G, second variant
-    SEIS_EGG2401 = 6,    // EG&G Geometrics 2401 (not supported)
+    SEIS_EGG = 4,      // EG&G, first variant
+    SEIS_EGG_V1 = 5,   // EG&G, second variant
+    SEIS_EGG2401 = 6,  // EG&G 2401 (not supported)
     SEIS_OYO = 7,
-    SEIS_SCINTREX = 8,   // Scintrex S-2 Echo (not supported)
+    SEIS_SCINTREX = 8,  // Scintrex S-2 Echo (not supported)
     SEIS_SEG2 = 9,
     SEIS_SEGY = 10,
-    SEIS_TF = 11,        // multiplexed .TF format (not supported)
-    SEIS_DOLANG = 12,    // not supported
+    SEIS_TF = 11,      // multiplexed .TF format (not supported)
+    SEIS_DOLANG = 12,  // not supported
     SEIS_WQM = 13,
     SEIS_SUSPENS = 14,
 };

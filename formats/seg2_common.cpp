@@ -12,12 +12,17 @@ namespace tv {
 
 int seg2_bytes_code(int format) {
     switch (format) {
-    case 1: return 2;
-    case 2:
-    case 4: return 4;
-    case 3: return 10;
-    case 5: return 8;
-    default: return 0;
+        case 1:
+            return 2;
+        case 2:
+        case 4:
+            return 4;
+        case 3:
+            return 10;
+        case 5:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -37,7 +42,8 @@ std::array<std::string, 2> seg2_companion_names(std::string_view seg2_name, std:
 
 namespace seg2 {
 std::string trimmed(std::string_view text) {
-    return std::string(text.substr(0, static_cast<std::size_t>(INDSTR(text, static_cast<int>(text.size())))));
+    return std::string(
+        text.substr(0, static_cast<std::size_t>(INDSTR(text, static_cast<int>(text.size())))));
 }
 }  // namespace seg2
 

@@ -61,7 +61,8 @@ class Lines {
 // A number word: false when it is not a number or holds no value.
 bool number(const std::string& word, float& v) {
     v = 0.0f;
-    return !LBADREAL(std::string_view(word).substr(0, kNumberChars), v) && !isMissingGE(std::fabs(v));
+    return !LBADREAL(std::string_view(word).substr(0, kNumberChars), v) &&
+           !isMissingGE(std::fabs(v));
 }
 
 void read_picks(SHOTREC& sr, int handle, int headings, int position_word) {
@@ -70,8 +71,8 @@ void read_picks(SHOTREC& sr, int handle, int headings, int position_word) {
     for (int h = 0; h < headings; ++h)
         if (!lines.next(line)) return;
     if (sr.NTRACE <= 0 || !sr.LARRAYS) return;
-    const int ntrace = std::min({sr.NTRACE, static_cast<int>(sr.GEOLOC.size()),
-                                 static_cast<int>(sr.IBPICK.size())});
+    const int ntrace = std::min(
+        {sr.NTRACE, static_cast<int>(sr.GEOLOC.size()), static_cast<int>(sr.IBPICK.size())});
     std::string words[3];
     for (int read = 0; read < sr.NTRACE; ++read) {
         if (!lines.next(line)) return;
@@ -86,8 +87,9 @@ void read_picks(SHOTREC& sr, int handle, int headings, int position_word) {
         int nearest = 0;
         double best = 1.0e30;
         for (int j = 1; j <= ntrace; ++j) {
-            const double d = std::fabs(static_cast<double>(sr.GEOLOC[static_cast<std::size_t>(j - 1)]) -
-                                       static_cast<double>(position));
+            const double d =
+                std::fabs(static_cast<double>(sr.GEOLOC[static_cast<std::size_t>(j - 1)]) -
+                          static_cast<double>(position));
             if (d < best) {
                 best = d;
                 nearest = j;
@@ -120,9 +122,13 @@ bool read_first_existing(SHOTREC& sr, const std::array<std::string, 2>& names, R
 
 }  // namespace
 
-void VSFILEIN(SHOTREC& sr, int handle) { read_picks(sr, handle, 3, 1); }
+void VSFILEIN(SHOTREC& sr, int handle) {
+    read_picks(sr, handle, 3, 1);
+}
 
-void PIKFILEIN(SHOTREC& sr, int handle) { read_picks(sr, handle, 1, 2); }
+void PIKFILEIN(SHOTREC& sr, int handle) {
+    read_picks(sr, handle, 1, 2);
+}
 
 namespace tv::seg2 {
 

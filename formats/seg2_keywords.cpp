@@ -15,7 +15,7 @@ namespace {
 
 using tv::seg2::trimmed;
 
-constexpr int kWordChars = 30;       // a word of a descriptor string
+constexpr int kWordChars = 30;              // a word of a descriptor string
 constexpr int kInstrumentUnderscores = 14;  // INSTRUMENT: "_" become blanks this far
 
 constexpr std::string_view kBadValue = "Error reading data: ";
@@ -23,13 +23,26 @@ constexpr std::string_view kFatalValue = "Fatal error reading data:: ";
 
 // The file strings in the order of the record's FSTEXT and IFSLEN.
 enum FileString {
-    kAcqDate, kAcqTime, kClient, kCompany, kGeneralConstant, kInstrument, kJobId, kObserver,
-    kProcDate, kProcTime, kTraceSort, kUnits, kNote
+    kAcqDate,
+    kAcqTime,
+    kClient,
+    kCompany,
+    kGeneralConstant,
+    kInstrument,
+    kJobId,
+    kObserver,
+    kProcDate,
+    kProcTime,
+    kTraceSort,
+    kUnits,
+    kNote
 };
 
 // The word begins with the keyword (the keyword's first occurrence in it is
 // at position 1).
-bool begins(std::string_view word, std::string_view keyword) { return word.starts_with(keyword); }
+bool begins(std::string_view word, std::string_view keyword) {
+    return word.starts_with(keyword);
+}
 
 // text(1..n) as a field: cut at n, blank-padded to n.
 std::string field_of(std::string_view text, int n) {
@@ -150,11 +163,16 @@ void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr) {
         bool whole_rest;  // the rest of the string, else the next word
     };
     static constexpr Entry kTexts[] = {
-        {"ACQUISITION_DATE", kAcqDate, false}, {"ACQUISITION_TIME", kAcqTime, false},
-        {"CLIENT", kClient, true},             {"COMPANY", kCompany, true},
-        {"GENERAL_CONSTANT", kGeneralConstant, true}, {"INSTRUMENT", kInstrument, true},
-        {"JOB_ID", kJobId, true},              {"OBSERVER", kObserver, true},
-        {"PROCESSING_DATE", kProcDate, false}, {"PROCESSING_TIME", kProcTime, false},
+        {"ACQUISITION_DATE", kAcqDate, false},
+        {"ACQUISITION_TIME", kAcqTime, false},
+        {"CLIENT", kClient, true},
+        {"COMPANY", kCompany, true},
+        {"GENERAL_CONSTANT", kGeneralConstant, true},
+        {"INSTRUMENT", kInstrument, true},
+        {"JOB_ID", kJobId, true},
+        {"OBSERVER", kObserver, true},
+        {"PROCESSING_DATE", kProcDate, false},
+        {"PROCESSING_TIME", kProcTime, false},
         {"TRACE_SORT", kTraceSort, false},
     };
     for (const Entry& e : kTexts) {
@@ -178,8 +196,8 @@ void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr) {
         // the field; its length is that of the text without trailing blanks,
         // as for every text of the record.
         if (n < 5) return;
-        const std::string note =
-            trimmed(s.substr(4, std::min<std::size_t>(static_cast<std::size_t>(n - 4), tv::kFsNoteChars)));
+        const std::string note = trimmed(
+            s.substr(4, std::min<std::size_t>(static_cast<std::size_t>(n - 4), tv::kFsNoteChars)));
         if (note.empty()) return;
         sr.FSNOTE = note;
         sr.IFSLEN[kNote] = static_cast<int>(note.size());
@@ -215,7 +233,10 @@ void TDBPARSE(SHOTREC& sr, std::string_view text, int i, int n, float& first_bre
         reals({&sr.ALIASFREQ, &sr.ALIASSLOPE});
     } else if (begins(keyword, "AMPLITUDE_RECOVERY")) {
         const std::string& w = v.word();
-        sr.IAMPREC[t] = begins(w, "NONE") ? 1 : begins(w, "AGC") ? 3 : begins(w, "SPHERICAL") ? 2 : 0;
+        sr.IAMPREC[t] = begins(w, "NONE")        ? 1
+                        : begins(w, "AGC")       ? 3
+                        : begins(w, "SPHERICAL") ? 2
+                                                 : 0;
     } else if (begins(keyword, "BAND_REJECT_FILTER")) {
         reals({&sr.BANDREJ1, &sr.BANDREJ2, &sr.BANDREJ3, &sr.BANDREJ4});
     } else if (begins(keyword, "CDP_NUMBER")) {

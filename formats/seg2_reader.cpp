@@ -62,7 +62,9 @@ constexpr std::string_view kLastRead = "Last successful read: ";
 constexpr std::string_view kTraceNumber = "    TRACE:";
 constexpr std::string_view kTwoLines = "\r\n\r\n";
 
-std::string i5(long long v) { return IFmtWriteI(v, 5); }
+std::string i5(long long v) {
+    return IFmtWriteI(v, 5);
+}
 
 // Zero bytes shown as blanks.
 std::string shown(std::string_view bytes) {
@@ -223,7 +225,8 @@ int Reader::read_strings(bool trace_strings, Parse parse) {
             if (!read_bytes(head, kLongStringShown)) return fail(read_error);
             std::string m(trace_strings ? kLongTraceString : kLongFileString);
             m.append(IFmtWriteI(n_text, 10)).append(kTwoLines);
-            m.append(shown(std::string_view(reinterpret_cast<const char*>(head), kLongStringShown)));
+            m.append(
+                shown(std::string_view(reinterpret_cast<const char*>(head), kLongStringShown)));
             m.append(kTwoLines).append(kLastRead).append("\"");
             m.append(shown(tv::seg2::trimmed(last_))).append("\"");
             tv::trace_file_message(m);
@@ -241,8 +244,9 @@ int Reader::read_strings(bool trace_strings, Parse parse) {
 }
 
 int Reader::read_trace(int i) {
-    const std::uint32_t pointer = get32(
-        reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]), big_endian_);
+    const std::uint32_t pointer =
+        get32(reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]),
+              big_endian_);
     if (ISETFIL(handle_, pointer) != 0) return fail(kSeekTrace);
     std::uint8_t b[kBlockBytes];
     if (!read_bytes(b, kBlockBytes)) return fail(kReadTraceBlock);
@@ -321,11 +325,12 @@ int Reader::read(bool header_only) {
     sr_.FSNOTE.clear();
     sr_.UNITS = "m";
     sr_.IFSLEN[11] = 1;
-    if (int st = read_strings(false, [&](const std::string& text, int n) {
-            int s = 0;
-            FDBPARSE(text, n, s, sr_);
-            return true;
-        });
+    if (int st = read_strings(false,
+                              [&](const std::string& text, int n) {
+                                  int s = 0;
+                                  FDBPARSE(text, n, s, sr_);
+                                  return true;
+                              });
         st != 0)
         return st;
 
@@ -339,7 +344,8 @@ int Reader::read(bool header_only) {
     }
 
     if (!receiver_location_) {
-        for (int j = 1; j <= ntrace_; ++j) sr_.GEOLOC[static_cast<std::size_t>(j - 1)] = static_cast<float>(j);
+        for (int j = 1; j <= ntrace_; ++j)
+            sr_.GEOLOC[static_cast<std::size_t>(j - 1)] = static_cast<float>(j);
         sr_.GEOSPACE = 1.0f;
     }
     if (sr_.GEOSPACE <= 0.0f && ntrace_ > 1) {
@@ -377,12 +383,13 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
     }
     const int n = static_cast<int>(bytes.read);
     // 32-bit floats as the machine holds them go straight into their column.
-    const bool direct = format == 4 && !big_endian && step == 1 && i >= 1 && i <= sr.TRACES.cols() &&
-                        ns >= 0 && ns <= sr.TRACES.rows();
+    const bool direct = format == 4 && !big_endian && step == 1 && i >= 1 &&
+                        i <= sr.TRACES.cols() && ns >= 0 && ns <= sr.TRACES.rows();
     std::uint8_t* into = direct ? reinterpret_cast<std::uint8_t*>(sr.TRACES.column(i)) : nullptr;
     if (!direct) {
         try {
-            if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
+            if (buffer.size() < static_cast<std::size_t>(n))
+                buffer.resize(static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
             tv::trace_file_message(kNoMemory);
             return;
@@ -408,22 +415,33 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
     if (i < 1 || i > sr.TRACES.cols() || ns < 0 || ns > sr.TRACES.rows() ||
         static_cast<int>(sr.TRACEMAX.size()) < i || tv::seg2_bytes_code(format) != bytes_code)
         return;
-    const std::int64_t samples_in = format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * step;
-    if (static_cast<std::int64_t>(buffer.size()) < data_bytes(format, samples_in, bytes_code).needed)
+    const std::int64_t samples_in =
+        format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * step;
+    if (static_cast<std::int64_t>(buffer.size()) <
+        data_bytes(format, samples_in, bytes_code).needed)
         return;
     std::uint8_t* b = buffer.data();
     const int words = static_cast<int>(samples_in);
     if (big_endian) {
         switch (bytes_code) {
-        case 2: I2SWAP(b, words); break;
-        case 4: F4SWAP(b, words); break;
-        case 8: F8SWAP(b, words); break;
-        default: tv::trace_file_warning(kSwapFormat3); return;
+            case 2:
+                I2SWAP(b, words);
+                break;
+            case 4:
+                F4SWAP(b, words);
+                break;
+            case 8:
+                F8SWAP(b, words);
+                break;
+            default:
+                tv::trace_file_warning(kSwapFormat3);
+                return;
         }
     }
 
     float* out = sr.TRACES.column(i);
-    const std::size_t stride = static_cast<std::size_t>(step) * static_cast<std::size_t>(bytes_code);
+    const std::size_t stride =
+        static_cast<std::size_t>(step) * static_cast<std::size_t>(bytes_code);
     // One plain loop per format, so that each compiles to a straight copy.
     auto convert = [&]<class T>(T) {
         if (std::is_same_v<T, float> && step == 1) {
@@ -439,33 +457,40 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
         }
     };
     switch (format) {
-    case 1: convert(std::int16_t{}); break;
-    case 2: convert(std::int32_t{}); break;
-    case 4: convert(float{}); break;
-    case 5:
-        for (int k = 0; k < ns; ++k) {
-            double v;
-            std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, 8);
-            // Beyond the largest float the value is infinite, as IEEE rounding gives.
-            constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
-            constexpr float kInf = std::numeric_limits<float>::infinity();
-            out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
-        }
-        break;
-    case 3:
-        for (int k0 = 0; k0 < ns; k0 += 4) {
-            const std::uint8_t* g = b + 10 * static_cast<std::size_t>(k0 / 4);
-            int e[4];
-            SPLEXP(g[0], g[1], e[0], e[1], e[2], e[3]);
-            for (int j = 0; j < 4 && k0 + j < ns; ++j) {
-                const std::int16_t m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
-                const float v = std::ldexp(static_cast<float>(m), e[j]);
-                out[k0 + j] = std::isnan(v) ? 0.0f : v;
+        case 1:
+            convert(std::int16_t{});
+            break;
+        case 2:
+            convert(std::int32_t{});
+            break;
+        case 4:
+            convert(float{});
+            break;
+        case 5:
+            for (int k = 0; k < ns; ++k) {
+                double v;
+                std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, 8);
+                // Beyond the largest float the value is infinite, as IEEE rounding gives.
+                constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
+                constexpr float kInf = std::numeric_limits<float>::infinity();
+                out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
             }
-        }
-        break;
-    default:
-        return;
+            break;
+        case 3:
+            for (int k0 = 0; k0 < ns; k0 += 4) {
+                const std::uint8_t* g = b + 10 * static_cast<std::size_t>(k0 / 4);
+                int e[4];
+                SPLEXP(g[0], g[1], e[0], e[1], e[2], e[3]);
+                for (int j = 0; j < 4 && k0 + j < ns; ++j) {
+                    const std::int16_t m =
+                        static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
+                    const float v = std::ldexp(static_cast<float>(m), e[j]);
+                    out[k0 + j] = std::isnan(v) ? 0.0f : v;
+                }
+            }
+            break;
+        default:
+            return;
     }
     std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
 

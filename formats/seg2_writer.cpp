@@ -76,7 +76,8 @@ void add(std::vector<std::uint8_t>& out, const Keyword& k, bool big_endian) {
 
 // The first n characters of a stored text (n capped at the field's width).
 std::string stored(const std::string& text, int n, std::size_t width) {
-    std::string s = text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width));
+    std::string s =
+        text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width));
     s.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width), ' ');
     return s;
 }
@@ -89,20 +90,27 @@ void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
     // In the order the reader takes them (GENERAL_CONSTANT and NOTE are
     // written back as they were read).
     static constexpr Text kTexts[] = {
-        {"ACQUISITION_DATE", 0}, {"ACQUISITION_TIME", 1}, {"CLIENT", 2},
-        {"COMPANY", 3},          {"GENERAL_CONSTANT", 4}, {"INSTRUMENT", 5},
-        {"JOB_ID", 6},           {"OBSERVER", 7},         {"PROCESSING_DATE", 8},
-        {"PROCESSING_TIME", 9},
+        {"ACQUISITION_DATE", 0}, {"ACQUISITION_TIME", 1}, {"CLIENT", 2}, {"COMPANY", 3},
+        {"GENERAL_CONSTANT", 4}, {"INSTRUMENT", 5},       {"JOB_ID", 6}, {"OBSERVER", 7},
+        {"PROCESSING_DATE", 8},  {"PROCESSING_TIME", 9},
     };
     for (const Text& t : kTexts) {
         const int n = sr.IFSLEN[static_cast<std::size_t>(t.field)];
-        if (n > 0) add(out, Keyword(t.keyword).text(stored(sr.FSTEXT[static_cast<std::size_t>(t.field)], n, tv::kFsTextChars)), be);
+        if (n > 0)
+            add(out,
+                Keyword(t.keyword).text(
+                    stored(sr.FSTEXT[static_cast<std::size_t>(t.field)], n, tv::kFsTextChars)),
+                be);
     }
     const int nsort = sr.IFSLEN[10];
-    add(out, Keyword("TRACE_SORT").text(nsort > 0 ? stored(sr.FSTEXT[10], nsort, tv::kFsTextChars) : "AS_ACQUIRED"), be);
+    add(out,
+        Keyword("TRACE_SORT")
+            .text(nsort > 0 ? stored(sr.FSTEXT[10], nsort, tv::kFsTextChars) : "AS_ACQUIRED"),
+        be);
     std::string units = stored(sr.UNITS, static_cast<int>(tv::kSrUnitsChars), tv::kSrUnitsChars);
     CHR_CHK(units, static_cast<int>(units.size()));
-    if (INDSTR(units, static_cast<int>(units.size())) > 0) add(out, Keyword("UNITS").text(units), be);
+    if (INDSTR(units, static_cast<int>(units.size())) > 0)
+        add(out, Keyword("UNITS").text(units), be);
     const int nnote = sr.IFSLEN[12];
     if (nnote > 0) {
         // The note keeps the separator that followed its keyword when read.
@@ -116,7 +124,7 @@ void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
     }
 }
 
-// The strings of trace t (0-based). Returns the delay shift k of the samples.
+// The strings of trace t (0-based); with remove_delay the delay is written as 0.
 void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
                    std::vector<std::uint8_t>& out, bool be) {
     auto put = [&](const Keyword& k) { add(out, k, be); };
@@ -127,13 +135,19 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
         if (slope_when) k.text(f101(slope));
         put(k);
     };
-    if (sr.ALIASFREQ[t] != 0.0f) filter("ALIAS_FILTER", sr.ALIASFREQ[t], sr.ALIASSLOPE[t], sr.ALIASSLOPE[t] != 0.0f);
+    if (sr.ALIASFREQ[t] != 0.0f)
+        filter("ALIAS_FILTER", sr.ALIASFREQ[t], sr.ALIASSLOPE[t], sr.ALIASSLOPE[t] != 0.0f);
     if (sr.IAMPREC[t] > 0)
-        put(Keyword("AMPLITUDE_RECOVERY").text(sr.IAMPREC[t] == 2 ? "SPHERICAL" : sr.IAMPREC[t] == 3 ? "AGC" : "NONE"));
-    if (sr.BANDREJ1[t] > 0.0f) filter("BAND_REJECT_FILTER", sr.BANDREJ1[t], sr.BANDREJ2[t], sr.BANDREJ2[t] > 0.0f);
+        put(Keyword("AMPLITUDE_RECOVERY")
+                .text(sr.IAMPREC[t] == 2   ? "SPHERICAL"
+                      : sr.IAMPREC[t] == 3 ? "AGC"
+                                           : "NONE"));
+    if (sr.BANDREJ1[t] > 0.0f)
+        filter("BAND_REJECT_FILTER", sr.BANDREJ1[t], sr.BANDREJ2[t], sr.BANDREJ2[t] > 0.0f);
     if (sr.ICDPNUM[t] > 0) put(Keyword("CDP_NUMBER").i6(sr.ICDPNUM[t]));
     if (sr.ICDPTRACE[t] > 0) put(Keyword("CDP_TRACE").i6(sr.ICDPTRACE[t]));
-    put(Keyword("CHANNEL_NUMBER").i6(sr.ICHANNEL[t] > 0 ? sr.ICHANNEL[t] : static_cast<int>(t + 1)));
+    put(Keyword("CHANNEL_NUMBER")
+            .i6(sr.ICHANNEL[t] > 0 ? sr.ICHANNEL[t] : static_cast<int>(t + 1)));
     if (sr.DATUM[t] > 0.0f) put(Keyword("DATUM").text(f101(sr.DATUM[t])));
     if (remove_delay)
         put(Keyword("DELAY").f(0.0f, 10, 5));
@@ -141,11 +155,14 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
         put(Keyword("DELAY").f(sr.DELAY * 0.001f, 12, 7));
     if (sr.DESCALE[t] > 0.0f) put(Keyword("DESCALING_FACTOR").text(f101(sr.DESCALE[t])));
     if (sr.DBANDREJ1[t] > 0.0f)
-        filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t], sr.DBANDREJ2[t] > 0.0f);
+        filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t],
+               sr.DBANDREJ2[t] > 0.0f);
     if (sr.DHICUTFREQ[t] != 0.0f)
-        filter("DIGITAL_HIGH_CUT_FILTER", sr.DHICUTFREQ[t], sr.DHICUTSLOPE[t], sr.DHICUTSLOPE[t] != 0.0f);
+        filter("DIGITAL_HIGH_CUT_FILTER", sr.DHICUTFREQ[t], sr.DHICUTSLOPE[t],
+               sr.DHICUTSLOPE[t] != 0.0f);
     if (sr.DLOCUTFREQ[t] != 0.0f)
-        filter("DIGITAL_LOW_CUT_FILTER", sr.DLOCUTFREQ[t], sr.DLOCUTSLOPE[t], sr.DLOCUTSLOPE[t] != 0.0f);
+        filter("DIGITAL_LOW_CUT_FILTER", sr.DLOCUTFREQ[t], sr.DLOCUTSLOPE[t],
+               sr.DLOCUTSLOPE[t] != 0.0f);
     if (sr.IENDGROUP[t] != 0) put(Keyword("END_OF_GROUP").i6(sr.IENDGROUP[t]));
     if (sr.IFXGAIN[t] != 0) put(Keyword("FIXED_GAIN").i6(sr.IFXGAIN[t]));
     if (sr.IHICUT[t] != 0)
@@ -163,7 +180,10 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
         put(Keyword("NOTCH_FREQUENCY").text(f101(sr.NOTCHFREQ[t])));
     if (sr.IPOLARITY[t] == 1 || sr.IPOLARITY[t] == -1) put(Keyword("POLARITY").i6(sr.IPOLARITY[t]));
     if (sr.IRCVSTATION[t] != 0) put(Keyword("RECEIVER_STATION_NUMBER").i6(sr.IRCVSTATION[t]));
-    put(Keyword("RECEIVER_LOCATION").text(f101(sr.GEOLOC[t])).text(f101(sr.GEOLOCY[t])).text(f101(sr.GEOELE[t])));
+    put(Keyword("RECEIVER_LOCATION")
+            .text(f101(sr.GEOLOC[t]))
+            .text(f101(sr.GEOLOCY[t]))
+            .text(f101(sr.GEOELE[t])));
     put(Keyword("SAMPLE_INTERVAL").f(sr.DT / 1000.0f, 12, 7));
     if (sr.ISHOT > 0) put(Keyword("SHOT_SEQUENCE_NUMBER").i6(sr.ISHOT));
     if (sr.SKEW[t] != 0.0f) put(Keyword("SKEW").f(sr.SKEW[t], 10, 5));
@@ -175,9 +195,15 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
             .f(0.0f, 10, 5));
     if (sr.ISRCSTATION[t] != 0) put(Keyword("SOURCE_STATION_NUMBER").i6(sr.ISRCSTATION[t]));
     if (sr.IVSTACK[t] != 0) put(Keyword("STACK").i6(sr.IVSTACK[t]));
-    put(Keyword("TRACE_TYPE").text(sr.LDEADTR[t] ? "DEAD" : sr.LRADAR ? "RADAR_DATA" : "SEISMIC_DATA"));
+    put(Keyword("TRACE_TYPE")
+            .text(sr.LDEADTR[t] ? "DEAD"
+                  : sr.LRADAR   ? "RADAR_DATA"
+                                : "SEISMIC_DATA"));
     if (sr.SRCSTATIC[t] != 0.0f || sr.RCVSTATIC[t] != 0.0f || sr.TOTSTATIC[t] != 0.0f)
-        put(Keyword("STATIC_CORRECTION").f(sr.SRCSTATIC[t], 12, 7).f(sr.RCVSTATIC[t], 12, 7).f(sr.TOTSTATIC[t], 12, 7));
+        put(Keyword("STATIC_CORRECTION")
+                .f(sr.SRCSTATIC[t], 12, 7)
+                .f(sr.RCVSTATIC[t], 12, 7)
+                .f(sr.TOTSTATIC[t], 12, 7));
     if (sr.IBPICK[t] > 0)
         put(Keyword("FIRST_BREAK_(SECONDS)")
                 .f((static_cast<float>(sr.IBPICK[t]) * sr.DT + sr.DELAY) / 1000.0f, 12, 7));
@@ -189,8 +215,10 @@ template <class T>
 T saturated(float v) {
     if (std::isnan(v)) return 0;
     const double r = std::round(static_cast<double>(v));
-    if (r <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-    if (r >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (r <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
     return static_cast<T>(r);
 }
 
@@ -209,8 +237,12 @@ void shift(T* a, int n, long long k, Shift library_shift) {
 class Writer {
   public:
     Writer(const SHOTREC& sr, std::string name, bool be, int format, bool progress, bool remove)
-        : sr_(sr), name_(std::move(name)), be_(be), format_(format == 1 || format == 2 ? format : 3),
-          progress_flag_(progress), remove_delay_(remove && sr.DT > 0.0f) {}
+        : sr_(sr),
+          name_(std::move(name)),
+          be_(be),
+          format_(format == 1 || format == 2 ? format : 3),
+          progress_flag_(progress),
+          remove_delay_(remove && sr.DT > 0.0f) {}
     int write();
 
   private:
@@ -268,9 +300,15 @@ void Writer::samples(std::size_t t, std::vector<std::uint8_t>& out) {
     out.resize(at + static_cast<std::size_t>(ns) * static_cast<std::size_t>(bytes_per_sample()));
     std::uint8_t* dst = out.data() + at;
     switch (format_) {
-    case 1: encode(f_, column, ns, peak, 1.0f, shift_, be_, SHIFTF, dst); break;
-    case 2: encode(i32_, column, ns, peak, kScale32, shift_, be_, SHIFTI, dst); break;
-    default: encode(i16_, column, ns, peak, kScale16, shift_, be_, SHIFTI2, dst); break;
+        case 1:
+            encode(f_, column, ns, peak, 1.0f, shift_, be_, SHIFTF, dst);
+            break;
+        case 2:
+            encode(i32_, column, ns, peak, kScale32, shift_, be_, SHIFTI, dst);
+            break;
+        default:
+            encode(i16_, column, ns, peak, kScale16, shift_, be_, SHIFTI2, dst);
+            break;
     }
 }
 
@@ -287,7 +325,8 @@ int Writer::write() {
     if (remove_delay_) {
         const float k = sr_.DELAY / sr_.DT;
         shift_ = std::isfinite(k) && std::fabs(k) < static_cast<float>(ns) ? std::lround(k)
-                 : k > 0 ? ns : -static_cast<long long>(ns);
+                 : k > 0                                                   ? ns
+                         : -static_cast<long long>(ns);
     }
 
     SEG2TERM = SEG2TERMS{};  // string terminator 11 hex, lines CR LF

@@ -47,15 +47,31 @@ void set_trace_file_ui(TraceFileUi ui) {
     take(to.busy_pointer, ui.busy_pointer);
 }
 
-void reset_trace_file_ui() { installed() = default_ui(); }
+void reset_trace_file_ui() {
+    installed() = default_ui();
+}
 
-void trace_file_message(std::string_view text) { installed().message(text); }
-void trace_file_warning(std::string_view text) { installed().warning(text); }
-bool trace_file_cancel_poll(int reset) { return installed().cancel_poll(reset); }
-void trace_file_progress_show(std::string_view file_name) { installed().progress_show(file_name); }
-void trace_file_progress_set(int percent) { installed().progress_set(percent); }
-void trace_file_progress_hide() { installed().progress_hide(); }
-void trace_file_busy_pointer(bool busy) { installed().busy_pointer(busy); }
+void trace_file_message(std::string_view text) {
+    installed().message(text);
+}
+void trace_file_warning(std::string_view text) {
+    installed().warning(text);
+}
+bool trace_file_cancel_poll(int reset) {
+    return installed().cancel_poll(reset);
+}
+void trace_file_progress_show(std::string_view file_name) {
+    installed().progress_show(file_name);
+}
+void trace_file_progress_set(int percent) {
+    installed().progress_set(percent);
+}
+void trace_file_progress_hide() {
+    installed().progress_hide();
+}
+void trace_file_busy_pointer(bool busy) {
+    installed().busy_pointer(busy);
+}
 
 TraceFileProgress::TraceFileProgress(bool show, std::string_view file_name) : shown_(show) {
     if (!shown_) return;

@@ -3,11 +3,12 @@
 // again, so the writer sees every shape of record the reader can make.
 // Build with -DTARNOVAL_FUZZ=ON and clang; run build-fuzz/fuzz_seg2_reader.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"

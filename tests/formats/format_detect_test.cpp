@@ -1,12 +1,13 @@
 // Format detection: the ordered tests on the first 3200 bytes and the name,
 // and the file-level rules of ISEISFT.
 
+#include "formats/format_detect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "formats/format_detect.h"
 #include "library/strings.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/seg2_fixture.h"
@@ -18,7 +19,8 @@ using namespace tv::test;
 // A head of blanks with text placed at 1-based byte positions.
 std::string head(std::initializer_list<std::pair<int, std::string>> parts) {
     std::string h(3200, ' ');
-    for (const auto& [pos, text] : parts) h.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
+    for (const auto& [pos, text] : parts)
+        h.replace(static_cast<std::size_t>(pos - 1), text.size(), text);
     return h;
 }
 

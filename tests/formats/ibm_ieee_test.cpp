@@ -1,6 +1,8 @@
 // IBM and IEEE conversion: the edge vectors bit for bit, the byte reversal,
 // exactness over the normal range, and in-place conversion.
 
+#include "formats/ibm_ieee.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "formats/ibm_ieee.h"
 
 namespace {
 
@@ -34,9 +34,11 @@ TEST(IbmIeee, EdgeVectorsToIbm) {
     const Case cases[] = {
         {0x3F800000, 0x41100000},  // 1.0
         {bits(-118.625f), 0xC276A000},
-        {0x3DCCCCCD, 0x40199999},  // 0.1 truncated, not rounded to ...9A
+        {0x3DCCCCCD, 0x40199999},  // 0.1 truncated, not rounded to
+                                   // ...9A
         {bits(0.5f), 0x40800000},
-        {0x80000000, 0xA1200000},  // negative zero: the leading 1 is always set
+        {0x80000000, 0xA1200000},  // negative zero: the leading 1 is
+                                   // always set
         {0x00000001, 0x21200000},
         {0x7F800000, 0x61100000},
         {0x00000000, 0x00000000},
@@ -58,12 +60,11 @@ TEST(IbmIeee, EdgeVectorsToIeee) {
     };
     const Case cases[] = {
         {0x41100000, 0x3F800000}, {0xC276A000, bits(-118.625f)},
-        {0x40199999, 0x3DCCCCC8},  // just below 0.1
-        {0x7FFFFFFF, 0x7F7FFFFF},  // the largest float
-        {0xFFFFFFFF, 0xFF7FFFFF},
-        {0x21100000, 0x00000000},  // below the normal floats
-        {0xA1100000, 0x00000000},  // positive zero whatever the sign
-        {0x41000000, 0x00000000},  // zero fraction
+        {0x40199999, 0x3DCCCCC8},                            // just below 0.1
+        {0x7FFFFFFF, 0x7F7FFFFF},                            // the largest float
+        {0xFFFFFFFF, 0xFF7FFFFF}, {0x21100000, 0x00000000},  // below the normal floats
+        {0xA1100000, 0x00000000},                            // positive zero whatever the sign
+        {0x41000000, 0x00000000},                            // zero fraction
         {0x00000000, 0x00000000},
     };
     for (const Case& c : cases) {
@@ -82,7 +83,8 @@ TEST(IbmIeee, NormalIbmNumbersInRangeConvertExactlyAndBack) {
     for (int k = 0; k < 20000; ++k) {
         const std::uint32_t ibm = (gen() & 0x80000000u) | exponent(gen) << 24 | fraction(gen);
         const std::uint32_t ieee = tv::ibm_to_ieee_bits(ibm);
-        const double expected = (ibm >> 31 ? -1.0 : 1.0) * static_cast<double>(ibm & 0xFFFFFF) / 16777216.0 *
+        const double expected = (ibm >> 31 ? -1.0 : 1.0) * static_cast<double>(ibm & 0xFFFFFF) /
+                                16777216.0 *
                                 std::pow(16.0, static_cast<int>((ibm >> 24) & 0x7F) - 64);
         ASSERT_EQ(static_cast<double>(real(ieee)), expected) << std::hex << ibm;
     }

@@ -38,7 +38,8 @@ TEST(Seg2Companion, NamesReplaceTheExtensionOfTheFileNameOnly) {
 // A record of 24 geophones at 0, 5, ..., 115 m, delay 0, interval 0.25 ms.
 SHOTREC spread() {
     SHOTREC sr = record_with_arrays(24, 10);
-    for (int j = 0; j < 24; ++j) sr.GEOLOC[static_cast<std::size_t>(j)] = 5.0f * static_cast<float>(j);
+    for (int j = 0; j < 24; ++j)
+        sr.GEOLOC[static_cast<std::size_t>(j)] = 5.0f * static_cast<float>(j);
     sr.DT = 0.25f;
     return sr;
 }
@@ -94,8 +95,9 @@ TEST(Seg2Companion, NoPickWithoutASampleIntervalOrHeadings) {
     EXPECT_FALSE(sr.LPICKS);
 }
 
-std::string seg2_without_picks(const std::string& folder, const std::string& name, bool with_picks = false) {
-    Seg2Spec s;
+std::string seg2_without_picks(const std::string& folder, const std::string& name,
+                               bool with_picks = false) {
+    Seg2Plan s;
     for (int j = 0; j < 3; ++j) {
         Seg2Trace t;
         t.ns = 2;

@@ -46,12 +46,18 @@ Bytes sample_block(const std::vector<V>& values, bool be) {
     }
     return b;
 }
-inline Bytes int16_block(const std::vector<int>& v, bool be) { return sample_block<std::int16_t>(v, be); }
+inline Bytes int16_block(const std::vector<int>& v, bool be) {
+    return sample_block<std::int16_t>(v, be);
+}
 inline Bytes int32_block(const std::vector<long long>& v, bool be) {
     return sample_block<std::int32_t>(v, be);
 }
-inline Bytes float_block(const std::vector<float>& v, bool be) { return sample_block<float>(v, be); }
-inline Bytes double_block(const std::vector<double>& v, bool be) { return sample_block<double>(v, be); }
+inline Bytes float_block(const std::vector<float>& v, bool be) {
+    return sample_block<float>(v, be);
+}
+inline Bytes double_block(const std::vector<double>& v, bool be) {
+    return sample_block<double>(v, be);
+}
 // One 20-bit group: four exponents -8..7 and four mantissas, little-endian.
 inline void format3_group(Bytes& b, const int (&e)[4], const int (&m)[4]) {
     b.push_back(static_cast<std::uint8_t>((e[0] & 15) | (e[1] & 15) << 4));
@@ -70,7 +76,9 @@ inline float format3_sample(const std::uint8_t* block, int k) {
     const int m = static_cast<std::int16_t>(g[2 + 2 * j] | g[3 + 2 * j] << 8);
     return static_cast<float>(m) * std::pow(2.0f, static_cast<float>(e));
 }
-inline float format3_sample(const Bytes& block, int k) { return format3_sample(block.data(), k); }
+inline float format3_sample(const Bytes& block, int k) {
+    return format3_sample(block.data(), k);
+}
 
 struct Seg2Trace {
     int format = 4;
@@ -79,7 +87,7 @@ struct Seg2Trace {
     Bytes data;                        // the data block as stored
 };
 
-struct Seg2Spec {
+struct Seg2Plan {
     bool be = false;
     int terminator_size = 1;
     char terminator[2] = {'\x11', 0};
@@ -95,16 +103,17 @@ struct Seg2Layout {
     std::size_t file_strings_at = 0;
 };
 
-inline void put_strings(Bytes& b, const Seg2Spec& s, const std::vector<std::string>& strings) {
+inline void put_strings(Bytes& b, const Seg2Plan& s, const std::vector<std::string>& strings) {
     for (const std::string& text : strings) {
         put_le_be(b, text.size() + 2 + static_cast<std::size_t>(s.terminator_size), 2, s.be);
         b.insert(b.end(), text.begin(), text.end());
-        for (int k = 0; k < s.terminator_size; ++k) b.push_back(static_cast<std::uint8_t>(s.terminator[k]));
+        for (int k = 0; k < s.terminator_size; ++k)
+            b.push_back(static_cast<std::uint8_t>(s.terminator[k]));
     }
     put_le_be(b, 0, 2, s.be);
 }
 
-inline Seg2Layout build_seg2(const Seg2Spec& s) {
+inline Seg2Layout build_seg2(const Seg2Plan& s) {
     Seg2Layout out;
     Bytes& b = out.bytes;
     const std::size_t n = s.traces.size();

@@ -41,11 +41,13 @@ void run_trace_cases(const std::vector<TraceCase>& cases) {
         float first_break = 1.0e20f;
         bool receiver_location = false;
         int status = 9;
-        TDBPARSE(sr, c.text, 2, static_cast<int>(c.text.size()), first_break, receiver_location, status);
+        TDBPARSE(sr, c.text, 2, static_cast<int>(c.text.size()), first_break, receiver_location,
+                 status);
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(static_cast<int>(ui.messages.size()), c.messages) << ::testing::PrintToString(ui.messages);
+        EXPECT_EQ(static_cast<int>(ui.messages.size()), c.messages)
+            << ::testing::PrintToString(ui.messages);
         SHOTREC after = sr;
-        after.ISHOTSEQ[0] = static_cast<int>(first_break * 1000.0f);   // visible to the checks
+        after.ISHOTSEQ[0] = static_cast<int>(first_break * 1000.0f);  // visible to the checks
         after.IENDGROUP[0] = receiver_location ? 1 : 0;
         c.check(after);
     }
@@ -54,33 +56,74 @@ void run_trace_cases(const std::vector<TraceCase>& cases) {
 TEST(Seg2Keywords, TraceStringsFillTheirValues) {
     const std::size_t t = 1;  // trace 2
     run_trace_cases({
-        {"ALIAS_FILTER 250 18", [&](const SHOTREC& s) { EXPECT_EQ(s.ALIASFREQ[t], 250); EXPECT_EQ(s.ALIASSLOPE[t], 18); }},
+        {"ALIAS_FILTER 250 18",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.ALIASFREQ[t], 250);
+             EXPECT_EQ(s.ALIASSLOPE[t], 18);
+         }},
         {"AMPLITUDE_RECOVERY AGC_10", [&](const SHOTREC& s) { EXPECT_EQ(s.IAMPREC[t], 3); }},
         {"AMPLITUDE_RECOVERY NONE", [&](const SHOTREC& s) { EXPECT_EQ(s.IAMPREC[t], 1); }},
         {"AMPLITUDE_RECOVERY SPHERICAL", [&](const SHOTREC& s) { EXPECT_EQ(s.IAMPREC[t], 2); }},
         {"AMPLITUDE_RECOVERY GAIN", [&](const SHOTREC& s) { EXPECT_EQ(s.IAMPREC[t], 0); }},
-        {"BAND_REJECT_FILTER 50 6 60 7", [&](const SHOTREC& s) { EXPECT_EQ(s.BANDREJ3[t], 60); EXPECT_EQ(s.BANDREJ4[t], 7); }},
+        {"BAND_REJECT_FILTER 50 6 60 7",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.BANDREJ3[t], 60);
+             EXPECT_EQ(s.BANDREJ4[t], 7);
+         }},
         {"CDP_NUMBER 12.9", [&](const SHOTREC& s) { EXPECT_EQ(s.ICDPNUM[t], 12); }},
         {"CDP_TRACE -3.7", [&](const SHOTREC& s) { EXPECT_EQ(s.ICDPTRACE[t], -3); }},
         {"CHANNEL_NUMBER 7", [&](const SHOTREC& s) { EXPECT_EQ(s.ICHANNEL[t], 7); }},
-        {"CHANNEL_NUMBER *", [&](const SHOTREC& s) { EXPECT_EQ(s.ICHANNEL[t], 0); }},  // missing: no value
+        {"CHANNEL_NUMBER *",
+         [&](const SHOTREC& s) { EXPECT_EQ(s.ICHANNEL[t], 0); }},  // missing: no value
         {"CHECKSUM 12345", [&](const SHOTREC&) {}},
         {"DATUM 312.5", [&](const SHOTREC& s) { EXPECT_EQ(s.DATUM[t], 312.5f); }},
         {"DELAY -0.01", [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.DELAY, -10.0f); }},
-        {"DESCALING_FACTOR 1.698500E-004", [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.DESCALE[t], 1.6985e-4f); }},
-        {"DIGITAL_BAND_REJECT_FILTER 1 2 3 4", [&](const SHOTREC& s) { EXPECT_EQ(s.DBANDREJ1[t], 1); EXPECT_EQ(s.DBANDREJ4[t], 4); }},
-        {"DIGITAL_HIGH_CUT_FILTER 400 24", [&](const SHOTREC& s) { EXPECT_EQ(s.DHICUTFREQ[t], 400); EXPECT_EQ(s.DHICUTSLOPE[t], 24); }},
-        {"DIGITAL_LOW_CUT_FILTER 8", [&](const SHOTREC& s) { EXPECT_EQ(s.DLOCUTFREQ[t], 8); EXPECT_EQ(s.DLOCUTSLOPE[t], 0); }},
+        {"DESCALING_FACTOR 1.698500E-004",
+         [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.DESCALE[t], 1.6985e-4f); }},
+        {"DIGITAL_BAND_REJECT_FILTER 1 2 3 4",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.DBANDREJ1[t], 1);
+             EXPECT_EQ(s.DBANDREJ4[t], 4);
+         }},
+        {"DIGITAL_HIGH_CUT_FILTER 400 24",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.DHICUTFREQ[t], 400);
+             EXPECT_EQ(s.DHICUTSLOPE[t], 24);
+         }},
+        {"DIGITAL_LOW_CUT_FILTER 8",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.DLOCUTFREQ[t], 8);
+             EXPECT_EQ(s.DLOCUTSLOPE[t], 0);
+         }},
         {"END_OF_GROUP 0.5", [&](const SHOTREC& s) { EXPECT_EQ(s.IENDGROUP[t], 0); }},
         {"END_OF_GROUP 2", [&](const SHOTREC& s) { EXPECT_EQ(s.IENDGROUP[t], 1); }},
         {"FIXED_GAIN 24 DB", [&](const SHOTREC& s) { EXPECT_EQ(s.IFXGAIN[t], 24); }},
-        {"HIGH_CUT_FILTER 250 12", [&](const SHOTREC& s) { EXPECT_EQ(s.HICUTFREQ[t], 250); EXPECT_EQ(s.HICUTSLOPE[t], 12); EXPECT_EQ(s.IHICUT[t], 250); }},
-        {"HIGH_CUT_FILTER 1.0e20", [&](const SHOTREC& s) { EXPECT_EQ(s.IHICUT[t], 0); }},  // no 16-bit value
-        {"HIGH_CUT_FILTER 40000", [&](const SHOTREC& s) { EXPECT_EQ(s.HICUTFREQ[t], 40000); EXPECT_EQ(s.IHICUT[t], 0); }},
+        {"HIGH_CUT_FILTER 250 12",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.HICUTFREQ[t], 250);
+             EXPECT_EQ(s.HICUTSLOPE[t], 12);
+             EXPECT_EQ(s.IHICUT[t], 250);
+         }},
+        {"HIGH_CUT_FILTER 1.0e20",
+         [&](const SHOTREC& s) { EXPECT_EQ(s.IHICUT[t], 0); }},  // no 16-bit value
+        {"HIGH_CUT_FILTER 40000",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.HICUTFREQ[t], 40000);
+             EXPECT_EQ(s.IHICUT[t], 0);
+         }},
         {"LINE_ID 41.5", [&](const SHOTREC& s) { EXPECT_EQ(s.ILINEID[t], 42); }},
-        {"LINE_ID 00-00", [&](const SHOTREC& s) { EXPECT_EQ(s.ILINEID[t], 0); }},  // ignored silently
-        {"LOW_CUT_FILTER 10.5 6", [&](const SHOTREC& s) { EXPECT_EQ(s.LOCUTFREQ[t], 10.5f); EXPECT_EQ(s.ILOCUT[t], 11); }},
-        {"NOTCH_FREQUENCY 50", [&](const SHOTREC& s) { EXPECT_EQ(s.NOTCHFREQ[t], 50); EXPECT_EQ(s.INOTCH[t], 50); }},
+        {"LINE_ID 00-00",
+         [&](const SHOTREC& s) { EXPECT_EQ(s.ILINEID[t], 0); }},  // ignored silently
+        {"LOW_CUT_FILTER 10.5 6",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.LOCUTFREQ[t], 10.5f);
+             EXPECT_EQ(s.ILOCUT[t], 11);
+         }},
+        {"NOTCH_FREQUENCY 50",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.NOTCHFREQ[t], 50);
+             EXPECT_EQ(s.INOTCH[t], 50);
+         }},
         {"POLARITY -1", [&](const SHOTREC& s) { EXPECT_EQ(s.IPOLARITY[t], -1); }},
         {"POLARITY -0.5", [&](const SHOTREC& s) { EXPECT_EQ(s.IPOLARITY[t], 1); }},
         {"POLARITY x", [&](const SHOTREC& s) { EXPECT_EQ(s.IPOLARITY[t], 0); }, 1},
@@ -88,33 +131,75 @@ TEST(Seg2Keywords, TraceStringsFillTheirValues) {
         {"RAW_RECORD C:\\PG1-2012-02\\2001.dat", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOT, 0); }},
         {"RAW_RECORDS 5", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOT, 0); }},  // whole word only
         {"RECEIVER GEOPHONE 10HZ", [&](const SHOTREC&) {}},
-        {"RECEIVER_LOCATION 120.5", [&](const SHOTREC& s) {
-             EXPECT_EQ(s.GEOLOC[t], 120.5f); EXPECT_EQ(s.GOFF[t], 20.5f);
-             EXPECT_EQ(s.GEOLOCY[t], 0); EXPECT_EQ(s.GEOELE[t], 0); EXPECT_EQ(s.IENDGROUP[0], 1); }},
-        {"RECEIVER_LOCATION 120.5 abc 3", [&](const SHOTREC& s) {
-             EXPECT_EQ(s.GEOLOC[t], 120.5f); EXPECT_EQ(s.GEOELE[t], 0); }, 1, -1},
+        {"RECEIVER_LOCATION 120.5",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.GEOLOC[t], 120.5f);
+             EXPECT_EQ(s.GOFF[t], 20.5f);
+             EXPECT_EQ(s.GEOLOCY[t], 0);
+             EXPECT_EQ(s.GEOELE[t], 0);
+             EXPECT_EQ(s.IENDGROUP[0], 1);
+         }},
+        {"RECEIVER_LOCATION 120.5 abc 3",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.GEOLOC[t], 120.5f);
+             EXPECT_EQ(s.GEOELE[t], 0);
+         },
+         1, -1},
         {"RECEIVER_STATION_NUMBER 33", [&](const SHOTREC& s) { EXPECT_EQ(s.IRCVSTATION[t], 33); }},
         {"RECEIVER_STATION 3.5", [&](const SHOTREC& s) { EXPECT_EQ(s.IRCVSTATION[t], 0); }, 1},
         {"SAMPLE_INTERVAL 0.00025", [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.DT, 0.25f); }},
         {"SAMPLE_INTERVAL fast", [&](const SHOTREC& s) { EXPECT_EQ(s.DT, 0.0f); }, 1, -1},
-        {"SHOT_SEQUENCE_NUMBER 2001", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOT, 2001); EXPECT_EQ(s.ISHOTSEQ[t], 0); }},
+        {"SHOT_SEQUENCE_NUMBER 2001",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.ISHOT, 2001);
+             EXPECT_EQ(s.ISHOTSEQ[t], 0);
+         }},
         {"FIRST_BREAK_(SECONDS) 0.0153", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOTSEQ[0], 15); }},
         {"FIRST_BREAK 0.0153", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOTSEQ[0], 15); }},
         {"SKEW -0.00006342", [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.SKEW[t], -6.342e-5f); }},
         {"SKEWED 1", [&](const SHOTREC& s) { EXPECT_EQ(s.SKEW[t], 0); }},
-        {"SHOT_SEQUENCE 4", [&](const SHOTREC& s) { EXPECT_EQ(s.ISHOTSEQ[t], 4); EXPECT_EQ(s.ISHOT, 0); }},
-        {"SOURCE_LOCATION 96 2 310", [&](const SHOTREC& s) {
-             EXPECT_EQ(s.SHOTLOCX[t], 96); EXPECT_EQ(s.SHOTX, 96); EXPECT_EQ(s.GOFF[0], 34);
-             EXPECT_EQ(s.SHOTLOCY[t], 2); EXPECT_EQ(s.SHOTY, 2); EXPECT_EQ(s.SHOTLOCZ[t], 310); }},
-        {"SOURCE_LOCATION 96 two", [&](const SHOTREC& s) { EXPECT_EQ(s.SHOTX, 96); EXPECT_EQ(s.SHOTY, 0); }, 1, -1},
+        {"SHOT_SEQUENCE 4",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.ISHOTSEQ[t], 4);
+             EXPECT_EQ(s.ISHOT, 0);
+         }},
+        {"SOURCE_LOCATION 96 2 310",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.SHOTLOCX[t], 96);
+             EXPECT_EQ(s.SHOTX, 96);
+             EXPECT_EQ(s.GOFF[0], 34);
+             EXPECT_EQ(s.SHOTLOCY[t], 2);
+             EXPECT_EQ(s.SHOTY, 2);
+             EXPECT_EQ(s.SHOTLOCZ[t], 310);
+         }},
+        {"SOURCE_LOCATION 96 two",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.SHOTX, 96);
+             EXPECT_EQ(s.SHOTY, 0);
+         },
+         1, -1},
         {"SOURCE_STATIONS 8", [&](const SHOTREC& s) { EXPECT_EQ(s.ISRCSTATION[t], 8); }},
-        {"SOURCE SLEDGE_HAMMER 8 KG", [&](const SHOTREC& s) { EXPECT_EQ(s.SOURCETEXT[t], "SLEDGE HAMMER 8 KG"); }},
+        {"SOURCE SLEDGE_HAMMER 8 KG",
+         [&](const SHOTREC& s) { EXPECT_EQ(s.SOURCETEXT[t], "SLEDGE HAMMER 8 KG"); }},
         {"STACKING 4", [&](const SHOTREC& s) { EXPECT_EQ(s.IVSTACK[t], 4); }},
         {"STACK 15", [&](const SHOTREC& s) { EXPECT_EQ(s.IVSTACK[t], 15); }},
-        {"STATIC_CORRECTIONS 0.001 0.002 0.003", [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.TOTSTATIC[t], 0.003f); }},
-        {"TRACE_TYPE GPR_RADAR_DATA", [&](const SHOTREC& s) { EXPECT_TRUE(s.LRADAR); EXPECT_EQ(s.TRACETYPE[t], "GPR_RADAR_DA"); }},
-        {"TRACE_TYPE SEISMIC_DATA", [&](const SHOTREC& s) { EXPECT_FALSE(s.LRADAR); EXPECT_FALSE(s.LDEADTR[t]); }},
-        {"TRACE_TYPE DEAD", [&](const SHOTREC& s) { EXPECT_TRUE(s.LDEADTR[t]); EXPECT_EQ(s.TRACETYPE[t], "DEAD"); }},
+        {"STATIC_CORRECTIONS 0.001 0.002 0.003",
+         [&](const SHOTREC& s) { EXPECT_FLOAT_EQ(s.TOTSTATIC[t], 0.003f); }},
+        {"TRACE_TYPE GPR_RADAR_DATA",
+         [&](const SHOTREC& s) {
+             EXPECT_TRUE(s.LRADAR);
+             EXPECT_EQ(s.TRACETYPE[t], "GPR_RADAR_DA");
+         }},
+        {"TRACE_TYPE SEISMIC_DATA",
+         [&](const SHOTREC& s) {
+             EXPECT_FALSE(s.LRADAR);
+             EXPECT_FALSE(s.LDEADTR[t]);
+         }},
+        {"TRACE_TYPE DEAD",
+         [&](const SHOTREC& s) {
+             EXPECT_TRUE(s.LDEADTR[t]);
+             EXPECT_EQ(s.TRACETYPE[t], "DEAD");
+         }},
         {"UNKNOWN_KEYWORD 5", [&](const SHOTREC& s) { EXPECT_EQ(s.SKEW[t], 0); }},
         {"", [&](const SHOTREC&) {}},
     });
@@ -143,17 +228,17 @@ TEST(Seg2Keywords, RadarIntervalIsHeldInNanoseconds) {
 TEST(Seg2Keywords, FileStringsFillTheRecordTexts) {
     struct Case {
         std::string text;
-        int field;           // index of IFSLEN
-        std::string value;   // FSTEXT, UNITS or FSNOTE
+        int field;          // index of IFSLEN
+        std::string value;  // FSTEXT, UNITS or FSNOTE
         int length;
     };
     const Case cases[] = {
         {"ACQUISITION_DATE 02/Feb/2013", 0, "02/Feb/2013", 11},
         {"ACQUISITION_TIME 15:08:45 UTC", 1, "15:08:45", 8},
         {"CLIENT ACME SURVEYS LTD", 2, "ACME SURVEYS LTD", 16},
-        {"COMPANY Geometrics", 3, "Geometrics", 10},
+        {"COMPANY Survey Works", 3, "Survey Works", 12},
         {"GENERAL_CONSTANT 1 2 3", 4, "1 2 3", 5},
-        {"INSTRUMENT GEOMETRICS_SEISMODULES_CONTROLLER", 5, "GEOMETRICS SEISMODULES_CONTROL", 30},
+        {"INSTRUMENT FIELD_RECORDER_UNIT_CONTROLLER_00", 5, "FIELD RECORDER_UNIT_CONTROLLER", 30},
         {"JOB_ID LINE_7_EAST", 6, "LINE 7 EAST", 11},
         {"OBSERVER Observer", 7, "Observer", 8},
         {"PROCESSING_DATE 03/Feb/2013", 8, "03/Feb/2013", 11},
@@ -161,7 +246,8 @@ TEST(Seg2Keywords, FileStringsFillTheRecordTexts) {
         {"TRACE_SORT AS_ACQUIRED", 10, "AS_ACQUIRED", 11},
         {"CLIENT A VERY LONG CLIENT NAME THAT GOES ON", 2, "A VERY LONG CLIENT NAME THAT G", 30},
         {"UNITS METERS", 11, "METE", 4},
-        {"NOTE  BASE_INTERVAL 4.00  SHOT_INCREMENT", 12, "  BASE_INTERVAL 4.00  SHOT_INCREMENT", 36},
+        {"NOTE  BASE_INTERVAL 4.00  SHOT_INCREMENT", 12, "  BASE_INTERVAL 4.00  SHOT_INCREMENT",
+         36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -24,23 +24,32 @@ std::string file_in_temp(const Bytes& b, const std::string& name = "shot.sg2") {
 }
 
 // Two traces of three samples, the values and their block in `format`.
-Seg2Spec two_traces(bool be, int format) {
+Seg2Plan two_traces(bool be, int format) {
     const std::vector<std::vector<double>> values = {{1, -2, 3}, {-40, 5, 6}};
-    Seg2Spec s;
+    Seg2Plan s;
     s.be = be;
     s.file_strings = {"UNITS METERS", "CLIENT ACME SURVEYS LTD"};
     for (int i = 0; i < 2; ++i) {
         Seg2Trace t;
         t.format = format;
         t.ns = 3;
-        t.strings = {"SAMPLE_INTERVAL 0.00025", "RECEIVER_LOCATION " + std::to_string(10 * (i + 1)) + " 2 3",
+        t.strings = {"SAMPLE_INTERVAL 0.00025",
+                     "RECEIVER_LOCATION " + std::to_string(10 * (i + 1)) + " 2 3",
                      "SOURCE_LOCATION -5 0 0"};
         const auto& v = values[static_cast<std::size_t>(i)];
         switch (format) {
-        case 1: t.data = int16_block({int(v[0]), int(v[1]), int(v[2])}, be); break;
-        case 2: t.data = int32_block({(long long)v[0], (long long)v[1], (long long)v[2]}, be); break;
-        case 4: t.data = float_block({float(v[0]), float(v[1]), float(v[2])}, be); break;
-        case 5: t.data = double_block(v, be); break;
+            case 1:
+                t.data = int16_block({int(v[0]), int(v[1]), int(v[2])}, be);
+                break;
+            case 2:
+                t.data = int32_block({(long long)v[0], (long long)v[1], (long long)v[2]}, be);
+                break;
+            case 4:
+                t.data = float_block({float(v[0]), float(v[1]), float(v[2])}, be);
+                break;
+            case 5:
+                t.data = double_block(v, be);
+                break;
         }
         s.traces.push_back(t);
     }
@@ -83,7 +92,7 @@ TEST(Seg2Reader, ReadsEveryWholeSampleFormatInBothByteOrders) {
 }
 
 TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeAreInfinite) {
-    Seg2Spec s;
+    Seg2Plan s;
     Seg2Trace t;
     t.format = 5;
     t.ns = 3;
@@ -113,11 +122,12 @@ TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
             const int m[4] = {100 + g, -300 - g, 32767, -32768};
             format3_group(block, g % 2 ? e2 : e, m);
         }
-        block.resize(static_cast<std::size_t>(10 * (c.ns / 4) + (c.ns % 4 ? 2 + 2 * (c.ns % 4) : 0)));
+        block.resize(
+            static_cast<std::size_t>(10 * (c.ns / 4) + (c.ns % 4 ? 2 + 2 * (c.ns % 4) : 0)));
         if (c.pad_to_16) block.resize((static_cast<std::size_t>(2.5 * c.ns) + 15) / 16 * 16, 0);
         EXPECT_EQ(block[0], 0xF1);
         EXPECT_EQ(block[1], 0x07);
-        Seg2Spec s;
+        Seg2Plan s;
         Seg2Trace t;
         t.format = 3;
         t.ns = c.ns;
@@ -126,7 +136,8 @@ TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
         UiRecorder ui;
         SHOTREC sr;
         // The data block is the last thing in the file, unpadded or padded.
-        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0) << ::testing::PrintToString(ui.messages);
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0)
+            << ::testing::PrintToString(ui.messages);
         ASSERT_EQ(sr.NSAMP, c.ns);
         float peak = 0.0f;
         for (int k = 0; k < c.ns; ++k) {
@@ -144,7 +155,7 @@ TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
 }
 
 TEST(Seg2Reader, RefusesTwentyBitSamplesInABigEndianFile) {
-    Seg2Spec s;
+    Seg2Plan s;
     s.be = true;
     Seg2Trace t;
     t.format = 3;
@@ -162,7 +173,7 @@ TEST(Seg2Reader, RefusesTwentyBitSamplesInABigEndianFile) {
 }
 
 TEST(Seg2Reader, FailureMessageIsPaddedAndCarriesTheTraceNumber) {
-    Seg2Spec s = two_traces(false, 4);
+    Seg2Plan s = two_traces(false, 4);
     s.traces[1].format = 7;
     UiRecorder ui;
     SHOTREC sr;
@@ -175,7 +186,7 @@ TEST(Seg2Reader, FailureMessageIsPaddedAndCarriesTheTraceNumber) {
 }
 
 TEST(Seg2Reader, ShorterLaterTraceIsReadAndZeroFilledLongerOneRefusesTheFile) {
-    Seg2Spec s = two_traces(false, 4);
+    Seg2Plan s = two_traces(false, 4);
     s.traces[0].ns = 5;
     s.traces[0].data = float_block({1, 2, 3, 4, 5}, false);
     {
@@ -216,7 +227,7 @@ TEST(Seg2Reader, FirstBreaksBecomePicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strings[1]);
-        Seg2Spec s;
+        Seg2Plan s;
         Seg2Trace t;
         t.ns = 2;
         t.data = float_block({0, 0}, false);
@@ -233,7 +244,7 @@ TEST(Seg2Reader, FirstBreaksBecomePicks) {
 
 TEST(Seg2Reader, ReceiverPositionsAndGeophoneInterval) {
     // No receiver locations: traces at 1, 2, 3 and an interval of 1.
-    Seg2Spec s = two_traces(false, 4);
+    Seg2Plan s = two_traces(false, 4);
     for (Seg2Trace& t : s.traces) t.strings = {"SAMPLE_INTERVAL 0.00025"};
     s.traces.push_back(s.traces[0]);
     UiRecorder ui;
@@ -244,7 +255,7 @@ TEST(Seg2Reader, ReceiverPositionsAndGeophoneInterval) {
     EXPECT_EQ(sr.GEOSPACE, 1.0f);
 
     // With receiver locations a positive interval stays, none is measured.
-    Seg2Spec r = two_traces(false, 4);
+    Seg2Plan r = two_traces(false, 4);
     SHOTREC kept;
     kept.GEOSPACE = 7.0f;
     ASSERT_EQ(SEG2IN(kept, file_in_temp(build_seg2(r).bytes)), 0);
@@ -252,7 +263,7 @@ TEST(Seg2Reader, ReceiverPositionsAndGeophoneInterval) {
 }
 
 TEST(Seg2Reader, StringTerminatorOfTheFileIsCutOff) {
-    Seg2Spec s = two_traces(false, 4);
+    Seg2Plan s = two_traces(false, 4);
     s.terminator_size = 2;
     s.terminator[0] = 0;
     s.terminator[1] = 0;
@@ -267,7 +278,7 @@ TEST(Seg2Reader, StringTerminatorOfTheFileIsCutOff) {
 TEST(Seg2Reader, StringsOfUpTo4096BytesAreRead) {
     for (const int text_bytes : {4096, 4097}) {
         SCOPED_TRACE(text_bytes);
-        Seg2Spec s = two_traces(false, 4);
+        Seg2Plan s = two_traces(false, 4);
         // keyword string + terminator = text_bytes
         std::string note = "NOTE ";
         note.resize(static_cast<std::size_t>(text_bytes - 1), 'x');
@@ -281,17 +292,19 @@ TEST(Seg2Reader, StringsOfUpTo4096BytesAreRead) {
         } else {
             EXPECT_EQ(status, -1);
             ASSERT_EQ(ui.messages.size(), 2u);
-            EXPECT_EQ(ui.messages[0],
-                      "Trace Descriptor Block String longer than 4096 characters:       4097\r\n\r\n"
-                      "NOTE xxxxxxxxxxxxxxx\r\n\r\nLast successful read: \"\"");
-            EXPECT_EQ(ui.messages[1].substr(0, 45), "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
+            EXPECT_EQ(
+                ui.messages[0],
+                "Trace Descriptor Block String longer than 4096 characters:       4097\r\n\r\n"
+                "NOTE xxxxxxxxxxxxxxx\r\n\r\nLast successful read: \"\"");
+            EXPECT_EQ(ui.messages[1].substr(0, 45),
+                      "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
             EXPECT_EQ(ui.messages[1].substr(80), "    TRACE:    2");
         }
     }
 }
 
 TEST(Seg2Reader, FatalKeywordValueEndsTheRead) {
-    Seg2Spec s = two_traces(false, 4);
+    Seg2Plan s = two_traces(false, 4);
     s.traces[1].strings.push_back("RECEIVER_LOCATION 120.5 abc 3");
     UiRecorder ui;
     SHOTREC sr;
@@ -301,8 +314,8 @@ TEST(Seg2Reader, FatalKeywordValueEndsTheRead) {
     EXPECT_EQ(ui.messages[1].substr(0, 45), "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
 }
 
-Seg2Spec many_traces(int n) {
-    Seg2Spec s;
+Seg2Plan many_traces(int n) {
+    Seg2Plan s;
     for (int i = 0; i < n; ++i) {
         Seg2Trace t;
         t.ns = 1;
@@ -322,7 +335,8 @@ TEST(Seg2Reader, ProgressAboveOneHundredTracesUnlessHeaderOnly) {
         SCOPED_TRACE(c.ntrace);
         UiRecorder ui;
         SHOTREC sr;
-        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(c.ntrace)).bytes), c.header_only), 0);
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(c.ntrace)).bytes), c.header_only),
+                  0);
         EXPECT_EQ(ui.shown.size(), c.shown ? 1u : 0u);
         EXPECT_EQ(ui.hidden, c.shown ? 1 : 0);
         if (c.shown) {
@@ -358,22 +372,47 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
         std::string message;  // the start of the last message
     };
     const std::vector<Case> cases = {
-        {"identifier", [](Bytes& b) { b[0] = 'X'; }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
-        {"truncated descriptor", [](Bytes& b) { b.resize(20); }, "SEG2IN - ERROR READING SEG2 FILE DESCRIP BLOCK"},
-        {"no traces", [](Bytes& b) { set_at(b, 6, 0, 2, false); }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
-        {"negative traces", [](Bytes& b) { set_at(b, 6, 0xFFFF, 2, false); }, "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
-        {"more traces than pointers", [](Bytes& b) { set_at(b, 6, 3, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
-        {"pointer block beyond the file", [](Bytes& b) { set_at(b, 4, 0xFFF0, 2, false); set_at(b, 6, 0x3FFC, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
-        {"pointer beyond the file", [](Bytes& b) { set_at(b, 36, 0x7FFFFFF0, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
-        {"trace identifier", [t2](Bytes& b) { b[t2] = 0; }, "SEG2IN - ERROR, TRACE HEADER BLOCK NOT FOUND"},
-        {"format 6", [t2](Bytes& b) { b[t2 + 12] = 6; }, "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT:     6"},
-        {"block size below 32", [t1](Bytes& b) { set_at(b, t1 + 2, 8, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
-        {"negative sample count", [t1](Bytes& b) { set_at(b, t1 + 8, 0xFFFFFFFF, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
-        {"sample count beyond the file", [t1](Bytes& b) { set_at(b, t1 + 8, 0x7FFFFFFF, 4, false); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
-        {"block size beyond the file", [t2](Bytes& b) { set_at(b, t2 + 2, 0xFFFC, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
-        {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); }, "SEG2IN - ERROR READING SEG2 TRACE DATA"},
-        {"file string beyond the file", [&good](Bytes& b) { set_at(b, good.file_strings_at, 0x0FF0, 2, false); b.resize(good.file_strings_at + 100); }, "SEG2IN - ERROR READING SEG2 FILE BLOCK STRING"},
-        {"trace string beyond the file", [t2](Bytes& b) { set_at(b, t2 + 32, 0x0FF0, 2, false); }, "SEG2IN - ERROR READING SEG2 TRACE HEADER"},
+        {"identifier", [](Bytes& b) { b[0] = 'X'; },
+         "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"truncated descriptor", [](Bytes& b) { b.resize(20); },
+         "SEG2IN - ERROR READING SEG2 FILE DESCRIP BLOCK"},
+        {"no traces", [](Bytes& b) { set_at(b, 6, 0, 2, false); },
+         "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"negative traces", [](Bytes& b) { set_at(b, 6, 0xFFFF, 2, false); },
+         "SEG2IN - ERROR, INPUT FILE IS NOT IN SEG2 FORMAT"},
+        {"more traces than pointers", [](Bytes& b) { set_at(b, 6, 3, 2, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"pointer block beyond the file",
+         [](Bytes& b) {
+             set_at(b, 4, 0xFFF0, 2, false);
+             set_at(b, 6, 0x3FFC, 2, false);
+         },
+         "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"pointer beyond the file", [](Bytes& b) { set_at(b, 36, 0x7FFFFFF0, 4, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"trace identifier", [t2](Bytes& b) { b[t2] = 0; },
+         "SEG2IN - ERROR, TRACE HEADER BLOCK NOT FOUND"},
+        {"format 6", [t2](Bytes& b) { b[t2 + 12] = 6; },
+         "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT:     6"},
+        {"block size below 32", [t1](Bytes& b) { set_at(b, t1 + 2, 8, 2, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"negative sample count", [t1](Bytes& b) { set_at(b, t1 + 8, 0xFFFFFFFF, 4, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"sample count beyond the file",
+         [t1](Bytes& b) { set_at(b, t1 + 8, 0x7FFFFFFF, 4, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"block size beyond the file", [t2](Bytes& b) { set_at(b, t2 + 2, 0xFFFC, 2, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); },
+         "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"file string beyond the file",
+         [&good](Bytes& b) {
+             set_at(b, good.file_strings_at, 0x0FF0, 2, false);
+             b.resize(good.file_strings_at + 100);
+         },
+         "SEG2IN - ERROR READING SEG2 FILE BLOCK STRING"},
+        {"trace string beyond the file", [t2](Bytes& b) { set_at(b, t2 + 32, 0x0FF0, 2, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE HEADER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +454,7 @@ TEST(Seg2Reader, HeaderFieldsTheFileDoesNotGiveAreKept) {
     ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(two_traces(false, 1)).bytes)), 0);
     EXPECT_EQ(sr.ISHOT, 17);
     EXPECT_EQ(sr.DELAY, 3.0f);
-    EXPECT_EQ(sr.UPHOLE, 0.0f);     // set by every read
+    EXPECT_EQ(sr.UPHOLE, 0.0f);  // set by every read
     EXPECT_EQ(sr.SHOTDEPTH, 0.0f);
     EXPECT_EQ(sr.SRNAME, "NewRecord*");  // named by the import
 }

@@ -28,7 +28,8 @@ std::vector<RawTrace> raw_traces(const Bytes& b) {
     auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(b[at] | b[at + 1] << 8); };
     auto u32 = [&](std::size_t at) {
         return static_cast<std::size_t>(b[at]) | static_cast<std::size_t>(b[at + 1]) << 8 |
-               static_cast<std::size_t>(b[at + 2]) << 16 | static_cast<std::size_t>(b[at + 3]) << 24;
+               static_cast<std::size_t>(b[at + 2]) << 16 |
+               static_cast<std::size_t>(b[at + 3]) << 24;
     };
     std::vector<RawTrace> out;
     for (std::size_t i = 0; i < u16(6); ++i) {
@@ -57,7 +58,8 @@ TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
     TV_REQUIRE_TESTDATA();
     const float sources[5] = {-20, -4, 46, 96, 112};
     for (int shot = 0; shot < 5; ++shot) {
-        const std::string path = testdata_path("field_example_01/data/200" + std::to_string(shot + 1) + ".dat");
+        const std::string path =
+            testdata_path("field_example_01/data/200" + std::to_string(shot + 1) + ".dat");
         SCOPED_TRACE(path);
         SHOTREC sr;
         read_real_file(path, sr);
@@ -69,7 +71,7 @@ TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
         EXPECT_EQ(sr.SHOTX, sources[shot]);
         EXPECT_FLOAT_EQ(sr.GEOSPACE, 4.0f);
         EXPECT_EQ(sr.ISHOT, 2001 + shot);
-        EXPECT_EQ(sr.FSTEXT[3], "Geometrics");
+        EXPECT_EQ(sr.FSTEXT[0], "02/Feb/2013");
         EXPECT_EQ(sr.UNITS, "METE");
         const Bytes bytes = read_bytes(path);
         const std::vector<RawTrace> raw = raw_traces(bytes);
@@ -119,7 +121,8 @@ TEST(Seg2RealFiles, TwentyBitRecordOfARecorder) {
     const std::vector<RawTrace> raw = raw_traces(bytes);
     ASSERT_EQ(raw.size(), 1u);
     ASSERT_EQ(raw[0].format, 3);
-    for (int k = 0; k < 2048; ++k) ASSERT_EQ(sr.TRACES(k + 1, 1), raw_sample(bytes, raw[0], k)) << k + 1;
+    for (int k = 0; k < 2048; ++k)
+        ASSERT_EQ(sr.TRACES(k + 1, 1), raw_sample(bytes, raw[0], k)) << k + 1;
 
     // The text file beside it holds the same record in physical units: the
     // samples times the descaling factor. It agrees to the last unit of each

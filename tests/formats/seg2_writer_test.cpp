@@ -3,10 +3,10 @@
 // that leave the target as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "formats/seg2.h"
@@ -34,7 +34,9 @@ SHOTREC small_record() {
     return sr;
 }
 
-std::string out_path(const std::string& name = "out.sg2") { return tv::test::temp_dir() + "/" + name; }
+std::string out_path(const std::string& name = "out.sg2") {
+    return tv::test::temp_dir() + "/" + name;
+}
 
 TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
     // The strings each trace gets from a fresh record (gain and stack are 1).
@@ -48,7 +50,7 @@ TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
         "STACK      1",
         "TRACE_TYPE SEISMIC_DATA",
     };
-    Seg2Spec s;
+    Seg2Plan s;
     s.file_strings = {"TRACE_SORT AS_ACQUIRED", "UNITS m"};
     Seg2Trace t1;
     t1.format = 1;
@@ -98,7 +100,8 @@ TEST(Seg2Writer, MostSignificantByteFirst) {
     ASSERT_EQ(SEG2OUT(sr, path, true, 1, false, false), 0);
     const Bytes got = read_bytes(path);
     EXPECT_EQ((Bytes{got.begin(), got.begin() + 8}), (Bytes{0x3A, 0x55, 0, 1, 0, 8, 0, 2}));
-    const std::size_t p1 = static_cast<std::size_t>(got[32]) << 24 | got[33] << 16 | got[34] << 8 | got[35];
+    const std::size_t p1 =
+        static_cast<std::size_t>(got[32]) << 24 | got[33] << 16 | got[34] << 8 | got[35];
     EXPECT_EQ(p1 % 4, 0u);
     EXPECT_EQ(got[p1], 0x44);
     EXPECT_EQ(got[p1 + 1], 0x22);
@@ -130,9 +133,9 @@ TEST(Seg2Writer, IntegerSamplesAreScaledToTheirPeak) {
     const Case cases[] = {
         {3, 1.0f, {1.0f, -0.5f, 0.25f}, {32000, -16000, 8000}},
         {2, 1.0f, {1.0f, -0.5f, 0.25f}, {2000000, -1000000, 500000}},
-        {3, 64000.0f, {1.0f, -1.0f, 0.0f}, {1, -1, 0}},          // halves away from zero
-        {3, 0.0f, {1.0f, -1.0f, 2.0f}, {0, 0, 0}},               // no peak: zeros
-        {3, 0.5f, {1.0f, -1.0f, 0.25f}, {32767, -32768, 16000}}, // stale peak: saturated
+        {3, 64000.0f, {1.0f, -1.0f, 0.0f}, {1, -1, 0}},           // halves away from zero
+        {3, 0.0f, {1.0f, -1.0f, 2.0f}, {0, 0, 0}},                // no peak: zeros
+        {3, 0.5f, {1.0f, -1.0f, 0.25f}, {32767, -32768, 16000}},  // stale peak: saturated
         {2, 1.0e-6f, {1.0f, -1.0f, 0.0f}, {2147483647, -2147483648LL, 0}},
     };
     for (const Case& c : cases) {
@@ -147,8 +150,10 @@ TEST(Seg2Writer, IntegerSamplesAreScaledToTheirPeak) {
         const Bytes got = read_bytes(path);
         const int width = c.format == 2 ? 4 : 2;
         const Bytes data(got.end() - 3 * width, got.end());
-        EXPECT_EQ(data, c.format == 2 ? int32_block(c.written, false)
-                                      : int16_block({int(c.written[0]), int(c.written[1]), int(c.written[2])}, false));
+        EXPECT_EQ(data, c.format == 2
+                            ? int32_block(c.written, false)
+                            : int16_block({int(c.written[0]), int(c.written[1]), int(c.written[2])},
+                                          false));
     }
 }
 
@@ -162,7 +167,8 @@ TEST(Seg2Writer, DelayRemovalShiftsTheSamples) {
     };
     const Case cases[] = {
         {10.0f, true, 41, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)    0.0120000"},
-        {-10.0f, true, 0, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)   -0.0080000"},  // 1..40 dropped
+        {-10.0f, true, 0, "DELAY    0.00000",
+         "FIRST_BREAK_(SECONDS)   -0.0080000"},  // 1..40 dropped
         {10.0f, false, 1, "DELAY    0.0100000", "FIRST_BREAK_(SECONDS)    0.0120000"},
         {1000.0f, true, 0, "DELAY    0.00000", "FIRST_BREAK_(SECONDS)    1.0020000"},  // only zeros
     };
@@ -211,9 +217,10 @@ SHOTREC full_record(int ntrace, int ns) {
     sr.ISHOT = 2001;
     sr.UNITS = "m";
     sr.IFSLEN[11] = 1;
-    const char* texts[11] = {"02/Feb/2013", "15:08:45", "ACME SURVEYS LTD", "Geometrics", "1 2 3",
-                             "GEOMETRICS SEISMODULES", "0000", "Observer", "03/Feb/2013", "10:00",
-                             "AS_ACQUIRED"};
+    const char* texts[11] = {"02/Feb/2013",  "15:08:45",   "ACME SURVEYS LTD",
+                             "Survey Works", "1 2 3",      "FIELD RECORDER",
+                             "0000",         "Observer",   "03/Feb/2013",
+                             "10:00",        "AS_ACQUIRED"};
     for (int k = 0; k < 11; ++k) {
         sr.FSTEXT[static_cast<std::size_t>(k)] = texts[k];
         sr.IFSLEN[static_cast<std::size_t>(k)] = static_cast<int>(std::string(texts[k]).size());
@@ -275,11 +282,13 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(back.IFSLEN, sr.IFSLEN);
         EXPECT_EQ(back.FSNOTE, sr.FSNOTE);
         EXPECT_EQ(back.UNITS, "m");
-        for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX,
-                       &SHOTREC::SHOTLOCY, &SHOTREC::NOTCHFREQ, &SHOTREC::LOCUTFREQ, &SHOTREC::LOCUTSLOPE})
+        for (auto m :
+             {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX,
+              &SHOTREC::SHOTLOCY, &SHOTREC::NOTCHFREQ, &SHOTREC::LOCUTFREQ, &SHOTREC::LOCUTSLOPE})
             EXPECT_EQ(back.*m, sr.*m);
-        for (auto m : {&SHOTREC::IBPICK, &SHOTREC::ICHANNEL, &SHOTREC::IPOLARITY, &SHOTREC::IVSTACK,
-                       &SHOTREC::IFXGAIN, &SHOTREC::IRCVSTATION, &SHOTREC::ISRCSTATION, &SHOTREC::IAMPREC})
+        for (auto m :
+             {&SHOTREC::IBPICK, &SHOTREC::ICHANNEL, &SHOTREC::IPOLARITY, &SHOTREC::IVSTACK,
+              &SHOTREC::IFXGAIN, &SHOTREC::IRCVSTATION, &SHOTREC::ISRCSTATION, &SHOTREC::IAMPREC})
             EXPECT_EQ(back.*m, sr.*m);
         EXPECT_EQ(back.IHICUT, sr.IHICUT);
         EXPECT_EQ(back.INOTCH, (std::vector<std::int16_t>(5, 50)));
@@ -308,7 +317,8 @@ TEST(Seg2Writer, IntegerFormatsReadBackScaledToTheirPeaks) {
             EXPECT_EQ(back.TRACEMAX[static_cast<std::size_t>(j - 1)], target);
             for (int k = 1; k <= 50; ++k)
                 ASSERT_EQ(back.TRACES(k, j),
-                          std::round(sr.TRACES(k, j) * (target / sr.TRACEMAX[static_cast<std::size_t>(j - 1)])));
+                          std::round(sr.TRACES(k, j) *
+                                     (target / sr.TRACEMAX[static_cast<std::size_t>(j - 1)])));
         }
     }
 }
@@ -419,8 +429,8 @@ TEST(Seg2Writer, StringEntryOfIcwseg2) {
     EXPECT_EQ(ICWSEG2(h, "UNITS m", 7, false), 0);
     EXPECT_EQ(ICWSEG2(h, "UNITS", 7, true), 0);  // blanks past the text
     ICLSFIL(h);
-    EXPECT_EQ(read_bytes(path),
-              (Bytes{10, 0, 'U', 'N', 'I', 'T', 'S', ' ', 'm', 0x11, 0, 10, 'U', 'N', 'I', 'T', 'S', ' ', ' ', 0x11}));
+    EXPECT_EQ(read_bytes(path), (Bytes{10, 0,  'U', 'N', 'I', 'T', 'S', ' ', 'm', 0x11,
+                                       0,  10, 'U', 'N', 'I', 'T', 'S', ' ', ' ', 0x11}));
 }
 
 }  // namespace
