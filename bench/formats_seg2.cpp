@@ -53,10 +53,7 @@ void Seg2Reader(benchmark::State& state) {
         state.SkipWithError("shared test data not found (set TARNOVAL_TESTDATA)");
         return;
     }
-    tv::TraceFileUi quiet;
-    quiet.message = [](std::string_view) {};
-    quiet.warning = [](std::string_view) {};
-    tv::set_trace_file_ui(quiet);
+    tv::set_trace_file_ui(tv::silent_trace_file_ui());
     for (auto _ : state) {
         SHOTREC sr;
         if (SEG2IN(sr, path) != 0) {

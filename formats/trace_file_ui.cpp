@@ -1,21 +1,65 @@
 #include "formats/trace_file_ui.h"
 
 #include <cmath>
-#include <cstdio>
 #include <utility>
+
+#include "kit/kit.h"
+#include "library/message_box.h"
 
 namespace tv {
 namespace {
 
-void print_message(std::string_view text) {
-    std::fprintf(stderr, "Kestrane Library Message: %.*s\n", static_cast<int>(text.size()),
-                 text.data());
+// The trace-file progress dialog: its resource, file-name field, bar.
+constexpr int kProgressDialog = 127;
+constexpr int kProgressFile = 1020;
+constexpr int kProgressBar = 1021;
+constexpr int kArrow = 0;
+constexpr int kBusy = 1;
+
+// Whether the progress dialog was loaded by the last show (its resource may
+// be missing from the program, and then nothing else is touched).
+bool progress_loaded = false;
+
+void show_progress(std::string_view file_name) {
+    (void)InfoError(1);
+    WDialogLoad(kProgressDialog);
+    progress_loaded = InfoError(1) != KIT_ERR_NO_RESOURCE;
+    if (!progress_loaded) return;
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    WDialogPutString(kProgressFile, file_name);
+}
+
+void set_progress(int percent) {
+    if (!progress_loaded) return;
+    WDialogSelect(kProgressDialog);
+    WDialogPutProgressBar(kProgressBar, percent);
+}
+
+void hide_progress() {
+    if (!progress_loaded) return;
+    WDialogSelect(kProgressDialog);
+    WDialogHide();
+    progress_loaded = false;
 }
 
 TraceFileUi default_ui() {
     TraceFileUi ui;
-    ui.message = print_message;
-    ui.warning = print_message;
+    ui.message = [](std::string_view text) { WINMSG(text); };
+    ui.warning = [](std::string_view text) { WINWRN(text); };
+    ui.cancel_poll = [](int reset) { return LKILL(reset); };
+    ui.progress_show = show_progress;
+    ui.progress_set = set_progress;
+    ui.progress_hide = hide_progress;
+    ui.busy_pointer = [](bool busy) { WCursorShape(busy ? kBusy : kArrow); };
+    return ui;
+}
+
+}  // namespace
+
+TraceFileUi silent_trace_file_ui() {
+    TraceFileUi ui;
+    ui.message = [](std::string_view) {};
+    ui.warning = [](std::string_view) {};
     ui.cancel_poll = [](int) { return false; };
     ui.progress_show = [](std::string_view) {};
     ui.progress_set = [](int) {};
@@ -23,6 +67,8 @@ TraceFileUi default_ui() {
     ui.busy_pointer = [](bool) {};
     return ui;
 }
+
+namespace {
 
 TraceFileUi& installed() {
     static TraceFileUi ui = default_ui();

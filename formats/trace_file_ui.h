@@ -3,14 +3,14 @@
 // interface: the information and warning boxes, the cancel poll, the trace
 // file progress dialog (dialog 127 "Trace File Input/Output progress": the
 // file name in field 1020, the bar 1021, Cancel button 2) and the busy mouse
-// pointer. The routines call these hooks and never the kit directly, so they
-// run and are tested without a display; the program installs the library's
-// message boxes, cancel poll and the kit's dialog calls with
-// tv::set_trace_file_ui at start-up.
+// pointer. The routines call these hooks, never the boxes or the kit
+// directly, so that tests and tools put their own in place with
+// tv::set_trace_file_ui.
 //
-// Until then (and in a program that installs nothing) a message or warning
-// goes to the standard error stream, the cancel poll never reports a cancel
-// and the progress and pointer hooks do nothing.
+// The hooks the program runs with: the library's WINMSG, WINWRN and LKILL,
+// the kit's dialog 127 shown semi-modeless at the default position (nothing
+// is shown while the program holds no such dialog resource) and the kit's
+// busy and arrow pointers.
 
 #include <functional>
 #include <string>
@@ -37,6 +37,10 @@ struct TraceFileUi {
     // The busy (true) or normal (false) mouse pointer.
     std::function<void(bool busy)> busy_pointer;
 };
+
+// Hooks that show nothing and never cancel (for tools that run without a
+// display: benchmarks, fuzzing).
+TraceFileUi silent_trace_file_ui();
 
 // Installs the hooks; an empty member keeps its default.
 void set_trace_file_ui(TraceFileUi ui);

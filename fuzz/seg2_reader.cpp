@@ -19,10 +19,7 @@ const std::string& folder() {
     static const std::string dir = [] {
         std::string d = "/tmp/tarnoval-fuzz-" + std::to_string(::getpid());
         ::mkdir(d.c_str(), 0700);
-        tv::TraceFileUi quiet;
-        quiet.message = [](std::string_view) {};
-        quiet.warning = [](std::string_view) {};
-        tv::set_trace_file_ui(quiet);
+        tv::set_trace_file_ui(tv::silent_trace_file_ui());
         return d;
     }();
     return dir;

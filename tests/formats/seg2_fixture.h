@@ -180,6 +180,7 @@ class UiRecorder {
         ui.progress_show = [this](std::string_view f) { shown.emplace_back(f); };
         ui.progress_set = [this](int p) { bars.push_back(p); };
         ui.progress_hide = [this] { ++hidden; };
+        ui.busy_pointer = [this](bool busy) { pointer.push_back(busy); };
         tv::set_trace_file_ui(std::move(ui));
     }
     ~UiRecorder() { tv::reset_trace_file_ui(); }
@@ -188,6 +189,7 @@ class UiRecorder {
 
     std::vector<std::string> messages, warnings, shown;
     std::vector<int> bars;
+    std::vector<bool> pointer;  // busy (true) and normal (false), in order
     int hidden = 0;
     int polls = 0;
 

@@ -107,6 +107,7 @@ TEST(Seg2Writer, MostSignificantByteFirst) {
     EXPECT_EQ(got[p1 + 1], 0x22);
     EXPECT_EQ(got[p1 + 12], 4);  // 32-bit floats
     expect_same_record(sr, before);
+    EXPECT_EQ(ui.pointer, (std::vector<bool>{true, false}));  // busy while writing
 }
 
 TEST(Seg2Writer, ChannelNumberOfTheFifthTraceWithoutOne) {
