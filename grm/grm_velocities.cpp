@@ -1,0 +1,208 @@
+#include "grm/grm_velocities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "grm/pairs.h"
+#include "grm/time_depth.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "library/regression.h"
+
+namespace {
+
+// Sums of absolute slopes and counts of fits, entry [L] for layer L (entry 0
+// the direct arrivals).
+struct SlopeSums {
+    std::vector<float> sum;
+    std::vector<int> count;
+
+    void add(int layer, float slope) {
+        if (layer >= static_cast<int>(sum.size())) {
+            sum.resize(layer + 1, 0.0f);
+            count.resize(layer + 1, 0);
+        }
+        sum[layer] += std::fabs(slope);
+        ++count[layer];
+    }
+    // 1000 / the mean absolute slope, or 0 when there is no usable mean.
+    float velocity(int layer) const {
+        if (layer >= static_cast<int>(sum.size()) || count[layer] < 1) return 0.0f;
+        const float mean = sum[layer] / static_cast<float>(count[layer]);
+        const float v = tv::velocity_of_slope(mean);
+        return v >= tv::kNoValue ? 0.0f : v;
+    }
+};
+
+struct Work {
+    PICKFILE pair;
+    std::vector<float> x;
+    std::vector<float> f;
+    SlopeSums sums;
+};
+
+bool usable(const SHOTTIMES& shot) { return !shot.LSHOTMASK && shot.NGEO > 0; }
+
+int points_of(const SHOTTIMES& shot) {
+    const int held = std::min({shot.OFFSETS.size(), shot.TRTIMES.size(), shot.ILAYER.size()});
+    return std::min(shot.NGEO, held);
+}
+
+// Fills one half from the shots at p: forward, their unmasked points at or
+// beyond the shot, ascending; reverse, at or before it, from the last point
+// to the first. Counts the points of layer 0 and raises highest. False when
+// the half cannot hold them.
+bool fill_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& direct,
+               int& highest) {
+    half.NGEO = 0;
+    direct = 0;
+    const int nshots = std::min(spread.NSHOTS, static_cast<int>(spread.SHOTS.size()));
+    const float dx = spread.GEOSPACE;
+    int need = 0;
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = spread.SHOTS[s];
+        if (usable(shot) && tv::at_shot_position(shot.SHOTX, p, dx)) need += points_of(shot);
+    }
+    if (need > tv::shot_capacity(half) && tv::grow_shot_arrays(half, need) != 0) return false;
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = spread.SHOTS[s];
+        if (!usable(shot) || !tv::at_shot_position(shot.SHOTX, p, dx)) continue;
+        const int n = points_of(shot);
+        for (int i = 0; i < n; ++i) {
+            const int k = forward ? i : n - 1 - i;
+            if (k < static_cast<int>(shot.LMASK.size()) && shot.LMASK[k]) continue;
+            const float x = shot.OFFSETS[k];
+            if (forward ? x < shot.SHOTX : x > shot.SHOTX) continue;
+            tv::insert_point(half, x, shot.TRTIMES[k], shot.ILAYER[k]);
+            if (shot.ILAYER[k] == 0) ++direct;
+            highest = std::max(highest, shot.ILAYER[k]);
+        }
+    }
+    return true;
+}
+
+// The absolute slope of the direct arrivals of both halves into the sums.
+void fit_direct(const SHOTTIMES& fwd, int direct_f, const SHOTTIMES& rev, int direct_r,
+                SlopeSums& sums) {
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+    if (direct_f > 1) {
+        REGRES(fwd.OFFSETS.data(), fwd.TRTIMES.data(), direct_f, a, b, e);
+        sums.add(0, b);
+    }
+    if (direct_r > 1) {
+        int first = rev.NGEO;
+        for (int i = 1; i <= rev.NGEO; ++i) {
+            if (rev.ILAYER[i - 1] <= 0) {
+                first = i;
+                break;
+            }
+        }
+        const int n = std::min(direct_r, rev.NGEO - first + 1);
+        REGRES(&rev.OFFSETS[first - 1], &rev.TRTIMES[first - 1], n, a, b, e);
+        sums.add(0, b);
+    }
+}
+
+// The absolute slope of (tF - tR) / 2 of layer L over the overlap into the sums.
+bool fit_layer(const PICKFILE& pair, int layer, Work& w) {
+    int ff = 0, lf = 0, fr = 0, lr = 0, nf = 0, nr = 0;
+    bool fail = false;
+    FINDIPOINTERS(pair, layer, ff, lf, fr, lr, nf, nr, fail);
+    if (fail) return true;
+    float xpmin = 0.0f, xpmax = 0.0f;
+    FINDXPMINMAX(pair, ff, lf, fr, lr, xpmin, xpmax, fail);
+    if (fail) return true;
+    const float dx = pair.GEOSPACE;
+    const float extent = (xpmax - xpmin) / dx;
+    if (!(extent >= 5.0f) || extent > 2.0e9f) return true;
+    const int m = static_cast<int>(extent);
+    if (static_cast<int>(w.x.size()) < m) {
+        w.x.resize(m);
+        w.f.resize(m);
+    }
+    const SHOTTIMES& fwd = pair.SHOTS[0];
+    const SHOTTIMES& rev = pair.SHOTS[1];
+    float x = xpmin;
+    for (int i = 0; i < m; ++i) {
+        if (i > 0) x += dx;
+        const float tf = TERPOL(&fwd.OFFSETS[ff - 1], &fwd.TRTIMES[ff - 1], nf, x);
+        const float tr = TERPOL(&rev.OFFSETS[fr - 1], &rev.TRTIMES[fr - 1], nr, x);
+        w.x[i] = x;
+        w.f[i] = (tf - tr) * 0.5f;
+    }
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+    REGRES(w.x.data(), w.f.data(), m, a, b, e);
+    w.sums.add(layer, b);
+    return true;
+}
+
+// The sums over every overlapping pair of shot positions; false when work
+// storage could not be obtained.
+bool gather(const PICKFILE& spread, const LAYERMODEL& model, Work& w) {
+    if (tv::make_pair_file(spread, w.pair) != 0) return false;
+    const int layers = std::max({model.NBOD, spread.NLAYERS, 0});
+    w.sums.sum.assign(layers + 1, 0.0f);
+    w.sums.count.assign(layers + 1, 0);
+    const int npos = std::min({spread.NSHOTPOS, static_cast<int>(spread.SHOTPOS.size()),
+                               static_cast<int>(spread.SPANMIN.size()),
+                               static_cast<int>(spread.SPANMAX.size())});
+    SHOTTIMES& fwd = w.pair.SHOTS[0];
+    SHOTTIMES& rev = w.pair.SHOTS[1];
+    for (int i = 0; i < npos - 1; ++i) {
+        for (int j = i + 1; j < npos; ++j) {
+            if (!(spread.SPANMIN[j] < spread.SPANMAX[i])) continue;
+            fwd.SHOTX = spread.SHOTPOS[i];
+            rev.SHOTX = spread.SHOTPOS[j];
+            int direct_f = 0, direct_r = 0, highest = 0;
+            if (!fill_half(spread, fwd, spread.SHOTPOS[i], true, direct_f, highest) ||
+                !fill_half(spread, rev, spread.SHOTPOS[j], false, direct_r, highest))
+                return false;
+            if (fwd.NGEO == 0 || rev.NGEO == 0) continue;
+            fit_direct(fwd, direct_f, rev, direct_r, w.sums);
+            for (int layer = 1; layer <= highest; ++layer) fit_layer(w.pair, layer, w);
+        }
+    }
+    return true;
+}
+
+void release_position_tables(PICKFILE& spread) {
+    std::vector<float>().swap(spread.SHOTPOS);
+    std::vector<float>().swap(spread.GEOPOS);
+    std::vector<float>().swap(spread.SPANMIN);
+    std::vector<float>().swap(spread.SPANMAX);
+}
+
+}  // namespace
+
+void GRMVEL(PICKFILE& spread, LAYERMODEL& model) {
+    const int nbod = std::max(model.NBOD, 0);
+    bool gathered = false;
+    float vbkg = model.VBKG;
+    std::vector<float> vbod;
+    try {
+        vbod = model.VBOD;
+        Work w;
+        gathered = gather(spread, model, w);
+        if (gathered) {
+            if (const float v = w.sums.velocity(0); v > 0.0f) vbkg = v;
+            const int layers = std::min(nbod, static_cast<int>(vbod.size()));
+            for (int layer = 1; layer <= layers; ++layer) {
+                if (const float v = w.sums.velocity(layer); v > 0.0f) vbod[layer - 1] = v;
+            }
+            if (static_cast<int>(model.LVFIX.size()) < nbod + 1) model.LVFIX.resize(nbod + 1);
+        }
+    } catch (const std::bad_alloc&) {
+        gathered = false;
+    }
+    release_position_tables(spread);
+    if (!gathered) {
+        WINMSG(tv::kGrmVelNoMemory);
+        return;
+    }
+    model.VBKG = vbkg;
+    model.VBOD.swap(vbod);
+    std::fill(model.LVFIX.begin(), model.LVFIX.begin() + (nbod + 1), Logical(true));
+}

@@ -1,0 +1,433 @@
+// Shot pairs: the halves of a pair from one or several records at a
+// position, the combination of readings at one position, the insertion's
+// order rule, masks, the position tolerance, growth of the halves for
+// repeated shots and dense stations, the single-segment branch, the frames
+// of the two graphs, and the layer spans and their overlap.
+#include "grm/pairs.h"
+
+#include <gtest/gtest.h>
+
+#include "grm/travel_time_axes.h"
+#include "tests/grm/grm_spreads.h"
+
+namespace {
+
+using tv::test::half_of;
+using tv::test::hand_spread;
+using tv::test::pair_for;
+using tv::test::ShotPoints;
+
+// An axis record with recognisable values, to see whether a build touched it.
+AXISREC marked_axes() {
+    AXISREC a;
+    a.XORIG = 9.0f;
+    a.XSTART = -7.0f;
+    a.NX = 3;
+    a.NY = 3;
+    return a;
+}
+
+// Builds the pair xf, xr of the spread with depths and uphole times of its own.
+struct Built {
+    PICKFILE pair;
+    AXISREC axes = marked_axes();
+    int highest = 0;
+    int status = 0;
+};
+Built build(const PICKFILE& spread, float xf, float xr, bool shift = false) {
+    Built b;
+    b.pair = pair_for(spread);
+    b.status = BUILDPAIR(spread, b.pair, xf, xr, 1.5f, 2.5f, 3.0f, 4.0f, b.highest, b.axes, shift);
+    return b;
+}
+
+TEST(BuildPair, OneRecordPerPositionGivesTheBranchesBeyondAndBefore) {
+    // Shots at 0, 50 and 100, each recording 0..100 every 10 m.
+    std::vector<ShotPoints> shots;
+    for (float xs : {0.0f, 50.0f, 100.0f}) {
+        ShotPoints p;
+        p.x = xs;
+        for (int k = 0; k <= 10; ++k) {
+            const float x = 10.0f * k;
+            p.pos.push_back(x);
+            p.t.push_back(std::fabs(x - xs) * 0.5f + xs * 0.01f);
+            p.layer.push_back(std::fabs(x - xs) > 20.0f ? 2 : 0);
+        }
+        shots.push_back(p);
+    }
+    PICKFILE spread = hand_spread(shots, 10.0f, 2);
+    spread.NGEOMAX = 11;
+    Built b = build(spread, 0.0f, 50.0f);
+    ASSERT_EQ(b.status, 0);
+    EXPECT_EQ(b.pair.NLAYERS, 2);
+    EXPECT_EQ(b.pair.NGEOMAX, 11);
+    EXPECT_EQ(b.highest, 2);
+    const SHOTTIMES& fwd = b.pair.SHOTS[0];
+    const SHOTTIMES& rev = b.pair.SHOTS[1];
+    EXPECT_EQ(fwd.SHOTX, 0.0f);
+    EXPECT_EQ(fwd.SHOTDEPTH, 1.5f);
+    EXPECT_EQ(fwd.UPHOLE, 3.0f);
+    EXPECT_EQ(rev.SHOTX, 50.0f);
+    EXPECT_EQ(rev.SHOTDEPTH, 2.5f);
+    EXPECT_EQ(rev.UPHOLE, 4.0f);
+    // The forward half is shot 1 as recorded; the reverse half shot 2's
+    // points 0..50, ascending.
+    const auto f = half_of(fwd);
+    EXPECT_EQ(f.pos, shots[0].pos);
+    EXPECT_EQ(f.t, shots[0].t);
+    EXPECT_EQ(f.layer, shots[0].layer);
+    const auto r = half_of(rev);
+    EXPECT_EQ(r.pos, (std::vector<float>{0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(r.t, (std::vector<float>(shots[1].t.begin(), shots[1].t.begin() + 6)));
+    // The pair graph: round axes over the pair, the fixed frame.
+    EXPECT_EQ(b.axes.XSTART, 0.0f);
+    EXPECT_GE(b.axes.XSTART + b.axes.NX * b.axes.XSTEP, 100.0f);
+    EXPECT_EQ(b.axes.YSTART, 0.0f);
+    EXPECT_GE(b.axes.YSTART + b.axes.NY * b.axes.YSTEP, 50.0f);
+    EXPECT_EQ(b.axes.XORIG, 1.25f);
+    EXPECT_EQ(b.axes.YORIG, 4.25f);
+    EXPECT_EQ(b.axes.XCLIP1, 0.0f);
+    EXPECT_EQ(b.axes.XCLIP2, 8.0f);
+    EXPECT_EQ(b.axes.YCLIP2, 3.0f);
+    EXPECT_FLOAT_EQ(b.axes.XLEN, 8.0f / b.axes.NX);
+    EXPECT_FLOAT_EQ(b.axes.YLEN, 3.0f / b.axes.NY);
+    EXPECT_FALSE(b.axes.LBOTTOM);
+    EXPECT_TRUE(b.axes.LLEFT);
+    EXPECT_TRUE(b.axes.LRIGHT);
+}
+
+TEST(BuildPair, ReadingsAtOnePositionAreCombined) {
+    // Two records at the forward shot 0 and two at the reverse shot 100. The
+    // later record repeats one reading of the earlier at the same position,
+    // 3 ms later; which of the two lands at the higher index follows from
+    // the insertion rule: the repeat at 20 goes before the entry there.
+    ShotPoints f1{0.0f, {0, 10, 20, 30, 40}, {0, 10, 20, 30, 35}};
+    ShotPoints f2{0.0f, {20}, {23}};
+    ShotPoints r1{100.0f, {60, 70, 80, 90, 100}, {35, 30, 20, 10, 0}};
+    ShotPoints r2{100.0f, {80}, {23}};
+    const PICKFILE spread = hand_spread({f1, f2, r1, r2}, 10.0f);
+    struct Case {
+        const char* what;
+        bool shift;
+        std::vector<float> fwd, rev;
+    };
+    // Forward: the repeat (23) lies at index 3, the first reading (20) at 4.
+    // Shift: index 3 keeps the later reading's time, 20, and the points
+    // beyond move by -3. Average: the mean. Reverse: the repeat (23) is
+    // index 3, the first reading (20) index 4; shift moves index 3 and the
+    // points before it by 20 - 23.
+    const Case cases[] = {
+        {"shift", true, {0, 10, 20, 27, 32}, {32, 27, 20, 10, 0}},
+        {"average", false, {0, 10, 21.5f, 30, 35}, {35, 30, 21.5f, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        Built b = build(spread, 0.0f, 100.0f, c.shift);
+        const auto f = half_of(b.pair.SHOTS[0]);
+        const auto r = half_of(b.pair.SHOTS[1]);
+        EXPECT_EQ(f.pos, (std::vector<float>{0, 10, 20, 30, 40})) << c.what;
+        EXPECT_EQ(f.t, c.fwd) << c.what;
+        EXPECT_EQ(r.pos, (std::vector<float>{60, 70, 80, 90, 100})) << c.what;
+        EXPECT_EQ(r.t, c.rev) << c.what;
+    }
+}
+
+TEST(BuildPair, CombinationRulesOfTheTwoHalves) {
+    // Two readings at one position, 20 ms at the lower index and 23 ms at
+    // the higher, with points beyond them in each half.
+    // Forward: positions 0, 10, 20, 20, 30, 40 with times 0, 5, 20, 23, 30,
+    // 35. Reverse: 60, 70, 80, 80, 90, 100 with 35, 30, 20, 23, 5, 0.
+    ShotPoints f1{0.0f, {0, 10, 20, 30, 40}, {0, 5, 23, 30, 35}};
+    ShotPoints f2{0.0f, {20}, {20}};
+    ShotPoints r1{100.0f, {60, 70, 80, 90, 100}, {35, 30, 20, 5, 0}};
+    ShotPoints r2{100.0f, {80}, {23}};
+    // A repeat goes before the entry at its position, so the forward half
+    // reads f2's 20 at i and f1's 23 at i + 1, the reverse half r2's 20 at
+    // i - 1 and r1's 23 at i.
+    r1.t[2] = 23.0f;
+    r2.t[0] = 20.0f;
+    const PICKFILE spread = hand_spread({f1, f2, r1, r2}, 10.0f);
+    struct Case {
+        bool shift;
+        std::vector<float> fwd, rev;
+    };
+    // Forward: shift gives 23 at the shared position and 33, 38 beyond it;
+    // average gives 21.5 and leaves 30, 35. Reverse (20 at i - 1, 23 at i):
+    // shift gives 38, 33 and 23 at the shared position; average 35, 30, 21.5.
+    const Case cases[] = {
+        {true, {0, 5, 23, 33, 38}, {38, 33, 23, 5, 0}},
+        {false, {0, 5, 21.5f, 30, 35}, {35, 30, 21.5f, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        Built b = build(spread, 0.0f, 100.0f, c.shift);
+        EXPECT_EQ(half_of(b.pair.SHOTS[0]).t, c.fwd) << c.shift;
+        EXPECT_EQ(half_of(b.pair.SHOTS[1]).t, c.rev) << c.shift;
+    }
+}
+
+TEST(BuildPair, ThreeReadingsAtOnePositionBecomeOne) {
+    ShotPoints a{0.0f, {0, 10, 20}, {0, 10, 20}};
+    ShotPoints b{0.0f, {10}, {12}};
+    ShotPoints c{0.0f, {10}, {14}};
+    ShotPoints r{20.0f, {0, 20}, {20, 0}};
+    const PICKFILE spread = hand_spread({a, b, c, r}, 10.0f);
+    // Stored at 10: 14 (c), 12 (b), 10 (a); averaged pairwise: 13, then 11.5.
+    Built avg = build(spread, 0.0f, 20.0f, false);
+    EXPECT_EQ(half_of(avg.pair.SHOTS[0]).pos, (std::vector<float>{0, 10, 20}));
+    EXPECT_EQ(half_of(avg.pair.SHOTS[0]).t, (std::vector<float>{0, 11.5f, 20}));
+    // Shifted: the first combination moves index 2 and everything beyond it
+    // (the third reading too) by 12 - 14, the second by the third reading's
+    // shifted time less 12: 14, 12, 10, 20 become 12, 10, 8, 18, then 8, 14.
+    Built sh = build(spread, 0.0f, 20.0f, true);
+    EXPECT_EQ(half_of(sh.pair.SHOTS[0]).t, (std::vector<float>{0, 8, 14}));
+}
+
+TEST(BuildPair, InsertionCountsAHalfOfEqualPositionsAsAscending) {
+    // Two records at the reverse shot 100: the first holds only the point at
+    // the shot position, the second 90, 95, 100. Taken from the last point to
+    // the first: 100 (first record), 100 (second) goes before it, then 95 and
+    // 90 go before both, although the half's two end positions are equal.
+    ShotPoints only{100.0f, {100}, {2}};
+    ShotPoints full{100.0f, {90, 95, 100}, {10, 6, 1}};
+    ShotPoints fwd{90.0f, {90, 95, 100}, {0, 4, 8}};
+    const PICKFILE spread = hand_spread({fwd, only, full}, 5.0f);
+    Built b = build(spread, 90.0f, 100.0f, true);
+    const auto r = half_of(b.pair.SHOTS[1]);
+    // Stored as 90, 95, 100 (1 ms), 100 (2 ms); the shift keeps the higher
+    // index's 2 ms at 100 and moves 95 and 90 by +1.
+    EXPECT_EQ(r.pos, (std::vector<float>{90, 95, 100}));
+    EXPECT_EQ(r.t, (std::vector<float>{11, 7, 2}));
+    // The same on the forward side: a record holding only its shot point
+    // and one starting there.
+    ShotPoints only_f{0.0f, {0}, {0}};
+    ShotPoints full_f{0.0f, {0, 5, 10}, {1, 3, 5}};
+    ShotPoints rev{10.0f, {0, 5, 10}, {5, 3, 0}};
+    const PICKFILE spread2 = hand_spread({only_f, full_f, rev}, 5.0f);
+    Built b2 = build(spread2, 0.0f, 10.0f, false);
+    EXPECT_EQ(half_of(b2.pair.SHOTS[0]).pos, (std::vector<float>{0, 5, 10}));
+    EXPECT_EQ(half_of(b2.pair.SHOTS[0]).t, (std::vector<float>{0.5f, 3, 5}));
+}
+
+TEST(BuildPair, PositionToleranceMasksAndOnePositionForBothEnds) {
+    struct Case {
+        const char* what;
+        float second_x;      // position of a second forward record (dx 10)
+        bool masked;         // that record masked
+        int masked_point;    // a masked point of the first record (0 none)
+        std::vector<float> fwd;
+    };
+    const Case cases[] = {
+        {"0.2 dx away: merged", 2.0f, false, 0, {0, 5, 10, 15, 20}},
+        {"0.3 dx away: left out", 3.0f, false, 0, {0, 10, 20}},
+        {"masked record", 0.0f, true, 0, {0, 10, 20}},
+        {"masked point", 30.0f, false, 2, {0, 20}},
+    };
+    for (const Case& c : cases) {
+        ShotPoints first{0.0f, {0, 10, 20}, {0, 5, 10}};
+        if (c.masked_point > 0) first.masked_points = {c.masked_point};
+        ShotPoints second{c.second_x, {5, 15}, {3, 8}, {}, c.masked};
+        ShotPoints rev{20.0f, {0, 10, 20}, {10, 5, 0}};
+        const PICKFILE spread = hand_spread({first, second, rev}, 10.0f);
+        Built b = build(spread, 0.0f, 20.0f);
+        EXPECT_EQ(half_of(b.pair.SHOTS[0]).pos, c.fwd) << c.what;
+    }
+
+    // One position as both ends: the shot's geophone at its own position is
+    // taken into both halves.
+    ShotPoints mid{10.0f, {0, 5, 10, 15, 20}, {5, 2.5f, 0, 2.5f, 5}};
+    const PICKFILE spread = hand_spread({mid}, 5.0f);
+    Built b = build(spread, 10.0f, 10.0f);
+    EXPECT_EQ(half_of(b.pair.SHOTS[0]).pos, (std::vector<float>{10, 15, 20}));
+    EXPECT_EQ(half_of(b.pair.SHOTS[1]).pos, (std::vector<float>{0, 5, 10}));
+}
+
+TEST(BuildPair, AnEmptyHalfEndsTheBuildWithoutTouchingTheAxes) {
+    // Every point of the reverse record masked: the reverse half stays empty,
+    // the forward half keeps its uncombined points, the axes stay.
+    ShotPoints fwd{0.0f, {0, 10, 10, 20}, {0, 5, 6, 10}};
+    ShotPoints rev{20.0f, {0, 10, 20}, {10, 5, 0}};
+    rev.masked_points = {1, 2, 3};
+    const PICKFILE spread = hand_spread({fwd, rev}, 10.0f);
+    Built b = build(spread, 0.0f, 20.0f);
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.pair.SHOTS[0].NGEO, 4);
+    EXPECT_EQ(b.pair.SHOTS[1].NGEO, 0);
+    EXPECT_EQ(b.axes.XORIG, 9.0f);
+    EXPECT_EQ(b.axes.XSTART, -7.0f);
+}
+
+TEST(BuildPair, HalvesGrowForRepeatedShotsAndDenseStations) {
+    // The pair file holds the spread's per-shot length (8), but three records
+    // at the forward shot give 24 points, at stations 1 m apart where the
+    // spacing is 5: every one is a distinct position and all must be kept.
+    std::vector<ShotPoints> shots;
+    for (int r = 0; r < 3; ++r) {
+        ShotPoints p;
+        p.x = 0.0f;
+        for (int k = 0; k < 8; ++k) {
+            const float x = static_cast<float>(3 * k + r);
+            p.pos.push_back(x);
+            p.t.push_back(x * 2.0f);
+        }
+        shots.push_back(p);
+    }
+    ShotPoints rev{30.0f, {0, 10, 20, 30}, {15, 10, 5, 0}};
+    shots.push_back(rev);
+    const PICKFILE spread = hand_spread(shots, 5.0f);
+    ASSERT_EQ(spread.NGEOMAX, 8);
+    Built b = build(spread, 0.0f, 30.0f);
+    ASSERT_EQ(b.status, 0);
+    const SHOTTIMES& fwd = b.pair.SHOTS[0];
+    ASSERT_EQ(fwd.NGEO, 24);
+    EXPECT_GE(tv::shot_capacity(fwd), 24);
+    for (int k = 0; k < 24; ++k) {
+        EXPECT_EQ(fwd.OFFSETS[k], static_cast<float>(k));
+        EXPECT_EQ(fwd.TRTIMES[k], 2.0f * k);
+    }
+}
+
+TEST(BuildPair, RefusesAPairFileWithoutTwoShots) {
+    ShotPoints p{0.0f, {0, 10}, {0, 5}};
+    const PICKFILE spread = hand_spread({p}, 10.0f);
+    PICKFILE one;
+    int status = 0;
+    ALLOCPF(one, 1, status);
+    AXISREC axes = marked_axes();
+    int highest = 0;
+    EXPECT_EQ(BUILDPAIR(spread, one, 0, 0, 0, 0, 0, 0, highest, axes, false), -1);
+    EXPECT_EQ(axes.XORIG, 9.0f);
+}
+
+TEST(BuildShot, TheBranchOfASingleShotSegment) {
+    // Two records at 50 (one 1 m off it, dx 5) and one at 0. Row 1 of column
+    // 2 starts beyond its shot (forward), row 2 before it (reverse).
+    ShotPoints a{50.0f, {40, 45, 50, 55, 60}, {20, 10, 0, 10, 20}};
+    ShotPoints b{51.0f, {55, 65}, {12, 30}};
+    ShotPoints c{0.0f, {0, 50}, {0, 40}};
+    const PICKFILE spread = hand_spread({a, b, c}, 5.0f);
+    TDRESULTS res;
+    tv::make_single_shot_arrays(res, 1, 2);
+    res.POSFLAT(1, 2) = 50.0f;
+    res.POSFIRST(1, 2) = 55.0f;
+    res.POSFLAT(2, 2) = 50.0f;
+    res.POSFIRST(2, 2) = 45.0f;
+    res.POSFLAT(1, 1) = 75.0f;  // no shot there
+    res.POSFIRST(1, 1) = 80.0f;
+    struct Case {
+        int row, column;
+        int half;  // 0 forward, 1 reverse, -1 none
+        std::vector<float> pos, t;
+        float shotx;
+    };
+    // Forward: 50, 55 (10), 60 from a, then 55 (12) goes before a's 55 and
+    // 65 after; the shift rule keeps a's 10 at 55 and moves 60, 65 by -2.
+    const Case cases[] = {
+        {1, 2, 0, {50, 55, 60, 65}, {0, 10, 18, 28}, 51.0f},
+        // Reverse: a gives 50, 45, 40; b at 51 gives none but, being at the
+        // segment's shot, still names the half's shot position.
+        {2, 2, 1, {40, 45, 50}, {20, 10, 0}, 51.0f},
+        {1, 1, -1, {}, {}, 0.0f},
+        {3, 2, -1, {}, {}, 0.0f},  // outside the arrays
+    };
+    for (const Case& cs : cases) {
+        PICKFILE pair = pair_for(spread);
+        pair.SHOTS[0].SHOTDEPTH = 7.0f;
+        AXISREC axes = marked_axes();
+        ASSERT_EQ(BUILDSHOT(spread, res, pair, cs.row, cs.column, axes), 0);
+        EXPECT_EQ(pair.SHOTS[0].SHOTDEPTH, 7.0f);
+        if (cs.half < 0) {
+            EXPECT_EQ(pair.SHOTS[0].NGEO + pair.SHOTS[1].NGEO, 0) << cs.row;
+            EXPECT_EQ(axes.XORIG, 9.0f) << cs.row;
+            continue;
+        }
+        const SHOTTIMES& h = pair.SHOTS[cs.half];
+        EXPECT_EQ(pair.SHOTS[1 - cs.half].NGEO, 0) << cs.row;
+        EXPECT_EQ(half_of(h).pos, cs.pos) << cs.row;
+        EXPECT_EQ(half_of(h).t, cs.t) << cs.row;
+        EXPECT_EQ(h.SHOTX, cs.shotx) << cs.row;
+        EXPECT_EQ(axes.XORIG, 1.25f);
+        EXPECT_EQ(axes.YORIG, 1.25f);
+        EXPECT_EQ(axes.XCLIP2, 8.0f);
+        EXPECT_EQ(axes.YCLIP2, 6.0f);
+        EXPECT_FLOAT_EQ(axes.YLEN, 6.0f / axes.NY);
+        EXPECT_TRUE(axes.LBOTTOM && axes.LLEFT && axes.LRIGHT);
+    }
+}
+
+// A pair with the given layers in each half, positions 10, 20, 30, ...
+PICKFILE pair_with_layers(const std::vector<int>& fwd, const std::vector<int>& rev,
+                          float rev_start = 10.0f) {
+    PICKFILE pair;
+    int status = 0;
+    ALLOCPF(pair, 2, status);
+    pair.NSHOTS = 2;
+    const std::vector<int>* layers[2] = {&fwd, &rev};
+    for (int h = 0; h < 2; ++h) {
+        ALLOCSH(pair.SHOTS[h], 12, status);
+        pair.SHOTS[h].NGEO = static_cast<int>(layers[h]->size());
+        for (std::size_t k = 0; k < layers[h]->size(); ++k) {
+            pair.SHOTS[h].OFFSETS[k] = (h == 0 ? 10.0f : rev_start) + 10.0f * k;
+            pair.SHOTS[h].ILAYER[k] = (*layers[h])[k];
+        }
+    }
+    return pair;
+}
+
+TEST(FindIPointers, SpansOfOneLayerInEachHalf) {
+    struct Case {
+        const char* what;
+        std::vector<int> fwd, rev;
+        int ff, lf, fr, lr, nf, nr;
+        bool fail;
+    };
+    const Case cases[] = {
+        {"spans with other layers between", {0, 0, 1, 1, 2, 0, 1}, {1, 1, 0, 1, 2},
+         3, 7, 1, 4, 5, 4, false},
+        {"layer only in the forward half", {1, 1}, {0, 2}, 1, 2, 0, 0, 2, 1, true},
+        {"layer only in the reverse half", {0}, {1}, 0, 0, 1, 1, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        const PICKFILE pair = pair_with_layers(c.fwd, c.rev);
+        int ff, lf, fr, lr, nf, nr;
+        bool fail = false;
+        FINDIPOINTERS(pair, 1, ff, lf, fr, lr, nf, nr, fail);
+        EXPECT_EQ(ff, c.ff) << c.what;
+        EXPECT_EQ(lf, c.lf) << c.what;
+        EXPECT_EQ(fr, c.fr) << c.what;
+        EXPECT_EQ(lr, c.lr) << c.what;
+        EXPECT_EQ(nf, c.nf) << c.what;
+        EXPECT_EQ(nr, c.nr) << c.what;
+        EXPECT_EQ(fail, c.fail) << c.what;
+    }
+}
+
+TEST(FindXpMinMax, TheOverlapOfTheTwoSpans) {
+    struct Case {
+        const char* what;
+        float rev_start;  // position of the reverse half's first point
+        float xpmin, xpmax;
+        bool fail;
+    };
+    // Forward points at 10..50, reverse at rev_start + 0..40, all layer 1.
+    const Case cases[] = {
+        {"overlap", 30.0f, 30.0f, 50.0f, false},
+        {"reverse inside", 0.0f, 10.0f, 40.0f, false},
+        {"touching in one position", 50.0f, 50.0f, 50.0f, true},
+        {"apart", 60.0f, 60.0f, 50.0f, true},
+    };
+    for (const Case& c : cases) {
+        const PICKFILE pair = pair_with_layers({1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, c.rev_start);
+        float xpmin = 0, xpmax = 0;
+        bool fail = false;
+        FINDXPMINMAX(pair, 1, 5, 1, 5, xpmin, xpmax, fail);
+        EXPECT_EQ(xpmin, c.xpmin) << c.what;
+        EXPECT_EQ(xpmax, c.xpmax) << c.what;
+        EXPECT_EQ(fail, c.fail) << c.what;
+    }
+    const PICKFILE pair = pair_with_layers({1, 1}, {1, 1});
+    float xpmin = 0, xpmax = 0;
+    bool fail = false;
+    FINDXPMINMAX(pair, 1, 3, 1, 2, xpmin, xpmax, fail);  // index beyond the half
+    EXPECT_TRUE(fail);
+}
+
+}  // namespace
