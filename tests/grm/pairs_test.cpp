@@ -9,6 +9,7 @@
 
 #include "grm/travel_time_axes.h"
 #include "tests/grm/grm_spreads.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -283,6 +284,28 @@ TEST(BuildPair, HalvesGrowForRepeatedShotsAndDenseStations) {
         EXPECT_EQ(fwd.OFFSETS[k], static_cast<float>(k));
         EXPECT_EQ(fwd.TRTIMES[k], 2.0f * k);
     }
+}
+
+TEST(BuildPair, AHalfThatCannotGrowEndsTheBuild) {
+    // Three records of 8 points at the forward shot; the halves hold 8.
+    std::vector<ShotPoints> shots(3, ShotPoints(0.0f, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}));
+    for (int r = 0; r < 3; ++r)
+        for (float& x : shots[r].pos) x = 3.0f * x + static_cast<float>(r);
+    shots.push_back(ShotPoints(30.0f, {0, 30}, {15, 0}));
+    const PICKFILE spread = hand_spread(shots, 5.0f);
+    PICKFILE pair = pair_for(spread);
+    AXISREC axes = marked_axes();
+    int highest = 0;
+    int status = 0;
+    {
+        tv::test::FailAllocation fail(1, 24 * sizeof(float));
+        status = BUILDPAIR(spread, pair, 0.0f, 30.0f, 0, 0, 0, 0, highest, axes, false);
+        EXPECT_TRUE(fail.fired());
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(pair.SHOTS[0].NGEO, 0);
+    EXPECT_EQ(pair.SHOTS[1].NGEO, 0);
+    EXPECT_EQ(axes.XORIG, 9.0f);
 }
 
 TEST(BuildPair, RefusesAPairFileWithoutTwoShots) {

@@ -15,6 +15,7 @@
 #include "grm/time_depth.h"
 #include "library/regression.h"
 #include "tests/grm/grm_spreads.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -296,6 +297,24 @@ TEST(BuildAnal, RefusalsLeaveTheCurvesAndTheTableAsTheyWere) {
         EXPECT_EQ(fits.VELFIT, fits_before.VELFIT) << c.what;
         EXPECT_EQ(fits.ERRFIT, fits_before.ERRFIT) << c.what;
         EXPECT_EQ(lines.count, 7) << c.what;
+    }
+    {
+        // Storage for the grid that cannot be had.
+        PICKFILE anal = curves(2, 5);
+        tv::FitTable fits;
+        tv::allocate_fit_table(fits, 0);
+        tv::FitLines lines;
+        const TDRESULTS r = segment(1, 50.0f, 0.0f);
+        const LAYERMODEL none;
+        bool done = true;
+        {
+            tv::test::FailAllocation fail(1, 1);
+            done = BUILDANAL(pair, none, anal, r, 1, fits, lines);
+            EXPECT_TRUE(fail.fired());
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(anal.SHOTS[0].NGEO, 0);
+        EXPECT_EQ(lines.count, 0);
     }
     PICKFILE anal = curves(2, 5);
     tv::FitTable fits;
