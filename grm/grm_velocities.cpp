@@ -44,44 +44,9 @@ struct Work {
     SlopeSums sums;
 };
 
-bool usable(const SHOTTIMES& shot) { return !shot.LSHOTMASK && shot.NGEO > 0; }
-
-int points_of(const SHOTTIMES& shot) {
-    const int held = std::min({shot.OFFSETS.size(), shot.TRTIMES.size(), shot.ILAYER.size()});
-    return std::min(shot.NGEO, held);
-}
-
-// Fills one half from the shots at p: forward, their unmasked points at or
-// beyond the shot, ascending; reverse, at or before it, from the last point
-// to the first. Counts the points of layer 0 and raises highest. False when
-// the half cannot hold them.
-bool fill_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& direct,
-               int& highest) {
-    half.NGEO = 0;
-    direct = 0;
-    const int nshots = std::min(spread.NSHOTS, static_cast<int>(spread.SHOTS.size()));
-    const float dx = spread.GEOSPACE;
-    int need = 0;
-    for (int s = 0; s < nshots; ++s) {
-        const SHOTTIMES& shot = spread.SHOTS[s];
-        if (usable(shot) && tv::at_shot_position(shot.SHOTX, p, dx)) need += points_of(shot);
-    }
-    if (need > tv::shot_capacity(half) && tv::grow_shot_arrays(half, need) != 0) return false;
-    for (int s = 0; s < nshots; ++s) {
-        const SHOTTIMES& shot = spread.SHOTS[s];
-        if (!usable(shot) || !tv::at_shot_position(shot.SHOTX, p, dx)) continue;
-        const int n = points_of(shot);
-        for (int i = 0; i < n; ++i) {
-            const int k = forward ? i : n - 1 - i;
-            if (k < static_cast<int>(shot.LMASK.size()) && shot.LMASK[k]) continue;
-            const float x = shot.OFFSETS[k];
-            if (forward ? x < shot.SHOTX : x > shot.SHOTX) continue;
-            tv::insert_point(half, x, shot.TRTIMES[k], shot.ILAYER[k]);
-            if (shot.ILAYER[k] == 0) ++direct;
-            highest = std::max(highest, shot.ILAYER[k]);
-        }
-    }
-    return true;
+// The points of layer 0 in the half.
+int direct_points(const SHOTTIMES& half) {
+    return static_cast<int>(std::count(half.ILAYER.begin(), half.ILAYER.begin() + half.NGEO, 0));
 }
 
 // The absolute slope of the direct arrivals of both halves into the sums.
@@ -107,17 +72,17 @@ void fit_direct(const SHOTTIMES& fwd, int direct_f, const SHOTTIMES& rev, int di
 }
 
 // The absolute slope of (tF - tR) / 2 of layer L over the overlap into the sums.
-bool fit_layer(const PICKFILE& pair, int layer, Work& w) {
+void fit_layer(const PICKFILE& pair, int layer, Work& w) {
     int ff = 0, lf = 0, fr = 0, lr = 0, nf = 0, nr = 0;
     bool fail = false;
     FINDIPOINTERS(pair, layer, ff, lf, fr, lr, nf, nr, fail);
-    if (fail) return true;
+    if (fail) return;
     float xpmin = 0.0f, xpmax = 0.0f;
     FINDXPMINMAX(pair, ff, lf, fr, lr, xpmin, xpmax, fail);
-    if (fail) return true;
+    if (fail) return;
     const float dx = pair.GEOSPACE;
     const float extent = (xpmax - xpmin) / dx;
-    if (!(extent >= 5.0f) || extent > 2.0e9f) return true;
+    if (!(extent >= 5.0f) || extent > 2.0e9f) return;
     const int m = static_cast<int>(extent);
     if (static_cast<int>(w.x.size()) < m) {
         w.x.resize(m);
@@ -136,7 +101,6 @@ bool fit_layer(const PICKFILE& pair, int layer, Work& w) {
     float a = 0.0f, b = 0.0f, e = 0.0f;
     REGRES(w.x.data(), w.f.data(), m, a, b, e);
     w.sums.add(layer, b);
-    return true;
 }
 
 // The sums over every overlapping pair of shot positions; false when work
@@ -156,12 +120,12 @@ bool gather(const PICKFILE& spread, const LAYERMODEL& model, Work& w) {
             if (!(spread.SPANMIN[j] < spread.SPANMAX[i])) continue;
             fwd.SHOTX = spread.SHOTPOS[i];
             rev.SHOTX = spread.SHOTPOS[j];
-            int direct_f = 0, direct_r = 0, highest = 0;
-            if (!fill_half(spread, fwd, spread.SHOTPOS[i], true, direct_f, highest) ||
-                !fill_half(spread, rev, spread.SHOTPOS[j], false, direct_r, highest))
+            int highest = 0;
+            if (!tv::gather_half(spread, fwd, spread.SHOTPOS[i], true, highest) ||
+                !tv::gather_half(spread, rev, spread.SHOTPOS[j], false, highest))
                 return false;
             if (fwd.NGEO == 0 || rev.NGEO == 0) continue;
-            fit_direct(fwd, direct_f, rev, direct_r, w.sums);
+            fit_direct(fwd, direct_points(fwd), rev, direct_points(rev), w.sums);
             for (int layer = 1; layer <= highest; ++layer) fit_layer(w.pair, layer, w);
         }
     }

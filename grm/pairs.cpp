@@ -26,24 +26,6 @@ int shots_of(const PICKFILE& pf) {
     return std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
 }
 
-// The points the shots at p can give a half.
-int points_at(const PICKFILE& spread, float p) {
-    int total = 0;
-    for (int s = 0; s < shots_of(spread); ++s) {
-        const SHOTTIMES& shot = spread.SHOTS[s];
-        if (usable(shot) && tv::at_shot_position(shot.SHOTX, p, spread.GEOSPACE))
-            total += points_of(shot);
-    }
-    return total;
-}
-
-// Gives the half room for every point the shots at p can give it.
-bool make_room(const PICKFILE& spread, SHOTTIMES& half, float p) {
-    const int need = points_at(spread, p);
-    if (need <= tv::shot_capacity(half)) return true;
-    return tv::grow_shot_arrays(half, need) == 0;
-}
-
 // Takes the unmasked points of one shot into a half: forward, its points at
 // or beyond the shot in stored order; reverse, its points at or before it,
 // from the last to the first. Raises highest to the largest layer taken.
@@ -143,6 +125,23 @@ void insert_point(SHOTTIMES& half, float x, float t, int layer) {
     half.NGEO = n + 1;
 }
 
+bool gather_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& highest) {
+    half.NGEO = 0;
+    const float dx = spread.GEOSPACE;
+    int need = 0;
+    for (int s = 0; s < shots_of(spread); ++s) {
+        const SHOTTIMES& shot = spread.SHOTS[s];
+        if (usable(shot) && at_shot_position(shot.SHOTX, p, dx)) need += points_of(shot);
+    }
+    if (need > shot_capacity(half) && grow_shot_arrays(half, need) != 0) return false;
+    for (int s = 0; s < shots_of(spread); ++s) {
+        const SHOTTIMES& shot = spread.SHOTS[s];
+        if (usable(shot) && at_shot_position(shot.SHOTX, p, dx))
+            take_shot(shot, half, forward, highest);
+    }
+    return true;
+}
+
 int make_pair_file(const PICKFILE& spread, PICKFILE& pair) {
     try {
         PICKFILE fresh;
@@ -178,14 +177,11 @@ int BUILDPAIR(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float 
     rev.SHOTX = xr;
     rev.SHOTDEPTH = zr;
     rev.UPHOLE = tupr;
-    if (!make_room(spread, fwd, xf) || !make_room(spread, rev, xr)) return -1;
-
-    const float dx = spread.GEOSPACE;
-    for (int s = 0; s < shots_of(spread); ++s) {
-        const SHOTTIMES& shot = spread.SHOTS[s];
-        if (!usable(shot)) continue;
-        if (tv::at_shot_position(shot.SHOTX, xf, dx)) take_shot(shot, fwd, true, highest_layer);
-        if (tv::at_shot_position(shot.SHOTX, xr, dx)) take_shot(shot, rev, false, highest_layer);
+    if (!tv::gather_half(spread, fwd, xf, true, highest_layer) ||
+        !tv::gather_half(spread, rev, xr, false, highest_layer)) {
+        fwd.NGEO = 0;
+        rev.NGEO = 0;
+        return -1;
     }
     if (fwd.NGEO == 0 || rev.NGEO == 0) return 0;
 
@@ -208,14 +204,13 @@ int BUILDSHOT(const PICKFILE& spread, const TDRESULTS& results, PICKFILE& pair, 
     const float xs = results.POSFLAT(row, column);
     const bool forward = results.POSFIRST(row, column) > xs;
     SHOTTIMES& half = pair.SHOTS[forward ? 0 : 1];
-    if (!make_room(spread, half, xs)) return -1;
-
     int highest = 0;
+    if (!tv::gather_half(spread, half, xs, forward, highest)) return -1;
+    // The half's shot position: that of the last shot at the segment's.
     for (int s = 0; s < shots_of(spread); ++s) {
         const SHOTTIMES& shot = spread.SHOTS[s];
-        if (!usable(shot) || !tv::at_shot_position(shot.SHOTX, xs, spread.GEOSPACE)) continue;
-        take_shot(shot, half, forward, highest);
-        half.SHOTX = shot.SHOTX;
+        if (usable(shot) && tv::at_shot_position(shot.SHOTX, xs, spread.GEOSPACE))
+            half.SHOTX = shot.SHOTX;
     }
     if (half.NGEO == 0) return 0;
 

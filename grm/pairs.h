@@ -68,6 +68,14 @@ namespace tv {
 // The shot position x is at the position p for the spacing dx.
 bool at_shot_position(float x, float p, float dx);
 
+// Fills the half (emptied first) with the unmasked points of every unmasked
+// shot with points at p, in stored order: forward, each shot's points at or
+// beyond its own position; reverse, its points at or before it, taken from
+// the last to the first. Points go in by insert_point; readings at one
+// position are kept. The half grows first to hold them all. Raises highest to
+// the largest layer taken. False, with the half empty, when it cannot grow.
+bool gather_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& highest);
+
 // Makes pair a pair pick file for the spread: a blank name, two shots whose
 // geophone arrays hold NGEOMAX entries, the spread's spacing, layer count
 // and per-shot length. Returns 0, or -1 when it cannot be allocated (pair

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/grm/main_window_fixture.h"
 #include "tests/grm/grm_spreads.h"
 #include "tests/storage/alloc_failure.h"
 
@@ -34,17 +34,7 @@ LAYERMODEL starting_model() {
     return m;
 }
 
-class ModelVelocities : public ::testing::Test {
-protected:
-    void SetUp() override {
-        t::start();
-        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
-    }
-    void TearDown() override {
-        EXPECT_EQ(t::pending_responders(), 0);
-        WindowClose();
-    }
-};
+class ModelVelocities : public tv::test::WithMainWindow {};
 
 TEST_F(ModelVelocities, FlatRefractorGivesBothVelocities) {
     PICKFILE spread = flat_spread();

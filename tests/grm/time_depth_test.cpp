@@ -8,24 +8,16 @@
 #include <limits>
 #include <vector>
 
-#include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/grm/main_window_fixture.h"
 
 namespace {
 
 namespace t = tv::testing;
 constexpr float kNull = 1.0e20f;
 
-class SurfaceVelocities : public ::testing::Test {
+class SurfaceVelocities : public tv::test::WithMainWindow {
 protected:
-    void SetUp() override {
-        t::start();
-        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
-    }
-    void TearDown() override {
-        EXPECT_EQ(t::pending_responders(), 0);
-        WindowClose();
-    }
     // The message boxes shown since start().
     static int boxes() {
         int n = 0;

@@ -109,6 +109,23 @@ std::vector<float> depths(const PICKFILE& anal, float velocity) {
     return r.SEGS[0].DEP;
 }
 
+// The computation of the shot-pair window for segment 1 of the results,
+// into curves of the given capacity and a table sized for the model.
+struct Analysis {
+    PICKFILE anal;
+    tv::FitTable fits;
+    tv::FitLines lines;
+    bool ok = false;
+};
+Analysis analyse(const PICKFILE& pair, const LAYERMODEL& model, const TDRESULTS& results,
+                 int capacity = 20) {
+    Analysis a;
+    a.anal = curves(2, capacity);
+    tv::allocate_fit_table(a.fits, model.NFAULTS);
+    a.ok = BUILDANAL(pair, model, a.anal, results, 1, a.fits, a.lines);
+    return a;
+}
+
 TEST(BuildAnal, FlatRefractorGivesItsVelocityAndDepthAtTheOptimumXY) {
     // 500 m/s over 2000 m/s, the refractor 10 m down; shots at 0 and 200,
     // geophones every 5 m. The optimum X-Y: the offset on each side of a
@@ -121,11 +138,11 @@ TEST(BuildAnal, FlatRefractorGivesItsVelocityAndDepthAtTheOptimumXY) {
     EXPECT_NEAR(2.0f * half, 5.164f, 5.0e-4f);
     const TDRESULTS r = segment(1, s.tab, 2.0f * half);
 
-    PICKFILE anal = curves(2, 4);  // too short: grown for the grid
-    tv::FitTable fits;
-    ASSERT_EQ(tv::allocate_fit_table(fits, 0), 0);
-    tv::FitLines lines;
-    ASSERT_TRUE(BUILDANAL(s.pair, model, anal, r, 1, fits, lines));
+    Analysis a = analyse(s.pair, model, r, 4);  // curves too short: grown for the grid
+    ASSERT_TRUE(a.ok);
+    const PICKFILE& anal = a.anal;
+    const tv::FitTable& fits = a.fits;
+    const tv::FitLines& lines = a.lines;
 
     // The refractor arrivals run from 30 (forward) and up to 170 (reverse):
     // the grid starts one offset in and ends at least one spacing before the
@@ -190,14 +207,12 @@ TEST(BuildAnal, DippingRefractorRecoversTheTrueVelocity) {
     const float slope = std::tan(dip * 3.14159265f / 180.0f);
     const float tan_ic = 500.0f / std::sqrt(2000.0f * 2000.0f - 500.0f * 500.0f);
     const TDRESULTS r = segment(1, s.tab, 2.0f * (10.0f + 100.0f * slope) * tan_ic);
-    PICKFILE anal = curves(2, 40);
-    tv::FitTable fits;
-    tv::allocate_fit_table(fits, 0);
-    tv::FitLines lines;
-    ASSERT_TRUE(BUILDANAL(s.pair, model, anal, r, 1, fits, lines));
+    const Analysis a = analyse(s.pair, model, r);
+    ASSERT_TRUE(a.ok);
+    const PICKFILE& anal = a.anal;
     EXPECT_GT(anal.SHOTS[1].NGEO, 10);
-    EXPECT_NEAR(fits.VELFIT[0], 2000.0f, 0.01f);
-    const std::vector<float> d = depths(anal, fits.VELFIT[0]);
+    EXPECT_NEAR(a.fits.VELFIT[0], 2000.0f, 0.01f);
+    const std::vector<float> d = depths(anal, a.fits.VELFIT[0]);
     for (int i = 0; i < anal.SHOTS[1].NGEO; ++i) {
         const float x = anal.SHOTS[1].OFFSETS[i];
         EXPECT_NEAR(d[i], 10.0f + x * slope, 1.0e-4f) << x;
@@ -212,19 +227,16 @@ TEST(BuildAnal, AWorkedPosition) {
     const PICKFILE pair = function_pair(tv::test::stations(-5.0f, 105.0f, 10.0f),
                                         [](float y) { return 0.5f * y + 2.5f; },
                                         [](float y) { return -0.5f * y + 42.5f; }, 10.0f);
-    const TDRESULTS r = segment(1, 40.0f, 10.0f);
-    PICKFILE anal = curves(2, 20);
-    tv::FitTable fits;
-    tv::allocate_fit_table(fits, 0);
-    tv::FitLines lines;
-    ASSERT_TRUE(BUILDANAL(pair, LAYERMODEL(), anal, r, 1, fits, lines));
+    const Analysis a = analyse(pair, LAYERMODEL(), segment(1, 40.0f, 10.0f));
+    ASSERT_TRUE(a.ok);
+    const PICKFILE& anal = a.anal;
     // Grid 0, 10, ..., 90: trunc((105 - 10 + 5) / 10) = 10 positions.
     ASSERT_EQ(anal.SHOTS[0].NGEO, 10);
     EXPECT_EQ(anal.SHOTS[0].OFFSETS[5], 50.0f);
     EXPECT_FLOAT_EQ(anal.SHOTS[0].TRTIMES[5], 25.0f);
-    EXPECT_FLOAT_EQ(fits.VELFIT[0], 2000.0f);
+    EXPECT_FLOAT_EQ(a.fits.VELFIT[0], 2000.0f);
     EXPECT_NEAR(anal.SHOTS[1].TRTIMES[5], 2.5f, 1.0e-5f);
-    EXPECT_NEAR(lines.intercept[0], 0.0f, 1.0e-4f);
+    EXPECT_NEAR(a.lines.intercept[0], 0.0f, 1.0e-4f);
 }
 
 TEST(BuildAnal, ALevelLineGivesNoVelocityAndNoCorrection) {
@@ -234,15 +246,11 @@ TEST(BuildAnal, ALevelLineGivesNoVelocityAndNoCorrection) {
     const PICKFILE pair = function_pair(tv::test::stations(0.0f, 100.0f, 10.0f),
                                         [](float) { return 40.0f; }, [](float) { return 40.0f; },
                                         10.0f);
-    const TDRESULTS r = segment(1, 60.0f, 20.0f);
-    PICKFILE anal = curves(2, 20);
-    tv::FitTable fits;
-    tv::allocate_fit_table(fits, 0);
-    tv::FitLines lines;
-    ASSERT_TRUE(BUILDANAL(pair, LAYERMODEL(), anal, r, 1, fits, lines));
-    EXPECT_EQ(fits.VELFIT[0], kNull);
-    for (int i = 0; i < anal.SHOTS[1].NGEO; ++i) EXPECT_EQ(anal.SHOTS[1].TRTIMES[i], 10.0f);
-    for (float d : depths(anal, fits.VELFIT[0])) {
+    const Analysis a = analyse(pair, LAYERMODEL(), segment(1, 60.0f, 20.0f));
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.fits.VELFIT[0], kNull);
+    for (int i = 0; i < a.anal.SHOTS[1].NGEO; ++i) EXPECT_EQ(a.anal.SHOTS[1].TRTIMES[i], 10.0f);
+    for (float d : depths(a.anal, a.fits.VELFIT[0])) {
         EXPECT_TRUE(std::isfinite(d));
         EXPECT_FLOAT_EQ(d, 10.0f * 0.001f * 500.0f);
     }
