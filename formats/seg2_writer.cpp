@@ -153,7 +153,16 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
         put(Keyword("DELAY").f(0.0f, 10, 5));
     else
         put(Keyword("DELAY").f(sr.DELAY * 0.001f, 12, 7));
-    if (sr.DESCALE[t] > 0.0f) put(Keyword("DESCALING_FACTOR").text(f101(sr.DESCALE[t])));
+    // The descaling factor turns a recorder's integers into physical units.
+    // F10.1 keeps the usual factors as they are; a factor it would round
+    // (1.7E-4 would become 0.0, and a reader would scale every sample to
+    // zero) is written in exponent form with all its digits instead.
+    if (sr.DESCALE[t] > 0.0f) {
+        std::string text = f101(sr.DESCALE[t]);
+        float back = 0.0f;
+        if (!IFmtReadF(text, 1, back) || back != sr.DESCALE[t]) text = IFmtWriteE(sr.DESCALE[t], 15, 8, 1);
+        put(Keyword("DESCALING_FACTOR").text(text));
+    }
     if (sr.DBANDREJ1[t] > 0.0f)
         filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t],
                sr.DBANDREJ2[t] > 0.0f);

@@ -84,6 +84,10 @@ void read_bytes(const char* routine, int handle, unsigned char* out, int n, int&
     count = -1;
     OpenFile* f = transfer_target(routine, handle, n);
     if (!f) return;
+    if (n == 0) {  // nothing to move; the buffer may be null
+        count = 0;
+        return;
+    }
     std::size_t want = static_cast<std::size_t>(n);
     std::size_t got = 0;
     if (f->buf_len > 0 && f->pos >= f->buf_start &&

@@ -269,7 +269,7 @@ void Loader::build_kinds() {
     // The map coordinates of the surface points (the closing points follow).
     for (auto [key, v] : {std::pair<std::string_view, std::vector<float>*>{"XEAST   ", &m.XEAST},
                           {"YNORTH  ", &m.YNORTH}}) {
-        kinds_.push_back({key, any, [this, v, &m](RecordReader& r) {
+        kinds_.push_back({key, any, [this, v = v, &m](RecordReader& r) {
                               const std::size_t n = std::min<std::size_t>(
                                   static_cast<std::size_t>(std::max(m.NTOPO, 0)), v->size());
                               return read_into(r, v->data(), n);
@@ -290,7 +290,7 @@ void Loader::build_kinds() {
                              {"TDAXES  ", &p.tdaxes},
                              {"DAXES   ", &p.daxes},
                              {"EAXES   ", &p.eaxes}}) {
-        kinds_.push_back({key, 1, [this, axes](RecordReader& r) { return axis(r, *axes); }});
+        kinds_.push_back({key, 1, [this, axes = axes](RecordReader& r) { return axis(r, *axes); }});
     }
 
     add("NBH     ", any, &Loader::nbh);
@@ -341,13 +341,13 @@ void Loader::build_kinds() {
                           {"HILAB   ", l.HILAB.data()},
                           {"XARRO   ", l.XARRO.data()},
                           {"YARRO   ", l.YARRO.data()}}) {
-        kinds_.push_back({key, any, [this, a](RecordReader& r) {
+        kinds_.push_back({key, any, [this, a = a](RecordReader& r) {
                               return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
                           }});
     }
     for (auto [key, a] : {std::pair<std::string_view, int*>{"IWINDOW ", l.IWINDOW.data()},
                           {"IPARAM  ", l.IPARAM.data()}}) {
-        kinds_.push_back({key, any, [this, a](RecordReader& r) {
+        kinds_.push_back({key, any, [this, a = a](RecordReader& r) {
                               return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
                           }});
     }

@@ -258,6 +258,9 @@ SHOTREC full_record(int ntrace, int ns) {
         sr.SRCSTATIC[t] = 0.001f;
         sr.TOTSTATIC[t] = 0.0025f;
         sr.LDEADTR[t] = j == 2;
+        // A recorder's small descaling factor (F10.1 alone would write 0.0)
+        // and a plain one.
+        sr.DESCALE[t] = j == 1 ? 1.6985e-4f : 2.0f;
     }
     return sr;
 }
@@ -299,6 +302,7 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(back.SKEW, sr.SKEW);
         EXPECT_EQ(back.SRCSTATIC, sr.SRCSTATIC);
         EXPECT_EQ(back.TOTSTATIC, sr.TOTSTATIC);
+        EXPECT_EQ(back.DESCALE, sr.DESCALE);
         EXPECT_TRUE(back.LPICKS);
         EXPECT_EQ(back.SHOTX, -20.0f);
         EXPECT_EQ(back.GEOSPACE, 4.0f);

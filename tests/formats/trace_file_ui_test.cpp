@@ -64,7 +64,9 @@ TEST_F(ProgramHooks, PushButtonCancelsALongRead) {
     SHOTREC other;
     EXPECT_EQ(SEG2IN(other, path), 1);
     EXPECT_FALSE(other.LARRAYS);
-    EXPECT_EQ(t::current_dialog(), 0);  // no progress dialog resource: nothing loaded
+    // The progress dialog was shown for the read and is hidden again.
+    EXPECT_EQ(t::current_dialog(), 127);
+    EXPECT_FALSE(t::dialog_visible(127));
 }
 
 }  // namespace
