@@ -51,15 +51,15 @@ float boundary_elevation(const LAYERMODEL& m, Boundary b, float x) {
     return TERPOL(m.XVRT.data() + b.first, m.ZVRT.data() + b.first, b.points, x);
 }
 
+}  // namespace
+
+namespace tv {
+
 float ground_elevation(const LAYERMODEL& m, float x) {
     const int n = std::min<long long>(
         m.NTOPO, static_cast<long long>(std::min(m.XTOPO.size(), m.ZTOPO.size())));
     return n >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), n, x) : 0.0f;
 }
-
-}  // namespace
-
-namespace tv {
 
 void FirstArrivals::reset(const LAYERMODEL& model) {
     model_ = &model;
@@ -170,8 +170,8 @@ float TRACELAYER(const LAYERMODEL& m, float xs, float xg, float sdepth, int l,
 
     // Layer 0, between the ground and boundary 1.
     Boundary below = boundary_of(m, 1);
-    const float zts = ground_elevation(m, xs);
-    const float ztg = ground_elevation(m, xg);
+    const float zts = tv::ground_elevation(m, xs);
+    const float ztg = tv::ground_elevation(m, xg);
     float zbs = boundary_elevation(m, below, xs);
     float zbg = boundary_elevation(m, below, xg);
     const float v0 = m.VBKG;

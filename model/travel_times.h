@@ -85,6 +85,10 @@ private:
     float xs_ = 0.0f;
 };
 
+// The ground elevation ZS(x): the topography interpolated with TERPOL, 0
+// without topography (NTOPO < 1).
+float ground_elevation(const LAYERMODEL& model, float x);
+
 // The first arrival at xg from a shot at xs and depth ds (one calculation;
 // use FirstArrivals for many).
 Arrival first_arrival(const LAYERMODEL& model, float xs, float ds, float xg);
