@@ -62,6 +62,8 @@ inline constexpr int kForwardCancelButton = 2;
 // The status-bar parts of the fit.
 inline constexpr int kRmsStatusPart = 3;
 inline constexpr int kAverageStatusPart = 4;
+// The message of a run whose working storage could not be obtained.
+inline constexpr const char* kCalcMrgAllocFailed = "CANNOT ALLOCATE ARRAYS IN CALCMRG";
 // Where the layer statistics line is written, in window units.
 inline constexpr int kLayerStatisticsX = 300;
 inline constexpr int kLayerStatisticsY = 300;
@@ -128,6 +130,8 @@ bool layer_statistics_on();
 // window. A cancel updates neither.
 //
 // status: 0 done (also for a model without bodies: nothing happens then); 1
-// cancelled by the user (the error fields as they were, no message).
+// cancelled by the user (the error fields as they were, no message); -1 the
+// working storage could not be obtained (nothing changed, kCalcMrgAllocFailed
+// shown).
 void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
              int& status);

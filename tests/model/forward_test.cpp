@@ -87,7 +87,9 @@ TEST(ForwardRun, SyntheticTimeIsTheEarliestOfTheDirectAndEveryHeadWave) {
                 rest.erase(rest.begin() + (best - t.begin()));
                 const bool clear = rest.empty() ||
                                    *std::min_element(rest.begin(), rest.end()) - *best > 1.0e-2f;
-                if (clear) EXPECT_EQ(shot.ILAYER[g], best - t.begin()) << "trial " << trial;
+                if (clear) {
+                    EXPECT_EQ(shot.ILAYER[g], best - t.begin()) << "trial " << trial;
+                }
                 highest = std::max(highest, shot.ILAYER[g]);
             }
         }
@@ -308,7 +310,9 @@ TEST(ForwardRun, ANewLayerCountReleasesTheShotPairTables) {
         EXPECT_EQ(pf.RECIP.empty(), !c.kept) << c.nlayers_before;
         EXPECT_EQ(pf.XYVALUES.empty(), !c.kept) << c.nlayers_before;
         EXPECT_EQ(pf.KOLOR.empty(), !c.kept) << c.nlayers_before;
-        if (c.kept) EXPECT_EQ(pf.RECIP(2, 1, 2), 12.0f);
+        if (c.kept) {
+            EXPECT_EQ(pf.RECIP(2, 1, 2), 12.0f);
+        }
     }
 }
 

@@ -1,0 +1,72 @@
+// CALCMRG: the forward calculation with its progress dialog, cancel poll,
+// cursor, status-bar texts and drawing into the model plot.
+#include "kit/kit.h"
+#include "library/message_box.h"
+#include "model/forward.h"
+#include "model/ray_drawing.h"
+
+namespace {
+
+// A progress dialog that cannot be shown must not stop the calculation: the
+// kit's error state of each dialog call is read and dropped.
+void drop_kit_error() {
+    InfoError(1);
+}
+
+// The progress bar of dialog 150 (when shown) and the cancel poll.
+class ProgressDialog : public tv::ForwardMonitor {
+public:
+    explicit ProgressDialog(bool shown) : shown_(shown) {}
+    bool cancel_requested() override { return LKILL(0); }
+    void progress(long long counter, long long total) override {
+        if (!shown_) return;
+        WDialogPutProgressBar(tv::kForwardProgressBar, tv::progress_percent(counter, total));
+        drop_kit_error();
+    }
+
+private:
+    bool shown_;
+};
+
+}  // namespace
+
+void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
+             int& status) {
+    status = 0;
+    if (model.NBOD <= 0) return;
+    if (progress) {
+        WDialogLoad(tv::kForwardProgressDialog);
+        drop_kit_error();
+        WDialogSelect(tv::kForwardProgressDialog);
+        drop_kit_error();
+        WDialogPutProgressBar(tv::kForwardProgressBar, 0);
+        drop_kit_error();
+        WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+        drop_kit_error();
+        WCursorShape(2);
+    } else {
+        WCursorShape(1);
+    }
+    LKILL(1);
+
+    ProgressDialog monitor(progress);
+    tv::ModelPlotDrawing drawing(axes, pf.GEOSPACE);
+    const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing);
+    if (run.status == 0) {
+        if (tv::layer_statistics_on()) {
+            WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
+                          tv::layer_statistics_line(run.layer_counts));
+        }
+        WindowOutStatusBar(tv::kRmsStatusPart, tv::rms_status_text(pf.RMSERR, run.residuals));
+        WindowOutStatusBar(tv::kAverageStatusPart,
+                           tv::average_status_text(pf.AVGERR, run.residuals));
+    }
+    if (progress) {
+        WDialogSelect(tv::kForwardProgressDialog);
+        WDialogHide();
+        drop_kit_error();
+    }
+    WCursorShape(0);
+    if (run.status == -1) WINMSG(tv::kCalcMrgAllocFailed);
+    status = run.status;
+}
