@@ -80,8 +80,9 @@ TEST(PickerFieldData, CreateSpreadPicksLandNearTheHandPicks) {
             errors_ms.push_back(error);
             // Near the shot the first break stands well above the noise: there
             // the picker must agree with the geophysicist to a few samples.
-            if (std::fabs(sr.GEOLOC[j - 1] - sr.SHOTX) <= 16.0f)
+            if (std::fabs(sr.GEOLOC[j - 1] - sr.SHOTX) <= 16.0f) {
                 EXPECT_LE(error, 4.0f) << "trace " << j << " at " << sr.GEOLOC[j - 1];
+            }
         }
     }
     tv::reset_trace_file_ui();
