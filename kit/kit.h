@@ -45,6 +45,9 @@ void IOsArgument(int n, std::string& text);
 // The login name of the user running the program, from the password database
 // ("" when the user has no entry there). No environment variable is read.
 void IOsUserName(std::string& name);
+// The home folder of the user running the program, from the password
+// database (no environment variable is read); blank when it has none.
+void IOsUserHome(std::string& path);
 // True when path names an existing folder ("/" included).
 bool IOsDirExists(std::string_view path);
 // Creates the folder path, and any missing folders above it.

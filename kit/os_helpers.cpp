@@ -75,8 +75,14 @@ void IOsArgument(int n, std::string& text) {
     if (static_cast<std::size_t>(n) < words.size()) text = words[static_cast<std::size_t>(n)];
 }
 
-void IOsUserName(std::string& name) {
-    name.clear();
+namespace {
+// The password-database entry of the user running the program: its login
+// name and home folder (blank when there is none).
+struct UserEntry {
+    std::string name, home;
+};
+UserEntry user_entry() {
+    UserEntry e;
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 4096);
     struct passwd pw {};
@@ -84,8 +90,17 @@ void IOsUserName(std::string& name) {
     int rc;
     while ((rc = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE)
         buf.resize(buf.size() * 2);
-    if (rc == 0 && found && found->pw_name) name = found->pw_name;
+    if (rc == 0 && found) {
+        if (found->pw_name) e.name = found->pw_name;
+        if (found->pw_dir) e.home = found->pw_dir;
+    }
+    return e;
 }
+}  // namespace
+
+void IOsUserName(std::string& name) { name = user_entry().name; }
+
+void IOsUserHome(std::string& path) { path = user_entry().home; }
 
 bool IOsDirExists(std::string_view path) {
     struct stat st {};

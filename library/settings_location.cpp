@@ -1,8 +1,5 @@
 #include "library/settings_location.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -32,15 +29,9 @@ std::function<std::string()>& home_lookup() {
 }
 
 std::string home_from_password_database() {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 4096);
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    int rc;
-    while ((rc = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found)) == ERANGE)
-        buf.resize(buf.size() * 2);
-    if (rc != 0 || found == nullptr || found->pw_dir == nullptr) return {};
-    return found->pw_dir;
+    std::string home;
+    IOsUserHome(home);
+    return home;
 }
 
 std::string trimmed(std::string_view text) {

@@ -45,6 +45,9 @@ TEST_F(Os, ArgumentsAndUser) {
     IOsUserName(name);
     const passwd* pw = ::getpwuid(::getuid());
     EXPECT_EQ(name, pw ? pw->pw_name : "");
+    std::string home = "x";
+    IOsUserHome(home);
+    EXPECT_EQ(home, pw ? pw->pw_dir : "");
 
     std::string system = "x";
     IOsSystemDir(system);
