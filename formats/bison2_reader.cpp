@@ -1,0 +1,201 @@
+// The Bison-2 reader: a text header sized by its trace count and channel
+// record size, then the traces in one of three sample forms.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "formats/bison.h"
+#include "formats/maker_common.h"
+#include "formats/trace_file_ui.h"
+#include "library/binary_file.h"
+#include "library/strings.h"
+
+namespace {
+
+using namespace tv::maker;
+
+constexpr int kLeadBytes = 538;   // read before the trace count is known
+constexpr int kFixedBytes = 540;  // the header without its channel records
+constexpr int kLetterAt = 146;
+constexpr int kRecordSizeAt = 149;
+constexpr int kTracesFirst = 219, kTracesLast = 222;
+constexpr int kSamplesFirst = 239, kSamplesLast = 244;
+
+// One unit of a sample form: its bytes and the samples it holds.
+struct Unit {
+    int bytes, samples;
+};
+
+// Reads nbytes bytes of one trace in chunks of chunk bytes (a whole number
+// of units) and hands each whole unit with the raw number of its first
+// sample to take(unit bytes, raw sample). False when the file ends first.
+template <class Take>
+bool read_units(int handle, int nbytes, int chunk, Unit unit, Take&& take) {
+    std::uint8_t buffer[400];
+    int raw = 1;
+    for (int done = 0; done < nbytes;) {
+        const int n = std::min(chunk, nbytes - done);
+        if (JREDFIL(handle, buffer, n) != 0) return false;
+        for (int b = 0; b + unit.bytes <= n; b += unit.bytes, raw += unit.samples) take(buffer + b, raw);
+        done += n;
+    }
+    return true;
+}
+
+// Stores raw sample s (1-based) in trace when it is one of first, first +
+// step, ... up to last.
+struct Picker {
+    float* trace;
+    int first, last, step;
+    float& amax;
+    void operator()(int s, float v) const {
+        if (s < first || s > last || (s - first) % step != 0) return;
+        trace[(s - first) / step] = v;
+        amax = std::max(amax, std::fabs(v));
+    }
+};
+
+// The four samples of a packed group.
+void unpack_group(const std::uint8_t* g, float v[4]) {
+    int e[4];  // low and high nibble of byte 10, then of byte 9
+    SPLEXP(g[9], g[8], e[0], e[1], e[2], e[3]);
+    const int exponent[4] = {e[1], e[0], e[3], e[2]};
+    for (int j = 0; j < 4; ++j) v[j] = std::ldexp(static_cast<float>(le16(g + 2 * j)), -exponent[j]);
+}
+
+bool arguments_valid(const float* trace, int first, int step, int nbytes) {
+    return trace != nullptr && first >= 1 && step >= 1 && nbytes >= 0;
+}
+
+class Reader {
+  public:
+    Reader(std::string name, SHOTREC& sr) : name_(std::move(name)), file_(name_), sr_(sr) {}
+    int read();
+
+  private:
+    int fail(std::string_view text) { return tv::maker::fail(text, name_); }
+
+    std::string name_;
+    InputFile file_;
+    SHOTREC& sr_;
+};
+
+int Reader::read() {
+    if (!file_.is_open()) return fail(tv::kBison2OpenError);
+    std::string header(kLeadBytes, ' ');
+    int ntr = 0;
+    if (!file_.read(header.data(), kLeadBytes) || !read_int(header, kTracesFirst, kTracesLast, ntr) ||
+        ntr < 1)
+        return fail(kErrorReading);
+    const int record_size = header[kRecordSizeAt - 1] == '7' ? 42 : 48;
+    const int length = kFixedBytes + ntr * record_size;
+    header.resize(static_cast<std::size_t>(length), ' ');
+    if (!file_.read(header.data() + kLeadBytes, length - kLeadBytes)) return fail(kErrorReading);
+    for (char c : {'\r', '\n', '\x03'}) RPLCHR(header, length, c, ' ');
+
+    // The traces must be in the file before their counts size the arrays.
+    int ns = 0;
+    if (!read_int(header, kSamplesFirst, kSamplesLast, ns) || ns < 0) return fail(kErrorReading);
+    const char form = header[kLetterAt - 1];
+    const std::int64_t trace_bytes = tv::bison2_trace_bytes(form, ns);
+    const std::string_view end_of_file = form == 'W' ? tv::kBison2EndOfFileW : tv::kBison2EndOfFile;
+    auto short_file = [&] {
+        if (form == 'W')
+            tv::trace_file_message(end_of_file);
+        else
+            tv::trace_file_warning(end_of_file);
+        return -1;
+    };
+    if (!file_.holds(length, ntr * trace_bytes)) return short_file();
+
+    char letter = ' ';
+    switch (BISN2COD(sr_, header, letter)) {
+    case kDecoded: break;
+    case kNoArrays: return fail(kNoMemory);
+    default: return fail(kErrorReading);
+    }
+    start_extremes(sr_);
+    const int n = static_cast<int>(trace_bytes);
+    for (int k = 1; k <= ntr; ++k) {
+        float* out = sr_.TRACES.column(k);
+        float amax = 0.0f;
+        const int st = letter == 'W'   ? BSNWORD(out, file_.handle(), 1, ns, 1, amax, n)
+                       : letter == 'L' ? BSNLONG(out, file_.handle(), 1, ns, 1, amax, n)
+                                       : BSNFLOT(out, file_.handle(), 1, ns, 1, amax, n);
+        if (st != 0) return short_file();
+        trace_extremes(sr_, k);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::int64_t tv::bison2_trace_bytes(char letter, std::int64_t ns) {
+    if (ns <= 0) return 0;
+    if (letter == 'W') return 2 * ns;
+    if (letter == 'L') return 4 * ns;
+    return 10 * ((ns + 3) / 4);
+}
+
+int BSNWORD(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
+    if (!arguments_valid(trace, first, step, nbytes)) return -1;
+    const Picker pick{trace, first, last, step, amax};
+    return read_units(handle, nbytes, 200, {2, 1}, [&](const std::uint8_t* p, int s) {
+               pick(s, static_cast<float>(le16(p)));
+           })
+               ? 0
+               : -1;
+}
+
+int BSNLONG(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
+    if (!arguments_valid(trace, first, step, nbytes)) return -1;
+    const Picker pick{trace, first, last, step, amax};
+    return read_units(handle, nbytes, 400, {4, 1}, [&](const std::uint8_t* p, int s) {
+               pick(s, static_cast<float>(le32(p)));
+           })
+               ? 0
+               : -1;
+}
+
+int BSNFLOT(float* trace, int handle, int first, int nout, int step, float& amax, int nbytes) {
+    if (!arguments_valid(trace, first, step, nbytes) || nout < 0) return -1;
+    std::fill(trace, trace + nout, 0.0f);
+    const long long last = first + static_cast<long long>(nout - 1) * step;
+    const Picker pick{trace, first, static_cast<int>(std::min<long long>(last, 0x7fffffff)), step, amax};
+    return read_units(handle, nbytes, 200, {10, 4}, [&](const std::uint8_t* g, int s) {
+               float v[4];
+               unpack_group(g, v);
+               for (int j = 0; j < 4; ++j) pick(s + j, v[j]);
+           })
+               ? 0
+               : -1;
+}
+
+int BISN2COD(SHOTREC& sr, std::string_view h, char& letter) {
+    int ntr = 0, ns = 0;
+    if (!read_int(h, kTracesFirst, kTracesLast, ntr) || ntr < 1 ||
+        !read_int(h, kSamplesFirst, kSamplesLast, ns) || ns < 0)
+        return kBadHeader;
+    sr.NTRACE = ntr;
+    sr.NSAMP = ns;
+    if (!allocate(sr)) return kNoArrays;
+    letter = kLetterAt <= static_cast<int>(h.size()) ? h[kLetterAt - 1] : ' ';
+    sr.ISHOT = int_or_zero(h, 131, 134);
+    sr.DT = real_or_zero(h, 247, 250);
+    sr.DELAY = real_or_zero(h, 253, 256);
+    sr.SHOTX = real_or_zero(h, 293, 296);
+    for (float& x : sr.SHOTLOCX) x = sr.SHOTX;
+    const float g1 = real_or_zero(h, 375, 377);
+    const float g2 = real_or_zero(h, 457, 459);
+    place_geophones(sr, g1, g2 - g1);
+    offsets_from_shot(sr);
+    sr.GEOSPACE = static_cast<float>(nint32(std::fabs(g2 - g1)));
+    sr.LPICKS = false;
+    return kDecoded;
+}
+
+int BISON2(SHOTREC& sr, std::string_view name, bool) {
+    return read_fresh(sr, [&](SHOTREC& work) { return Reader(trimmed(name), work).read(); });
+}

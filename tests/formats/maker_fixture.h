@@ -1,0 +1,186 @@
+#pragma once
+// Hand-made files of the seismograph makers' formats for the tests: a byte
+// image written field by field at 1-based positions (text fields as they
+// stand in the header, numbers little-endian), files in a temporary folder,
+// the recorder of what the readers tell the user, and record comparison.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "formats/trace_file_ui.h"
+#include "storage/shot_record.h"
+#include "tests/common/testdata.h"
+
+namespace tv::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A file image built at 1-based byte positions; it grows as fields are put.
+class Image {
+  public:
+    explicit Image(std::size_t size = 0, std::uint8_t fill = ' ') : b_(size, fill) {}
+
+    Image& text(std::size_t at, std::string_view s) {
+        grow(at + s.size() - 1);
+        std::memcpy(b_.data() + at - 1, s.data(), s.size());
+        return *this;
+    }
+    Image& byte(std::size_t at, std::uint8_t v) {
+        grow(at);
+        b_[at - 1] = v;
+        return *this;
+    }
+    Image& le(std::size_t at, std::uint64_t v, int width) {
+        grow(at + static_cast<std::size_t>(width) - 1);
+        for (int k = 0; k < width; ++k) b_[at - 1 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+        return *this;
+    }
+    Image& i16(std::size_t at, int v) { return le(at, static_cast<std::uint16_t>(v), 2); }
+    Image& i32(std::size_t at, long long v) { return le(at, static_cast<std::uint32_t>(v), 4); }
+    Image& f32(std::size_t at, float v) {
+        std::uint32_t w;
+        std::memcpy(&w, &v, 4);
+        return le(at, w, 4);
+    }
+    Image& f64(std::size_t at, double v) {
+        std::uint64_t w;
+        std::memcpy(&w, &v, 8);
+        return le(at, w, 8);
+    }
+    Image& bytes(std::size_t at, const Bytes& v) {
+        if (v.empty()) return *this;
+        grow(at + v.size() - 1);
+        std::memcpy(b_.data() + at - 1, v.data(), v.size());
+        return *this;
+    }
+    // 16-bit samples from position at on.
+    Image& samples16(std::size_t at, const std::vector<int>& v) {
+        for (std::size_t k = 0; k < v.size(); ++k) i16(at + 2 * k, v[k]);
+        return *this;
+    }
+    Image& resize(std::size_t n, std::uint8_t fill = 0) {
+        b_.resize(n, fill);
+        return *this;
+    }
+    std::size_t size() const { return b_.size(); }
+    const Bytes& data() const { return b_; }
+
+  private:
+    void grow(std::size_t last) {
+        if (b_.size() < last) b_.resize(last, 0);
+    }
+    Bytes b_;
+};
+
+inline void write_bytes(const std::string& path, const Bytes& b) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// The image as a file of the given name in a fresh temporary folder.
+inline std::string file_of(const Image& image, const std::string& name = "shot.dat") {
+    const std::string path = temp_dir() + "/" + name;
+    write_bytes(path, image.data());
+    return path;
+}
+
+// Records what the readers show and scripts the Cancel button: the cancel
+// poll reports a cancel from its cancel_at-th call with argument 0 on.
+class UiRecorder {
+  public:
+    explicit UiRecorder(int cancel_at = 0) : cancel_at_(cancel_at) {
+        tv::TraceFileUi ui;
+        ui.message = [this](std::string_view t) { messages.emplace_back(t); };
+        ui.warning = [this](std::string_view t) { warnings.emplace_back(t); };
+        ui.cancel_poll = [this](int reset) {
+            if (reset != 0) {
+                ++resets;
+                return false;
+            }
+            ++polls;
+            return cancel_at_ > 0 && polls >= cancel_at_;
+        };
+        ui.progress_set = [this](int p) { bars.push_back(p); };
+        tv::set_trace_file_ui(std::move(ui));
+    }
+    ~UiRecorder() { tv::reset_trace_file_ui(); }
+    UiRecorder(const UiRecorder&) = delete;
+    UiRecorder& operator=(const UiRecorder&) = delete;
+
+    std::vector<std::string> messages, warnings;
+    std::vector<int> bars;
+    int polls = 0, resets = 0;
+
+  private:
+    int cancel_at_;
+};
+
+// Every header field and every array of two records agree.
+inline void expect_same_record(const SHOTREC& a, const SHOTREC& b) {
+    EXPECT_EQ(a.SRNAME, b.SRNAME);
+    EXPECT_EQ(a.NTRACE, b.NTRACE);
+    EXPECT_EQ(a.NSAMP, b.NSAMP);
+    EXPECT_EQ(a.DT, b.DT);
+    EXPECT_EQ(a.DELAY, b.DELAY);
+    EXPECT_EQ(a.UPHOLE, b.UPHOLE);
+    EXPECT_EQ(a.SHOTX, b.SHOTX);
+    EXPECT_EQ(a.SHOTY, b.SHOTY);
+    EXPECT_EQ(a.SHOTDEPTH, b.SHOTDEPTH);
+    EXPECT_EQ(a.SHOTELEV, b.SHOTELEV);
+    EXPECT_EQ(a.GEOSPACE, b.GEOSPACE);
+    EXPECT_EQ(a.AMPMIN, b.AMPMIN);
+    EXPECT_EQ(a.AMPMAX, b.AMPMAX);
+    EXPECT_EQ(a.ISHOT, b.ISHOT);
+    EXPECT_EQ(a.UNITS, b.UNITS);
+    EXPECT_EQ(a.LPICKS, b.LPICKS);
+    EXPECT_EQ(a.IFSLEN, b.IFSLEN);
+    EXPECT_EQ(a.FSTEXT, b.FSTEXT);
+    EXPECT_EQ(a.FSNOTE, b.FSNOTE);
+    EXPECT_EQ(a.LARRAYS, b.LARRAYS);
+    EXPECT_TRUE(a.TRACES == b.TRACES);
+    int k = 0;
+    auto same = [&](const auto& x, const auto& y) {
+        EXPECT_TRUE(x == y) << "per-trace array " << k;
+        ++k;
+    };
+    std::apply([&](auto... m) { (same(a.*m, b.*m), ...); }, tv::kShotRecPerTraceArrays);
+}
+
+// A record holding an earlier shot: arrays for 3 traces of 4 samples and
+// header values no reader of these formats would give.
+inline SHOTREC earlier_shot() {
+    SHOTREC sr;
+    sr.NTRACE = 3;
+    sr.NSAMP = 4;
+    int status = 0;
+    ALLOCSR(sr, status);
+    EXPECT_EQ(status, 0);
+    sr.SRNAME = "EARLIER";
+    sr.DT = 0.125f;
+    sr.DELAY = -7.0f;
+    sr.UPHOLE = 3.5f;
+    sr.SHOTX = 911.0f;
+    sr.SHOTY = 17.0f;
+    sr.SHOTDEPTH = 2.0f;
+    sr.SHOTELEV = 101.0f;
+    sr.GEOSPACE = 33.0f;
+    sr.ISHOT = 77;
+    sr.UNITS = "ft";
+    for (int j = 1; j <= 3; ++j) {
+        sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 500.0f + static_cast<float>(j);
+        for (int i = 1; i <= 4; ++i) sr.TRACES(i, j) = static_cast<float>(10 * j + i);
+    }
+    return sr;
+}
+
+// The record's GEOLOC values, for comparing with a table.
+inline std::vector<float> geoloc(const SHOTREC& sr) { return sr.GEOLOC; }
+
+}  // namespace tv::test
