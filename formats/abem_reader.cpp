@@ -77,6 +77,8 @@ int ABEMCODE(SHOTREC& sr, std::string_view h) {
         flagged[static_cast<std::size_t>(k - 1)] = at < h.size() && h[at] == '1';
         std::string word;
         NXTWRD(words, static_cast<int>(words.size()), p, word, kPickChars);
+        // A comma ends a number field early, as in any formatted read.
+        word = word.substr(0, word.find(','));
         int pick = 0;
         picks[static_cast<std::size_t>(k - 1)] = IFmtReadI(word, pick) ? pick : 0;
     }

@@ -65,8 +65,9 @@ int read_egg(SHOTREC& sr, const std::string& name, bool header_only, int variant
     std::vector<std::uint8_t> header(static_cast<std::size_t>(length));
     if (!file.read(header.data(), length)) return fail(kErrorReading, name);
     // The traces must be in the file before the counts size the arrays.
+    const int data_at = variant == 0 ? tv::kEggHeaderBytes0 : tv::kEggHeaderBytes1;
     int ntr = 0, ns = 0;
-    if (!counts(header, ntr, ns) || !file.holds(length, static_cast<std::int64_t>(ntr) * tv::kEggBlockBytes))
+    if (!counts(header, ntr, ns) || !file.holds(data_at, static_cast<std::int64_t>(ntr) * tv::kEggBlockBytes))
         return fail(kErrorReading, name);
     switch (variant == 0 ? EGG86COD(header, sr) : EGG87COD(header, sr)) {
     case kDecoded: break;
