@@ -59,12 +59,9 @@ int BISNCODE(std::string_view h, SHOTREC& sr) {
     sr.NSAMP = ns;
     if (!allocate(sr)) return kNoArrays;
     sr.DT = real_or_zero(h, 44, 46);
-    sr.SHOTX = real_or_zero(h, 65, 68);
-    for (float& x : sr.SHOTLOCX) x = sr.SHOTX;
     const float g1 = real_or_zero(h, 73, 76);
     const float g2 = real_or_zero(h, 92, 95);
-    place_geophones(sr, g1, g2 - g1);
-    offsets_from_shot(sr);
+    two_geophone_spread(sr, real_or_zero(h, 65, 68), g1, g2);
     sr.GEOSPACE = std::fabs(g2 - g1);
     sr.LPICKS = false;
     sr.SHOTELEV = 0.0f;

@@ -139,24 +139,26 @@ std::int64_t tv::bison2_trace_bytes(char letter, std::int64_t ns) {
     return 10 * ((ns + 3) / 4);
 }
 
-int BSNWORD(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
+namespace {
+// BSNWORD and BSNLONG: integer samples of `width` bytes in chunks of 100.
+template <class Decode>
+int integer_samples(float* trace, int handle, int first, int last, int step, float& amax, int nbytes,
+                    int width, Decode decode) {
     if (!arguments_valid(trace, first, step, nbytes)) return -1;
     const Picker pick{trace, first, last, step, amax};
-    return read_units(handle, nbytes, 200, {2, 1}, [&](const std::uint8_t* p, int s) {
-               pick(s, static_cast<float>(le16(p)));
-           })
-               ? 0
-               : -1;
+    const bool whole = read_units(handle, nbytes, 100 * width, {width, 1}, [&](const std::uint8_t* p, int s) {
+        pick(s, static_cast<float>(decode(p)));
+    });
+    return whole ? 0 : -1;
+}
+}  // namespace
+
+int BSNWORD(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
+    return integer_samples(trace, handle, first, last, step, amax, nbytes, 2, le16);
 }
 
 int BSNLONG(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
-    if (!arguments_valid(trace, first, step, nbytes)) return -1;
-    const Picker pick{trace, first, last, step, amax};
-    return read_units(handle, nbytes, 400, {4, 1}, [&](const std::uint8_t* p, int s) {
-               pick(s, static_cast<float>(le32(p)));
-           })
-               ? 0
-               : -1;
+    return integer_samples(trace, handle, first, last, step, amax, nbytes, 4, le32);
 }
 
 int BSNFLOT(float* trace, int handle, int first, int nout, int step, float& amax, int nbytes) {
@@ -185,12 +187,9 @@ int BISN2COD(SHOTREC& sr, std::string_view h, char& letter) {
     sr.ISHOT = int_or_zero(h, 131, 134);
     sr.DT = real_or_zero(h, 247, 250);
     sr.DELAY = real_or_zero(h, 253, 256);
-    sr.SHOTX = real_or_zero(h, 293, 296);
-    for (float& x : sr.SHOTLOCX) x = sr.SHOTX;
     const float g1 = real_or_zero(h, 375, 377);
     const float g2 = real_or_zero(h, 457, 459);
-    place_geophones(sr, g1, g2 - g1);
-    offsets_from_shot(sr);
+    two_geophone_spread(sr, real_or_zero(h, 293, 296), g1, g2);
     sr.GEOSPACE = static_cast<float>(nint32(std::fabs(g2 - g1)));
     sr.LPICKS = false;
     return kDecoded;

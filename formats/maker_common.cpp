@@ -38,7 +38,11 @@ InputFile::~InputFile() {
     if (handle_ >= 0) ICLSFIL(handle_);
 }
 
-bool InputFile::read(void* buffer, int n) { return n >= 0 && JREDFIL(handle_, buffer, n) == 0; }
+bool InputFile::read(void* buffer, int n) {
+    // Nothing to move: an empty buffer may have no storage at all.
+    if (n == 0) return true;
+    return n > 0 && JREDFIL(handle_, buffer, n) == 0;
+}
 
 bool InputFile::read_at(std::int64_t offset, void* buffer, int n) {
     return ISETFIL(handle_, offset) == 0 && read(buffer, n);
@@ -123,6 +127,13 @@ void place_geophones(SHOTREC& sr, float first, float step) {
 
 void offsets_from_shot(SHOTREC& sr) {
     for (std::size_t i = 0; i < sr.GOFF.size(); ++i) sr.GOFF[i] = sr.GEOLOC[i] - sr.SHOTX;
+}
+
+void two_geophone_spread(SHOTREC& sr, float shot, float g1, float g2) {
+    sr.SHOTX = shot;
+    for (float& x : sr.SHOTLOCX) x = shot;
+    place_geophones(sr, g1, g2 - g1);
+    offsets_from_shot(sr);
 }
 
 bool allocate(SHOTREC& sr) {

@@ -129,6 +129,10 @@ void trace_extremes(SHOTREC& sr, int j);
 void place_geophones(SHOTREC& sr, float first, float step);
 // GOFF(i) = GEOLOC(i) - SHOTX for every trace.
 void offsets_from_shot(SHOTREC& sr);
+// The spread of a header that gives the shot and the first two geophones:
+// SHOTX and every SHOTLOCX the shot, geophone i at g1 + (i - 1) (g2 - g1),
+// GOFF from the shot.
+void two_geophone_spread(SHOTREC& sr, float shot, float g1, float g2);
 // Obtains the record's arrays for NSAMP x NTRACE (ALLOCSR). False when they
 // cannot be obtained.
 bool allocate(SHOTREC& sr);

@@ -29,13 +29,9 @@ Image abem(const char* ntr, int blocks) {
 
 void pick_flag(Image& f, int channel) { f.text(217 + 7 * static_cast<std::size_t>(channel - 1), "1"); }
 
-SHOTREC read_ok(const Image& f, bool progress = false) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(ABEMIN(sr, tv::test::file_of(f), progress), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    return sr;
-}
+int read_abem(SHOTREC& sr, const std::string& path) { return ABEMIN(sr, path, false); }
+
+SHOTREC read_ok(const Image& f) { return tv::test::read_ok(read_abem, tv::test::file_of(f)); }
 
 std::string text_of(const Image& h) { return std::string(h.data().begin(), h.data().end()).substr(0, 622); }
 
@@ -179,18 +175,11 @@ TEST(AbemReader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(ABEMIN(sr, path, false), -1);
-        const std::string want = c.format ? "ERROR! File " + path + not_abem : "Error reading file " + path;
-        EXPECT_EQ(ui.messages, std::vector<std::string>{want});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(read_abem, path,
+                                 c.format ? "ERROR! File " + path + not_abem : "Error reading file " + path);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(ABEMIN(sr, missing, false), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error reading file " + missing});
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(read_abem, missing, "Error reading file " + missing);
 }
 
 TEST(AbemReader, LineEndsInTheHeaderReadAsBlanks) {

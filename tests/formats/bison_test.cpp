@@ -16,7 +16,9 @@ namespace {
 
 using tv::test::Bytes;
 using tv::test::Image;
-using tv::test::UiRecorder;
+
+int read_bison1(SHOTREC& sr, const std::string& path) { return BISON(sr, path, false); }
+int read_bison2(SHOTREC& sr, const std::string& path) { return BISON2(sr, path, false); }
 
 // ---------------------------------------------------------------- Bison-1
 
@@ -38,10 +40,7 @@ TEST(Bison1Reader, HeaderSamplesAndGeometry) {
     Bytes block = {0x00, 0x7F, 0x80, 0xFE};
     block.resize(975, 0x55);  // bytes past the samples are not read
     Image h = bison1(" 3", "900", 3, block);
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    ASSERT_EQ(BISON(sr, tv::test::file_of(h), false), 0);
-    EXPECT_TRUE(ui.messages.empty());
+    const SHOTREC sr = tv::test::read_ok(read_bison1, tv::test::file_of(h));
     EXPECT_EQ(sr.ISHOT, 7);
     EXPECT_EQ(sr.NTRACE, 3);
     EXPECT_EQ(sr.NSAMP, 900);
@@ -128,18 +127,11 @@ TEST(Bison1Reader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(BISON(sr, path, c.header_only), -1);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Error reading file " + path});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        auto read = [&](SHOTREC& sr, const std::string& p) { return BISON(sr, p, c.header_only); };
+        tv::test::expect_refused(read, path, "Error reading file " + path);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(BISON(sr, missing, false), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error opening file " + missing});
-    tv::test::expect_same_record(sr, tv::test::earlier_shot());
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(read_bison1, missing, "Error opening file " + missing);
 }
 
 // ---------------------------------------------------------------- Bison-2
@@ -171,14 +163,7 @@ Bytes packed_group(const int (&m)[4], const int (&e)[4]) {
     return g;
 }
 
-SHOTREC read2(const Image& h) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(BISON2(sr, tv::test::file_of(h), false), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    for (const std::string& m : ui.warnings) ADD_FAILURE() << m;
-    return sr;
-}
+SHOTREC read2(const Image& h) { return tv::test::read_ok(read_bison2, tv::test::file_of(h)); }
 
 TEST(Bison2Reader, WordTracesAndHeaderFields) {
     Image h = bison2('W', 2, 250);
@@ -276,12 +261,7 @@ TEST(Bison2Reader, ATruncatedFileGivesOneMessage) {
         Image h = bison2(c.letter, 24, 8);
         const std::size_t trace = static_cast<std::size_t>(tv::bison2_trace_bytes(c.letter, 8));
         h.resize(h.size() + 19 * trace + trace / 2, 1);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(BISON2(sr, tv::test::file_of(h), false), -1);
-        EXPECT_EQ(c.warning ? ui.warnings : ui.messages, std::vector<std::string>{c.text});
-        EXPECT_TRUE((c.warning ? ui.messages : ui.warnings).empty());
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(read_bison2, tv::test::file_of(h), c.text, c.warning);
     }
 }
 
@@ -300,17 +280,10 @@ TEST(Bison2Reader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(BISON2(sr, path, false), -1);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Error reading file " + path});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(read_bison2, path, "Error reading file " + path);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(BISON2(sr, missing, false), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error open/close file " + missing});
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(read_bison2, missing, "Error open/close file " + missing);
 }
 
 TEST(Bison2SampleReaders, TakeEveryStepthSampleAndLeaveTheFileAtTheTraceEnd) {

@@ -17,7 +17,6 @@ namespace {
 
 using tv::test::Bytes;
 using tv::test::Image;
-using tv::test::UiRecorder;
 
 // The 6-byte real of v, encoded here from the format's rule: exponent byte
 // E = floor(log2 |v|) + 129, then the 39 fraction bits below the implied 1,
@@ -105,12 +104,13 @@ Image egg1(int ntr, int ns, int blocks) {
     return h;
 }
 
+// The reader of one variant, whole or header only.
+auto egg_reader(int variant, bool header_only) {
+    return [=](SHOTREC& sr, const std::string& path) { return EGG(sr, path, header_only, variant); };
+}
+
 SHOTREC read_ok(const Image& h, int variant, bool header_only = false) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(EGG(sr, tv::test::file_of(h), header_only, variant), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    return sr;
+    return tv::test::read_ok(egg_reader(variant, header_only), tv::test::file_of(h));
 }
 
 TEST(EggReader, FirstGenerationFile) {
@@ -190,17 +190,10 @@ TEST(EggReader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(EGG(sr, path, c.header_only, c.variant), -1);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Error reading file " + path});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(egg_reader(c.variant, c.header_only), path, "Error reading file " + path);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(EGG(sr, missing, false, 0), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error opening file " + missing});
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(egg_reader(0, false), missing, "Error opening file " + missing);
 }
 
 }  // namespace

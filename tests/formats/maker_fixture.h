@@ -183,4 +183,30 @@ inline SHOTREC earlier_shot() {
 // The record's GEOLOC values, for comparing with a table.
 inline std::vector<float> geoloc(const SHOTREC& sr) { return sr.GEOLOC; }
 
+// The name of a file that does not exist.
+inline std::string missing_file() { return temp_dir() + "/none.dat"; }
+
+// read(record, path) on an earlier shot: status 0 and nothing shown.
+template <class Read>
+SHOTREC read_ok(Read&& read, const std::string& path) {
+    SHOTREC sr = earlier_shot();
+    UiRecorder ui;
+    EXPECT_EQ(read(sr, path), 0);
+    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
+    for (const std::string& m : ui.warnings) ADD_FAILURE() << m;
+    return sr;
+}
+
+// read(record, path) on an earlier shot fails with status -1 after exactly
+// the one message (or warning) text, and leaves the record as it was.
+template <class Read>
+void expect_refused(Read&& read, const std::string& path, const std::string& text, bool warning = false) {
+    SHOTREC sr = earlier_shot();
+    UiRecorder ui;
+    EXPECT_EQ(read(sr, path), -1);
+    EXPECT_EQ(warning ? ui.warnings : ui.messages, std::vector<std::string>{text});
+    EXPECT_TRUE((warning ? ui.messages : ui.warnings).empty());
+    expect_same_record(sr, earlier_shot());
+}
+
 }  // namespace tv::test

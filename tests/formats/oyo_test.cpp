@@ -77,13 +77,12 @@ void put_traces(Image& h, std::size_t first, std::size_t step, int ntr, int ns, 
         }
 }
 
-SHOTREC read_ok(const Image& file, bool progress = false) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(OYOIN(sr, tv::test::file_of(file), progress), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    return sr;
+// The name as the import passes it, padded with blanks to 256 characters.
+int read_oyo(SHOTREC& sr, const std::string& path) {
+    return OYOIN(sr, path + std::string(256 - path.size(), ' '), false);
 }
+
+SHOTREC read_ok(const Image& file) { return tv::test::read_ok(read_oyo, tv::test::file_of(file)); }
 
 TEST(OyoReader, BinaryHeaderFieldsAndGeometry) {
     Image h = binary_header('6', 3, 256);
@@ -379,20 +378,11 @@ TEST(OyoReader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(OYOIN(sr, path + "   ", false), -1);
-        const std::string want = c.message[0] == 'E' ? "Error reading file " + path
-                                                     : "ERROR! File " + path + not_oyo;
-        EXPECT_EQ(ui.messages, std::vector<std::string>{want});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(read_oyo, path,
+                                 c.message[0] == 'E' ? "Error reading file " + path : "ERROR! File " + path + not_oyo);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(OYOIN(sr, missing, false), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error opening file " + missing});
-    tv::test::expect_same_record(sr, tv::test::earlier_shot());
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(read_oyo, missing, "Error opening file " + missing);
 }
 
 }  // namespace

@@ -36,13 +36,7 @@ Image suspens(char code, int ns, int traces) {
     return f;
 }
 
-SHOTREC read_ok(const Image& f) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(SUSPENSIN(sr, tv::test::file_of(f)), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    return sr;
-}
+SHOTREC read_ok(const Image& f) { return tv::test::read_ok(SUSPENSIN, tv::test::file_of(f)); }
 
 TEST(SuspensReader, CodesGiveTracesAndTheDelay) {
     struct Case {
@@ -123,19 +117,12 @@ TEST(SuspensReader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file);
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(SUSPENSIN(sr, path), -1);
-        const std::string want =
-            c.message == "header" ? "Cannot read \"SUSPENS\" header from file: \"" + path + "\"" : c.message;
-        EXPECT_EQ(ui.messages, std::vector<std::string>{want});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(
+            SUSPENSIN, path,
+            c.message == "header" ? "Cannot read \"SUSPENS\" header from file: \"" + path + "\"" : c.message);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.dat";
-    EXPECT_EQ(SUSPENSIN(sr, missing), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot open file: \"" + missing + "\""});
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(SUSPENSIN, missing, "Cannot open file: \"" + missing + "\"");
 }
 
 }  // namespace

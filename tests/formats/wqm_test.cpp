@@ -13,7 +13,6 @@
 namespace {
 
 using tv::test::Image;
-using tv::test::UiRecorder;
 
 constexpr std::size_t record(int n) { return 512 * static_cast<std::size_t>(n - 1) + 1; }
 
@@ -35,13 +34,7 @@ Image wqm(int ntr, int ns, std::uint8_t picks_flag = 0xFF) {
     return f;
 }
 
-SHOTREC read_ok(const Image& f) {
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    EXPECT_EQ(WQMIN(sr, tv::test::file_of(f, "line1.wqm")), 0);
-    for (const std::string& m : ui.messages) ADD_FAILURE() << m;
-    return sr;
-}
+SHOTREC read_ok(const Image& f) { return tv::test::read_ok(WQMIN, tv::test::file_of(f, "line1.wqm")); }
 
 TEST(WqmReader, HeaderRecordsPicksAndSamples) {
     Image f = wqm(3, 1000);
@@ -126,18 +119,10 @@ TEST(WqmReader, FaultyFilesAreRefusedAndTheRecordKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = tv::test::file_of(c.file, "bad.wqm");
-        SHOTREC sr = tv::test::earlier_shot();
-        UiRecorder ui;
-        EXPECT_EQ(WQMIN(sr, path), -1);
-        EXPECT_EQ(ui.messages, std::vector<std::string>{"Error reading trace (WQMIN): " + path});
-        tv::test::expect_same_record(sr, tv::test::earlier_shot());
+        tv::test::expect_refused(WQMIN, path, "Error reading trace (WQMIN): " + path);
     }
-    SHOTREC sr = tv::test::earlier_shot();
-    UiRecorder ui;
-    const std::string missing = tv::test::temp_dir() + "/none.wqm";
-    EXPECT_EQ(WQMIN(sr, missing), -1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot open file: " + missing});
-    tv::test::expect_same_record(sr, tv::test::earlier_shot());
+    const std::string missing = tv::test::missing_file();
+    tv::test::expect_refused(WQMIN, missing, "Cannot open file: " + missing);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// Fuzz target: the OYO reader on arbitrary file contents.
+#include "formats/oyo.h"
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tv::fuzz::quiet_ui();
+    static SHOTREC sr;  // kept, so each read replaces the arrays of the one before
+    (void)OYOIN(sr, tv::fuzz::input_file(data, size), true);
+    return 0;
+}
