@@ -2,9 +2,11 @@
 // record size, then the traces in one of three sample forms.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/bison.h"
 #include "formats/maker_common.h"
@@ -44,25 +46,45 @@ bool read_units(int handle, int nbytes, int chunk, Unit unit, Take&& take) {
     return true;
 }
 
-// Stores raw sample s (1-based) in trace when it is one of first, first +
-// step, ... up to last.
-struct Picker {
-    float* trace;
-    int first, last, step;
-    float& amax;
-    void operator()(int s, float v) const {
-        if (s < first || s > last || (s - first) % step != 0) return;
-        trace[(s - first) / step] = v;
-        amax = std::max(amax, std::fabs(v));
+// Stores the raw samples first, first + step, ... up to last (1-based) in
+// trace[0], trace[1], ...; the raw samples arrive in order, one by one.
+class Picker {
+  public:
+    Picker(float* trace, int first, long long last, int step, float& amax)
+        : trace_(trace), next_(first), last_(last), step_(step), amax_(amax), max_(amax) {}
+    // The running largest magnitude goes out once, not at every sample.
+    ~Picker() { amax_ = max_; }
+    Picker(const Picker&) = delete;
+    Picker& operator=(const Picker&) = delete;
+    void operator()(int s, float v) {
+        if (s != next_ || s > last_) return;
+        *trace_++ = v;
+        max_ = std::max(max_, std::fabs(v));
+        next_ += step_;
     }
+
+  private:
+    float* trace_;
+    long long next_, last_;
+    int step_;
+    float& amax_;
+    float max_;
 };
 
-// The four samples of a packed group.
-void unpack_group(const std::uint8_t* g, float v[4]) {
-    int e[4];  // low and high nibble of byte 10, then of byte 9
-    SPLEXP(g[9], g[8], e[0], e[1], e[2], e[3]);
-    const int exponent[4] = {e[1], e[0], e[3], e[2]};
-    for (int j = 0; j < 4; ++j) v[j] = std::ldexp(static_cast<float>(le16(g + 2 * j)), -exponent[j]);
+// 2^-e for the exponents -8..7 of a packed group.
+constexpr std::array<float, 16> kPackedScale = {256, 128, 64, 32, 16, 8, 4, 2, 1, 0.5f, 0.25f, 0.125f,
+                                                0.0625f, 0.03125f, 0.015625f, 0.0078125f};
+
+// A signed 4-bit value, -8..7.
+inline int nibble(int bits) { return ((bits & 15) ^ 8) - 8; }
+
+// The four samples of a packed group: mantissa / 2^exponent, the exponents of
+// samples 1 and 2 in the high and low half of byte 10, of samples 3 and 4 in
+// the high and low half of byte 9.
+inline void unpack_group(const std::uint8_t* g, float v[4]) {
+    const int exponent[4] = {nibble(g[9] >> 4), nibble(g[9]), nibble(g[8] >> 4), nibble(g[8])};
+    for (int j = 0; j < 4; ++j)
+        v[j] = static_cast<float>(le16(g + 2 * j)) * kPackedScale[static_cast<std::size_t>(exponent[j] + 8)];
 }
 
 bool arguments_valid(const float* trace, int first, int step, int nbytes) {
@@ -116,15 +138,25 @@ int Reader::read() {
     case kNoArrays: return fail(kNoMemory);
     default: return fail(kErrorReading);
     }
+    // Each trace in one read, decoded in one pass.
     start_extremes(sr_);
-    const int n = static_cast<int>(trace_bytes);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(trace_bytes));
     for (int k = 1; k <= ntr; ++k) {
+        if (!file_.read(buffer.data(), static_cast<int>(trace_bytes))) return short_file();
         float* out = sr_.TRACES.column(k);
-        float amax = 0.0f;
-        const int st = letter == 'W'   ? BSNWORD(out, file_.handle(), 1, ns, 1, amax, n)
-                       : letter == 'L' ? BSNLONG(out, file_.handle(), 1, ns, 1, amax, n)
-                                       : BSNFLOT(out, file_.handle(), 1, ns, 1, amax, n);
-        if (st != 0) return short_file();
+        if (letter == 'W') {
+            int16_samples(buffer.data(), ns, out);
+        } else if (letter == 'L') {
+            int32_samples(buffer.data(), ns, out);
+        } else {
+            const int whole = ns / 4 * 4;
+            for (int j = 0; j < whole; j += 4) unpack_group(buffer.data() + 10 * (j / 4), out + j);
+            if (whole < ns) {
+                float v[4];
+                unpack_group(buffer.data() + 10 * (whole / 4), v);
+                std::copy(v, v + (ns - whole), out + whole);
+            }
+        }
         trace_extremes(sr_, k);
     }
     return 0;
@@ -145,7 +177,7 @@ template <class Decode>
 int integer_samples(float* trace, int handle, int first, int last, int step, float& amax, int nbytes,
                     int width, Decode decode) {
     if (!arguments_valid(trace, first, step, nbytes)) return -1;
-    const Picker pick{trace, first, last, step, amax};
+    Picker pick(trace, first, last, step, amax);
     const bool whole = read_units(handle, nbytes, 100 * width, {width, 1}, [&](const std::uint8_t* p, int s) {
         pick(s, static_cast<float>(decode(p)));
     });
@@ -154,18 +186,19 @@ int integer_samples(float* trace, int handle, int first, int last, int step, flo
 }  // namespace
 
 int BSNWORD(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
-    return integer_samples(trace, handle, first, last, step, amax, nbytes, 2, le16);
+    return integer_samples(trace, handle, first, last, step, amax, nbytes, 2,
+                           [](const std::uint8_t* p) { return le16(p); });
 }
 
 int BSNLONG(float* trace, int handle, int first, int last, int step, float& amax, int nbytes) {
-    return integer_samples(trace, handle, first, last, step, amax, nbytes, 4, le32);
+    return integer_samples(trace, handle, first, last, step, amax, nbytes, 4,
+                           [](const std::uint8_t* p) { return le32(p); });
 }
 
 int BSNFLOT(float* trace, int handle, int first, int nout, int step, float& amax, int nbytes) {
     if (!arguments_valid(trace, first, step, nbytes) || nout < 0) return -1;
     std::fill(trace, trace + nout, 0.0f);
-    const long long last = first + static_cast<long long>(nout - 1) * step;
-    const Picker pick{trace, first, static_cast<int>(std::min<long long>(last, 0x7fffffff)), step, amax};
+    Picker pick(trace, first, first + static_cast<long long>(nout - 1) * step, step, amax);
     return read_units(handle, nbytes, 200, {10, 4}, [&](const std::uint8_t* g, int s) {
                float v[4];
                unpack_group(g, v);
