@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
@@ -142,19 +141,11 @@ bool allocate(SHOTREC& sr) {
     return status == 0;
 }
 
-namespace {
-void move_arrays(SHOTREC& from, SHOTREC& to) {
-    std::apply([&](auto... m) { (std::swap(from.*m, to.*m), ...); }, tv::kShotRecPerTraceArrays);
-    std::swap(from.TRACES, to.TRACES);
-    std::swap(from.LARRAYS, to.LARRAYS);
-}
-}  // namespace
-
 SHOTREC header_copy(SHOTREC& sr) {
     SHOTREC arrays;
-    move_arrays(sr, arrays);
+    tv::swap_shotrec_arrays(sr, arrays);
     SHOTREC copy = sr;
-    move_arrays(arrays, sr);
+    tv::swap_shotrec_arrays(sr, arrays);
     return copy;
 }
 
