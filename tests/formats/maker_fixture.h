@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -84,10 +85,13 @@ inline void write_bytes(const std::string& path, const Bytes& b) {
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// The image as a file of the given name in a fresh temporary folder.
+// The image as a read-only file of the given name in a fresh temporary
+// folder: the readers open what they only read for reading alone.
 inline std::string file_of(const Image& image, const std::string& name = "shot.dat") {
     const std::string path = temp_dir() + "/" + name;
     write_bytes(path, image.data());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     return path;
 }
 
