@@ -78,9 +78,11 @@ TEST(Bison1Reader, IntervalsAndPositions) {
         {" 10", " 7.0", " 2.0", 10.0f, 5.0f, {7, 2}},
         {"   ", "    ", "    ", 0.0f, 0.0f, {0, 0}},
         {"abc", "1e1 ", "  20", 0.0f, 10.0f, {10, 20}},
+        // One trace: the interval still comes from the two header positions.
+        {"0.5", " 2.0", " 7.0", 0.5f, 5.0f, {2}},
     };
     for (const Case& c : cases) {
-        Image h = bison1(" 2", "  0", 0);
+        Image h = bison1(c.geoloc.size() == 1 ? " 1" : " 2", "  0", 0);
         h.text(44, c.dt).text(73, c.g1).text(92, c.g2);
         SHOTREC sr;
         ASSERT_EQ(BISNCODE(std::string(h.data().begin(), h.data().end()), sr), 0);
@@ -188,6 +190,22 @@ TEST(Bison2Reader, WordTracesAndHeaderFields) {
     }
     EXPECT_EQ(sr.TRACEMAX[1], 25000.0f);
     EXPECT_EQ(sr.AMPMIN, -25000.0f);
+}
+
+TEST(Bison2Reader, MoreTracesThanAFixedHeaderBufferHeld) {
+    Image h = bison2('W', 100, 2, '8');
+    for (int j = 1; j <= 100; ++j) h.i16(h.size() + 1, j).i16(h.size() + 1, -j);
+    const SHOTREC sr = read2(h);
+    ASSERT_EQ(sr.NTRACE, 100);
+    EXPECT_EQ(sr.TRACES(1, 100), 100.0f);
+    EXPECT_EQ(sr.TRACES(2, 100), -100.0f);
+    EXPECT_EQ(sr.GEOLOC[99], 99 * 2.5f);
+
+    Image one = bison2('W', 1, 1);
+    one.i16(one.size() + 1, 3);
+    const SHOTREC single = read2(one);
+    EXPECT_EQ(single.GEOLOC, std::vector<float>{0.0f});
+    EXPECT_EQ(single.GEOSPACE, 3.0f);
 }
 
 TEST(Bison2Reader, LongTracesAndTheHeaderLength) {

@@ -201,6 +201,10 @@ TEST(OyoReader, SampleWidthsAndStepsPerVariant) {
         {"8-bit 768", '7', false, 768, 1024, 1, 768},
         {"8-bit 512", '5', false, 512, 512, 1, 512},
         {"8-bit 300", '5', false, 300, 512, 1, 300},
+        // Longer than any fixed trace buffer would hold.
+        {"16-bit, long", '6', false, 9984, 19968, 2, 9984},
+        {"32-bit, long", '9', true, 5000, 19968, 4, 4992},
+        {"8-bit, long", '7', false, 5000, 5120, 1, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
