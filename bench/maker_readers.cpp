@@ -66,12 +66,7 @@ const std::string& bison2_file(char letter) {
     return path;
 }
 
-void quiet() {
-    tv::TraceFileUi ui;
-    ui.message = [](std::string_view) {};
-    ui.warning = [](std::string_view) {};
-    tv::set_trace_file_ui(std::move(ui));
-}
+void quiet() { tv::set_trace_file_ui(tv::silent_trace_file_ui()); }
 
 void OyoBinary16(benchmark::State& state) {
     quiet();

@@ -141,12 +141,4 @@ bool allocate(SHOTREC& sr) {
     return status == 0;
 }
 
-SHOTREC header_copy(SHOTREC& sr) {
-    SHOTREC arrays;
-    tv::swap_shotrec_arrays(sr, arrays);
-    SHOTREC copy = sr;
-    tv::swap_shotrec_arrays(sr, arrays);
-    return copy;
-}
-
 }  // namespace tv::maker

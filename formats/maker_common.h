@@ -137,14 +137,12 @@ void two_geophone_spread(SHOTREC& sr, float shot, float g1, float g2);
 // cannot be obtained.
 bool allocate(SHOTREC& sr);
 
-// A record with the header of sr and no arrays.
-SHOTREC header_copy(SHOTREC& sr);
-
-// Runs read(work) on a record that starts as header_copy(sr) and moves it
+// Runs read(work) on a record that starts as tv::shotrec_header_copy(sr) (the
+// header of sr, no arrays) and moves it
 // into sr when read returns 0. The status read returns.
 template <class Read>
 int read_fresh(SHOTREC& sr, Read&& read) {
-    SHOTREC work = header_copy(sr);
+    SHOTREC work = tv::shotrec_header_copy(sr);
     const int status = std::forward<Read>(read)(work);
     if (status == 0) sr = std::move(work);
     return status;

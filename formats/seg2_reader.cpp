@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -71,22 +70,6 @@ std::string shown(std::string_view bytes) {
     std::string s(bytes);
     std::replace(s.begin(), s.end(), '\0', ' ');
     return s;
-}
-
-// Moves the record's arrays into `to`, which must hold none.
-void move_arrays(SHOTREC& from, SHOTREC& to) {
-    std::apply([&](auto... m) { (std::swap(from.*m, to.*m), ...); }, tv::kShotRecPerTraceArrays);
-    std::swap(from.TRACES, to.TRACES);
-    std::swap(from.LARRAYS, to.LARRAYS);
-}
-
-// A record with the header of sr and no arrays.
-SHOTREC header_copy(SHOTREC& sr) {
-    SHOTREC arrays;
-    move_arrays(sr, arrays);
-    SHOTREC copy = sr;
-    move_arrays(arrays, sr);
-    return copy;
 }
 
 // Data block bytes of ns samples of a format, and what must be read of them.
@@ -361,7 +344,7 @@ int Reader::read(bool header_only) {
 
 int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
     tv::trace_file_cancel_poll(1);
-    SHOTREC work = header_copy(sr);
+    SHOTREC work = tv::shotrec_header_copy(sr);
     int status;
     {
         Reader reader(tv::seg2::trimmed(name), work);

@@ -26,10 +26,7 @@ inline const std::string& input_file(const std::uint8_t* data, std::size_t size)
 // Messages and warnings go nowhere; the cancel poll never cancels.
 inline void quiet_ui() {
     static const bool installed = [] {
-        tv::TraceFileUi ui;
-        ui.message = [](std::string_view) {};
-        ui.warning = [](std::string_view) {};
-        tv::set_trace_file_ui(std::move(ui));
+        tv::set_trace_file_ui(tv::silent_trace_file_ui());
         return true;
     }();
     (void)installed;

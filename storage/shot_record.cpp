@@ -173,3 +173,11 @@ void tv::swap_shotrec_arrays(SHOTREC& a, SHOTREC& b) noexcept {
     each_array_member([&](auto m) { (a.*m).swap(b.*m); });
     std::swap(a.LARRAYS, b.LARRAYS);
 }
+
+SHOTREC tv::shotrec_header_copy(SHOTREC& sr) {
+    SHOTREC arrays;
+    swap_shotrec_arrays(sr, arrays);
+    SHOTREC copy = sr;
+    swap_shotrec_arrays(sr, arrays);
+    return copy;
+}

@@ -226,6 +226,10 @@ void each_per_trace_array(Record& sr, F&& f) {
 // arrays over this way once the whole file was read.
 void swap_shotrec_arrays(SHOTREC& a, SHOTREC& b) noexcept;
 
+// A record with the header of sr and no arrays; sr is as it was afterwards.
+// The fresh record a reader fills before it hands it over.
+SHOTREC shotrec_header_copy(SHOTREC& sr);
+
 // The name ALLOCSR gives a fresh record.
 inline constexpr const char* kNewRecordName = "NewRecord*";
 

@@ -1,27 +1,24 @@
 #pragma once
 // Hand-made files of the seismograph makers' formats for the tests: a byte
 // image written field by field at 1-based positions (text fields as they
-// stand in the header, numbers little-endian), files in a temporary folder,
-// the recorder of what the readers tell the user, and record comparison.
+// stand in the header, numbers little-endian), read-only files in a
+// temporary folder, and the reads that succeed or are refused. The recorder
+// of what the readers show and the record comparison are the SEG-2 tests'.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
-#include "formats/trace_file_ui.h"
 #include "storage/shot_record.h"
 #include "tests/common/testdata.h"
+#include "tests/formats/seg2_fixture.h"
 
 namespace tv::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A file image built at 1-based byte positions; it grows as fields are put.
 class Image {
@@ -80,11 +77,6 @@ class Image {
     Bytes b_;
 };
 
-inline void write_bytes(const std::string& path, const Bytes& b) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 // The image as a read-only file of the given name in a fresh temporary
 // folder: the readers open what they only read for reading alone.
 inline std::string file_of(const Image& image, const std::string& name = "shot.dat") {
@@ -93,68 +85,6 @@ inline std::string file_of(const Image& image, const std::string& name = "shot.d
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     return path;
-}
-
-// Records what the readers show and scripts the Cancel button: the cancel
-// poll reports a cancel from its cancel_at-th call with argument 0 on.
-class UiRecorder {
-  public:
-    explicit UiRecorder(int cancel_at = 0) : cancel_at_(cancel_at) {
-        tv::TraceFileUi ui;
-        ui.message = [this](std::string_view t) { messages.emplace_back(t); };
-        ui.warning = [this](std::string_view t) { warnings.emplace_back(t); };
-        ui.cancel_poll = [this](int reset) {
-            if (reset != 0) {
-                ++resets;
-                return false;
-            }
-            ++polls;
-            return cancel_at_ > 0 && polls >= cancel_at_;
-        };
-        ui.progress_set = [this](int p) { bars.push_back(p); };
-        tv::set_trace_file_ui(std::move(ui));
-    }
-    ~UiRecorder() { tv::reset_trace_file_ui(); }
-    UiRecorder(const UiRecorder&) = delete;
-    UiRecorder& operator=(const UiRecorder&) = delete;
-
-    std::vector<std::string> messages, warnings;
-    std::vector<int> bars;
-    int polls = 0, resets = 0;
-
-  private:
-    int cancel_at_;
-};
-
-// Every header field and every array of two records agree.
-inline void expect_same_record(const SHOTREC& a, const SHOTREC& b) {
-    EXPECT_EQ(a.SRNAME, b.SRNAME);
-    EXPECT_EQ(a.NTRACE, b.NTRACE);
-    EXPECT_EQ(a.NSAMP, b.NSAMP);
-    EXPECT_EQ(a.DT, b.DT);
-    EXPECT_EQ(a.DELAY, b.DELAY);
-    EXPECT_EQ(a.UPHOLE, b.UPHOLE);
-    EXPECT_EQ(a.SHOTX, b.SHOTX);
-    EXPECT_EQ(a.SHOTY, b.SHOTY);
-    EXPECT_EQ(a.SHOTDEPTH, b.SHOTDEPTH);
-    EXPECT_EQ(a.SHOTELEV, b.SHOTELEV);
-    EXPECT_EQ(a.GEOSPACE, b.GEOSPACE);
-    EXPECT_EQ(a.AMPMIN, b.AMPMIN);
-    EXPECT_EQ(a.AMPMAX, b.AMPMAX);
-    EXPECT_EQ(a.ISHOT, b.ISHOT);
-    EXPECT_EQ(a.UNITS, b.UNITS);
-    EXPECT_EQ(a.LPICKS, b.LPICKS);
-    EXPECT_EQ(a.IFSLEN, b.IFSLEN);
-    EXPECT_EQ(a.FSTEXT, b.FSTEXT);
-    EXPECT_EQ(a.FSNOTE, b.FSNOTE);
-    EXPECT_EQ(a.LARRAYS, b.LARRAYS);
-    EXPECT_TRUE(a.TRACES == b.TRACES);
-    int k = 0;
-    auto same = [&](const auto& x, const auto& y) {
-        EXPECT_TRUE(x == y) << "per-trace array " << k;
-        ++k;
-    };
-    std::apply([&](auto... m) { (same(a.*m, b.*m), ...); }, tv::kShotRecPerTraceArrays);
 }
 
 // A record holding an earlier shot: arrays for 3 traces of 4 samples and

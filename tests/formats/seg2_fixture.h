@@ -173,7 +173,10 @@ class UiRecorder {
         ui.message = [this](std::string_view t) { messages.emplace_back(t); };
         ui.warning = [this](std::string_view t) { warnings.emplace_back(t); };
         ui.cancel_poll = [this](int reset) {
-            if (reset != 0) return false;
+            if (reset != 0) {
+                ++resets;
+                return false;
+            }
             ++polls;
             return cancel_at_ > 0 && polls >= cancel_at_;
         };
@@ -192,6 +195,7 @@ class UiRecorder {
     std::vector<bool> pointer;  // busy (true) and normal (false), in order
     int hidden = 0;
     int polls = 0;
+    int resets = 0;  // polls with a non-zero argument
 
   private:
     int cancel_at_;
@@ -204,8 +208,11 @@ inline void expect_same_record(const SHOTREC& a, const SHOTREC& b) {
     EXPECT_EQ(a.NSAMP, b.NSAMP);
     EXPECT_EQ(a.DT, b.DT);
     EXPECT_EQ(a.DELAY, b.DELAY);
+    EXPECT_EQ(a.UPHOLE, b.UPHOLE);
     EXPECT_EQ(a.SHOTX, b.SHOTX);
     EXPECT_EQ(a.SHOTY, b.SHOTY);
+    EXPECT_EQ(a.SHOTDEPTH, b.SHOTDEPTH);
+    EXPECT_EQ(a.SHOTELEV, b.SHOTELEV);
     EXPECT_EQ(a.GEOSPACE, b.GEOSPACE);
     EXPECT_EQ(a.AMPMIN, b.AMPMIN);
     EXPECT_EQ(a.AMPMAX, b.AMPMAX);

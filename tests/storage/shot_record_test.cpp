@@ -314,6 +314,33 @@ TEST(ShotRecordClone, FailureLeavesTargetReleasedWithItsHeader) {
     EXPECT_TRUE(same.LDEADTR[0]);
 }
 
+TEST(ShotRecordHeaderCopy, HeaderWithoutArraysAndTheRecordKept) {
+    SHOTREC sr;
+    sr.NTRACE = 2;
+    sr.NSAMP = 3;
+    int status = 0;
+    ALLOCSR(sr, status);
+    ASSERT_EQ(status, 0);
+    sr.SRNAME = "LINE7";
+    sr.DT = 0.5f;
+    sr.FSNOTE = "note";
+    sr.SEGYBIN[10] = 7;
+    sr.TRACES(3, 2) = 9.0f;
+    const SHOTREC copy = tv::shotrec_header_copy(sr);
+    EXPECT_FALSE(copy.LARRAYS);
+    EXPECT_TRUE(copy.TRACES.empty());
+    EXPECT_TRUE(copy.GEOLOC.empty());
+    EXPECT_EQ(copy.SRNAME, "LINE7");
+    EXPECT_EQ(copy.DT, 0.5f);
+    EXPECT_EQ(copy.NTRACE, 2);
+    EXPECT_EQ(copy.FSNOTE, "note");
+    EXPECT_EQ(copy.SEGYBIN[10], 7);
+    // The source keeps its arrays.
+    EXPECT_TRUE(sr.LARRAYS);
+    EXPECT_EQ(sr.TRACES(3, 2), 9.0f);
+    EXPECT_EQ(sr.GEOLOC.size(), 2u);
+}
+
 TEST(ShotRecordName, AsteriskAnywhereInTheFirst32CharactersMeansNoFileName) {
     struct Case {
         std::string name;
