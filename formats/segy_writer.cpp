@@ -1,0 +1,391 @@
+// The SEG-Y writer: the textual and binary file headers, then one trace
+// header and the samples of every trace, into a temporary file beside the
+// target that the closing call renames over it.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "formats/ibm_ieee.h"
+#include "formats/segy.h"
+#include "formats/segy_internal.h"
+#include "formats/trace_file_ui.h"
+#include "kit/kit.h"
+#include "library/binary_file.h"
+#include "library/strings.h"
+
+namespace {
+
+using namespace tv::segy;
+
+constexpr std::string_view kNoBuffer = "CANNOT ALLOCATE ARRAY IN SEGYOUT";
+constexpr std::string_view kReadOnlyLead = "File";
+constexpr std::string_view kReadOnlyTail = " is Read-Only. Please change file attributes";
+constexpr std::string_view kOpenOut = "SEGYOUT - ERROR OPENING SEGY OUTPUT FILE";
+constexpr std::string_view kMainHeaderOut =
+    "SEGYOUT - ERROR WRITING MAIN SEGY HEADER BLOCK Be sure existing file is not read-only";
+constexpr std::string_view kCancelled = "OUTPUT TERMINATED BY USER";
+constexpr std::string_view kTraceHeaderOut = "SEGYOUT - ERROR WRITING TRACE HEADER";
+constexpr std::string_view kTraceOut = "SEGYOUT - ERROR WRITING TRACE";
+constexpr std::string_view kIllegalFormat = "ILLEGAL FORMAT IN SEGYOUT: ";
+constexpr std::string_view kIntervalRange =
+    "SEGYOUT - SAMPLE INTERVAL MUST LIE BETWEEN 0.001 AND 65.535 MS: ";
+constexpr std::string_view kNotOpen = "SEGYOUT - NO SEGY OUTPUT FILE IS OPEN";
+constexpr std::string_view kOtherLayout =
+    "SEGYOUT - RECORD DOES NOT MATCH THE SAMPLES OR FORMAT OF THE OPEN SEGY FILE";
+constexpr std::string_view kBadRecord = "SEGYOUT - SHOT RECORD HOLDS FEWER TRACES OR SAMPLES THAN ITS COUNTS";
+constexpr std::string_view kCloseOut = "SEGYOUT - ERROR CLOSING SEGY OUTPUT FILE";
+
+constexpr float kPeak32 = 2000000.0f;
+constexpr float kPeak16 = 32000.0f;
+constexpr float kRev2Below = 0.001f;  // ms: revision-2 wording outside these
+constexpr float kRev2Above = 32.767f;
+
+// The file a multi-call write keeps open between calls.
+struct WriterState {
+    int handle = -1;
+    int ns = 0;
+    int format = 0;
+    bool big_endian = false;
+};
+WriterState& writer_state() {
+    static WriterState s;
+    return s;
+}
+
+void message(std::string_view text) { tv::trace_file_message(text); }
+
+void abandon_open_file() {
+    WriterState& w = writer_state();
+    if (w.handle >= 0) tv::abandon_file(w.handle);
+    w = WriterState{};
+}
+
+class BusyPointer {
+  public:
+    BusyPointer() { tv::trace_file_busy_pointer(true); }
+    ~BusyPointer() { tv::trace_file_busy_pointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The binary header the file gets, in machine order: the record's kept
+// header, or one built from its fields; either way with the counts,
+// interval and format of what is written.
+SegyBinaryHeader binary_header(const SHOTREC& sr, int format, int interval_us,
+                               bool one_trace_per_record) {
+    SegyBinaryHeader bin{};
+    const int ns = sr.NSAMP;
+    const int ns16 = ns <= kLargest16BitCount ? ns : 0;
+    if (sr.LSEGYHDR) {
+        bin = sr.SEGYBIN;
+    } else {
+        mput32(bin.data(), 1, sr.ISHOT);
+        mput16(bin.data(), 19, interval_us);
+        mput16(bin.data(), 23, ns16);
+        mput16(bin.data(), 29, 1);
+        mput16(bin.data(), 55, 1);
+    }
+    mput16(bin.data(), 13, one_trace_per_record ? 1 : sr.NTRACE);
+    mput16(bin.data(), 15, one_trace_per_record ? 0 : sr.NAUX);
+    mput16(bin.data(), 17, interval_us);
+    mput16(bin.data(), 21, ns16);
+    mput16(bin.data(), 25, format);
+    return bin;
+}
+
+// Trace header i built from the record's fields, in machine order.
+void build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int interval_us) {
+    th.fill(0);
+    std::uint8_t* t = th.data();
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    auto hundredths = [](float v) { return nint32(static_cast<double>(v) * 100.0); };
+    mput32(t, 1, i);
+    mput32(t, 5, i);
+    mput32(t, 9, sr.ISHOT);
+    mput32(t, 13, sr.IRCVSTATION[j]);
+    mput32(t, 17, sr.ISRCSTATION[j]);
+    mput16(t, 29, sr.LDEADTR[j] ? 2 : 1);
+    mput16(t, 31, sr.IVSTACK[j]);
+    mput16(t, 33, 1);
+    mput16(t, 35, 1);
+    mput32(t, 37, hundredths(sr.GOFF[j]));
+    mput32(t, 41, hundredths(sr.GEOELE[j]));
+    mput32(t, 45, hundredths(sr.SHOTELEV));
+    mput32(t, 49, hundredths(sr.SHOTDEPTH));
+    mput16(t, 69, -100);
+    mput16(t, 71, -100);
+    mput32(t, 73, hundredths(sr.SHOTLOCX[j]));
+    mput32(t, 77, hundredths(sr.SHOTLOCY[j]));
+    mput32(t, 81, hundredths(sr.GEOLOC[j]));
+    mput32(t, 85, hundredths(sr.GEOLOCY[j]));
+    mput16(t, 89, 1);
+    mput16(t, 95, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
+    mput16(t, 103, nint32(sr.TOTSTATIC[j]));
+    mput16(t, 109, nint32(sr.DELAY));
+    mput16(t, 115, sr.NSAMP <= kLargest16BitCount ? sr.NSAMP : 0);
+    mput16(t, 117, interval_us);
+    mput16(t, 121, sr.IFXGAIN[j]);
+    mput16(t, 145, sr.INOTCH[j]);
+    mput16(t, 149, sr.ILOCUT[j]);
+    mput16(t, 151, sr.IHICUT[j]);
+    mput16(t, 157, sr.IYEAR[j]);
+    mput16(t, 159, sr.IDAY[j]);
+    mput16(t, 161, sr.IHOUR[j]);
+    mput16(t, 163, sr.IMINUTE[j]);
+    mput16(t, 165, sr.ISECOND[j]);
+    mput16(t, 167, sr.ITBASE[j]);
+}
+
+// The samples of one trace as the file holds them.
+class SampleBuffer {
+  public:
+    bool allocate(int format, int ns) {
+        try {
+            if (format == 3) {
+                i16_.resize(static_cast<std::size_t>(ns));
+            } else {
+                w32_.resize(static_cast<std::size_t>(ns));
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    // Fills the buffer from trace(1..ns); returns the bytes to write.
+    int convert(const float* trace, int ns, int format, bool big_endian, bool peak_scaling,
+                float trace_max) {
+        float f = 1.0f;
+        if (peak_scaling && (format == 2 || format == 3))
+            f = trace_max > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / trace_max : 0.0f;
+        switch (format) {
+        case 1: IEEETOIBM(trace, w32_.data(), ns); return 4 * ns;
+        case 2:
+            for (int s = 0; s < ns; ++s)
+                w32_[static_cast<std::size_t>(s)] = static_cast<std::uint32_t>(trunc32(trace[s] * f));
+            if (big_endian) F4SWAP(w32_.data(), ns);
+            return 4 * ns;
+        case 3:
+            for (int s = 0; s < ns; ++s) {
+                const std::int32_t v = std::clamp<std::int32_t>(
+                    trunc32(trace[s] * f), std::numeric_limits<std::int16_t>::min(),
+                    std::numeric_limits<std::int16_t>::max());
+                i16_[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(v);
+            }
+            if (big_endian) I2SWAP(i16_.data(), ns);
+            return 2 * ns;
+        default:
+            std::memcpy(w32_.data(), trace, 4 * static_cast<std::size_t>(ns));
+            if (big_endian) F4SWAP(w32_.data(), ns);
+            return 4 * ns;
+        }
+    }
+    const void* data(int format) const {
+        return format == 3 ? static_cast<const void*>(i16_.data()) : w32_.data();
+    }
+
+  private:
+    std::vector<std::int16_t> i16_;
+    std::vector<std::uint32_t> w32_;
+};
+
+bool record_arrays_hold(const SHOTREC& sr, int traces) {
+    if (!sr.LARRAYS || sr.TRACES.cols() < traces || sr.TRACES.rows() < sr.NSAMP) return false;
+    bool ok = true;
+    tv::each_per_trace_array(sr, [&](const auto& a) {
+        if (static_cast<int>(a.size()) < traces) ok = false;
+    });
+    return ok;
+}
+
+}  // namespace
+
+namespace tv {
+void reset_segy_writer_state() { abandon_open_file(); }
+}  // namespace tv
+
+void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int ns,
+            int bytes_per_sample, bool big_endian, bool fixed_length, bool ebcdic, bool revision2,
+            int& status) {
+    status = 0;
+    const int length = kTraceHeaderBytes + ns * bytes_per_sample;
+    std::string text;
+    text.reserve(kTextBytes);
+    for (int k = 1; k <= kCards; ++k) {
+        std::string card = sr.LSEGYHDR ? sr.SEGYTEXT[static_cast<std::size_t>(k - 1)]
+                                       : tv::segy_built_card(k, sr, binary, bytes_per_sample,
+                                                             fixed_length, length, revision2);
+        card.resize(kCardChars, ' ');
+        if (ebcdic) ASC2ECD(card, kCardChars);
+        text += card;
+    }
+    SegyBinaryHeader bin = binary;
+    if (big_endian) tv::swap_segy_binary_header(bin);
+    if (ns > kLargest16BitCount) put_32(bin.data(), SEGYNSBYTES.IBINARYBYTE, ns, big_endian);
+    std::vector<std::uint8_t> bin_out(bin.begin(), bin.end());
+    if (fixed_length) {
+        text.resize(static_cast<std::size_t>(length), ebcdic ? '\x40' : ' ');
+        bin_out.resize(static_cast<std::size_t>(length), 0);
+    }
+    if (IRITFIL(handle, text, static_cast<int>(text.size())) != 0 ||
+        JRITFIL(handle, bin_out.data(), static_cast<int>(bin_out.size())) != 0)
+        status = -1;
+}
+
+void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool big_endian,
+             bool fixed_length, int& status, bool progress_by_caller, bool new_file,
+             bool close_file, bool one_trace_per_record, bool peak_scaling) {
+    status = -1;
+    WriterState& w = writer_state();
+    const std::string path = trimmed(name);
+    const int count = std::max(sr.NTRACE, 0) + std::max(sr.NAUX, 0);
+
+    // Step 1: checks before anything is written.
+    if (close_file && count == 0 && !new_file) {
+        if (w.handle >= 0) {
+            const int h = w.handle;
+            w = WriterState{};
+            if (tv::commit_file(h) != 0) {
+                message(kCloseOut);
+                return;
+            }
+        }
+        status = 0;
+        return;
+    }
+    if (format != 1 && format != 2 && format != 3 && format != 5) {
+        abandon_open_file();
+        message(std::string(kIllegalFormat) + iw(format, 5));
+        return;
+    }
+    const int interval_us = interval_microseconds(sr.DT);
+    if (interval_us < 0) {
+        abandon_open_file();
+        message(std::string(kIntervalRange) + IFmtWriteG(sr.DT, 11, 4));
+        return;
+    }
+    const bool revision2 = sr.DT < kRev2Below || sr.DT > kRev2Above;
+    const int ns = std::max(sr.NSAMP, 0);
+    if (ns > kLargest16BitCount && new_file) {
+        SEGYSTARTBYTES bytes = SEGYNSBYTES;
+        if (tv::segy_output_start_bytes_dialog(bytes) != 0) {
+            abandon_open_file();
+            status = 1;
+            return;
+        }
+        SEGYNSBYTES = bytes;
+    }
+    if (ns > kLargest16BitCount &&
+        (!trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) || !binary_start_byte_ok(SEGYNSBYTES.IBINARYBYTE))) {
+        abandon_open_file();
+        const int bad = trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) ? SEGYNSBYTES.IBINARYBYTE
+                                                                     : SEGYNSBYTES.ITRACEBYTE;
+        message(std::string(kBadStartByte) + iw(bad, 5));
+        return;
+    }
+    if (!record_arrays_hold(sr, count)) {
+        abandon_open_file();
+        message(kBadRecord);
+        return;
+    }
+    const bool big = big_endian || format == 1;
+    const int b = format == 3 ? 2 : 4;
+
+    // Step 2: the sample buffer.
+    SampleBuffer buffer;
+    if (!buffer.allocate(format, ns)) {
+        abandon_open_file();
+        message(kNoBuffer);
+        return;
+    }
+    BusyPointer busy;
+
+    // Steps 3 and 4: the file and its headers.
+    if (new_file) {
+        abandon_open_file();
+        tv::CreateFailure why = tv::CreateFailure::None;
+        const int h = tv::create_file_safely(path, &why);
+        if (h < 0) {
+            if (why == tv::CreateFailure::ReadOnly) {
+                message(std::string(kReadOnlyLead) + " \"" + path + "\"" + std::string(kReadOnlyTail));
+            } else {
+                message(kOpenOut);
+            }
+            return;
+        }
+        w.handle = h;
+        w.ns = ns;
+        w.format = format;
+        w.big_endian = big;
+        int hs = 0;
+        SEGYHO(sr, binary_header(sr, format, interval_us, one_trace_per_record), h, ns, b, big,
+               fixed_length, ebcdic, revision2, hs);
+        if (hs != 0) {
+            abandon_open_file();
+            message(kMainHeaderOut);
+            return;
+        }
+    } else if (w.handle < 0) {
+        message(kNotOpen);
+        return;
+    } else if (w.ns != ns || w.format != format || w.big_endian != big) {
+        abandon_open_file();
+        message(kOtherLayout);
+        return;
+    }
+
+    // Step 5: progress; a record without its trace headers gets built ones.
+    tv::TraceFileProgress progress(!progress_by_caller && count > 100, path);
+    if (sr.LSEGYHDR && static_cast<int>(sr.SEGYTRHEAD.size()) < count) sr.LSEGYHDR = false;
+
+    // Step 6: the traces.
+    SegyTraceHeader th{};
+    for (int i = 1; i <= count; ++i) {
+        if (progress_by_caller) {
+            tv::trace_file_progress_set(static_cast<int>(std::lround(100.0f * i / count)));
+        } else {
+            progress.set(i, count);
+        }
+        if (tv::trace_file_cancel_poll(0)) {
+            abandon_open_file();
+            message(kCancelled);
+            return;
+        }
+        const std::size_t j = static_cast<std::size_t>(i - 1);
+        if (sr.LSEGYHDR) {
+            th = sr.SEGYTRHEAD[j];
+        } else {
+            build_trace_header(th, sr, i, interval_us);
+        }
+        mput32(th.data(), kPickByte, sr.IBPICK[j]);
+        std::memcpy(th.data() + kTagByte - 1, kPickTag.data(), 4);
+        if (big) SWAPTRHEAD(th);
+        if (!sr.LSEGYHDR && ns > kLargest16BitCount) put_32(th.data(), SEGYNSBYTES.ITRACEBYTE, ns, big);
+        if (JRITFIL(w.handle, th.data(), kTraceHeaderBytes) != 0) {
+            abandon_open_file();
+            message(kTraceHeaderOut);
+            return;
+        }
+        const int bytes = buffer.convert(sr.TRACES.column(i), ns, format, big, peak_scaling,
+                                         sr.TRACEMAX[j]);
+        if (JRITFIL(w.handle, buffer.data(format), bytes) != 0) {
+            abandon_open_file();
+            message(kTraceOut);
+            return;
+        }
+    }
+
+    // Step 7: the end.
+    if (close_file) {
+        const int h = w.handle;
+        w = WriterState{};
+        if (tv::commit_file(h) != 0) {
+            message(kCloseOut);
+            return;
+        }
+    }
+    status = 0;
+}

@@ -1,0 +1,529 @@
+// The SEG-Y reader on hand-made files: sample formats and byte orders,
+// trace-header fields, records, counts and every refusal.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/segy.h"
+#include "library/binary_file.h"
+#include "tests/formats/segy_fixtures.h"
+
+namespace {
+
+using tv::test::SegyBuilder;
+
+class SegyReader : public tv::test::SegyTest {};
+
+struct FormatCase {
+    int code;        // format code in the binary header
+    bool big;        // byte order of the file
+    int encoding;    // how the samples are stored
+};
+
+TEST_F(SegyReader, ReadsEverySampleFormatInBothByteOrders) {
+    const FormatCase cases[] = {
+        {1, true, 1},  {2, true, 2},  {2, false, 2}, {3, true, 3},
+        {3, false, 3}, {5, true, 5},  {5, false, 5},
+        {1, false, 5},  // code 1 in a little-endian file holds IEEE floats
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.code << (c.big ? " big" : " little"));
+        SegyBuilder f(c.code, c.big, 7, 3);
+        f.encoding = c.encoding;
+        const bool ints = c.encoding == 2 || c.encoding == 3;
+        for (int j = 1; j <= 3; ++j)
+            for (int s = 1; s <= 7; ++s) f.sample(j, s) = ints ? (s - 4) * 1000 * j : (s - 4) * 118.625 * j;
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, f.write()), 0);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(sr.NTRACE, 3);
+        ASSERT_EQ(sr.NSAMP, 7);
+        EXPECT_FLOAT_EQ(sr.DT, 4.0f);
+        for (int j = 1; j <= 3; ++j) {
+            for (int s = 1; s <= 7; ++s) EXPECT_EQ(sr.TRACES(s, j), static_cast<float>(f.sample(j, s)));
+            EXPECT_EQ(sr.TRACEMAX[j - 1], static_cast<float>(std::fabs(f.sample(j, 1))));
+        }
+        EXPECT_EQ(sr.AMPMIN, static_cast<float>(f.sample(3, 1)));
+        EXPECT_EQ(sr.AMPMAX, static_cast<float>(f.sample(3, 7)));
+        EXPECT_EQ(sr.SEGYBIN[24] | sr.SEGYBIN[25] << 8, c.code == 1 && !c.big ? 5 : c.code);
+    }
+}
+
+TEST_F(SegyReader, TakesTheTraceHeaderFieldsWithTheirScalars) {
+    struct Scalar {
+        int s;
+        float factor;
+    };
+    for (const Scalar sc : {Scalar{-100, 0.01f}, Scalar{10, 10.0f}, Scalar{0, 1.0f}}) {
+        SCOPED_TRACE(sc.s);
+        SegyBuilder f(5, true, 10, 2);
+        f.bin32(1, 77);  // shot number
+        f.all16(71, sc.s);
+        f.all16(69, -10);
+        for (int j = 1; j <= 2; ++j) {
+            f.tr32(j, 9, 500 + j);     // source station
+            f.tr32(j, 13, 600 + j);    // receiver station
+            f.tr16(j, 31, 4);          // vertical stack
+            f.tr32(j, 37, 1234 * j);   // offset
+            f.tr32(j, 41, 250);        // receiver elevation
+            f.tr32(j, 45, 120 * j);    // source elevation
+            f.tr32(j, 49, 30);         // source depth
+            f.tr32(j, 73, -2500);      // source x
+            f.tr32(j, 77, 300);        // source y
+            f.tr32(j, 81, 1000 * j);   // group x
+            f.tr32(j, 85, -40);        // group y
+            f.tr16(j, 95, 1500 * j);   // uphole, microseconds
+            f.tr16(j, 103, -3);        // static
+            f.tr16(j, 109, 12 * j);    // delay
+            f.tr16(j, 121, 24);
+            f.tr16(j, 145, 50);
+            f.tr16(j, 149, 10);
+            f.tr16(j, 151, 250);
+            f.tr16(j, 157, 2012);
+            f.tr16(j, 159, 34);
+            f.tr16(j, 161, 13);
+            f.tr16(j, 163, 14);
+            f.tr16(j, 165, 15);
+            f.tr16(j, 167, 4);
+        }
+        f.tr16(2, 29, 2);  // dead trace
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, f.write()), 0);
+        EXPECT_EQ(sr.ISHOT, 77);
+        EXPECT_TRUE(sr.LSEGYHDR);
+        EXPECT_FALSE(sr.LDEADTR[0]);
+        EXPECT_TRUE(sr.LDEADTR[1]);
+        for (int j = 1; j <= 2; ++j) {
+            const std::size_t i = static_cast<std::size_t>(j - 1);
+            EXPECT_EQ(sr.ISRCSTATION[i], 500 + j);
+            EXPECT_EQ(sr.IRCVSTATION[i], 600 + j);
+            EXPECT_EQ(sr.IVSTACK[i], 4);
+            EXPECT_FLOAT_EQ(sr.GOFF[i], 1234.0f * j * sc.factor);
+            EXPECT_FLOAT_EQ(sr.GEOELE[i], 25.0f);
+            EXPECT_FLOAT_EQ(sr.GEOLOC[i], 1000.0f * j * sc.factor);
+            EXPECT_FLOAT_EQ(sr.GEOLOCY[i], -40.0f * sc.factor);
+            EXPECT_FLOAT_EQ(sr.SHOTLOCX[i], -2500.0f * sc.factor);
+            EXPECT_FLOAT_EQ(sr.SHOTLOCY[i], 300.0f * sc.factor);
+            EXPECT_FLOAT_EQ(sr.TOTSTATIC[i], -3.0f);
+            EXPECT_EQ(sr.IFXGAIN[i], 24);
+            EXPECT_EQ(sr.INOTCH[i], 50);
+            EXPECT_EQ(sr.ILOCUT[i], 10);
+            EXPECT_EQ(sr.IHICUT[i], 250);
+            EXPECT_EQ(sr.IYEAR[i], 2012);
+            EXPECT_EQ(sr.IDAY[i], 34);
+            EXPECT_EQ(sr.IHOUR[i], 13);
+            EXPECT_EQ(sr.IMINUTE[i], 14);
+            EXPECT_EQ(sr.ISECOND[i], 15);
+            EXPECT_EQ(sr.ITBASE[i], 4);
+            EXPECT_EQ(sr.SEGYTRHEAD[i][36], static_cast<std::uint8_t>(1234 * j));  // kept, machine order
+        }
+        // The record's shot values are the last trace's.
+        EXPECT_FLOAT_EQ(sr.SHOTX, -2500.0f * sc.factor);
+        EXPECT_FLOAT_EQ(sr.SHOTY, 300.0f * sc.factor);
+        EXPECT_FLOAT_EQ(sr.SHOTELEV, 24.0f);
+        EXPECT_FLOAT_EQ(sr.SHOTDEPTH, 3.0f);
+        EXPECT_FLOAT_EQ(sr.UPHOLE, 3.0f);
+        EXPECT_FLOAT_EQ(sr.DELAY, 24.0f);
+        EXPECT_EQ(sr.FSTEXT[0], "03/02/2012");
+        EXPECT_EQ(sr.IFSLEN[0], 10);
+    }
+}
+
+TEST_F(SegyReader, KeepsTheTextualHeaderInEitherCharacterSet) {
+    for (bool ebcdic : {true, false}) {
+        SegyBuilder f(1, true, 4, 1);
+        f.ebcdic = ebcdic;
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, f.write()), 0);
+        for (int k = 0; k < 40; ++k) EXPECT_EQ(sr.SEGYTEXT[k], f.cards[k]) << k + 1;
+    }
+}
+
+TEST_F(SegyReader, TakesAPickOnlyWithItsTagAndInsideTheTrace) {
+    struct PickCase {
+        int value;
+        const char* tag;
+        int expected;
+    };
+    const PickCase cases[] = {
+        {7, "BRAK", 7}, {1, "BRAK", 1}, {19, "BRAK", 19},
+        {20, "BRAK", 0},  // the pick must lie below ns
+        {0, "BRAK", 0}, {-3, "BRAK", 0}, {25, "BRAK", 0},
+        {7, "brak", 0}, {7, "\0\0\0\0", 0},
+    };
+    SegyBuilder f(5, true, 20, static_cast<int>(std::size(cases)));
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+        f.tr32(static_cast<int>(j + 1), 233, cases[j].value);
+        f.tr_text(static_cast<int>(j + 1), 237, std::string(cases[j].tag, 4));
+    }
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, f.write()), 0);
+    for (std::size_t j = 0; j < std::size(cases); ++j) EXPECT_EQ(sr.IBPICK[j], cases[j].expected) << j;
+    EXPECT_TRUE(sr.LPICKS);
+}
+
+TEST_F(SegyReader, AsksForTheRecordOfAFileOfSeveralRecords) {
+    SegyBuilder f(3, true, 5, 24, 0, 4000, 24 * 12);
+    const std::string path = f.write();
+    SHOTREC sr;
+    int record = 1;
+    answers = {7};
+    ASSERT_EQ(read(sr, path, record), 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "Record sequence number to read (1:    12):");
+    EXPECT_EQ(record, 7);
+    ASSERT_EQ(sr.NTRACE, 24);
+    EXPECT_EQ(sr.TRACES(1, 1), 145 * 100 + 1);  // file trace 145
+    EXPECT_EQ(sr.TRACES(5, 24), 168 * 100 + 5);
+
+    // The next question offers the record chosen last; without the question
+    // (second trace-header switch) it is taken as it stands.
+    prompts.clear();
+    integer_status = -1;
+    SHOTREC other = sr;
+    int status = 99;
+    record = 1;
+    SEGYIN(other, path, record, status, false, false, true, true, true, false, false, false);
+    EXPECT_EQ(status, 1);  // cancelled, nothing changed
+    EXPECT_EQ(other.TRACES(1, 1), sr.TRACES(1, 1));
+    integer_status = 0;
+    SEGYIN(other, path, record, status, false, false, false, true, true, false, true, false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(other.TRACES(1, 1), 145 * 100 + 1);
+
+    // Count only; a given record; a given record beyond the file.
+    SEGYIN(other, path, record, status, true, false, true, true, true, false, false, false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(record, 12);
+    record = 2;
+    SEGYIN(other, path, record, status, false, true, true, true, true, false, false, false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(other.TRACES(1, 1), 25 * 100 + 1);
+    record = 13;
+    SEGYIN(other, path, record, status, false, true, true, true, true, false, false, false);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages.back(), "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
+    EXPECT_EQ(other.TRACES(1, 1), 25 * 100 + 1);
+
+    // All records as one.
+    SEGYIN(other, path, record, status, false, false, true, true, true, false, false, true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(other.NTRACE, 288);
+}
+
+TEST_F(SegyReader, MergesOneTraceRecordsAndEndsWithTheDataTraces) {
+    SegyBuilder one(5, false, 6, 1, 0, 500, 24);
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, one.write()), 0);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(sr.NTRACE, 24);
+    EXPECT_EQ(sr.TRACES(1, 24), 24 + 1 / 1024.0f);
+    EXPECT_EQ(sr.SEGYBIN[12], 24);  // the merged count is kept in the header
+
+    SegyBuilder aux(2, true, 6, 24, 2);
+    ASSERT_EQ(read(sr, aux.write()), 0);
+    EXPECT_EQ(sr.NTRACE, 24);
+    EXPECT_EQ(sr.NAUX, 2);
+    EXPECT_EQ(sr.TRACES(1, 26), 2601);
+}
+
+TEST_F(SegyReader, AsksForTheTraceCountWhenTheHeaderGivesNone) {
+    SegyBuilder f(1, true, 8, 0, 0, 4000, 5);
+    const std::string path = f.write();
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, path), 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "NUMBER OF TRACES MUST BE POSITIVE:");
+    EXPECT_EQ(sr.NTRACE, 5);  // counted from the file size
+
+    answers = {0};
+    int status = read(sr, path);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages.back(), "NUMBER OF TRACES MUST BE POSITIVE");
+    integer_status = -1;
+    EXPECT_EQ(read(sr, path), 1);
+    EXPECT_EQ(sr.NTRACE, 5);
+}
+
+TEST_F(SegyReader, BuildsTheAcquisitionDate) {
+    struct DateCase {
+        int year, day;
+        const char* text;
+    };
+    const DateCase cases[] = {
+        {2012, 60, "29/02/2012"}, {2013, 60, "01/03/2013"}, {2012, 366, "31/12/2012"},
+        {5, 1, "01/01/2005"},     {12, 34, "03/02/2012"},   {99, 365, "31/12/1999"},
+        {2013, 59, "28/02/2013"}, {2013, 335, "01/12/2013"}, {2012, 0, ""},
+    };
+    for (const DateCase& c : cases) {
+        SegyBuilder f(5, true, 3, 1);
+        f.tr16(1, 157, c.year);
+        f.tr16(1, 159, c.day);
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, f.write()), 0);
+        EXPECT_EQ(sr.FSTEXT[0], c.text) << c.year << " " << c.day;
+        EXPECT_EQ(sr.IFSLEN[0], static_cast<int>(std::string(c.text).size()));
+        EXPECT_EQ(sr.IYEAR[0], c.year);
+    }
+}
+
+TEST_F(SegyReader, ReadsCountsAndIntervalsAbove32767AsUnsigned) {
+    SegyBuilder f(3, true, 40000, 1, 0, 40000);
+    f.sample(1, 40000) = -7;
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, f.write()), 0);
+    EXPECT_EQ(sr.NSAMP, 40000);
+    EXPECT_FLOAT_EQ(sr.DT, 40.0f);
+    EXPECT_EQ(sr.TRACES(40000, 1), -7.0f);
+}
+
+TEST_F(SegyReader, TakesTheCountAndIntervalThatTheFileLayoutBears) {
+    // Trace headers without count and interval: the binary header's hold.
+    SegyBuilder unstated(1, true, 6, 3);
+    unstated.all16(115, 0);
+    unstated.all16(117, 0);
+    unstated.all32(197, 123);  // the standard's shot point, not a count
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, unstated.write()), 0);
+    EXPECT_EQ(sr.NSAMP, 6);
+    EXPECT_FLOAT_EQ(sr.DT, 4.0f);
+    EXPECT_EQ(sr.NTRACE, 3);
+    EXPECT_TRUE(messages.empty());
+
+    // Trace headers that keep the count of an uncut original: only the
+    // binary header's count fits the file.
+    SegyBuilder cut(3, true, 8, 4);
+    cut.all16(115, 20);
+    ASSERT_EQ(read(sr, cut.write()), 0);
+    EXPECT_EQ(sr.NSAMP, 8);
+    EXPECT_EQ(sr.NTRACE, 4);
+    EXPECT_EQ(sr.TRACES(8, 4), 408.0f);
+
+    // Trace headers that state the count of traces laid out with it.
+    SegyBuilder own(3, true, 8, 2);
+    own.bin16(21, 5);
+    ASSERT_EQ(read(sr, own.write()), 0);
+    EXPECT_EQ(sr.NSAMP, 8);
+}
+
+TEST_F(SegyReader, ReadsTheFourByteCountAtItsStartBytes) {
+    SegyBuilder f(5, true, 10, 2);
+    f.bin16(21, 0);
+    f.all16(115, 0);
+    f.bin32(63, 10);
+    f.all32(197, 10);
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, f.write()), 0);
+    EXPECT_EQ(start_byte_questions, 1);
+    EXPECT_EQ(sr.NSAMP, 10);
+    EXPECT_EQ(sr.NTRACE, 2);
+
+    // A trace whose 4-byte count differs stops the record there.
+    f.tr32(2, 197, 11);
+    EXPECT_EQ(read(sr, f.write()), -1);
+    EXPECT_EQ(messages.back(), "All traces must have same number of samples     10 vs     11");
+    EXPECT_EQ(sr.NTRACE, 1);
+
+    // Cancel in the start-byte dialog changes nothing.
+    start_bytes_status = -1;
+    SHOTREC before = sr;
+    EXPECT_EQ(read(sr, f.write()), 1);
+    EXPECT_EQ(sr.NTRACE, before.NTRACE);
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(SegyReader, RefusesUnusableCountsAndStartBytes) {
+    struct Refusal {
+        const char* what;
+        void (*edit)(SegyBuilder&);
+        const char* message;
+    };
+    const Refusal cases[] = {
+        {"no count anywhere", [](SegyBuilder& f) { f.bin16(21, 0); f.all16(115, 0); },
+         "Traces have no samples!"},
+        {"negative 4-byte count",
+         [](SegyBuilder& f) { f.bin16(21, 0); f.all16(115, 0); f.bin32(63, -5); },
+         "Traces have no samples!"},
+        {"zero interval", [](SegyBuilder& f) { f.bin16(17, 0); f.all16(117, 0); },
+         "Traces have zero sample rate!"},
+        {"format 4", [](SegyBuilder& f) { f.bin16(25, 4); }, "SEG-Y FORMAT NUMBER 4 IS UNSUPPORTED"},
+        {"extended text headers", [](SegyBuilder& f) { f.bin16(305, 2); },
+         "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     2"},
+        {"bad format code", [](SegyBuilder& f) { f.bin16(25, 7); }, "ERROR READING MAIN SEGY HEADER BLOCK"},
+        {"more samples than the file holds", [](SegyBuilder& f) { f.bin16(21, 30000); f.all16(115, 30000); f.bin16(13, 30000); },
+         "END OF FILE HAS BEEN REACHED WHILE READING TRACES"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        SegyBuilder f(1, true, 6, 3);
+        c.edit(f);
+        SHOTREC sr;
+        sr.NTRACE = 7;
+        messages.clear();
+        EXPECT_EQ(read(sr, f.write()), -1);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), c.message);
+        EXPECT_FALSE(sr.LARRAYS);
+        EXPECT_EQ(sr.NTRACE, 7);
+    }
+}
+
+TEST_F(SegyReader, RefusesStartBytesOutsideTheHeaders) {
+    struct Bytes {
+        int trace, binary;
+        const char* message;
+    };
+    for (const Bytes b : {Bytes{197, 398, "INVALID START BYTE OF 4-BYTE SAMPLE COUNT:   398"},
+                          Bytes{238, 63, "INVALID START BYTE OF 4-BYTE SAMPLE COUNT:   238"},
+                          Bytes{197, 0, "INVALID START BYTE OF 4-BYTE SAMPLE COUNT:     0"}}) {
+        SegyBuilder f(5, true, 4, 1);
+        f.bin16(21, 0);
+        f.all16(115, 0);
+        SEGYNSBYTES.ITRACEBYTE = b.trace;
+        SEGYNSBYTES.IBINARYBYTE = b.binary;
+        SHOTREC sr;
+        EXPECT_EQ(read(sr, f.write()), -1);
+        EXPECT_EQ(messages.back(), b.message);
+        EXPECT_FALSE(sr.LARRAYS);
+    }
+}
+
+TEST_F(SegyReader, KeepsTheTracesBeforeAShortOrDifferentTraceAndFails) {
+    struct Partial {
+        const char* what;
+        int traces_in_file;
+        void (*edit)(SegyBuilder&);
+        int kept;
+        const char* message;
+    };
+    const Partial cases[] = {
+        {"file ends after trace 2", 2, [](SegyBuilder&) {}, 2, "ERROR READING SEGY TRACE HEADER"},
+        {"no trace at all", 0, [](SegyBuilder&) {}, 0, "ERROR READING SEGY TRACE HEADER"},
+        {"trace 5 has another count", 6, [](SegyBuilder& f) { f.tr16(5, 115, 9); }, 4,
+         "All traces must have same number of samples     10 vs      9"},
+        {"trace 3 has another interval", 6, [](SegyBuilder& f) { f.tr16(3, 117, 2000); }, 2,
+         "All traces must have same sample interval  4.000 vs  2.000"},
+    };
+    for (const Partial& c : cases) {
+        SCOPED_TRACE(c.what);
+        SegyBuilder f(2, false, 10, 6, 0, 4000, c.traces_in_file);
+        c.edit(f);
+        SHOTREC sr;
+        sr.NTRACE = 99;
+        EXPECT_EQ(read(sr, f.write()), -1);
+        EXPECT_EQ(messages.back(), c.message);
+        if (c.kept == 0) {
+            EXPECT_FALSE(sr.LARRAYS);
+            EXPECT_EQ(sr.NTRACE, 99);
+        } else {
+            EXPECT_EQ(sr.NTRACE, c.kept);
+            EXPECT_EQ(sr.TRACES(10, c.kept), c.kept * 100 + 10);
+        }
+    }
+}
+
+TEST_F(SegyReader, FileCutInsideATraceKeepsTheWholeTraces) {
+    SegyBuilder f(1, true, 50, 4);
+    std::string bytes = f.bytes();
+    bytes.resize(bytes.size() - 30);
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, SegyBuilder::write_bytes(bytes)), -1);
+    EXPECT_EQ(messages.back(), "END OF FILE HAS BEEN REACHED WHILE READING TRACES");
+    EXPECT_EQ(sr.NTRACE, 3);
+    EXPECT_EQ(sr.TRACES(50, 3), 3 + 50 / 1024.0f);
+}
+
+TEST_F(SegyReader, CancelStopsTheReadingAtEitherPoll) {
+    // Polls come in pairs per trace: before the header and after the samples.
+    SegyBuilder f(5, true, 4, 150);
+    const std::string path = f.write();
+    SHOTREC sr;
+    cancel_on_polls = {6};  // after the samples of trace 3
+    EXPECT_EQ(read(sr, path), -1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(sr.NTRACE, 3);
+    EXPECT_EQ(progress_shown, 1);
+    EXPECT_EQ(progress_bars.front(), 1);  // NINT(100 * 1 / 150)
+
+    polls = 0;
+    cancel_on_polls = {1};  // before trace 1
+    SHOTREC fresh;
+    EXPECT_EQ(read(fresh, path), -1);
+    EXPECT_EQ(messages.back(), "INPUT TERMINATED BY USER");
+    EXPECT_FALSE(fresh.LARRAYS);
+}
+
+TEST_F(SegyReader, HugeCountsInATinyFileAllocateNothingBig) {
+    // 32767 traces of 65535 samples declared; the file holds one short trace.
+    SegyBuilder f(5, true, 3, 1);
+    f.bin16(13, 32767);
+    f.bin16(21, 65535);
+    f.all16(115, 65535);
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, f.write()), -1);
+    EXPECT_EQ(messages.back(), "END OF FILE HAS BEEN REACHED WHILE READING TRACES");
+    EXPECT_FALSE(sr.LARRAYS);
+}
+
+TEST_F(SegyReader, RecordNumbersOutsideTheFileAreRefused) {
+    SegyBuilder f(5, true, 3, 2, 0, 4000, 6);
+    const std::string path = f.write();
+    SHOTREC sr;
+    for (int answer : {0, 4}) {
+        answers = {answer};
+        EXPECT_EQ(read(sr, path), -1);
+        EXPECT_EQ(messages.back(), answer < 1 ? "SELECTED RECORD MUST BE 1 OR MORE"
+                                              : "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
+        EXPECT_FALSE(sr.LARRAYS);
+    }
+}
+
+TEST_F(SegyReader, MissingFileIsReported) {
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, tv::test::temp_dir() + "/none.sgy"), -1);
+    EXPECT_EQ(messages.back(), "ERROR OPENING SEGY INPUT FILE");
+}
+
+// ---------------------------------------------------------------- sample routines
+
+TEST_F(SegyReader, FourAndTwoByteSampleRoutinesSelectAndStopAtTheTraceEnd) {
+    SegyBuilder f(5, true, 250, 1);
+    for (int s = 1; s <= 250; ++s) f.sample(1, s) = s;
+    const std::string b = f.bytes().substr(3600 + 240);
+    const std::string path = SegyBuilder::write_bytes(b + b);
+    int h = IOPNRLY(path);
+    ASSERT_GE(h, 0);
+    std::vector<float> t(200, -1.0f);
+    float peak = 0;
+    int status = 9;
+    // Every third sample from sample 2: 2, 5, ..., 248 are 83 samples.
+    SGY4BT(t.data(), h, 2, 83, 3, peak, 1000, 5, true, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t[0], 2.0f);
+    EXPECT_EQ(t[82], 248.0f);
+    EXPECT_EQ(peak, 248.0f);
+    EXPECT_TRUE(messages.empty());
+    // The next trace asks for more than it holds: zeros and a message.
+    SGY4BT(t.data(), h, 1, 150, 2, peak, 1000, 5, true, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t[124], 249.0f);
+    EXPECT_EQ(t[125], 0.0f);
+    EXPECT_EQ(messages.back(), "ATTTEMPT TO READ BEYOND TRACE END");
+    SGY4BT(t.data(), h, 1, 10, 1, peak, 40, 5, true, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages.back(), "END OF FILE HAS BEEN REACHED WHILE READING TRACES");
+    ICLSFIL(h);
+
+    SegyBuilder g(3, false, 130, 1);
+    for (int s = 1; s <= 130; ++s) g.sample(1, s) = -s;
+    h = IOPNRLY(SegyBuilder::write_bytes(g.bytes().substr(3600 + 240)));
+    SGY2BT(t.data(), h, 1, 130, 1, peak, 260, false, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t[129], -130.0f);
+    EXPECT_EQ(peak, 130.0f);
+    ICLSFIL(h);
+}
+
+}  // namespace
