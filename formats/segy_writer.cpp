@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "formats/ibm_ieee.h"
@@ -192,11 +193,14 @@ class SampleBuffer {
     std::vector<std::uint32_t> w32_;
 };
 
+// True when the record's arrays hold the traces to write (the stored trace
+// headers may be absent: built ones are written then).
 bool record_arrays_hold(const SHOTREC& sr, int traces) {
     if (!sr.LARRAYS || sr.TRACES.cols() < traces || sr.TRACES.rows() < sr.NSAMP) return false;
     bool ok = true;
     tv::each_per_trace_array(sr, [&](const auto& a) {
-        if (static_cast<int>(a.size()) < traces) ok = false;
+        if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, decltype(SHOTREC::SEGYTRHEAD)>)
+            if (static_cast<int>(a.size()) < traces) ok = false;
     });
     return ok;
 }
@@ -264,7 +268,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
     const int interval_us = interval_microseconds(sr.DT);
     if (interval_us < 0) {
         abandon_open_file();
-        message(std::string(kIntervalRange) + IFmtWriteG(sr.DT, 11, 4));
+        message(std::string(kIntervalRange) + IFmtWriteF(sr.DT, 9, 3));
         return;
     }
     const bool revision2 = sr.DT < kRev2Below || sr.DT > kRev2Above;

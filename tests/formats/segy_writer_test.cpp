@@ -1,0 +1,537 @@
+// The SEG-Y writer: the file it writes byte for byte, round trips through
+// the reader, the headers it keeps, and the writes it refuses or abandons.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "formats/segy.h"
+#include "library/binary_file.h"
+#include "library/strings.h"
+#include "tests/formats/segy_fixtures.h"
+
+namespace {
+
+using tv::test::get_be_le;
+using tv::test::read_file_bytes;
+using tv::test::SegyBuilder;
+
+class SegyWriter : public tv::test::SegyTest {
+  protected:
+    // A record of ntr data and na auxiliary traces: sample s of trace j is
+    // j + s / 1024.
+    static SHOTREC record(int ns, int ntr, int na = 0, float dt = 0.5f) {
+        SHOTREC sr;
+        sr.NSAMP = ns;
+        sr.NTRACE = ntr + na;
+        int st = 0;
+        ALLOCSR(sr, st);
+        EXPECT_EQ(st, 0);
+        sr.NTRACE = ntr;
+        sr.NAUX = na;
+        sr.DT = dt;
+        sr.SRNAME = "LINE1";
+        for (int j = 1; j <= ntr + na; ++j) {
+            for (int s = 1; s <= ns; ++s) sr.TRACES(s, j) = j + s / 1024.0f;
+            sr.TRACEMAX[j - 1] = j + ns / 1024.0f;
+        }
+        return sr;
+    }
+    int write(SHOTREC& sr, const std::string& path, int format, bool ebcdic = true, bool big = true,
+              bool fixed = false, bool peak = false) {
+        int status = 99;
+        SEGYOUT(sr, path, format, ebcdic, big, fixed, status, false, true, true, false, peak);
+        return status;
+    }
+    static std::string out_path() { return tv::test::temp_dir() + "/out.sgy"; }
+    static std::int64_t at(const std::string& f, std::size_t file_byte, int bytes, bool big = true,
+                           bool is_signed = true) {
+        return get_be_le(reinterpret_cast<const std::uint8_t*>(f.data()) + file_byte - 1, bytes, big,
+                         is_signed);
+    }
+    static bool only_target_in_folder(const std::string& path) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            (void)e;
+            ++n;
+        }
+        return n == 1;
+    }
+};
+
+std::string padded(std::string s) {
+    s.resize(80, ' ');
+    return s;
+}
+
+TEST_F(SegyWriter, BuildsTheFortyCardsColumnByColumn) {
+    SHOTREC sr = record(500, 1, 0, 0.25f);
+    sr.SRNAME = "line_7 shot%2?";
+    sr.FSNOTE = "Picked by hand";
+    sr.IFSLEN[12] = 14;
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 1, false), 0);
+    const std::string f = read_file_bytes(path);
+    std::array<std::string, 40> expected;
+    for (int k = 1; k <= 40; ++k) expected[k - 1] = padded("C" + std::string(k < 10 ? " " : "") + std::to_string(k));
+    expected[0] = padded("C 1 CLIENT                        COMPANY                       CREW NO");
+    expected[1] = padded("C 2 LINE  LINE_7 SHOT%2?");
+    expected[2] = padded("C 3 REEL NO           DAY-START OF REEL     YEAR      OBSERVER");
+    expected[3] = padded("C 4 INSTRUMENT:");
+    expected[4] = padded("C 5 DATA TRACES/RECORD    1   AUXILIARY TRACES/RECORD         CDP FOLD");
+    expected[5] = padded("C 6 SAMPLE INTERVAL  250    SAMPLES/TRACE   500 BITS/IN      BYTES/SAMPLE    4");
+    expected[6] = padded("C 7 RECORDING FORMAT        FORMAT THIS REEL        MEASUREMENT SYSTEM");
+    expected[7] = padded("C 8 SAMPLE CODE: FLOATING PT     FIXED PT     FIXED PT-GAIN      CORRELATED");
+    expected[8] = padded("C 9 GAIN TYPE: FIXED     BINARY      FLOATING POINT     OTHER");
+    expected[9] = "C10 FILTERS: ALIAS     HZ  NOTCH     HZ  BAND     -     HZ  SLOPE    -    DB/OCT";
+    expected[10] = padded("C11 SOURCE:");
+    expected[11] = padded("C12      PATTERN [N] X,Y,Z:");
+    expected[12] = padded("C13 SWEEP: SEE BINARY HEADER");
+    expected[14] = padded("C15 SPREAD: OFFSET        MAX DISTANCE         GROUP INTERVAL");
+    expected[15] = padded("C16 GEOPHONES:");
+    expected[16] = padded("C17      PATTERN [N] X,Y,Z");
+    expected[17] = padded("C18 TRACES SORTED BY: SEE BINARY HEADER");
+    expected[18] = padded("C19 AMPLITUDE RECOVERY: SEE BINARY HEADER");
+    expected[19] = padded("C20 MAP PROJECTION                      ZONE ID       COORDINATE UNITS");
+    expected[20] = padded("C21 SEGY JOBID");
+    expected[23] = padded("C24 Picked by hand");
+    expected[39] = padded("C40 END EBCDIC");
+    for (int k = 1; k <= 40; ++k) EXPECT_EQ(f.substr(80 * (k - 1), 80), expected[k - 1]) << "card " << k;
+    EXPECT_EQ(at(f, 3217, 2), 250);  // interval in microseconds
+
+    // The EBCDIC header is the same text converted; a long interval gives the
+    // revision-2 wording and is written as an unsigned 16-bit value.
+    sr.DT = 40.0f;
+    ASSERT_EQ(write(sr, path, 1, true), 0);
+    std::string e = read_file_bytes(path).substr(0, 3200);
+    EXPECT_EQ(static_cast<unsigned char>(e[0]), 0xC3);
+    ECD2ASC(e, 3200);
+    EXPECT_EQ(e.substr(0, 38 * 80), f.substr(0, 38 * 80).replace(5 * 80 + 19, 5, "40000"));
+    EXPECT_EQ(e.substr(38 * 80), padded("C39 SEG Y REV2.0") + padded("C40 END TEXTUAL HEADER"));
+    EXPECT_EQ(at(read_file_bytes(path), 3217, 2, true, false), 40000);
+    SHOTREC back;
+    ASSERT_EQ(read(back, path), 0);
+    EXPECT_FLOAT_EQ(back.DT, 40.0f);
+}
+
+TEST_F(SegyWriter, FixedRecordLengthLayout) {
+    SHOTREC sr = record(500, 2);
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 5, false, true, true), 0);
+    const std::string f = read_file_bytes(path);
+    ASSERT_EQ(f.size(), 2240u * 4);  // text, binary and two traces of L = 2240 bytes
+    EXPECT_EQ(f.substr(22 * 80, 80), padded("C23 SIERRA FILE REC LENGTH:   2240 BYTES"));
+    EXPECT_EQ(at(f, 2240 + 25, 2), 5);  // the binary header starts at byte 2241
+    EXPECT_EQ(f.substr(2240 + 400, 1840), std::string(1840, '\0'));
+    EXPECT_EQ(f.substr(2 * 2240 + 236, 4), "BRAK");
+}
+
+TEST_F(SegyWriter, BuildsBinaryAndTraceHeadersFromTheRecord) {
+    SHOTREC sr = record(10, 24, 2, 0.125f);
+    sr.ISHOT = 31;
+    sr.SHOTELEV = 101.25f;
+    sr.SHOTDEPTH = 1.5f;
+    sr.UPHOLE = 2.5f;
+    sr.DELAY = 2.5f;
+    const std::size_t j = 2;  // trace 3
+    sr.GOFF[j] = 0.125f;
+    sr.GEOELE[j] = -0.125f;
+    sr.GEOLOC[j] = 12.34f;
+    sr.GEOLOCY[j] = -7.0f;
+    sr.SHOTLOCX[j] = -20.0f;
+    sr.SHOTLOCY[j] = 3.0f;
+    sr.IRCVSTATION[j] = 1003;
+    sr.ISRCSTATION[j] = 2001;
+    sr.LDEADTR[j] = true;
+    sr.IVSTACK[j] = 70000;  // low 16 bits: 4464
+    sr.TOTSTATIC[j] = -2.5f;
+    sr.IFXGAIN[j] = 36;
+    sr.INOTCH[j] = 50;
+    sr.ILOCUT[j] = 8;
+    sr.IHICUT[j] = 400;
+    sr.IYEAR[j] = 2024;
+    sr.IDAY[j] = 200;
+    sr.IHOUR[j] = 9;
+    sr.IMINUTE[j] = 8;
+    sr.ISECOND[j] = 7;
+    sr.ITBASE[j] = 1;
+    sr.IBPICK[j] = 6;
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 2, false, true), 0);
+    EXPECT_EQ(sr.NTRACE, 24);
+    const std::string f = read_file_bytes(path);
+    ASSERT_EQ(f.size(), 3600u + 26 * (240 + 40));
+    struct Expect {
+        int byte, bytes;
+        std::int64_t value;
+    };
+    const Expect binary[] = {{1, 4, 31},  {5, 4, 0},    {9, 4, 0},   {13, 2, 24}, {15, 2, 2},
+                             {17, 2, 125}, {19, 2, 125}, {21, 2, 10}, {23, 2, 10}, {25, 2, 2},
+                             {27, 2, 0},  {29, 2, 1},   {31, 2, 0},  {55, 2, 1},  {63, 4, 0}};
+    for (const Expect& x : binary) EXPECT_EQ(at(f, 3200 + x.byte, x.bytes), x.value) << "binary " << x.byte;
+    const std::size_t t3 = 3600 + 2 * 280;
+    const Expect trace[] = {
+        {1, 4, 3},      {5, 4, 3},      {9, 4, 31},     {13, 4, 1003},  {17, 4, 2001},
+        {29, 2, 2},     {31, 2, 4464},  {33, 2, 1},     {35, 2, 1},     {37, 4, 13},
+        {41, 4, -13},   {45, 4, 10125}, {49, 4, 150},   {69, 2, -100},  {71, 2, -100},
+        {73, 4, -2000}, {77, 4, 300},   {81, 4, 1234},  {85, 4, -700},  {89, 2, 1},
+        {95, 2, 2500},  {103, 2, -3},   {109, 2, 3},    {115, 2, 10},   {117, 2, 125},
+        {121, 2, 36},   {145, 2, 50},   {149, 2, 8},    {151, 2, 400},  {157, 2, 2024},
+        {159, 2, 200},  {161, 2, 9},    {163, 2, 8},    {165, 2, 7},    {167, 2, 1},
+        {197, 4, 0},    {233, 4, 6},
+    };
+    for (const Expect& x : trace) EXPECT_EQ(at(f, t3 + x.byte, x.bytes), x.value) << "trace " << x.byte;
+    EXPECT_EQ(f.substr(t3 + 236, 4), "BRAK");
+    EXPECT_EQ(at(f, 3600 + 29, 2), 1);         // trace 1 is live
+    EXPECT_EQ(at(f, 3600 + 233, 4), 0);         // no pick, still tagged
+    EXPECT_EQ(f.substr(3600 + 236, 4), "BRAK");
+    EXPECT_EQ(at(f, 3600 + 25 * 280 + 1, 4), 26);  // the auxiliary traces follow
+}
+
+TEST_F(SegyWriter, FormatOneIsAlwaysBigEndianIbm) {
+    SHOTREC sr = record(3, 1);
+    sr.TRACES(1, 1) = 1.0f;
+    sr.TRACES(2, 1) = -118.625f;
+    sr.TRACES(3, 1) = 0.1f;
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 1, true, false), 0);
+    const std::string f = read_file_bytes(path);
+    EXPECT_EQ(at(f, 3225, 2), 1);
+    EXPECT_EQ(at(f, 3217, 2), 500);
+    EXPECT_EQ(at(f, 3600 + 117, 2), 500);
+    EXPECT_EQ(at(f, 3841, 4, true, false), 0x41100000);
+    EXPECT_EQ(at(f, 3845, 4, true, false), 0xC276A000);
+    EXPECT_EQ(at(f, 3849, 4, true, false), 0x40199999);  // truncated, not rounded
+}
+
+TEST_F(SegyWriter, IntegerSamplesAreTruncatedAndSaturated) {
+    struct SampleCase {
+        int format;
+        bool peak;
+        float trace_max;
+        float value;
+        std::int64_t written;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const SampleCase cases[] = {
+        {3, false, 1, 40000.7f, 32767}, {3, false, 1, -40000.0f, -32768}, {3, false, 1, -2.9f, -2},
+        {3, false, 1, 12.9f, 12},       {3, false, 1, nan, 0},            {2, false, 1, 3.0e9f, 2147483647},
+        {2, false, 1, -3.0e9f, -2147483647 - 1}, {2, false, 1, -7.9f, -7}, {2, false, 1, 1.0e20f, 2147483647},
+        {3, true, 2, 1.0f, 16000},      {3, true, 0, 1.0f, 0},            {2, true, 4, 1.0f, 500000},
+        {2, true, 4, -4.0f, -2000000},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.value);
+        SHOTREC sr = record(1, 1);
+        sr.TRACES(1, 1) = c.value;
+        sr.TRACEMAX[0] = c.trace_max;
+        const std::string path = out_path();
+        ASSERT_EQ(write(sr, path, c.format, true, true, false, c.peak), 0);
+        EXPECT_EQ(at(read_file_bytes(path), 3841, c.format == 3 ? 2 : 4), c.written);
+    }
+}
+
+TEST_F(SegyWriter, RecordsRoundTripThroughTheReader) {
+    struct RoundTrip {
+        int format;
+        bool big;
+    };
+    for (const RoundTrip c : {RoundTrip{1, true}, RoundTrip{2, true}, RoundTrip{2, false}, RoundTrip{3, true},
+                              RoundTrip{3, false}, RoundTrip{5, true}, RoundTrip{5, false}}) {
+        SCOPED_TRACE(testing::Message() << c.format << (c.big ? " big" : " little"));
+        SHOTREC sr = record(40, 12, 1, 0.25f);
+        sr.ISHOT = 9;
+        sr.SHOTX = -10.5f;
+        sr.SHOTY = 2.25f;
+        sr.SHOTELEV = 312.75f;
+        sr.SHOTDEPTH = 1.25f;
+        sr.UPHOLE = 3.125f;
+        sr.DELAY = -4.0f;
+        for (int j = 1; j <= 13; ++j) {
+            const std::size_t i = static_cast<std::size_t>(j - 1);
+            for (int s = 1; s <= 40; ++s)
+                sr.TRACES(s, j) = c.format == 2 || c.format == 3 ? (s - 20) * 1000 + j : (s - 20) * 1.5f + j / 64.0f;
+            sr.GEOLOC[i] = 2.5f * j;
+            sr.GEOLOCY[i] = -1.25f;
+            sr.GEOELE[i] = 300.0f + j;
+            sr.GOFF[i] = 2.5f * j + 10.5f;
+            sr.SHOTLOCX[i] = -10.5f;
+            sr.SHOTLOCY[i] = 2.25f;
+            sr.IBPICK[i] = j % 4 == 0 ? 0 : j + 3;
+            sr.LDEADTR[i] = j == 5;
+            sr.IVSTACK[i] = j;
+            sr.IFXGAIN[i] = 12;
+            sr.IHICUT[i] = 500;
+            sr.ILOCUT[i] = 4;
+            sr.INOTCH[i] = 60;
+            sr.IYEAR[i] = 2023;
+            sr.IDAY[i] = 45;
+            sr.IHOUR[i] = 10;
+            sr.IMINUTE[i] = 11;
+            sr.ISECOND[i] = 12;
+            sr.ITBASE[i] = 2;
+            sr.IRCVSTATION[i] = 100 + j;
+            sr.TOTSTATIC[i] = 7.0f;
+        }
+        const std::string path = out_path();
+        ASSERT_EQ(write(sr, path, c.format, c.big, c.big), 0);
+        SHOTREC back;
+        ASSERT_EQ(read(back, path), 0);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(back.NTRACE, 12);
+        ASSERT_EQ(back.NAUX, 1);
+        ASSERT_EQ(back.NSAMP, 40);
+        EXPECT_FLOAT_EQ(back.DT, 0.25f);
+        EXPECT_EQ(back.ISHOT, 9);
+        EXPECT_FLOAT_EQ(back.SHOTX, -10.5f);
+        EXPECT_FLOAT_EQ(back.SHOTY, 2.25f);
+        EXPECT_FLOAT_EQ(back.SHOTELEV, 312.75f);
+        EXPECT_FLOAT_EQ(back.SHOTDEPTH, 1.25f);
+        EXPECT_FLOAT_EQ(back.UPHOLE, 3.125f);
+        EXPECT_FLOAT_EQ(back.DELAY, -4.0f);
+        EXPECT_TRUE(back.LPICKS);
+        EXPECT_EQ(back.FSTEXT[0], "14/02/2023");
+        for (int j = 1; j <= 13; ++j) {
+            const std::size_t i = static_cast<std::size_t>(j - 1);
+            for (int s = 1; s <= 40; ++s) ASSERT_EQ(back.TRACES(s, j), sr.TRACES(s, j)) << j << " " << s;
+            EXPECT_FLOAT_EQ(back.GEOLOC[i], sr.GEOLOC[i]);
+            EXPECT_FLOAT_EQ(back.GEOLOCY[i], sr.GEOLOCY[i]);
+            EXPECT_FLOAT_EQ(back.GEOELE[i], sr.GEOELE[i]);
+            EXPECT_FLOAT_EQ(back.GOFF[i], sr.GOFF[i]);
+            EXPECT_FLOAT_EQ(back.SHOTLOCX[i], sr.SHOTLOCX[i]);
+            EXPECT_FLOAT_EQ(back.SHOTLOCY[i], sr.SHOTLOCY[i]);
+            EXPECT_EQ(back.IBPICK[i], sr.IBPICK[i]);
+            EXPECT_EQ(back.LDEADTR[i], sr.LDEADTR[i]);
+            EXPECT_EQ(back.IVSTACK[i], sr.IVSTACK[i]);
+            EXPECT_EQ(back.IFXGAIN[i], sr.IFXGAIN[i]);
+            EXPECT_EQ(back.IHICUT[i], sr.IHICUT[i]);
+            EXPECT_EQ(back.ILOCUT[i], sr.ILOCUT[i]);
+            EXPECT_EQ(back.INOTCH[i], sr.INOTCH[i]);
+            EXPECT_EQ(back.IYEAR[i], sr.IYEAR[i]);
+            EXPECT_EQ(back.IDAY[i], sr.IDAY[i]);
+            EXPECT_EQ(back.IHOUR[i], sr.IHOUR[i]);
+            EXPECT_EQ(back.IMINUTE[i], sr.IMINUTE[i]);
+            EXPECT_EQ(back.ISECOND[i], sr.ISECOND[i]);
+            EXPECT_EQ(back.ITBASE[i], sr.ITBASE[i]);
+            EXPECT_EQ(back.IRCVSTATION[i], sr.IRCVSTATION[i]);
+            EXPECT_EQ(back.ISRCSTATION[i], 9);  // the field record number holds the shot
+            EXPECT_FLOAT_EQ(back.TOTSTATIC[i], 7.0f);
+        }
+    }
+}
+
+TEST_F(SegyWriter, WritesBackTheHeadersOfARecordReadFromSegy) {
+    SegyBuilder f(3, true, 12, 6);
+    f.bin32(5, 4411);         // line number
+    f.binary[300] = 1;        // revision 1.0 (byte 301)
+    f.binary[380] = 0x5A;     // an unassigned byte
+    f.all32(181, 5550000);    // CDP X, not modelled
+    f.all16(71, -10);
+    for (int j = 1; j <= 6; ++j) f.tr32(j, 81, 130 * j);
+    f.tr32(2, 233, 4);
+    f.tr_text(2, 237, "BRAK");
+    const std::string in = f.write("in.sgy");
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, in), 0);
+    ASSERT_TRUE(sr.LSEGYHDR);
+    sr.IBPICK[1] = 9;
+    sr.IBPICK[4] = 3;
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 3, true, true), 0);
+    const std::string a = read_file_bytes(in);
+    const std::string b = read_file_bytes(path);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(b.substr(0, 3600), a.substr(0, 3600));
+    for (int j = 0; j < 6; ++j) {
+        const std::size_t t = 3600 + static_cast<std::size_t>(j) * (240 + 24);
+        EXPECT_EQ(b.substr(t, 232), a.substr(t, 232)) << "trace " << j + 1;
+        EXPECT_EQ(b.substr(t + 240, 24), a.substr(t + 240, 24)) << "samples " << j + 1;
+        EXPECT_EQ(b.substr(t + 236, 4), "BRAK");
+    }
+    EXPECT_EQ(at(b, 3600 + 264 + 233, 4), 9);
+    EXPECT_EQ(at(b, 3600 + 4 * 264 + 233, 4), 3);
+    EXPECT_EQ(at(b, 3600 + 233, 4), 0);
+
+    // With traces dropped from the record the kept header states what is
+    // written, so the file reads back whole.
+    sr.NTRACE = 4;
+    ASSERT_EQ(write(sr, path, 3, true, true), 0);
+    EXPECT_EQ(at(read_file_bytes(path), 3213, 2), 4);
+    SHOTREC back;
+    ASSERT_EQ(read(back, path), 0);
+    EXPECT_EQ(back.NTRACE, 4);
+    EXPECT_EQ(back.IBPICK[1], 9);
+
+    // A record that claims kept headers but holds no trace headers gets
+    // built ones, and the claim is dropped.
+    sr.SEGYTRHEAD.clear();
+    ASSERT_EQ(write(sr, path, 3, true, true), 0);
+    EXPECT_FALSE(sr.LSEGYHDR);
+    const std::string c = read_file_bytes(path);
+    EXPECT_EQ(c.substr(0, 3200), a.substr(0, 3200));
+    EXPECT_EQ(at(c, 3600 + 181, 4), 0);
+    EXPECT_EQ(at(c, 3600 + 71, 2), -100);
+}
+
+TEST_F(SegyWriter, MoreThan32767SamplesGoToTheFourByteCounts) {
+    for (bool big : {true, false}) {
+        SCOPED_TRACE(big);
+        SHOTREC sr = record(40000, 2);
+        const std::string path = out_path();
+        start_byte_questions = 0;
+        ASSERT_EQ(write(sr, path, 3, false, big), 0);
+        EXPECT_EQ(start_byte_questions, 1);
+        const std::string f = read_file_bytes(path);
+        EXPECT_EQ(at(f, 3221, 2, big), 0);
+        EXPECT_EQ(at(f, 3223, 2, big), 0);
+        EXPECT_EQ(at(f, 3263, 4, big), 40000);
+        EXPECT_EQ(at(f, 3600 + 115, 2, big), 0);
+        EXPECT_EQ(at(f, 3600 + 197, 4, big), 40000);
+        EXPECT_EQ(at(f, 3600 + 80240 + 197, 4, big), 40000);
+        EXPECT_NE(f.substr(0, 3200).find("SAMPLES/TRACE     0"), std::string::npos);
+        SHOTREC back;
+        ASSERT_EQ(read(back, path), 0);
+        EXPECT_EQ(back.NSAMP, 40000);
+        EXPECT_EQ(back.NTRACE, 2);
+        EXPECT_EQ(back.TRACES(40000, 2), 2.0f + 40000 / 1024);  // truncated to 16-bit integers
+    }
+
+    // Start bytes moved by the dialog are used by both sides.
+    SHOTREC sr = record(33000, 1);
+    SEGYNSBYTES = SEGYSTARTBYTES{101, 301};
+    const std::string path = out_path();
+    ASSERT_EQ(write(sr, path, 5), 0);
+    const std::string f = read_file_bytes(path);
+    EXPECT_EQ(at(f, 3200 + 301, 4), 33000);
+    EXPECT_EQ(at(f, 3600 + 101, 4), 33000);
+    SHOTREC back;
+    ASSERT_EQ(read(back, path), 0);
+    EXPECT_EQ(back.NSAMP, 33000);
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(SegyWriter, RefusesBeforeCreatingAnything) {
+    struct Refusal {
+        const char* what;
+        int format;
+        float dt;
+        const char* message;
+    };
+    const Refusal cases[] = {
+        {"format 4", 4, 0.5f, "ILLEGAL FORMAT IN SEGYOUT:     4"},
+        {"format 0", 0, 0.5f, "ILLEGAL FORMAT IN SEGYOUT:     0"},
+        {"interval beyond 65.535 ms", 1, 65.536f, "SEGYOUT - SAMPLE INTERVAL MUST LIE BETWEEN 0.001 AND 65.535 MS:    65.536"},
+        {"no interval", 1, 0.0f, "SEGYOUT - SAMPLE INTERVAL MUST LIE BETWEEN 0.001 AND 65.535 MS:     0.000"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = record(5, 150, 0, c.dt);
+        messages.clear();
+        const std::string path = out_path();
+        EXPECT_EQ(write(sr, path, c.format), -1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    SHOTREC longest = record(5, 1, 0, 65.535f);
+    const std::string path = out_path();
+    EXPECT_EQ(write(longest, path, 1), 0);
+    EXPECT_EQ(at(read_file_bytes(path), 3217, 2, true, false), 65535);
+
+    // A record without arrays, and start bytes outside the headers.
+    SHOTREC empty;
+    empty.NTRACE = 3;
+    empty.NSAMP = 4;
+    empty.DT = 1.0f;
+    EXPECT_EQ(write(empty, out_path(), 1), -1);
+    EXPECT_EQ(messages.back(), "SEGYOUT - SHOT RECORD HOLDS FEWER TRACES OR SAMPLES THAN ITS COUNTS");
+    SHOTREC big = record(40000, 1);
+    SEGYNSBYTES.ITRACEBYTE = 238;
+    EXPECT_EQ(write(big, out_path(), 1), -1);
+    EXPECT_EQ(messages.back(), "INVALID START BYTE OF 4-BYTE SAMPLE COUNT:   238");
+    SEGYNSBYTES = SEGYSTARTBYTES{};
+    start_bytes_status = -1;
+    const std::string cancelled = out_path();
+    EXPECT_EQ(write(big, cancelled, 1), 1);
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+}
+
+TEST_F(SegyWriter, AFailedOrCancelledWriteLeavesThePreviousFile) {
+    const std::string path = out_path();
+    std::ofstream(path, std::ios::binary) << "the previous file";
+    SHOTREC sr = record(100, 150);
+
+    tv::fail_writes_after(3600 + 20 * 640 + 240);  // trace 21's samples
+    EXPECT_EQ(write(sr, path, 5), -1);
+    tv::fail_writes_after(-1);
+    EXPECT_EQ(messages.back(), "SEGYOUT - ERROR WRITING TRACE");
+    EXPECT_EQ(read_file_bytes(path), "the previous file");
+    EXPECT_TRUE(only_target_in_folder(path));
+
+    tv::fail_writes_after(100);
+    EXPECT_EQ(write(sr, path, 5), -1);
+    tv::fail_writes_after(-1);
+    EXPECT_EQ(messages.back(),
+              "SEGYOUT - ERROR WRITING MAIN SEGY HEADER BLOCK Be sure existing file is not read-only");
+    EXPECT_EQ(read_file_bytes(path), "the previous file");
+
+    const int shown = progress_shown;
+    cancel_on_polls = {40};
+    EXPECT_EQ(write(sr, path, 5), -1);
+    EXPECT_EQ(messages.back(), "OUTPUT TERMINATED BY USER");
+    EXPECT_EQ(progress_shown, shown + 1);
+    EXPECT_EQ(read_file_bytes(path), "the previous file");
+    EXPECT_TRUE(only_target_in_folder(path));
+
+    cancel_on_polls.clear();
+    EXPECT_EQ(write(sr, path, 5), 0);
+    EXPECT_EQ(read_file_bytes(path).size(), 3600u + 150 * 640);
+    EXPECT_TRUE(only_target_in_folder(path));
+}
+
+TEST_F(SegyWriter, ReadOnlyTargetIsReported) {
+    const std::string path = out_path();
+    std::ofstream(path) << "kept";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    SHOTREC sr = record(4, 1);
+    EXPECT_EQ(write(sr, path, 1), -1);
+    EXPECT_EQ(messages.back(), "File \"" + path + "\" is Read-Only. Please change file attributes");
+    EXPECT_EQ(read_file_bytes(path), "kept");
+}
+
+TEST_F(SegyWriter, WritesOneFileOverSeveralCalls) {
+    const std::string path = out_path();
+    SHOTREC first = record(8, 3);
+    SHOTREC second = record(8, 2);
+    second.TRACES(1, 1) = -5.0f;
+    int status = 99;
+    SEGYOUT(first, path, 5, false, false, false, status, false, true, false, false, false);
+    ASSERT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));  // renamed into place when closed
+    SEGYOUT(second, path, 5, false, false, false, status, false, false, false, false, false);
+    ASSERT_EQ(status, 0);
+    SHOTREC none;
+    SEGYOUT(none, path, 5, false, false, false, status, false, false, true, false, false);
+    ASSERT_EQ(status, 0);
+    const std::string f = read_file_bytes(path);
+    ASSERT_EQ(f.size(), 3600u + 5 * (240 + 32));
+    float v;
+    std::memcpy(&v, f.data() + 3600 + 3 * 272 + 240, 4);
+    EXPECT_EQ(v, -5.0f);
+
+    // Going on without a file, or with another sample count, fails.
+    SEGYOUT(second, path, 5, false, false, false, status, false, false, true, false, false);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages.back(), "SEGYOUT - NO SEGY OUTPUT FILE IS OPEN");
+    SEGYOUT(first, path, 5, false, false, false, status, false, true, false, false, false);
+    SHOTREC other = record(9, 1);
+    SEGYOUT(other, path, 5, false, false, true, status, false, false, true, false, false);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(read_file_bytes(path), f);
+}
+
+}  // namespace
