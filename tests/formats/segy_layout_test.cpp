@@ -75,7 +75,9 @@ TEST(SegyLayout, TraceHeaderSwapReversesEachFieldAndNothingElse) {
         }
     }
     for (int p = 0; p < 240; ++p) {
-        if (!touched[p]) EXPECT_EQ(h[p], original[p]) << "byte " << p + 1;
+        if (!touched[p]) {
+            EXPECT_EQ(h[p], original[p]) << "byte " << p + 1;
+        }
     }
     EXPECT_FALSE(touched[230] || touched[231] || touched[236] || touched[239]);  // 231-232, "BRAK"
     SWAPTRHEAD(h);

@@ -1,0 +1,195 @@
+// SEG-Y files written by other programs: each reads with the right counts,
+// interval, delay and samples (checked against a decoding of the file's own
+// bytes), or is refused with its message and the record left as it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "formats/segy.h"
+#include "tests/formats/segy_fixtures.h"
+
+namespace {
+
+using tv::test::get_be_le;
+using tv::test::read_file_bytes;
+
+class SegyRealFiles : public tv::test::SegyTest {
+  protected:
+    void SetUp() override {
+        SegyTest::SetUp();
+        if (tv::test::testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    }
+    static std::string path(const char* name) { return tv::test::testdata_path(std::string("segy/") + name); }
+};
+
+// The value of the 4-byte big-endian IBM float at file offset o.
+double ibm_at(const std::string& f, std::size_t o) {
+    const auto w = static_cast<std::uint32_t>(
+        get_be_le(reinterpret_cast<const std::uint8_t*>(f.data()) + o, 4, true, false));
+    if ((w & 0x00FFFFFFu) == 0) return 0.0;
+    const double fraction = (w & 0x00FFFFFFu) / 16777216.0;
+    const double v = fraction * std::pow(16.0, static_cast<int>((w >> 24) & 0x7F) - 64);
+    return w >> 31 ? -v : v;
+}
+
+struct Readable {
+    const char* name;
+    int ntr, naux, ns;
+    float dt, delay;
+    int traces_in_file;  // laid out in the file, samples of 4 bytes in IBM floats
+};
+
+TEST_F(SegyRealFiles, ReadWithTheirCountsIntervalsAndSamples) {
+    const Readable files[] = {
+        {"small.sgy", 25, 0, 50, 4.0f, 0.0f, 25},
+        {"tiny.sgy", 6, 0, 4, 1.0f, 0.0f, 6},          // six one-trace records
+        {"delay-scalar.sgy", 1, 0, 251, 4.0f, 10000.0f, 1},
+    };
+    for (const Readable& r : files) {
+        SCOPED_TRACE(r.name);
+        const std::string f = read_file_bytes(path(r.name));
+        SHOTREC sr;
+        prompts.clear();
+        ASSERT_EQ(read(sr, path(r.name)), 0);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(sr.NTRACE, r.ntr);
+        EXPECT_EQ(sr.NAUX, r.naux);
+        ASSERT_EQ(sr.NSAMP, r.ns);
+        EXPECT_FLOAT_EQ(sr.DT, r.dt);
+        EXPECT_FLOAT_EQ(sr.DELAY, r.delay);
+        EXPECT_TRUE(sr.LSEGYHDR);
+        const std::size_t trace_bytes = 240 + 4 * static_cast<std::size_t>(r.ns);
+        for (int j = 1; j <= r.traces_in_file; ++j) {
+            for (int s : {1, 2, r.ns}) {
+                const std::size_t o = 3600 + (j - 1) * trace_bytes + 240 + 4 * static_cast<std::size_t>(s - 1);
+                ASSERT_EQ(sr.TRACES(s, j), static_cast<float>(ibm_at(f, o))) << j << " " << s;
+            }
+        }
+    }
+}
+
+TEST_F(SegyRealFiles, LongStopsWhereItsSecondTraceHasNoHeader) {
+    // 60000 samples (above the signed 16-bit range) in one data and one
+    // auxiliary trace; the samples run on where the second trace header
+    // should stand, so the record ends after its first trace.
+    const std::string f = read_file_bytes(path("long.sgy"));
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, path("long.sgy")), -1);
+    EXPECT_EQ(messages.back(), "All traces must have same number of samples  60000 vs   1975");
+    ASSERT_EQ(sr.NSAMP, 60000);
+    EXPECT_EQ(sr.NTRACE, 1);
+    EXPECT_EQ(sr.NAUX, 0);
+    EXPECT_FLOAT_EQ(sr.DT, 1.0f);
+    for (int s : {1, 2, 60000}) EXPECT_EQ(sr.TRACES(s, 1), static_cast<float>(ibm_at(f, 3840 + 4 * (s - 1))));
+}
+
+TEST_F(SegyRealFiles, SmallHoldsItsNumberedSamples) {
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, path("small.sgy")), 0);
+    EXPECT_EQ(sr.SEGYTEXT[0].substr(0, 3), "C 1");
+    for (int s = 1; s <= 5; ++s) EXPECT_NEAR(sr.TRACES(s, 1), 1.2 + 0.00001 * (s - 1), 2e-6) << s;
+    EXPECT_NEAR(sr.TRACES(1, 2), 1.21, 2e-6);
+    EXPECT_NEAR(sr.TRACES(1, 25), 5.24, 2e-6);
+    EXPECT_NEAR(sr.TRACES(50, 25), 5.24049, 2e-6);
+}
+
+TEST_F(SegyRealFiles, TheSameDataInFourSampleFormatsReadsTheSame) {
+    SHOTREC f3;
+    answers = {};  // the trace count question is answered with its preset, from the file size
+    ASSERT_EQ(read(f3, path("f3.sgy")), 0);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "NUMBER OF TRACES MUST BE POSITIVE:");
+    ASSERT_EQ(f3.NTRACE, 414);
+    ASSERT_EQ(f3.NSAMP, 75);  // its trace headers keep the 462 samples of the uncut original
+    EXPECT_FLOAT_EQ(f3.DT, 4.0f);
+    EXPECT_FLOAT_EQ(f3.DELAY, 4.0f);
+    EXPECT_EQ(f3.TRACES(75, 414), -121.0f);
+    for (const char* name : {"Format1msb.sgy", "Format2msb.sgy", "Format3msb.sgy", "Format5msb.sgy"}) {
+        SCOPED_TRACE(name);
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, path(name)), 0);
+        ASSERT_EQ(sr.NTRACE, 414);
+        ASSERT_EQ(sr.NSAMP, 75);
+        EXPECT_EQ(sr.TRACES.storage(), f3.TRACES.storage());
+        EXPECT_EQ(sr.GEOLOC, f3.GEOLOC);
+    }
+}
+
+TEST_F(SegyRealFiles, LittleEndianCodeOneIsTakenAsIeee) {
+    // The layout reads format code 1 in a little-endian file as IEEE floats;
+    // this file holds IBM words in reversed byte order instead, so its
+    // values come out as those words read as IEEE floats.
+    const std::string f = read_file_bytes(path("small-lsb.sgy"));
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, path("small-lsb.sgy")), 0);
+    EXPECT_EQ(sr.NTRACE, 25);
+    EXPECT_EQ(sr.NSAMP, 50);
+    float v;
+    std::memcpy(&v, f.data() + 3840, 4);
+    EXPECT_EQ(sr.TRACES(1, 1), v);
+    EXPECT_EQ(sr.SEGYBIN[24], 5);
+}
+
+TEST_F(SegyRealFiles, SeveralShotsWithAnOverstatedAuxiliaryCount) {
+    // The header declares 61 data and 61 auxiliary traces; the file holds 61.
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, path("shot-gather.sgy")), -1);
+    EXPECT_EQ(messages.back(), "ERROR READING SEGY TRACE HEADER");
+    EXPECT_EQ(sr.NTRACE, 61);
+    EXPECT_EQ(sr.NAUX, 0);
+    EXPECT_EQ(sr.ISRCSTATION[0], 2);
+    EXPECT_EQ(sr.ISRCSTATION[60], 8);
+    EXPECT_FLOAT_EQ(sr.TRACES(4, 1), 2.125f);
+}
+
+TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
+    struct Refused {
+        const char* name;
+        const char* message;
+    };
+    const Refused files[] = {
+        {"Format8msb.sgy", "ERROR READING MAIN SEGY HEADER BLOCK"},
+        {"text.sgy", "ERROR READING SEGY TRACE HEADER"},
+        {"multi-text.sgy", "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     4"},
+        {"broken.sgy", "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     2"},
+    };
+    for (const Refused& r : files) {
+        SCOPED_TRACE(r.name);
+        SHOTREC sr;
+        sr.NTRACE = 3;
+        sr.SRNAME = "KEPT";
+        EXPECT_EQ(read(sr, path(r.name)), -1);
+        EXPECT_EQ(messages.back(), r.message);
+        EXPECT_FALSE(sr.LARRAYS);
+        EXPECT_EQ(sr.NTRACE, 3);
+        EXPECT_EQ(sr.SRNAME, "KEPT");
+    }
+    EXPECT_EQ(messages.front(), "INVALID DATA SAMPLE FORMAT CODE:     8");
+}
+
+TEST_F(SegyRealFiles, SmallWrittenBackKeepsItsHeadersAndSamples) {
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, path("small.sgy")), 0);
+    const std::string out = tv::test::temp_dir() + "/small.sgy";
+    int status = 99;
+    SEGYOUT(sr, out, 1, true, true, false, status, false, true, true, false, false);
+    ASSERT_EQ(status, 0);
+    const std::string a = read_file_bytes(path("small.sgy"));
+    const std::string b = read_file_bytes(out);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(b.substr(3200, 400), a.substr(3200, 400));
+    for (int j = 0; j < 25; ++j) {
+        const std::size_t t = 3600 + static_cast<std::size_t>(j) * 440;
+        EXPECT_EQ(b.substr(t, 232), a.substr(t, 232)) << j + 1;
+        EXPECT_EQ(b.substr(t + 240, 200), a.substr(t + 240, 200)) << j + 1;
+    }
+    SHOTREC back;
+    ASSERT_EQ(read(back, out), 0);
+    EXPECT_EQ(back.TRACES.storage(), sr.TRACES.storage());
+    EXPECT_EQ(back.SEGYTEXT, sr.SEGYTEXT);
+}
+
+}  // namespace
