@@ -171,15 +171,16 @@ void SEGYHI(int handle, SegyBinaryHeader& binary, SHOTREC& sr, bool trace_header
             bool read_binary, bool& big_endian, bool& ebcdic, int& status);
 
 // Reads the ns samples of one trace at the file's position into trace(1..ns)
-// by format code: 1, 2 and 5 through SGY4BT, 3 through SGY2BT; 4 reports
+// by format code: 1, 2 and 5 as SGY4BT does, 3 through SGY2BT; 4 reports
 // "SEG-Y FORMAT NUMBER 4 IS UNSUPPORTED" with status -1; other codes read
 // nothing (status 0).
 void TRCYIN(float* trace, int format, int handle, int ns, bool big_endian, int& status);
 
 // Reads the `bytes` bytes of one trace of 4-byte samples (format 1 IBM,
 // 2 int32, 5 IEEE; words byte-swapped first when big_endian and the format
-// is not 1) in chunks of 100 samples and stores file samples first,
-// first + step, ... as trace(1..ns); peak gets the largest magnitude stored.
+// is not 1) and stores file samples first, first + step, ... as
+// trace(1..ns); peak gets the largest magnitude stored. A trace taken whole
+// is read straight into trace, any other through chunks of 100 samples.
 // The file is left at the trace's end. A short read reports "END OF FILE
 // HAS BEEN REACHED WHILE READING TRACES" (status -1); when the trace holds
 // fewer samples than asked, "ATTTEMPT TO READ BEYOND TRACE END" is reported,

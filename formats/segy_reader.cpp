@@ -255,9 +255,39 @@ namespace tv {
 void reset_segy_reader_state() { reader_state() = ReaderState{}; }
 }  // namespace tv
 
+// The whole trace wanted as it stands: read straight into the trace and
+// convert in place; the peak only when asked for.
+bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_endian, float* peak) {
+    if (JREDFIL(handle, trace, 4 * ns) != 0) return false;
+    if (format == 1) {
+        IBMTOIEEE(trace, trace, ns);
+    } else {
+        if (big_endian) F4SWAP(trace, ns);
+        if (format == 2) {
+            for (int s = 0; s < ns; ++s) {
+                std::int32_t w;
+                std::memcpy(&w, trace + s, 4);
+                trace[s] = static_cast<float>(w);
+            }
+        }
+    }
+    if (peak) {
+        *peak = 0.0f;
+        for (int s = 0; s < ns; ++s) *peak = std::max(*peak, std::fabs(trace[s]));
+    }
+    return true;
+}
+
 void SGY4BT(float* trace, int handle, int first, int ns, int step, float& peak,
             std::int64_t bytes, int format, bool big_endian, int& status) {
     status = 0;
+    if (first <= 1 && step <= 1 && ns > 0 && bytes == 4 * static_cast<std::int64_t>(ns)) {
+        if (!read_whole_trace(trace, handle, ns, format, big_endian, &peak)) {
+            message(kEndOfFile);
+            status = -1;
+        }
+        return;
+    }
     Selection sel{trace, std::max(ns, 0), std::max(step, 1), std::max(first, 1)};
     auto convert = [&](std::uint32_t* words, int n) {
         if (big_endian && format != 1) F4SWAP(words, n);
@@ -309,7 +339,13 @@ void TRCYIN(float* trace, int format, int handle, int ns, bool big_endian, int& 
     switch (format) {
     case 1:
     case 2:
-    case 5: SGY4BT(trace, handle, 1, ns, 1, peak, 4 * n, format, big_endian, status); break;
+    case 5:
+        // SGY4BT for the whole trace, without the peak nobody reads here.
+        if (n > 0 && !read_whole_trace(trace, handle, ns, format, big_endian, nullptr)) {
+            message(kEndOfFile);
+            status = -1;
+        }
+        break;
     case 3: SGY2BT(trace, handle, 1, ns, 1, peak, 2 * n, big_endian, status); break;
     case 4:
         message(kFormat4);
