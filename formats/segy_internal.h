@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/segy.h"
+#include "formats/trace_file_ui.h"
 
 namespace tv::segy {
 
@@ -87,6 +88,22 @@ inline int interval_microseconds(float dt_ms) {
 // True when the start bytes lie where a 4-byte count fits.
 inline bool trace_start_byte_ok(int b) { return b >= 1 && b <= kLastTraceStartByte; }
 inline bool binary_start_byte_ok(int b) { return b >= 1 && b <= kLastBinaryStartByte; }
+
+// The busy mouse pointer for the lifetime of the object, when `on`.
+class BusyPointer {
+  public:
+    explicit BusyPointer(bool on) : on_(on) {
+        if (on_) trace_file_busy_pointer(true);
+    }
+    ~BusyPointer() {
+        if (on_) trace_file_busy_pointer(false);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    bool on_;
+};
 
 // text without its trailing blanks.
 std::string trimmed(std::string_view text);

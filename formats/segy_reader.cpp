@@ -80,21 +80,6 @@ class Closer {
     int h_;
 };
 
-class BusyPointer {
-  public:
-    explicit BusyPointer(bool on) : on_(on) {
-        if (on_) tv::trace_file_busy_pointer(true);
-    }
-    ~BusyPointer() {
-        if (on_) tv::trace_file_busy_pointer(false);
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    bool on_;
-};
-
 // Moves the record's arrays into `to`, which must hold none.
 void swap_arrays(SHOTREC& a, SHOTREC& b) {
     std::apply([&](auto... m) { (std::swap(a.*m, b.*m), ...); }, tv::kShotRecPerTraceArrays);
@@ -249,6 +234,18 @@ bool read_chunks(int handle, std::int64_t bytes, Convert convert, Take take) {
     return true;
 }
 
+// The end of a selection: the peak, and the message of a short read or of
+// samples the trace did not hold.
+void end_selection(Selection& sel, bool read, float& peak, int& status) {
+    peak = sel.peak;
+    if (!read) {
+        message(kEndOfFile);
+        status = -1;
+        return;
+    }
+    if (sel.finish()) message(kBeyondTrace);
+}
+
 }  // namespace
 
 namespace tv {
@@ -302,14 +299,7 @@ void SGY4BT(float* trace, int handle, int first, int ns, int step, float& peak,
             sel.offer(j, v);
         }
     };
-    const bool ok = read_chunks<std::uint32_t>(handle, bytes, convert, take);
-    peak = sel.peak;
-    if (!ok) {
-        message(kEndOfFile);
-        status = -1;
-        return;
-    }
-    if (sel.finish()) message(kBeyondTrace);
+    end_selection(sel, read_chunks<std::uint32_t>(handle, bytes, convert, take), peak, status);
 }
 
 void SGY2BT(float* trace, int handle, int first, int ns, int step, float& peak,
@@ -322,14 +312,7 @@ void SGY2BT(float* trace, int handle, int first, int ns, int step, float& peak,
     auto take = [&](std::int64_t j, std::uint16_t w) {
         sel.offer(j, static_cast<float>(static_cast<std::int16_t>(w)));
     };
-    const bool ok = read_chunks<std::uint16_t>(handle, bytes, convert, take);
-    peak = sel.peak;
-    if (!ok) {
-        message(kEndOfFile);
-        status = -1;
-        return;
-    }
-    if (sel.finish()) message(kBeyondTrace);
+    end_selection(sel, read_chunks<std::uint16_t>(handle, bytes, convert, take), peak, status);
 }
 
 void TRCYIN(float* trace, int format, int handle, int ns, bool big_endian, int& status) {
@@ -532,7 +515,7 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
         // Without the binary header the user states the counts.
         work.NTRACE = static_cast<int>(ntotal);
         work.NSAMP = static_cast<int>(ns);
-        int first = k;
+        int first = given_record ? record : k;
         if (tv::segy_short_header_dialog(work, first, format) != 0) {
             status = 1;
             return;

@@ -65,13 +65,18 @@ void abandon_open_file() {
     w = WriterState{};
 }
 
-class BusyPointer {
-  public:
-    BusyPointer() { tv::trace_file_busy_pointer(true); }
-    ~BusyPointer() { tv::trace_file_busy_pointer(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+// Renames the open file over its target and forgets it; false (after the
+// message) when that fails.
+bool commit_open_file() {
+    WriterState& w = writer_state();
+    const int h = w.handle;
+    w = WriterState{};
+    if (h >= 0 && tv::commit_file(h) != 0) {
+        message(kCloseOut);
+        return false;
+    }
+    return true;
+}
 
 // The binary header the file gets, in machine order: the record's kept
 // header, or one built from its fields; either way with the counts,
@@ -249,15 +254,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
 
     // Step 1: checks before anything is written.
     if (close_file && count == 0 && !new_file) {
-        if (w.handle >= 0) {
-            const int h = w.handle;
-            w = WriterState{};
-            if (tv::commit_file(h) != 0) {
-                message(kCloseOut);
-                return;
-            }
-        }
-        status = 0;
+        if (commit_open_file()) status = 0;
         return;
     }
     if (format != 1 && format != 2 && format != 3 && format != 5) {
@@ -305,7 +302,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
         message(kNoBuffer);
         return;
     }
-    BusyPointer busy;
+    BusyPointer busy(true);
 
     // Steps 3 and 4: the file and its headers.
     if (new_file) {
@@ -383,13 +380,6 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
     }
 
     // Step 7: the end.
-    if (close_file) {
-        const int h = w.handle;
-        w = WriterState{};
-        if (tv::commit_file(h) != 0) {
-            message(kCloseOut);
-            return;
-        }
-    }
+    if (close_file && !commit_open_file()) return;
     status = 0;
 }
