@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/segy.h"
+#include "formats/trace_file_ui.h"
 #include "kit/kit.h"
 #include "library/binary_file.h"
 
@@ -38,6 +39,12 @@ SHOTREC make_record() {
     }
     return sr;
 }
+
+// No message box, cancel poll or pointer: the benchmark has no display.
+[[maybe_unused]] const bool kSilent = [] {
+    tv::set_trace_file_ui(tv::silent_trace_file_ui());
+    return true;
+}();
 
 const std::string& segy_file() {
     static const std::string path = [] {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -80,20 +79,30 @@ class Closer {
     int h_;
 };
 
-// Moves the record's arrays into `to`, which must hold none.
-void swap_arrays(SHOTREC& a, SHOTREC& b) {
-    std::apply([&](auto... m) { (std::swap(a.*m, b.*m), ...); }, tv::kShotRecPerTraceArrays);
-    std::swap(a.TRACES, b.TRACES);
-    std::swap(a.LARRAYS, b.LARRAYS);
-}
-
-// A record with the header of sr and no arrays.
+// A record with the header of sr and no arrays (sr's arrays are set aside
+// while the header is copied).
 SHOTREC header_of(SHOTREC& sr) {
     SHOTREC aside;
-    swap_arrays(sr, aside);
+    tv::swap_shotrec_arrays(sr, aside);
     SHOTREC copy = sr;
-    swap_arrays(sr, aside);
+    tv::swap_shotrec_arrays(sr, aside);
     return copy;
+}
+
+// Reads n integer samples of the trace (16-bit or 32-bit words in the file's
+// byte order) through `words` into trace(1..n) as floats.
+template <class Word>
+bool read_integer_samples(int handle, std::vector<Word>& words, float* trace, int n, bool big_endian) {
+    if (JREDFIL(handle, words.data(), static_cast<int>(sizeof(Word)) * n) != 0) return false;
+    if (big_endian) {
+        if constexpr (sizeof(Word) == 2) {
+            I2SWAP(words.data(), n);
+        } else {
+            F4SWAP(words.data(), n);
+        }
+    }
+    for (int s = 0; s < n; ++s) trace[s] = static_cast<float>(words[static_cast<std::size_t>(s)]);
+    return true;
 }
 
 bool valid_format(int code) { return code >= 1 && code <= 5; }
@@ -694,22 +703,14 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
         // Samples.
         float* col = work.TRACES.column(i);
         const int n = static_cast<int>(ns);
-        if (format == 3) {
-            if (JREDFIL(h, itrace.data(), 2 * n) != 0) {
+        if (format == 2 || format == 3) {
+            const bool read = format == 3 ? read_integer_samples(h, itrace, col, n, big)
+                                          : read_integer_samples(h, jtrace, col, n, big);
+            if (!read) {
                 message(kTrace);
                 keep_read(i - 1);
                 return;
             }
-            if (big) I2SWAP(itrace.data(), n);
-            for (int s = 0; s < n; ++s) col[s] = static_cast<float>(itrace[static_cast<std::size_t>(s)]);
-        } else if (format == 2) {
-            if (JREDFIL(h, jtrace.data(), 4 * n) != 0) {
-                message(kTrace);
-                keep_read(i - 1);
-                return;
-            }
-            if (big) F4SWAP(jtrace.data(), n);
-            for (int s = 0; s < n; ++s) col[s] = static_cast<float>(jtrace[static_cast<std::size_t>(s)]);
         } else {
             int ts = 0;
             TRCYIN(col, format, h, n, big, ts);

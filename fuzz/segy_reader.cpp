@@ -4,11 +4,12 @@
 // again, so the writer sees every shape of record the reader can make.
 // Build with -DTARNOVAL_FUZZ=ON and clang; run build-fuzz/fuzz_segy_reader.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "formats/segy.h"
 #include "formats/trace_file_ui.h"
@@ -19,10 +20,7 @@ const std::string& folder() {
     static const std::string dir = [] {
         std::string d = "/tmp/tarnoval-fuzz-segy-" + std::to_string(::getpid());
         ::mkdir(d.c_str(), 0700);
-        tv::TraceFileUi quiet;
-        quiet.message = [](std::string_view) {};
-        quiet.warning = [](std::string_view) {};
-        tv::set_trace_file_ui(quiet);
+        tv::set_trace_file_ui(tv::silent_trace_file_ui());
         return d;
     }();
     return dir;
