@@ -79,16 +79,6 @@ class Closer {
     int h_;
 };
 
-// A record with the header of sr and no arrays (sr's arrays are set aside
-// while the header is copied).
-SHOTREC header_of(SHOTREC& sr) {
-    SHOTREC aside;
-    tv::swap_shotrec_arrays(sr, aside);
-    SHOTREC copy = sr;
-    tv::swap_shotrec_arrays(sr, aside);
-    return copy;
-}
-
 // Reads n integer samples of the trace (16-bit or 32-bit words in the file's
 // byte order) through `words` into trace(1..n) as floats.
 template <class Word>
@@ -405,7 +395,7 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
     }
     Closer closer(h);
     st.big_endian = big_endian;
-    SHOTREC work = header_of(sr);
+    SHOTREC work = tv::shotrec_header_copy(sr);
     work.FSTEXT[0].clear();
     work.IFSLEN[0] = 0;
     BusyPointer busy(!given_record);
