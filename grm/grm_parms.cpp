@@ -1,0 +1,3 @@
+#include "grm/grm_parms.h"
+
+GRMPARMS grm_parms;

@@ -1,0 +1,3 @@
+#include "model/model_settings.h"
+
+int IGSPACE = 0;
