@@ -1,0 +1,3 @@
+#include "grm/xyz_parms.h"
+
+XYZPARMS xyz_parms;

@@ -1,0 +1,54 @@
+#pragma once
+// Borehole data files: BHIO reads the spread's boreholes (position along the
+// line, depth to bedrock, well number) from a text file of any layout, with
+// the columns chosen in dialog 209 (BHCOL), and writes them in the program's
+// own column order. Statuses: 0 done, 1 cancelled by the user, -1 failed
+// with its message shown; after any message the boreholes are as they were.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "storage/pick_file.h"
+
+namespace tv {
+
+inline constexpr std::string_view kBoreholeTitle = "ASCII Bore Hole File";
+inline constexpr std::string_view kBoreholeFilter = "Bore Hole Data|*.BHD;*.TXT;*.CSV|All Files|*.*|";
+inline constexpr std::string_view kBoreholeHeading = "     DISTANCE    WELL NUMBER    DEPTH";
+inline constexpr std::string_view kBoreholeNoData = "No data found";
+inline constexpr std::string_view kBoreholeNoArrays = "Cannot allocate BoreHole data arrays";
+inline constexpr std::string_view kFileHasNoLength = "FILE HAS NO LENGTH:";
+inline constexpr std::string_view kCannotAllocateBhcol = "CANNOT ALLOCATE ARRAY IN BHCOL";
+
+// Dialog 209 "ASCII File Columns" and its fields.
+inline constexpr int kBoreholeColumnsDialog = 209;
+inline constexpr int kBoreholePreview = 1043;
+inline constexpr int kBoreholeDistanceColumn = 1354;
+inline constexpr int kBoreholeDepthColumn = 1355;
+inline constexpr int kBoreholeWellColumn = 1194;
+// The preview holds at most this many characters of the file.
+inline constexpr int kBoreholePreviewChars = 35767;
+
+// The column choice kept for the run (distance 1, depth 3, well number 2 at
+// start), and its reset for tests (with the overwrite question's answer).
+struct BoreholeColumns {
+    int distance = 1;
+    int depth = 3;
+    int well = 2;
+};
+BoreholeColumns borehole_columns();
+void reset_borehole_state();
+
+// Called once dialog 209 is up, before its message loop waits: the harness
+// drives the dialog from here. Nothing is installed in the program.
+void set_borehole_dialog_shown_hook(std::function<void()> hook);
+
+}  // namespace tv
+
+// "Read      " (LCUQEQ) reads, anything else writes.
+void BHIO(std::string_view mode, PICKFILE& pf, int& status);
+
+// Shows dialog 209 with the first characters of the file and the three
+// column numbers; OK reads them back (status 0), Cancel leaves them (1).
+void BHCOL(const std::string& name, int& distance, int& depth, int& well, int& status);

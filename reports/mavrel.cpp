@@ -1,0 +1,616 @@
+// MAVREL travel-time files: writer, reader and the trimmed export.
+#include "reports/mavrel.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "kit/kit.h"
+#include "library/arrays.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "library/numeric.h"
+#include "library/strings.h"
+#include "reports/file_common.h"
+
+using tv::reports::line_number_field;
+using tv::reports::surface_elevation;
+
+namespace {
+
+struct MavrelState {
+    bool overwrite_answer = false;  // the last answer to the overwrite question
+};
+MavrelState state;
+
+constexpr std::size_t kLineWidth = 256;
+constexpr int kWordWidth = 20;
+constexpr int kTopoRoom = 1000;
+
+std::string padded(std::string_view s, std::size_t n) {
+    std::string r(s.substr(0, std::min(s.size(), n)));
+    r.resize(n, ' ');
+    return r;
+}
+
+bool contains_shot_label(std::string_view line) { return line.find("SHOT:") != std::string_view::npos; }
+
+bool is_blank(std::string_view s) { return INDSTR(s, static_cast<int>(s.size())) == 0; }
+
+// ---------------------------------------------------------------- writing
+
+void write_head(tv::TextLineWriter& out, const PICKFILE& pf) {
+    out.line(tv::mavrel_header_line(pf));
+    for (int i = 0; i < 5; ++i) out.line("");
+}
+
+void write_shot_head(tv::TextLineWriter& out, const LAYERMODEL& model, int s, const SHOTTIMES& shot) {
+    out.line(tv::mavrel_shot_line(s, shot.SHOTX, surface_elevation(model, shot.SHOTX)));
+    out.line(tv::kMavrelColumnHeading);
+}
+
+// Shows the write failure of a MAVREL file.
+void report_write_failure(const tv::TextLineWriter& out) {
+    WINMSG(std::string(tv::kWriteErrorAtLine) + line_number_field(out.failed_line(), 8));
+}
+
+void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synthetic) {
+    std::string name;
+    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_SAVE_ASK, tv::kMavrelTitle, name)) {
+        status = 1;
+        return;
+    }
+    if (IOsFileExists(name)) {
+        bool answer = state.overwrite_answer;
+        WINQUE(tv::kFileExistsOverwrite, answer);
+        state.overwrite_answer = answer;
+        if (!answer) {
+            status = 1;
+            return;
+        }
+    }
+    tv::TextLineWriter out(name);
+    if (!out.is_open()) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        status = -1;
+        return;
+    }
+    write_head(out, pf);
+    int line = out.lines();
+    const int nshots = std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 1; s <= nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s - 1];
+        write_shot_head(out, model, s, shot);
+        const int n = std::clamp(shot.NGEO, 0, tv::shot_capacity(shot));
+        SHTOUT(out, model, shot.OFFSETS.data(), synthetic ? shot.SYNTIMES.data() : shot.TRTIMES.data(),
+               n, line);
+    }
+    if (out.finish() != 0) {
+        report_write_failure(out);
+        status = -1;
+        return;
+    }
+    status = 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+// The model's new topography while it is read.
+struct TopoBuild {
+    std::vector<float> x, z;
+    int n = 0;
+
+    void reserve_room(std::size_t room) {
+        if (x.size() >= room) return;
+        x.resize(room, tv::kTableEnd);
+        z.resize(room, tv::kTableEnd);
+    }
+    // Inserts (xv, zv) in order of position; an exact equal, or a point nearly
+    // equal to the one below its place, is not inserted.
+    void insert(float xv, float zv) {
+        const int k = INSERT(x.data(), n, xv);
+        if (n == 0) {
+            reserve_room(kTopoRoom);
+            x[0] = xv;
+            z[0] = zv;
+            n = 1;
+            return;
+        }
+        if (k == 0) return;
+        if (k >= 2 && LNLYEQ(xv, x[k - 2])) return;
+        if (n >= static_cast<int>(x.size())) reserve_room(x.size() + kTopoRoom);
+        ++n;
+        if (k >= n) {
+            x[n - 1] = xv;
+            z[n - 1] = zv;
+        } else {
+            INSRTF(x.data(), k, n, xv);
+            INSRTF(z.data(), k, n, zv);
+        }
+    }
+    // The completion after reading: a single point gets a second 5 units to
+    // its right; of two nearly equal neighbours the later stays; then the four
+    // closing points.
+    void complete() {
+        if (n == 1) {
+            reserve_room(2);
+            x[1] = x[0] + 5.0f;
+            z[1] = z[0];
+            n = 2;
+        }
+        int i = 1;
+        while (i < n) {
+            if (LNLYEQ(x[i - 1], x[i])) {
+                SHIFTF(&x[i - 1], n - i + 1, -1);
+                SHIFTF(&z[i - 1], n - i + 1, -1);
+                --n;
+                i = std::max(1, i - 1);
+            } else {
+                ++i;
+            }
+        }
+        if (static_cast<int>(x.size()) < n + 4) reserve_room(x.size() + kTopoRoom);
+        if (n >= 1) {
+            x[n] = 1.0e11f;
+            z[n] = z[n - 1];
+            x[n + 1] = 1.0e11f;
+            z[n + 1] = -1.0e11f;
+            x[n + 2] = -1.0e11f;
+            z[n + 2] = -1.0e11f;
+            x[n + 3] = -1.0e11f;
+            z[n + 3] = z[0];
+        }
+    }
+};
+
+// What the counting pass finds: the SHOT lines and, per block, an upper
+// bound of its rows (the triples on its row lines).
+struct Census {
+    std::vector<int> rows;  // per SHOT line
+    int capacity = 0;       // the largest
+    bool read_error = false;
+};
+
+int triples_on(std::string_view line) {
+    int words = 0;
+    bool in_word = false;
+    for (char c : line) {
+        if (c == ' ') {
+            in_word = false;
+        } else if (!in_word) {
+            in_word = true;
+            ++words;
+        }
+    }
+    return (words + 2) / 3;
+}
+
+Census count_blocks(tv::TextLineReader& in) {
+    Census c;
+    enum class Where { Between, Heading, Rows } where = Where::Between;
+    std::string raw;
+    for (;;) {
+        const auto r = in.next(raw);
+        if (r == tv::TextLineReader::Result::Error) {
+            c.read_error = true;
+            break;
+        }
+        if (r == tv::TextLineReader::Result::End) break;
+        const std::string line = tv::reports::words_line(raw, kLineWidth);
+        switch (where) {
+            case Where::Between:
+                if (contains_shot_label(line)) {
+                    c.rows.push_back(0);
+                    where = Where::Heading;
+                }
+                break;
+            case Where::Heading:
+                where = Where::Rows;
+                break;
+            case Where::Rows:
+                if (is_blank(line)) {
+                    where = Where::Between;
+                } else {
+                    c.rows.back() += triples_on(line);
+                }
+                break;
+        }
+    }
+    for (int r : c.rows) c.capacity = std::max(c.capacity, r);
+    return c;
+}
+
+// Reads words 2, 4, 6 and 8 of a SHOT line.
+bool read_shot_line(const std::string& line, int& number, float& x, float& z, float& depth) {
+    int p = 1;
+    std::string word;
+    std::string words[8];
+    for (std::string& w : words) {
+        NXTWRD(line, static_cast<int>(line.size()), p, word, kWordWidth);
+        w = word;
+    }
+    return tv::reports::read_int_word(words[1], number) && tv::reports::read_real_word(words[3], x) &&
+           tv::reports::read_real_word(words[5], z) && tv::reports::read_real_word(words[7], depth);
+}
+
+void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
+    std::string name;
+    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_OPEN, tv::kMavrelTitle, name)) {
+        status = 1;
+        return;
+    }
+    status = -1;
+    if (!IOsFileExists(name)) {
+        WINMSG(std::string(tv::kFileNotFound) + name);
+        return;
+    }
+    const int handle = IOPNRLY(name);
+    if (handle < 0) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        return;
+    }
+    struct Closer {
+        int h;
+        ~Closer() { ICLSFIL(h); }
+    } closer{handle};
+    tv::TextLineReader in(handle);
+
+    // The header line.
+    std::string header;
+    std::string head_name, head_code, head_text;
+    float scale = 1.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f, r5 = 0.0f;
+    const auto hr = in.next(header);
+    if (hr == tv::TextLineReader::Result::Error ||
+        (hr == tv::TextLineReader::Result::Line &&
+         !IFmtRead(tv::kMavrelHeaderPattern, header,
+                   {&head_name, &head_code, &scale, &r2, &r3, &r4, &r5, &head_text}))) {
+        WINMSG(std::string(tv::kReadErrorAtLine) + line_number_field(1, 8));
+        return;
+    }
+    CHR_CHK(head_name, static_cast<int>(head_name.size()));
+    if (!(scale > 0.0f)) scale = 1.0f;
+
+    // The counting pass.
+    const Census census = count_blocks(in);
+    if (census.rows.empty() || census.capacity <= 0) {
+        WINMSG(tv::kNoDataFound);
+        return;
+    }
+    if (!in.rewind()) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        return;
+    }
+
+    // The new spread and topography, swapped in at the end.
+    PICKFILE np;
+    TopoBuild topo;
+    std::vector<float> work;
+    const int nblocks = static_cast<int>(census.rows.size());
+    try {
+        np = pf;
+        int st = 0;
+        DEALLOCPF(np, st);
+        st = 0;
+        ALLOCPF(np, nblocks, st);
+        if (st != 0) throw std::bad_alloc();
+        for (int s = 0; s < nblocks; ++s) {
+            SHOTTIMES& shot = np.SHOTS[s];
+            st = 0;
+            ALLOCSH(shot, census.rows[s], st);
+            if (st != 0) throw std::bad_alloc();
+            shot.SRFILE.clear();
+        }
+        work.assign(static_cast<std::size_t>(census.capacity), 0.0f);
+        topo.reserve_room(kTopoRoom);
+    } catch (const std::bad_alloc&) {
+        WINMSG(tv::kCannotAllocateGrmio);
+        return;
+    }
+
+    // Name and units.
+    const std::string name8 = padded(head_name, 8);
+    if (!is_blank(name8)) {
+        np.PFNAME = name8.substr(0, static_cast<std::size_t>(INDSTR(name8, 8)));
+    } else {
+        std::string base = name;
+        FNAMEONLY(base);
+        base = base.substr(0, std::min<std::size_t>(base.size(), 32));
+        base.resize(static_cast<std::size_t>(INDSTR(base, static_cast<int>(base.size()))));
+        np.PFNAME = base.empty() ? std::string(tv::kNewSpreadName) : base;
+    }
+    if (head_code.find('F') != std::string::npos)
+        np.UNITS = "(ft)";
+    else if (head_code.find('M') != std::string::npos)
+        np.UNITS = "(m)";
+    np.NGEOMAX = census.capacity;
+    np.NSHOTS = 0;
+
+    // The reading pass.
+    bool message_shown = false;
+    int line = 0;
+    int i = 0;
+    std::string raw;
+    try {
+        for (;;) {
+            ++line;
+            const auto r = in.next(raw);
+            if (r != tv::TextLineReader::Result::Line) break;
+            const std::string text = tv::reports::words_line(raw, kLineWidth);
+            if (!contains_shot_label(text)) continue;
+            if (i >= nblocks) break;
+            ++i;
+            SHOTTIMES& shot = np.SHOTS[i - 1];
+            int number = 0;
+            float sx = 0.0f, sz = 0.0f, sd = 0.0f;
+            if (!read_shot_line(text, number, sx, sz, sd)) {
+                WINMSG(std::string(tv::kReadErrorAtLine) + line_number_field(line, 8));
+                message_shown = true;
+                break;
+            }
+            shot.SHOTNO = number;
+            shot.SHOTX = sx;
+            shot.SHOTELEV = sz;
+            shot.SHOTDEPTH = sd;
+            topo.insert(sx * scale, sz);
+            ++line;
+            if (in.next(raw) != tv::TextLineReader::Result::Line) break;
+            const int room = tv::shot_capacity(shot);
+            std::fill(work.begin(), work.end(), 0.0f);
+            int count = room;
+            SHOTPAIRSIN(in, shot.OFFSETS.data(), shot.TRTIMES.data(), work.data(), count, line);
+            if (line < 0) {
+                message_shown = true;
+                break;
+            }
+            shot.NGEO = count;
+            np.NSHOTS = i;
+            shot.SHOTX = sx * scale;
+            for (int g = 0; g < count; ++g) {
+                shot.OFFSETS[g] *= scale;
+                shot.GEOLOCZ[g] = work[g];
+                topo.insert(shot.OFFSETS[g], work[g]);
+            }
+            shot.GEOMIN = tv::kNoGeoMin;
+            shot.GEOMAX = tv::kNoGeoMax;
+            FINDNX(shot.OFFSETS.data(), count, shot.GEOMIN, shot.GEOMAX);
+            for (int g = 0; g < count; ++g) {
+                shot.GEOLOCE[g] = shot.OFFSETS[g];
+                shot.GEOLOC[g] = shot.OFFSETS[g];
+                shot.OFFLINES[g] = 0.0f;
+                shot.LMASK[g] = Logical(false);
+            }
+            if (line == 0) break;  // the file ended with this block
+        }
+        if (np.NSHOTS < 1) {
+            if (!message_shown) WINMSG(tv::kNoDataFound);
+            return;
+        }
+        np.SHOTS.resize(static_cast<std::size_t>(np.NSHOTS));
+        np.CALCFLAG.resize(static_cast<std::size_t>(np.NSHOTS));
+        topo.complete();
+    } catch (const std::bad_alloc&) {
+        WINMSG(tv::kCannotAllocateGrmio);
+        return;
+    }
+
+    // Swap in the spread and the topography.
+    std::vector<float> east(topo.x.size(), tv::kTableEnd), north(topo.x.size(), tv::kTableEnd);
+    pf = std::move(np);
+    model.NTOPO = topo.n;
+    model.XTOPO = std::move(topo.x);
+    model.ZTOPO = std::move(topo.z);
+    model.XEAST = std::move(east);
+    model.YNORTH = std::move(north);
+    model.NFAULTS = 0;
+    model.map_coordinates = false;
+    status = 0;
+}
+
+}  // namespace
+
+namespace tv {
+
+std::string mavrel_header_line(const PICKFILE& pf) {
+    const std::string name8 = padded(pf.PFNAME, 8);
+    const bool feet = padded(pf.UNITS, 8) == "(ft)    ";
+    const std::string code = feet ? "f   " : "m   ";
+    const std::string blanks(8, ' ');
+    return IFmtWrite(kMavrelHeaderPattern, {name8, code, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, blanks});
+}
+
+std::string mavrel_shot_line(int s, float x, float z) { return IFmtWrite(kMavrelShotPattern, {s, x, z}); }
+
+std::string mavrel_row(float x, float t, float z) {
+    if (isMissingGE(t)) t = 0.0f;
+    return IFmtWrite(kMavrelRowPattern, {x, t, z});
+}
+
+void reset_mavrel_state() { state = MavrelState(); }
+
+}  // namespace tv
+
+void GRMIO(PICKFILE& pf, LAYERMODEL& model, std::string_view mode, int& status, bool synthetic) {
+    if (LCUQEQ(mode, "Read      ", 10))
+        read_mavrel(pf, model, status);
+    else
+        write_mavrel(pf, model, status, synthetic);
+}
+
+void SHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* positions, const float* times,
+            int count, int& line) {
+    for (int i = 0; i < count; ++i) {
+        ++line;
+        out.line(tv::mavrel_row(positions[i], times[i], surface_elevation(model, positions[i])));
+    }
+    out.line("");
+}
+
+void TRIMSHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* positions,
+                const float* times, int count, int& line, float before, float after) {
+    for (int i = 0; i < count; ++i) {
+        if (!(before <= positions[i] && positions[i] <= after)) continue;
+        ++line;
+        out.line(tv::mavrel_row(positions[i], times[i], surface_elevation(model, positions[i])));
+    }
+    out.line("");
+}
+
+void SHOTPAIRSIN(tv::TextLineReader& in, float* positions, float* times, float* elevations, int& count,
+                 int& line) {
+    const int room = count;
+    int k = 1;
+    ++line;
+    std::string raw, word;
+    for (;;) {
+        const auto r = in.next(raw);
+        if (r == tv::TextLineReader::Result::Error) {
+            WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + std::string(20, ' '));
+            line = -1;
+            count = k - 1;
+            return;
+        }
+        if (r == tv::TextLineReader::Result::End) {
+            count = k - 1;
+            if (count <= 3) {
+                WINMSG(std::string(tv::kPrematureEnd) + line_number_field(line, 5));
+                line = -1;
+            } else {
+                line = 0;
+            }
+            return;
+        }
+        const std::string text = tv::reports::words_line(raw, kLineWidth);
+        if (is_blank(text)) {
+            count = k - 1;
+            return;
+        }
+        const int n = static_cast<int>(text.size());
+        int p = 1;
+        for (;;) {
+            float v[3] = {0.0f, 0.0f, 0.0f};
+            for (float& value : v) {
+                NXTWRD(text, n, p, word, kWordWidth);
+                if (!tv::reports::read_real_word(word, value)) {
+                    WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + padded(word, 20));
+                    line = -1;
+                    count = k - 1;
+                    return;
+                }
+            }
+            const float x = v[0], t = v[1], e = v[2];
+            if (x != 0.0f && t <= 0.0f) continue;
+            if (x == 0.0f && t <= 0.0f) break;
+            if (k > room) {
+                WINMSG(std::string(tv::kDataArrayFull) + line_number_field(line, 5));
+                line = -1;
+                count = k - 1;
+                return;
+            }
+            positions[k - 1] = x;
+            times[k - 1] = t;
+            elevations[k - 1] = e;
+            ++k;
+        }
+        ++line;
+    }
+}
+
+void SHOTIN(tv::TextLineReader& in, float* positions, float* times, float* elevations, int& count,
+            int& line) {
+    const int room = count;
+    int k = 1;
+    ++line;
+    std::string raw;
+    for (;;) {
+        const auto r = in.next(raw);
+        if (r == tv::TextLineReader::Result::Error) {
+            WINMSG(std::string(tv::kInvalidLineOld) + line_number_field(line, 16));
+            line = -1;
+            count = k - 1;
+            return;
+        }
+        if (r == tv::TextLineReader::Result::End) {
+            count = k - 1;
+            if (count <= 3) {
+                WINMSG(std::string(tv::kPrematureEnd) + line_number_field(line, 16));
+                line = -1;
+            } else {
+                line = 0;
+            }
+            return;
+        }
+        float x = 0.0f, t = 0.0f, e = 0.0f;
+        if (!IFmtRead(tv::kMavrelRowPattern, raw, {&x, &t, &e})) {
+            WINMSG(std::string(tv::kInvalidLineOld) + line_number_field(line, 16));
+            line = -1;
+            count = k - 1;
+            return;
+        }
+        if (x == 0.0f && t <= 0.0f) {
+            count = k - 1;
+            return;
+        }
+        if (k > room) {
+            WINMSG(std::string(tv::kDataArrayFull) + line_number_field(line, 16));
+            line = -1;
+            count = k - 1;
+            return;
+        }
+        positions[k - 1] = x;
+        times[k - 1] = t;
+        elevations[k - 1] = e;
+        ++k;
+        ++line;
+    }
+}
+
+void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
+    float before = 0.0f, after = 0.0f;
+    WDialogLoad(223);
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    const bool ok = WInfoDialog(1) == 1;
+    if (ok) {
+        WDialogGetReal(1378, before);
+        WDialogGetReal(1377, after);
+    }
+    WDialogUnload();
+    if (!ok || !(before < after)) {
+        status = 1;
+        return;
+    }
+    std::string name;
+    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_SAVE_ASK, tv::kMavrelTitle, name)) {
+        status = 1;
+        return;
+    }
+    // The export never replaces a file.
+    if (IOsFileExists(name)) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        status = -1;
+        return;
+    }
+    tv::TextLineWriter out(name);
+    if (!out.is_open()) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        status = -1;
+        return;
+    }
+    write_head(out, pf);
+    int line = out.lines();
+    const int nshots = std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 1; s <= nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s - 1];
+        if (shot.LSHOTMASK) continue;
+        write_shot_head(out, model, s, shot);
+        const int n = std::clamp(shot.NGEO, 0, tv::shot_capacity(shot));
+        TRIMSHTOUT(out, model, shot.OFFSETS.data(), shot.TRTIMES.data(), n, line, before, after);
+    }
+    if (out.finish() != 0) {
+        report_write_failure(out);
+        status = -1;
+        return;
+    }
+    status = 0;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// MAVREL travel-time files, the plain-text travel-time files of the older GRM
+// program: one header line, five empty lines and one block per shot (the SHOT
+// line, a column heading, one row of position, time and elevation per
+// geophone, an empty line). GRMIO writes the spread's observed or synthetic
+// times and reads a file into a new spread with a topography made from its
+// points; TRIMGRMOUT writes the observed times within a distance range.
+//
+// Statuses: 0 done, 1 cancelled by the user (file dialog, blank name, a
+// declined overwrite, the range dialog), -1 failed with its message shown.
+// Files are written with CR LF through the safe writer; the readers accept
+// LF and CR LF.
+
+#include <string>
+#include <string_view>
+
+#include "model/layer_model.h"
+#include "reports/text_lines.h"
+#include "storage/pick_file.h"
+
+namespace tv {
+
+inline constexpr std::string_view kMavrelTitle = "MAVREL ASCII File";
+inline constexpr std::string_view kMavrelFilter = "MAVREL ASCII|*.GRM|";
+inline constexpr std::string_view kFileExistsOverwrite = "FILE EXISTS - OVERWRITE?";
+inline constexpr std::string_view kCannotOpenFileSemi = "CANNOT OPEN FILE.;";
+inline constexpr std::string_view kFileNotFound = "FILE NOT FOUND: ";
+inline constexpr std::string_view kWriteErrorAtLine = "WRITE ERROR AT LINE ";
+inline constexpr std::string_view kReadErrorAtLine = "READ ERROR AT LINE ";
+inline constexpr std::string_view kInvalidLine = " INVALID LINE: ";
+inline constexpr std::string_view kInvalidLineOld = " INVALID LINE ";
+inline constexpr std::string_view kDataArrayFull = " DATA ARRAY FULL AT LINE ";
+inline constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE AT LINE ";
+inline constexpr std::string_view kNoDataFound = "NO DATA FOUND";
+inline constexpr std::string_view kCannotAllocateGrmio = "CANNOT ALLOCATE ARRAYS IN GRMIO";
+inline constexpr std::string_view kNewSpreadName = "new *";
+
+// The fixed lines of the layout.
+inline constexpr std::string_view kMavrelHeaderPattern = "(5X,A8,2X,A4,5F10.3,A8)";
+inline constexpr std::string_view kMavrelShotPattern =
+    "(' SHOT:',I5,' LOCATION:',F8.2,' ELEVATION:',F8.2,' DEPTH:')";
+inline constexpr std::string_view kMavrelRowPattern = "(3F13.4)";
+inline constexpr std::string_view kMavrelColumnHeading = "   POSITION      TRAVEL TIME    ELEVATION";
+
+// The header line that the writers put first (77 characters).
+std::string mavrel_header_line(const PICKFILE& pf);
+// The SHOT line of shot place s at x with elevation z (55 characters).
+std::string mavrel_shot_line(int s, float x, float z);
+// One geophone row; a time of 1.0e10 or more (no value) is written as 0.
+std::string mavrel_row(float x, float t, float z);
+
+// The run's remembered answer to the overwrite question (false at start),
+// and its reset for tests.
+void reset_mavrel_state();
+
+}  // namespace tv
+
+// Writes ("Write     ") or reads ("Read      ", compared without regard to
+// case) a MAVREL file. Writing takes TRTIMES, or SYNTIMES when synthetic is
+// true, and the elevations from the model's topography. Reading replaces the
+// spread and the model's topography only when at least one shot was read.
+void GRMIO(PICKFILE& pf, LAYERMODEL& model, std::string_view mode, int& status, bool synthetic);
+
+// Writes the rows of one shot and the empty line that ends its block; line
+// grows by one per row.
+void SHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* positions,
+            const float* times, int count, int& line);
+
+// Reads the rows of one block, from the line after the column heading up to
+// its empty line, into positions, times and elevations. count: in, the room;
+// out, the rows kept. line: the line counter, raised by one per line read; 0
+// after the end of the file, -1 after an error it has reported.
+void SHOTPAIRSIN(tv::TextLineReader& in, float* positions, float* times, float* elevations,
+                 int& count, int& line);
+
+// The older row reader: each row as three 13-character reals; keeps rows
+// whose time is 0 or less; ends at a row with position 0 and time 0 or less.
+// Arguments as SHOTPAIRSIN. No caller.
+void SHOTIN(tv::TextLineReader& in, float* positions, float* times, float* elevations,
+            int& count, int& line);
+
+// The trimmed export: the range dialog 223, then the file (only as a new
+// file), with the observed times of the geophones at before <= x <= after;
+// masked shots are left out.
+void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status);
+
+// SHTOUT with the range test.
+void TRIMSHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* positions,
+                const float* times, int count, int& line, float before, float after);

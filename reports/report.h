@@ -1,0 +1,105 @@
+#pragma once
+// The printed report: the graphic of the main window (drawn through a hook
+// the shell installs) and the tables of shot parameters, observed travel
+// times, time/intercept results and the GRM section, in one portrait print
+// of as many pages as they need. Every line of the tables is placed by the
+// line advance PAGECHECK, which breaks the page and draws the continuation
+// head when the page is full.
+//
+// Page units: x 0 (left) to 7.5 (right), y 0 (bottom) to 12 (top). Text is
+// drawn with the report text drawers (library/report_text.h), one vertical
+// reference for every line.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "grm/results.h"
+#include "grm/section.h"
+#include "library/axis.h"
+#include "model/layer_model.h"
+#include "storage/pick_file.h"
+
+// The seven selection switches of the print selection and the derived
+// any-table switch (any switch but the graphic). One instance for the run,
+// all false at start; the print selection dialog sets them.
+struct PRINTSELECT {
+    bool LGRAPHIC = false;    // Print Graphic
+    bool LSHOTPARMS = false;  // Print Refraction Shot Parameters
+    bool LDATALIST = false;   // Print Data Listing
+    bool LTITDEPTHS = false;  // Print Time/Intercept Time-Depths
+    bool LTIDEPTHS = false;   // Print Time/Intercept Depths
+    bool LGRMTDEPTHS = false; // Print GRM Time-Depths
+    bool LGRMDEPTHS = false;  // Print GRM Depths
+    bool LANYTABLE = false;   // derived: any switch but LGRAPHIC
+};
+extern PRINTSELECT print_select;
+
+// The report's font for the run: family, style, width and height (fractions
+// of the page frame). The title uses it at full size, everything else at 0.55.
+struct REPORTFONT {
+    int IFAMILY = 103;
+    int ISTYLE = 1;
+    float WIDTH = 0.022f;
+    float HEIGHT = 0.04f;
+};
+extern REPORTFONT report_font;
+
+namespace tv {
+
+inline constexpr std::string_view kNoTimeIntercept = "Time/Intercept interpretation not avaialable.";
+inline constexpr std::string_view kNoDepthSection = "(Time-) Depth section not avaialable.";
+
+// The records of one print, as the shell's redraw takes them.
+struct ReportRecords {
+    PICKFILE& pf;
+    LAYERMODEL& model;
+    TDRESULTS& td;
+    DDSECTION& dd;
+    AXISREC& tdaxes1;
+    AXISREC& tdaxes2;
+    AXISREC& daxes;
+    AXISREC& eaxes;
+    AXISREC& ttaxes;
+    AXISREC& tvaxes;
+    AXISREC& bdaxes;
+};
+
+// Draws the main window's current views into the open hardcopy (the shell's
+// redraw). Until one is installed the graphic page holds nothing.
+void set_report_graphic(std::function<void(ReportRecords&)> draw);
+
+// The any-table switch of the selection.
+bool any_table(const PRINTSELECT& s);
+
+// The body font (0.55 of the report font) and the page frame.
+void report_body_font();
+void report_page_frame();
+// The spread's name as the heads show it: up to its last non-blank
+// character within its first 24 characters.
+std::string report_title(std::string_view name);
+
+}  // namespace tv
+
+// Prints the selected items.
+void PRINTREF(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& td, DDSECTION& dd, AXISREC& tdaxes1,
+              AXISREC& tdaxes2, AXISREC& daxes, AXISREC& eaxes, AXISREC& ttaxes, AXISREC& tvaxes,
+              AXISREC& bdaxes);
+
+// The line advance: lowers YPOS by H, or breaks the page (continuation head
+// with the title and "Page nn", YPOS 1.5 H below it, NEWPAGE true).
+void PAGECHECK(std::string_view title, float& YPOS, float H, int& IPAGE, bool& NEWPAGE);
+
+// The tables; each starts at YPOS on page IPAGE and leaves both as its last
+// advance left them.
+void RSPOUT(const PICKFILE& pf, int& IPAGE, float& YPOS);
+void RSPHEAD(const PICKFILE& pf, int& IPAGE, float& YPOS);
+void DATOUT(const PICKFILE& pf, const LAYERMODEL& model, int& IPAGE, float& YPOS);
+void DAHEAD(const PICKFILE& pf, int first, int last, int& IPAGE, float& YPOS);
+void SERCH0(const float* positions, const float* times, int ngeo, float shotx, float station,
+            std::string& cell, bool& found, int& index);
+void SERCHN(const float* positions, int ngeo, float shotx, float station, float& next);
+void TIOUT(std::string_view title, const TDRESULTS& td, bool timedepths, int& IPAGE, float& YPOS);
+void TIHEAD(std::string_view title, const TDRESULTS& td, bool timedepths, int& IPAGE, float& YPOS);
+void GRMOUT(std::string_view title, const DDSECTION& dd, bool timedepths, int& IPAGE, float& YPOS);
+void GRMHEAD(std::string_view title, const DDSECTION& dd, bool timedepths, int& IPAGE, float& YPOS);

@@ -1,0 +1,61 @@
+#pragma once
+// Plain-text lines for the interpretation files: a reader that takes a file
+// line by line (LF or CR LF ends a line; carriage returns at the end of a
+// line are dropped, so a line holding only a CR is blank; a last line without
+// its end still counts), and a writer that ends every line with CR LF,
+// writes through the safe writer and names the first line whose write failed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "library/binary_file.h"
+
+namespace tv {
+
+class TextLineReader {
+  public:
+    enum class Result { Line, End, Error };
+    // Reads from an open handle (not closed by the reader).
+    explicit TextLineReader(int handle) : handle_(handle) {}
+    // The next line without its end. End at the end of the file, Error when
+    // the file cannot be read (and from then on).
+    Result next(std::string& line);
+    // Back to the start of the file. False when the file cannot be positioned.
+    bool rewind();
+
+  private:
+    bool fill();
+    int handle_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool eof_ = false;
+    bool error_ = false;
+};
+
+class TextLineWriter {
+  public:
+    // Starts a safe write of `path` (the target stays as it was until finish()).
+    explicit TextLineWriter(std::string_view path) : file_(path) {}
+    bool is_open() const { return file_.is_open(); }
+    CreateFailure failure() const { return file_.failure(); }
+    // Appends one line and its CR LF. After a failure nothing more is written.
+    void line(std::string_view text);
+    // Writes what is held and renames the file over the target. 0, or -1
+    // when a write or the close failed (the target is then as it was).
+    int finish();
+    // Lines given so far (the first is line 1).
+    int lines() const { return lines_; }
+    // The line whose write failed (0 while none failed).
+    int failed_line() const { return failed_line_; }
+
+  private:
+    bool flush();
+    SafeFile file_;
+    std::string held_;
+    std::int64_t held_first_line_ = 1;  // the line that held_ starts with
+    int lines_ = 0;
+    int failed_line_ = 0;
+};
+
+}  // namespace tv

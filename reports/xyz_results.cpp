@@ -1,0 +1,284 @@
+// XYZ results and AutoCAD script files.
+#include "reports/xyz_results.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "grm/xyz_parms.h"
+#include "kit/kit.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "library/numeric.h"
+#include "library/strings.h"
+#include "reports/file_common.h"
+#include "reports/text_lines.h"
+
+using tv::reports::surface_elevation;
+
+namespace {
+
+struct XyzHooks {
+    tv::TiePointDialog tie_dialog;
+    std::function<int()> tie_mode;
+};
+XyzHooks hooks;
+
+// The factor of degrees to radians the file's directions use.
+constexpr float kDegrees = 57.296f;
+
+// ADDWRD on a line of any length.
+void add_word(std::string& text, int& p, std::string_view word) {
+    const int w = static_cast<int>(word.size());
+    ADDWRD(text, p + w + 1, p, word, w);
+}
+
+std::string trimmed(std::string s) {
+    s.resize(static_cast<std::size_t>(INDSTR(s, static_cast<int>(s.size()))));
+    return s;
+}
+
+std::string layer_char(int j) { return std::string(1, static_cast<char>(48 + j)); }
+
+std::string value_field(float v) { return IFmtWriteF(v, 12, 1) + " "; }
+
+int tie_mode_now() { return hooks.tie_mode ? hooks.tie_mode() : 1; }
+
+std::string spread_name32(const PICKFILE& pf) { return pf.PFNAME.substr(0, std::min<std::size_t>(pf.PFNAME.size(), 32)); }
+
+}  // namespace
+
+namespace tv {
+
+void set_tie_point_dialog(TiePointDialog dialog) { hooks.tie_dialog = std::move(dialog); }
+void set_xyz_tie_mode_query(std::function<int()> query) { hooks.tie_mode = std::move(query); }
+
+bool model_follows_estimated_layout(const LAYERMODEL& m) {
+    if (m.NBOD < 1) return true;
+    const std::size_t nb = static_cast<std::size_t>(m.NBOD);
+    if (m.IV1.size() < nb || m.IV2.size() < nb || m.VBOD.size() < nb) return false;
+    const int block = m.IV2[0];
+    const int n = block - 4;
+    if (n < 0) return false;
+    for (int k = 1; k <= m.NBOD; ++k) {
+        if (m.IV1[k - 1] != (k - 1) * block + 1 || m.IV2[k - 1] != k * block) return false;
+    }
+    const std::size_t vertices = nb * static_cast<std::size_t>(block);
+    return m.XVRT.size() >= vertices && m.ZVRT.size() >= vertices;
+}
+
+std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model,
+                                   int tie_mode, bool& layout_ok) {
+    const XYZPARMS& c = xyz_parms;
+    const bool from_model = c.LMODEL;
+    layout_ok = true;
+    if (from_model && !model_follows_estimated_layout(model)) {
+        layout_ok = false;
+        return {};
+    }
+    int nlayers = 0, npos = 0, nodes = 0;
+    if (from_model) {
+        nlayers = model.NBOD;
+        nodes = model.NBOD >= 1 ? model.IV2[0] - 4 : 0;
+        npos = model.NBOD >= 1 ? nodes : 0;
+    } else {
+        nlayers = std::max(dd.NR, 0);
+        npos = std::max(dd.NP, 0);
+        // Only what the arrays hold.
+        npos = std::min<int>(npos, static_cast<int>(dd.DDPOS.size()));
+        if (nlayers > 0) {
+            npos = std::min({npos, dd.DDDPTH.rows(), dd.DDTD.rows()});
+            if (dd.DDDPTH.cols() < nlayers || dd.DDTD.cols() < nlayers) npos = 0;
+        }
+        npos = std::min(npos, dd.DDVEL.rows());
+        if (dd.DDVEL.cols() < nlayers + 1) npos = 0;
+    }
+    const bool timedepths = c.LTIMEDEPTH && !from_model;
+
+    std::vector<std::string> lines;
+    // The header.
+    std::string head;
+    int p = 1;
+    add_word(head, p, "LINE:");
+    add_word(head, p, spread_name32(pf));
+    if (c.LEASTNORTH) {
+        add_word(head, p, "EAST");
+        p += 2;
+        add_word(head, p, "NORTH");
+        p += 5;
+    }
+    if (c.LSTATION) {
+        add_word(head, p, "STATION");
+        p += 5;
+    }
+    if (c.LVELOCITY)
+        for (int j = 1; j <= nlayers + 1; ++j) {
+            add_word(head, p, "VELOC " + layer_char(j));
+            p += 5;
+        }
+    if (c.LDEPTH)
+        for (int k = 1; k <= nlayers; ++k) {
+            add_word(head, p, "DEPTH " + layer_char(k));
+            p += 5;
+        }
+    if (c.LELEVATION)
+        for (int j = 1; j <= nlayers + 1; ++j) {
+            add_word(head, p, " ELEV " + layer_char(j));
+            p += 5;
+        }
+    if (timedepths)
+        for (int k = 1; k <= nlayers; ++k) {
+            add_word(head, p, "TIMEDEPTH " + layer_char(k));
+            p += 2;
+        }
+    lines.push_back(trimmed(head));
+
+    const float a = pf.TIEAZIM / kDegrees;
+    const float sa = std::sin(a), ca = std::cos(a);
+    const bool map = tie_mode == 3 && model.map_coordinates && model.NTOPO >= 1 &&
+                     model.XEAST.size() >= static_cast<std::size_t>(model.NTOPO) &&
+                     model.YNORTH.size() >= static_cast<std::size_t>(model.NTOPO);
+    std::vector<float> elev(static_cast<std::size_t>(nlayers) + 1), depth(static_cast<std::size_t>(nlayers) + 1);
+    for (int i = 1; i <= npos; ++i) {
+        const float x = from_model ? model.XVRT[i - 1] : dd.DDPOS[i - 1];
+        const float s = surface_elevation(model, x);
+        std::string line;
+        if (c.LEASTNORTH) {
+            float e = 0.0f, n = 0.0f;
+            if (map) {
+                e = TERPOL(model.XTOPO.data(), model.XEAST.data(), model.NTOPO, x);
+                n = TERPOL(model.XTOPO.data(), model.YNORTH.data(), model.NTOPO, x);
+            } else {
+                e = pf.TIEEAST + sa * (x - pf.TIEDIST);
+                n = pf.TIENORTH + ca * (x - pf.TIEDIST);
+            }
+            line += value_field(e);
+            line += value_field(n);
+        }
+        if (c.LSTATION) line += value_field(x);
+        elev[0] = s;
+        for (int k = 1; k <= nlayers; ++k) {
+            if (from_model) {
+                elev[k] = model.ZVRT[static_cast<std::size_t>((k - 1) * (nodes + 4) + i - 1)];
+                depth[k] = s - elev[k];
+            } else {
+                depth[k] = dd.DDDPTH(i, k);
+                elev[k] = depth[k] < 1.0e10f ? s - depth[k] : elev[k - 1];
+            }
+        }
+        if (c.LVELOCITY)
+            for (int j = 1; j <= nlayers + 1; ++j) {
+                const float v = from_model ? (j == 1 ? model.VBKG : model.VBOD[j - 2]) : dd.DDVEL(i, j);
+                line += value_field(v);
+            }
+        if (c.LDEPTH)
+            for (int k = 1; k <= nlayers; ++k) line += value_field(depth[k]);
+        if (c.LELEVATION)
+            for (int j = 0; j <= nlayers; ++j) line += value_field(elev[j]);
+        if (timedepths)
+            for (int k = 1; k <= nlayers; ++k) line += value_field(dd.DDTD(i, k));
+        lines.push_back(trimmed(std::move(line)));
+    }
+    return lines;
+}
+
+std::vector<std::string> scr_lines(const DDSECTION& dd, const LAYERMODEL& model) {
+    std::vector<std::string> lines{"plinegen", "1"};
+    const int nlayers = dd.NR;
+    if (nlayers < 0) return lines;
+    int npos = std::min<int>(std::max(dd.NP, 0), static_cast<int>(dd.DDPOS.size()));
+    if (nlayers > 0 && (dd.DDDPTH.rows() < npos || dd.DDDPTH.cols() < nlayers))
+        npos = std::min(npos, dd.DDDPTH.cols() < nlayers ? 0 : dd.DDDPTH.rows());
+    for (int c = 0; c <= nlayers; ++c) {
+        lines.emplace_back("PLINE");
+        for (int i = 1; i <= npos; ++i) {
+            const float x = dd.DDPOS[i - 1];
+            const float s = surface_elevation(model, x);
+            float y = s;
+            if (c > 0) {
+                const float d = dd.DDDPTH(i, c);
+                if (d < 1.0e10f) y = s - d;
+            }
+            lines.push_back(IFmtWriteF(x, 10, 2) + "," + IFmtWriteF(y, 10, 2));
+        }
+        lines.emplace_back(" ");
+    }
+    return lines;
+}
+
+}  // namespace tv
+
+void XYZOUT(PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& status) {
+    const XYZPARMS& c = xyz_parms;
+    if (!c.LEASTNORTH && !c.LSTATION) {
+        WINMSG(tv::kXyzNeedCoordinates);
+        status = -1;
+        return;
+    }
+    if (c.LMODEL && !tv::model_follows_estimated_layout(model)) {
+        WINMSG(tv::kXyzLayoutRefused);
+        status = -1;
+        return;
+    }
+    const int mode = tie_mode_now();
+    if (c.LEASTNORTH && (mode == 1 || mode == 2)) {
+        float v[6] = {pf.TIEDIST, pf.TIEEAST, pf.TIENORTH, pf.TIEAZIM, pf.ENDEAST, pf.ENDNORTH};
+        const float before[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+        const int answer = hooks.tie_dialog ? hooks.tie_dialog(mode, v[0], v[1], v[2], v[3], v[4], v[5]) : 1;
+        if (answer != 0) {
+            status = 1;
+            return;
+        }
+        for (int k = 0; k < 6; ++k)
+            if (!LNLYEQ(v[k], before[k])) pf.LSAVED = false;
+        pf.TIEDIST = v[0];
+        pf.TIEEAST = v[1];
+        pf.TIENORTH = v[2];
+        pf.TIEAZIM = v[3];
+        pf.ENDEAST = v[4];
+        pf.ENDNORTH = v[5];
+        if (mode == 2)
+            pf.TIEAZIM = std::atan2(pf.ENDEAST - pf.TIEEAST, pf.ENDNORTH - pf.TIENORTH) * kDegrees;
+    }
+    std::string name = trimmed(spread_name32(pf)) + ".XYZ";
+    if (!tv::reports::select_file(tv::kXyzFilter, FILE_SAVE_ASK, tv::kXyzTitle, name)) {
+        status = 1;
+        return;
+    }
+    bool layout_ok = true;
+    const std::vector<std::string> lines = tv::xyz_lines(pf, dd, model, mode, layout_ok);
+    tv::TextLineWriter out(name);
+    if (!out.is_open()) {
+        WINMSG(std::string(tv::kCannotOpenFileColon) + name);
+        status = -1;
+        return;
+    }
+    for (const std::string& l : lines) out.line(l);
+    if (out.finish() != 0) {
+        WINWRN(tv::kXyzWriteError);
+        status = -1;
+        return;
+    }
+    status = 0;
+}
+
+void SCROUT(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& status) {
+    std::string name = trimmed(spread_name32(pf)) + ".SCR";
+    if (!tv::reports::select_file(tv::kScrFilter, FILE_SAVE_ASK, tv::kScrTitle, name)) {
+        status = 1;
+        return;
+    }
+    tv::TextLineWriter out(name);
+    if (!out.is_open()) {
+        WINMSG(std::string(tv::kCannotOpenFileColon) + name);
+        status = -1;
+        return;
+    }
+    for (const std::string& l : tv::scr_lines(dd, model)) out.line(l);
+    if (out.finish() != 0) {
+        WINMSG(std::string(tv::kCannotOpenFileColon) + name);
+        status = -1;
+        return;
+    }
+    status = 0;
+}
