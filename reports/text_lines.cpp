@@ -1,6 +1,7 @@
 #include "reports/text_lines.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tv {
 
@@ -15,7 +16,15 @@ bool TextLineReader::fill() {
         pos_ = 0;
     }
     const std::size_t old = buffer_.size();
-    buffer_.resize(old + kChunk);
+    try {
+        // Room for a chunk and a line carried over, so that short lines never
+        // make the buffer grow again.
+        if (buffer_.capacity() < 2 * static_cast<std::size_t>(kChunk)) buffer_.reserve(2 * kChunk);
+        buffer_.resize(old + kChunk);
+    } catch (const std::bad_alloc&) {
+        error_ = true;
+        return false;
+    }
     const int shortfall = IREDFIL(handle_, buffer_.data() + old, kChunk);
     if (shortfall > kChunk) {
         buffer_.resize(old);
