@@ -417,7 +417,9 @@ TEST_F(Report, GrmSectionTable) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             const float right = line[i - 1].x + 0.5f * w * static_cast<float>(line[i - 1].text.size());
             const float left = line[i].x - 0.5f * w * static_cast<float>(line[i].text.size());
-            if (line[i - 1].halign == 1 && line[i].halign == 1) EXPECT_LE(right, left) << line[i].text;
+            if (line[i - 1].halign == 1 && line[i].halign == 1) {
+                EXPECT_LE(right, left) << line[i].text;
+            }
         }
     }
     // The row: the position, five velocities and three depths on line 1, the fourth depth on line 2.
@@ -425,6 +427,33 @@ TEST_F(Report, GrmSectionTable) {
     ASSERT_EQ(row.size(), 1u);
     EXPECT_EQ(line_at(q, row[0].y).size(), 9u);
     EXPECT_EQ(line_at(q, row[0].y - 0.264f).size(), 1u);
+}
+
+TEST_F(Report, SectionStartNeedsFiveLines) {
+    // 34 rows leave the first page at 0.48: less than five lines for the next table.
+    pf = make_spread("S", "(m)", shots_at(34));
+    print_select.LSHOTPARMS = print_select.LDATALIST = true;
+    const auto pages = print();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(find(pages[0], "Observed Travel Times (msec)").size(), 0u);
+    EXPECT_EQ(find(pages[1], "Page  2").size(), 1u);
+    const auto title = find(pages[1], "Observed Travel Times (msec)");
+    ASSERT_FALSE(title.empty());
+    EXPECT_NEAR(title[0].y, 11.34f - 0.264f, 1e-4);
+}
+
+TEST_F(Report, DialogResourcesOfTheFiles) {
+    for (int d : {209, 223}) EXPECT_TRUE(t::dialog_exists(d)) << d;
+    // The range dialog shows its resource texts; nothing is put before it is shown.
+    t::answer_dialog(223, 2, [] {
+        EXPECT_EQ(t::dialog_title(223), "Trim Parameters");
+        EXPECT_EQ(t::dialog_field(223, 1378).text, "0.0000");
+        EXPECT_EQ(t::dialog_field(223, 1377).text, "0.0000");
+        EXPECT_EQ(t::dialog_field(223, 1378).label, "Trim Geophones before distance:");
+    });
+    int status = 0;
+    TRIMGRMOUT(pf, model, status);
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace
