@@ -456,4 +456,57 @@ TEST_F(Report, DialogResourcesOfTheFiles) {
     EXPECT_EQ(status, 1);
 }
 
+TEST_F(Report, DataBlockAfterAPageBreak) {
+    // Five shots of 35 stations fill page 1 exactly; the last row's advance
+    // breaks the page, so the next block's heading is followed by one more advance.
+    std::vector<float> x, tt;
+    for (int i = 1; i <= 34; ++i) {
+        x.push_back(static_cast<float>(i));
+        tt.push_back(static_cast<float>(i));
+    }
+    std::vector<SHOTTIMES> shots(5, make_shot(0.0f, x, tt));
+    shots.push_back(make_shot(100.0f, {101.0f}, {5.0f}));
+    pf = make_spread("B", "(m)", shots);
+    print_select.LDATALIST = true;
+    const auto pages = print();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(find(pages[0], "SHOT   6").size(), 0u);
+    const auto last = find(pages[0], "   34.00");  // the station and the five times
+    ASSERT_EQ(last.size(), 6u);
+    EXPECT_EQ(last[0].x, 0.5f);
+    EXPECT_NEAR(last[0].y, 9.456f - 34 * 0.264f, 1e-3);
+    const auto title = find(pages[1], "Observed Travel Times (msec)");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_NEAR(title[0].y, 11.34f - 0.264f, 1e-4);
+    const auto first = find(pages[1], "  100.00");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0].x, 0.5f);
+    EXPECT_NEAR(first[0].y, 11.34f - 5 * 0.264f, 1e-4);
+}
+
+TEST_F(Report, GrmSectionOfOneRefractor) {
+    pf = make_spread("G", "(m)", {});
+    dd.LPRESENT = true;
+    dd.NR = 1;
+    dd.NP = 1;
+    tv::allocate_section_arrays(dd);
+    dd.DDPOS = {10.0f};
+    dd.DDVEL(1, 1) = 800.0f;
+    dd.DDVEL(1, 2) = 2500.0f;
+    dd.DDTD(1, 1) = 7.5f;
+    dd.DDDPTH(1, 1) = 12.0f;
+    print_select.LGRMTDEPTHS = true;
+    const auto pages = print();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(find(pages[0], "GRM TIME-DEPTH SECTION VELOCITY ANALYSIS").size(), 1u);
+    // The heading names four velocities and three time-depths whatever L is.
+    for (const char* h : {"V1", "V4", "T-D1", "T-D3"}) EXPECT_EQ(find(pages[0], h).size(), 1u) << h;
+    const auto row = find(pages[0], "    10.0");
+    ASSERT_EQ(row.size(), 1u);
+    std::vector<std::pair<float, std::string>> got;
+    for (const Text& x : line_at(pages[0], row[0].y)) got.emplace_back(x.x, x.text);
+    EXPECT_EQ(got, (std::vector<std::pair<float, std::string>>{
+                       {0.5f, "    10.0"}, {1.45f, "   800.0"}, {2.2f, "  2500.0"}, {4.5f, "     7.5"}}));
+}
+
 }  // namespace
