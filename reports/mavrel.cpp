@@ -41,6 +41,11 @@ bool is_blank(std::string_view s) { return INDSTR(s, static_cast<int>(s.size()))
 
 // ---------------------------------------------------------------- writing
 
+// The geophones of a shot that its arrays hold.
+int rows_of(const SHOTTIMES& shot, const std::vector<float>& times) {
+    return std::clamp(shot.NGEO, 0, static_cast<int>(std::min(shot.OFFSETS.size(), times.size())));
+}
+
 void write_head(tv::TextLineWriter& out, const PICKFILE& pf) {
     out.line(tv::mavrel_header_line(pf));
     for (int i = 0; i < 5; ++i) out.line("");
@@ -83,9 +88,8 @@ void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synth
     for (int s = 1; s <= nshots; ++s) {
         const SHOTTIMES& shot = pf.SHOTS[s - 1];
         write_shot_head(out, model, s, shot);
-        const int n = std::clamp(shot.NGEO, 0, tv::shot_capacity(shot));
-        SHTOUT(out, model, shot.OFFSETS.data(), synthetic ? shot.SYNTIMES.data() : shot.TRTIMES.data(),
-               n, line);
+        const std::vector<float>& times = synthetic ? shot.SYNTIMES : shot.TRTIMES;
+        SHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line);
     }
     if (out.finish() != 0) {
         report_write_failure(out);
@@ -604,8 +608,8 @@ void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         const SHOTTIMES& shot = pf.SHOTS[s - 1];
         if (shot.LSHOTMASK) continue;
         write_shot_head(out, model, s, shot);
-        const int n = std::clamp(shot.NGEO, 0, tv::shot_capacity(shot));
-        TRIMSHTOUT(out, model, shot.OFFSETS.data(), shot.TRTIMES.data(), n, line, before, after);
+        TRIMSHTOUT(out, model, shot.OFFSETS.data(), shot.TRTIMES.data(), rows_of(shot, shot.TRTIMES), line,
+                   before, after);
     }
     if (out.finish() != 0) {
         report_write_failure(out);

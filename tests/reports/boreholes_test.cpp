@@ -95,6 +95,10 @@ TEST_F(Boreholes, PreviewOfALongFileAndAColumnOutOfRange) {
     spit(f, text);
     ASSERT_EQ(read(f,
                    [&] {
+                       // The preview holds the file's first 35767 characters.
+                       const std::string shown = t::dialog_field(209, 1043).text;
+                       EXPECT_EQ(shown.size(), 35767u);
+                       EXPECT_EQ(shown, text.substr(0, 35767));
                        // The kit refuses a column of 41 and keeps the dialog up.
                        EXPECT_TRUE(t::type_text(209, 1354, "41"));
                        t::answer_message_box(MB_RESULT_OK);
