@@ -96,9 +96,14 @@ TEST_F(Boreholes, PreviewOfALongFileAndAColumnOutOfRange) {
     ASSERT_EQ(read(f,
                    [&] {
                        // The preview holds the file's first 35767 characters.
+                       // The field shows each CR LF as one line break, without
+                       // the blanks at the end of the text.
+                       std::string expected = text.substr(0, 35767);
+                       std::erase(expected, '\r');
+                       while (expected.back() == ' ') expected.pop_back();
                        const std::string shown = t::dialog_field(209, 1043).text;
-                       EXPECT_EQ(shown.size(), 35767u);
-                       EXPECT_EQ(shown, text.substr(0, 35767));
+                       EXPECT_EQ(shown.size(), expected.size());
+                       EXPECT_TRUE(shown == expected);
                        // The kit refuses a column of 41 and keeps the dialog up.
                        EXPECT_TRUE(t::type_text(209, 1354, "41"));
                        t::answer_message_box(MB_RESULT_OK);
