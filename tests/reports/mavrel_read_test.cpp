@@ -4,6 +4,7 @@
 
 #include "reports/mavrel.h"
 #include "tests/reports/reports_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace t = tv::testing;
 using tv::test::crlf;
@@ -276,6 +277,32 @@ TEST_F(MavrelRead, LfLineEndsAndTheOlderRowReader) {
     EXPECT_EQ(tt[0], -1.0f);
     EXPECT_EQ(x[1], 20.0f);
     ICLSFIL(h);
+}
+
+TEST_F(MavrelRead, AllocationFailureChangesNothing) {
+    // One block of 40000 rows: its shot arrays are the only allocations of
+    // 150000 bytes or more.
+    std::vector<std::string> body = {" SHOT: 1 LOCATION: 0 ELEVATION: 5", kHeading};
+    for (int i = 1; i <= 40000; ++i) body.push_back(std::to_string(i) + " 1 1");
+    body.push_back("");
+    const std::string f = file_of(body);
+    pf = make_spread("KEEP", "(m)", {make_shot(1.0f, {2.0f}, {3.0f})});
+    tv::test::set_topography(model, {0.0f, 10.0f}, {1.0f, 2.0f});
+    t::answer_file(f);
+    t::answer_message_box(MB_RESULT_OK);
+    int status = 0;
+    {
+        tv::test::FailAllocation fail(1, 150000);
+        GRMIO(pf, model, "READ      ", status, false);
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(tv::test::message_texts().back(), "CANNOT ALLOCATE ARRAYS IN GRMIO");
+    EXPECT_EQ(pf.PFNAME, "KEEP");
+    ASSERT_EQ(pf.NSHOTS, 1);
+    EXPECT_EQ(model.NTOPO, 2);
+    // Without the failure the file reads.
+    ASSERT_EQ(read(f), 0);
+    EXPECT_EQ(pf.SHOTS[0].NGEO, 40000);
 }
 
 }  // namespace
