@@ -6,6 +6,7 @@
 #include "library/message_box.h"
 #include "model/body_levels.h"
 #include "model/crossing.h"
+#include "model/layer_edits.h"
 
 namespace tv {
 namespace {
@@ -225,6 +226,9 @@ void PUTPAR(LAYERMODEL& model, const tv::InversionWork& work) {
             std::max(-tv::kBodyVelocityStep, std::min(tv::kBodyVelocityStep, work.PAR[p] - v));
         tv::set_body_velocity(model, ib, tv::floored_velocity(v, v + change));
     }
+    // The closing vertices of a layer body follow its end points, so that the
+    // body stays closed as the record describes.
+    tv::close_layer_bodies(model);
     bool changed = false;
     BOLEVL(model, changed);
 }

@@ -32,23 +32,6 @@ bool old_node_flag(const LAYERMODEL& m, int nv, int b, int j) {
     return k < m.LVVFIX.size() && m.LVVFIX[k];
 }
 
-// Closes every layer body exactly as the record describes.
-void close_layer_bodies(LAYERMODEL& m) {
-    for (int i = 1; i <= m.NBOD; ++i) {
-        const int a = m.IV1[i - 1];
-        const int b = m.IV2[i - 1];
-        if (!m.LAYER[i - 1] || b - a + 1 < 5) continue;
-        m.XVRT[b - 4] = kFar;
-        m.ZVRT[b - 4] = m.ZVRT[b - 5];
-        m.XVRT[b - 3] = kFar;
-        m.ZVRT[b - 3] = -kFar;
-        m.XVRT[b - 2] = -kFar;
-        m.ZVRT[b - 2] = -kFar;
-        m.XVRT[b - 1] = -kFar;
-        m.ZVRT[b - 1] = m.ZVRT[a - 1];
-    }
-}
-
 void levels(LAYERMODEL& m) {
     bool changed = false;
     BOLEVL(m, changed);
@@ -161,6 +144,22 @@ int insert_body(LAYERMODEL& m, int L, const std::vector<float>& znew, float vel,
 }
 
 }  // namespace
+
+void close_layer_bodies(LAYERMODEL& m) {
+    for (int i = 1; i <= m.NBOD; ++i) {
+        const int a = m.IV1[i - 1];
+        const int b = m.IV2[i - 1];
+        if (!m.LAYER[i - 1] || b - a + 1 < 5) continue;
+        m.XVRT[b - 4] = kFar;
+        m.ZVRT[b - 4] = m.ZVRT[b - 5];
+        m.XVRT[b - 3] = kFar;
+        m.ZVRT[b - 3] = -kFar;
+        m.XVRT[b - 2] = -kFar;
+        m.ZVRT[b - 2] = -kFar;
+        m.XVRT[b - 1] = -kFar;
+        m.ZVRT[b - 1] = m.ZVRT[a - 1];
+    }
+}
 
 LayerEditMemory layer_edit_memory() { return memory; }
 void reset_layer_edits() { memory = LayerEditMemory{}; }

@@ -66,6 +66,11 @@ int resample_layers(LAYERMODEL& model);
 // body 1's x and flags and the mean velocity of the two layers.
 int split_layer(LAYERMODEL& model, int body);
 
+// Closes every layer body (of five vertices or more) exactly as the record
+// describes, its outer closing vertices following its first and last boundary
+// points.
+void close_layer_bodies(LAYERMODEL& model);
+
 // The remembered choices, and their reset to 0 (for tests).
 struct LayerEditMemory {
     int add = 0;
