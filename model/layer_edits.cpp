@@ -118,28 +118,30 @@ int insert_body(LAYERMODEL& m, int L, const std::vector<float>& znew, float vel,
             }
         }
 
-        m.XVRT.swap(x);
-        m.ZVRT.swap(z);
-        m.LXFIX.swap(lx);
-        m.LZFIX.swap(lz);
-        m.IPOINT.swap(ipoint);
-        m.VBOD.swap(vbod);
-        m.LAYER.swap(layer);
-        m.LVFIX.swap(lvfix);
-        m.IV1.swap(iv1);
-        m.IV2.swap(iv2);
-        m.ILEVL.swap(ilevl);
-        m.INCLBD.swap(inclbd);
-        m.VVRT.swap(vvrt);
-        m.LVVFIX.swap(lvvfix);
+        LAYERMODEL next = m;
+        next.XVRT.swap(x);
+        next.ZVRT.swap(z);
+        next.LXFIX.swap(lx);
+        next.LZFIX.swap(lz);
+        next.IPOINT.swap(ipoint);
+        next.VBOD.swap(vbod);
+        next.LAYER.swap(layer);
+        next.LVFIX.swap(lvfix);
+        next.IV1.swap(iv1);
+        next.IV2.swap(iv2);
+        next.ILEVL.swap(ilevl);
+        next.INCLBD.swap(inclbd);
+        next.VVRT.swap(vvrt);
+        next.LVVFIX.swap(lvvfix);
+        next.NBOD = nbod + 1;
+        close_layer_bodies(next);
+        levels(next);
+        m = std::move(next);
     } catch (const std::bad_alloc&) {
         WINMSG(no_memory);
         remembered = 0;
         return -1;
     }
-    m.NBOD = nbod + 1;
-    close_layer_bodies(m);
-    levels(m);
     return 0;
 }
 
@@ -270,46 +272,54 @@ int delete_layer(LAYERMODEL& m, int body) {
         ib = memory.del;
     }
     if (ib <= 0) return 1;
-    const int nv = m.IV2[0];
-    // The node-velocity block of the removed layer goes.
-    auto drop_block = [&](int b) {
-        const std::size_t from = static_cast<std::size_t>(b) * nv;
-        const std::size_t to = from + nv;
-        if (to <= m.VVRT.size()) m.VVRT.erase(m.VVRT.begin() + from, m.VVRT.begin() + to);
-        if (to <= m.LVVFIX.size())
-            m.LVVFIX.erase(m.LVVFIX.begin() + from, m.LVVFIX.begin() + to);
-    };
-    if (ib >= nbod) {
-        m.NBOD = nbod - 1;
-        drop_block(nbod);
-        // Locks into the removed body's vertices would dangle.
-        const int nvert = m.NBOD >= 1 ? m.IV2[m.NBOD - 1] : 0;
-        for (int j = 1; j <= nvert; ++j) {
-            if (m.IPOINT[j - 1] > nvert) m.IPOINT[j - 1] = j;
+    try {
+        LAYERMODEL next = m;
+        const int nv = next.IV2[0];
+        // The node-velocity block of the removed layer goes.
+        auto drop_block = [&](int b) {
+            const std::size_t from = static_cast<std::size_t>(b) * nv;
+            const std::size_t to = from + nv;
+            if (to <= next.VVRT.size()) next.VVRT.erase(next.VVRT.begin() + from, next.VVRT.begin() + to);
+            if (to <= next.LVVFIX.size())
+                next.LVVFIX.erase(next.LVVFIX.begin() + from, next.LVVFIX.begin() + to);
+        };
+        if (ib >= nbod) {
+            next.NBOD = nbod - 1;
+            drop_block(nbod);
+            // Locks into the removed body's vertices would dangle.
+            const int nvert = next.NBOD >= 1 ? next.IV2[next.NBOD - 1] : 0;
+            for (int j = 1; j <= nvert; ++j) {
+                if (next.IPOINT[j - 1] > nvert) next.IPOINT[j - 1] = j;
+            }
+        } else {
+            const int f = next.IV1[ib - 1];
+            const int nb = next.IV2[ib - 1] - f + 1;
+            const int c = next.IV2[nbod - 1] - f + 1;
+            SHIFTF(&next.XVRT[f - 1], c, -nb);
+            SHIFTF(&next.ZVRT[f - 1], c, -nb);
+            SHIFTL(&next.LXFIX[f - 1], c, -nb);
+            SHIFTL(&next.LZFIX[f - 1], c, -nb);
+            const int nrun = nbod - ib + 1;
+            SHIFTF(&next.VBOD[ib - 1], nrun, -1);
+            SHIFTI(&next.IV1[ib - 1], nrun, -1);
+            SHIFTI(&next.IV2[ib - 1], nrun, -1);
+            SHIFTL(&next.LVFIX[ib], nrun, -1);
+            SHIFTL(&next.LAYER[ib - 1], nrun, -1);
+            next.NBOD = nbod - 1;
+            for (int k = ib; k <= next.NBOD; ++k) {
+                next.IV1[k - 1] -= nb;
+                next.IV2[k - 1] -= nb;
+            }
+            for (int k = 1; k <= next.IV2[next.NBOD - 1]; ++k) next.IPOINT[k - 1] = k;
+            drop_block(ib);
         }
-    } else {
-        const int f = m.IV1[ib - 1];
-        const int nb = m.IV2[ib - 1] - f + 1;
-        const int c = m.IV2[nbod - 1] - f + 1;
-        SHIFTF(&m.XVRT[f - 1], c, -nb);
-        SHIFTF(&m.ZVRT[f - 1], c, -nb);
-        SHIFTL(&m.LXFIX[f - 1], c, -nb);
-        SHIFTL(&m.LZFIX[f - 1], c, -nb);
-        const int nrun = nbod - ib + 1;
-        SHIFTF(&m.VBOD[ib - 1], nrun, -1);
-        SHIFTI(&m.IV1[ib - 1], nrun, -1);
-        SHIFTI(&m.IV2[ib - 1], nrun, -1);
-        SHIFTL(&m.LVFIX[ib], nrun, -1);
-        SHIFTL(&m.LAYER[ib - 1], nrun, -1);
-        m.NBOD = nbod - 1;
-        for (int k = ib; k <= m.NBOD; ++k) {
-            m.IV1[k - 1] -= nb;
-            m.IV2[k - 1] -= nb;
-        }
-        for (int k = 1; k <= m.IV2[m.NBOD - 1]; ++k) m.IPOINT[k - 1] = k;
-        drop_block(ib);
+        levels(next);
+        m = std::move(next);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kDeleteLayerNoMemory);
+        memory.del = 0;
+        return -1;
     }
-    levels(m);
     return 0;
 }
 
@@ -370,20 +380,22 @@ int resample_layers(LAYERMODEL& m) {
             std::fill(vvrt.begin() + static_cast<std::size_t>(b) * nv,
                       vvrt.begin() + static_cast<std::size_t>(b + 1) * nv, layer_velocity(m, b));
         }
-        m.XVRT.swap(x);
-        m.ZVRT.swap(z);
-        m.LXFIX.swap(lx);
-        m.LZFIX.swap(lz);
-        m.IPOINT.swap(ipoint);
-        m.IV1.swap(iv1);
-        m.IV2.swap(iv2);
-        m.VVRT.swap(vvrt);
-        m.LVVFIX.swap(lvvfix);
+        LAYERMODEL next = m;
+        next.XVRT.swap(x);
+        next.ZVRT.swap(z);
+        next.LXFIX.swap(lx);
+        next.LZFIX.swap(lz);
+        next.IPOINT.swap(ipoint);
+        next.IV1.swap(iv1);
+        next.IV2.swap(iv2);
+        next.VVRT.swap(vvrt);
+        next.LVVFIX.swap(lvvfix);
+        levels(next);
+        m = std::move(next);
     } catch (const std::bad_alloc&) {
         WINMSG(kResampleNoMemory);
         return -1;
     }
-    levels(m);
     return 0;
 }
 

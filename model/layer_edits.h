@@ -29,6 +29,7 @@ namespace tv {
 
 inline constexpr std::string_view kAddLayerNoMemory = "CANNOT ALLOCATE ARRAYS IN ADDLAYER";
 inline constexpr std::string_view kSplitLayerNoMemory = "Cannot allocate arrays in SPLLAYER";
+inline constexpr std::string_view kDeleteLayerNoMemory = "CANNOT ALLOCATE ARRAYS IN DELLAYER";
 inline constexpr std::string_view kResampleNoMemory = "CANNOT ALLOCATE ARRAYS IN RESLAYER";
 inline constexpr std::string_view kResampleOnePoint =
     "Cannot resample layers: the boundaries have one point";
