@@ -117,6 +117,8 @@ std::string borehole_mismatch_text(int row, int well, float distance) {
     return std::string("Cannot find matching point for borehole:") + "\r\n" + line;
 }
 
+void force_fit_rows(const PICKFILE& pf, LAYERMODEL& model, float dx);
+
 void apply_boreholes(const PICKFILE& pf, LAYERMODEL& model, int n, float dx, const float* depth,
                      float reference, float f, bool force_fit) {
     const int nbod = model.NBOD;
@@ -140,7 +142,20 @@ void apply_boreholes(const PICKFILE& pf, LAYERMODEL& model, int n, float dx, con
             model.IPOINT[k - 1] = k;
         }
     }
-    if (!force_fit) return;
+    if (force_fit) force_fit_rows(pf, model, dx);
+    // The end closing vertices follow the end nodes they continue, so that
+    // every boundary stays level beyond its nodes.
+    for (int i = 1; i <= nbod; ++i) {
+        const int b = (i - 1) * m;
+        model.ZVRT[b + n] = model.ZVRT[b + n - 1];
+        model.ZVRT[b + n + 3] = model.ZVRT[b];
+    }
+}
+
+void force_fit_rows(const PICKFILE& pf, LAYERMODEL& model, float dx) {
+    const int nbod = model.NBOD;
+    const int nbh = std::min({pf.NBH, static_cast<int>(pf.BHPOS.size()),
+                              static_cast<int>(pf.BHDEPTH.size())});
     const int first = model.IV1[nbod - 1];
     const int last = model.IV2[nbod - 1] - 4;
     for (int b = 1; b <= nbh; ++b) {

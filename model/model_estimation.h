@@ -69,8 +69,9 @@ std::string borehole_mismatch_text(int row, int well, float distance);
 // that the deepest lies at the interpolated borehole depth below the surface
 // of the bodies (no node elevation free), and with force_fit the nearest
 // boundary node of the deepest body within 4 dx of each row pinned to the
-// row's depth below the ground. Skipped with kBoreholesNoDepth when the
-// deepest depth is not positive.
+// row's depth below the ground. The end closing vertices of every body then
+// take the elevations of the end nodes again. Skipped with kBoreholesNoDepth
+// when the deepest depth is not positive.
 void apply_boreholes(const PICKFILE& pf, LAYERMODEL& model, int n, float dx, const float* depth,
                      float reference, float f, bool force_fit);
 
