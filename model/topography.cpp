@@ -121,8 +121,8 @@ void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status) 
         } else {
             // The switch follows the coordinates the merged table holds.
             bool any = false;
-            for (int k = 0; k < s.n; ++k)
-                if (s.east[k] < 1.0e10f || s.north[k] < 1.0e10f) any = true;
+            for (int k = 0; k < model.NTOPO; ++k)
+                if (model.XEAST[k] < 1.0e10f || model.YNORTH[k] < 1.0e10f) any = true;
             model.map_coordinates = any;
         }
     } catch (const std::bad_alloc&) {
