@@ -187,6 +187,13 @@ TEST(EstimateRecip, APositionTakesItsFirstUnmaskedShot) {
     EXPECT_NEAR(pf.XYVALUES(1, 2, 1), 4.0f * 500.0f / std::sqrt(2000.0f * 2000.0f - 500.0f * 500.0f),
                 1e-4);
 
+    // On a dipping refractor the X-Y value is that of the midpoint 24.
+    const LAYERMODEL dip = tv::test::dipping_two_layer(5.0f);
+    PICKFILE d = tv::test::synthetic_spread(dip, {0, 0, 48}, 0.0f, 48.0f, 2.0f);
+    sort_and_estimate(d, dip);
+    EXPECT_FLOAT_EQ(d.XYVALUES(1, 2, 1), XYVALUE(dip, 24.0f, 1));
+    EXPECT_GT(std::fabs(XYVALUE(dip, 24.0f, 1) - XYVALUE(dip, 0.0f, 1)), 0.5f);
+
     // Both directions: the reverse time carries the uphole time of the shot at 48.
     PICKFILE up = tv::test::synthetic_spread(earth, {0, 0, 48}, 0.0f, 48.0f, 2.0f);
     up.SHOTS[2].UPHOLE = 3.0f;
