@@ -477,6 +477,16 @@ TEST_F(Estimation, KeptLayerTable) {
     EXPECT_EQ(dialog.shown_vel, (std::vector<float>{1111.0f, 8.0f}));
 }
 
+TEST_F(Estimation, MoreLayersThanTheTableHolds) {
+    // The layer table and the dialog's grids hold 40 boundaries.
+    PICKFILE pf = line_0_46();
+    LAYERMODEL m;
+    ASSERT_EQ(estimate(pf, m, 45, 4, 0.0f), 0);
+    EXPECT_EQ(m.NBOD, tv::kLayerTableSize);
+    EXPECT_EQ(dialog.shown_depth.size(), 40u);
+    EXPECT_TRUE(ModelIsValid(m));
+}
+
 TEST_F(Estimation, RefitKeepsVelocitiesAndTakesTheMeanDepth) {
     // Boundary nodes 10, 12 and 14 below a level reference: rebuilt 12 below.
     PICKFILE pf = hand_spread({shot(0.0f, {0.0f, 2.0f, 4.0f}, {1.0f, 5.0f, 9.0f})}, 2.0f);
