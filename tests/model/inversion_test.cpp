@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "library/message_box.h"
 #include "model/forward.h"
 #include "model/inversion.h"
+#include "model/model_dialogs.h"
+#include "model/model_estimation.h"
+#include "model/topography.h"
 #include "model/noise.h"
 #include "tests/model/inversion_test_support.h"
 #include "tests/model/model_fixtures.h"
@@ -573,6 +577,76 @@ TEST_F(Inversion, ATrialLeavesTheModelAtTheIterationsStartBitForBit) {
     }
     EXPECT_EQ(std::vector<int>(t::cursor_log().begin(), t::cursor_log().begin() + 2),
               (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Inversion, EstimatedModelsInvertToTheEarth) {
+    struct Case {
+        const char* name;
+        Recovery truth;
+        float vbkg;
+        std::vector<float> vel, depth;  // the answers to the layer dialog
+    };
+    const std::vector<Recovery> r = recoveries();
+    const Case cases[] = {
+        {"A", r[0], 550.0f, {2200.0f}, {12.0f}},
+        {"B", r[1], 550.0f, {1350.0f, 3300.0f}, {6.0f, 18.0f}},
+        {"C", r[2], 550.0f, {2200.0f}, {12.0f}},
+    };
+    for (const Case& c : cases) {
+        const LAYERMODEL truth = node_model(c.truth.vbkg, c.truth.vbod, c.truth.depths);
+        PICKFILE pf = survey_spread();
+        pf.GEOSPACE = 5.0f;
+        tv::run_forward(pf, truth, true, nullptr, nullptr);
+        for (SHOTTIMES& s : pf.SHOTS) {
+            for (int g = 0; g < s.NGEO; ++g) s.TRTIMES[g] = s.SYNTIMES[g];
+        }
+        LAYERMODEL m;
+        int status = 0;
+        MAKETOPO(pf, m, true, status);
+        tv::ModelDialogs d;
+        d.layer_parameters = [&](float& vbkg, std::span<float> vel, std::span<float> depth,
+                                 int count, int& st) {
+            ASSERT_EQ(count, static_cast<int>(c.vel.size()));
+            vbkg = c.vbkg;
+            for (int i = 0; i < count; ++i) {
+                vel[i] = c.vel[i];
+                depth[i] = c.depth[i];
+            }
+            st = 0;
+        };
+        tv::set_model_dialogs(d);
+        float f = 0.0f;
+        status = 0;
+        MAKELAYERS(pf, m, static_cast<int>(c.vel.size()) + 1, 4, f, false, false, true, status);
+        tv::reset_model_dialogs();
+        ASSERT_EQ(status, 0) << c.name;
+        ASSERT_EQ(m.IV2[0] - m.IV1[0] - 3, 11) << c.name;
+        MORE_STEPS(pf, m, bdaxes, ttaxes, INVCONTROL{0.999f, 0.0f, 20}, status);
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_TRUE(tv::test::ModelIsValid(m)) << c.name;
+        EXPECT_NEAR(m.VBKG, c.truth.vbkg, 0.01f * c.truth.vbkg) << c.name;
+        for (std::size_t i = 0; i < c.truth.vbod.size(); ++i) {
+            EXPECT_NEAR(m.VBOD[i], c.truth.vbod[i], 0.01f * c.truth.vbod[i]) << c.name;
+        }
+        for (std::size_t i = 0; i < c.truth.depths.size(); ++i) {
+            for (int k = 0; k < 11; ++k) {
+                EXPECT_NEAR(depth(m, static_cast<int>(i) + 1, k), c.truth.depths[i][k],
+                            0.02f * c.truth.depths[i][k])
+                    << c.name << " boundary " << i + 1 << " node " << k;
+            }
+        }
+        std::printf("[ estimate and invert %s ] rms %.4f ms, VBKG %.2f, VBOD", c.name, pf.RMSERR,
+                    m.VBKG);
+        for (int i = 0; i < m.NBOD; ++i) std::printf(" %.2f", m.VBOD[i]);
+        std::printf(", depths at 0/100/200:");
+        for (int i = 1; i <= m.NBOD; ++i)
+            std::printf(" %.3f/%.3f/%.3f", depth(m, i, 0), depth(m, i, 5), depth(m, i, 10));
+        std::printf("\n");
+    }
 }
 
 }  // namespace
