@@ -108,6 +108,15 @@ bool at_shot_position(float x, float p, float dx) {
     return std::fabs(x - p) / dx <= 0.25f;
 }
 
+int first_shot_at(const PICKFILE& spread, float p) {
+    const int n = std::min(spread.NSHOTS, static_cast<int>(spread.SHOTS.size()));
+    for (int s = 0; s < n; ++s) {
+        const SHOTTIMES& shot = spread.SHOTS[s];
+        if (!shot.LSHOTMASK && at_shot_position(shot.SHOTX, p, spread.GEOSPACE)) return s + 1;
+    }
+    return 0;
+}
+
 void insert_point(SHOTTIMES& half, float x, float t, int layer) {
     const int n = half.NGEO;
     const float* pos = half.OFFSETS.data();

@@ -68,6 +68,10 @@ namespace tv {
 // The shot position x is at the position p for the spacing dx.
 bool at_shot_position(float x, float p, float dx);
 
+// The first unmasked shot of the spread at the position p (1-based), whose
+// depth and uphole time stand for the position; 0 when no shot is there.
+int first_shot_at(const PICKFILE& spread, float p);
+
 // Fills the half (emptied first) with the unmasked points of every unmasked
 // shot with points at p, in stored order: forward, each shot's points at or
 // beyond its own position; reverse, its points at or before it, taken from

@@ -118,14 +118,7 @@ ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
         pf.RMSERR = 0.0f;
         pf.AVGERR = 0.0f;
     }
-    if (pf.NLAYERS != nlayers) {
-        // The shot-pair tables are laid out by the layer count.
-        pf.RECIP.clear();
-        pf.XYVALUES.clear();
-        pf.KOLOR.clear();
-        pf.LRECIP = false;
-    }
-    pf.NLAYERS = nlayers;
+    tv::set_layer_count(pf, nlayers);
     return summary;
 }
 

@@ -22,7 +22,6 @@ struct Surface {
     int n = 0;         // NTOPO
     int capacity = 0;  // entries the table may use, closing points included
     std::vector<float> x, z, east, north;
-    bool made = false;  // the arrays were made afresh (coordinates lost)
 
     // Makes the arrays with `size` entries, filled as a fresh table is, and
     // carries the n surface points over.
@@ -33,12 +32,14 @@ struct Surface {
         std::vector<float> nn(static_cast<std::size_t>(size), kNoCoordinate);
         std::copy_n(x.begin(), n, nx.begin());
         std::copy_n(z.begin(), n, nz.begin());
+        // Imported map coordinates go with their points.
+        std::copy_n(east.begin(), std::min<std::size_t>(east.size(), n), ne.begin());
+        std::copy_n(north.begin(), std::min<std::size_t>(north.size(), n), nn.begin());
         x.swap(nx);
         z.swap(nz);
         east.swap(ne);
         north.swap(nn);
         capacity = size;
-        made = true;
     }
 
     void offer(float px, float pz) {
@@ -50,6 +51,8 @@ struct Surface {
         ++n;
         INSRTF(x.data(), p, n, px);
         INSRTF(z.data(), p, n, pz);
+        INSRTF(east.data(), p, n, kNoCoordinate);
+        INSRTF(north.data(), p, n, kNoCoordinate);
     }
 
     void close() {
@@ -94,6 +97,8 @@ void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status) 
             s.capacity = s.n;
             const auto need = static_cast<std::size_t>(s.n);
             if (s.x.size() < need || s.z.size() < need) return;
+            s.east.resize(std::max(s.east.size(), need), kNoCoordinate);
+            s.north.resize(std::max(s.north.size(), need), kNoCoordinate);
         }
         const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
         for (int i = 0; i < nshots; ++i) {
@@ -111,7 +116,15 @@ void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status) 
         model.ZTOPO = std::move(s.z);
         model.XEAST = std::move(s.east);
         model.YNORTH = std::move(s.north);
-        if (s.made) model.map_coordinates = false;
+        if (rebuild) {
+            model.map_coordinates = false;
+        } else {
+            // The switch follows the coordinates the merged table holds.
+            bool any = false;
+            for (int k = 0; k < model.NTOPO; ++k)
+                if (model.XEAST[k] < 1.0e10f || model.YNORTH[k] < 1.0e10f) any = true;
+            model.map_coordinates = any;
+        }
     } catch (const std::bad_alloc&) {
         // The model keeps the topography it had.
     } catch (const std::length_error&) {

@@ -12,11 +12,13 @@
 // not nearly equal (LNLYEQ) to the stored position just below it. The surface
 // stays ascending in x and is closed by the four far points of the record.
 //
-// rebuild true builds the table afresh (capacity 1000 entries); false merges
-// the spread's points into the table the model holds. The arrays grow by 1000
-// entries when full; whenever they are made, XEAST and YNORTH are filled with
-// 1.0e20, XTOPO and ZTOPO with 0, and the model's map-coordinates switch is
-// cleared. With no surface point at the end (NTOPO 0) the closing points are
+// rebuild true builds the table afresh (capacity 1000 entries, no map
+// coordinates, the model's map-coordinates switch cleared); false merges the
+// spread's points into the table the model holds. The arrays grow by 1000
+// entries when full. XEAST and YNORTH go with their points through every
+// insertion and growth; a new point has 1.0e20 (none) there, and after a
+// merge the switch is true exactly when some point has a coordinate below
+// 1.0e10. With no surface point at the end (NTOPO 0) the closing points are
 // not written.
 //
 // status is the caller's flag and is left as it is: the routine shows no

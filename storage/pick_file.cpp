@@ -233,3 +233,17 @@ int tv::grow_shot_arrays(SHOTTIMES& shot, int n) {
     shot.NGEOARRAYS = kGeoArrayCount;
     return 0;
 }
+
+namespace tv {
+
+void set_layer_count(PICKFILE& pf, int nlayers) {
+    if (pf.NLAYERS != nlayers) {
+        pf.RECIP.clear();
+        pf.XYVALUES.clear();
+        pf.KOLOR.clear();
+        pf.LRECIP = false;
+    }
+    pf.NLAYERS = nlayers;
+}
+
+}  // namespace tv

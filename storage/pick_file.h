@@ -318,6 +318,10 @@ inline int shot_capacity(const SHOTTIMES& shot) {
     return shot.NGEOARRAYS > 0 ? static_cast<int>(shot.GEOLOCE.size()) : 0;
 }
 
+// Sets NLAYERS. A change of the count releases RECIP, XYVALUES and KOLOR,
+// which are laid out by it, and clears LRECIP.
+void set_layer_count(PICKFILE& pf, int nlayers);
+
 // Makes all twelve geophone arrays exist with at least n entries, keeping
 // the entries they hold; new entries are 0 (false for LMASK). Never shrinks.
 // Returns 0, or -1 when an array could not be created; the shot is then

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kit/testing.h"
+#include "model/shot_positions.h"
 #include "tests/grm/main_window_fixture.h"
 #include "tests/grm/grm_spreads.h"
 #include "tests/storage/alloc_failure.h"
@@ -18,10 +19,18 @@ namespace t = tv::testing;
 
 // The flat two-layer earth with shots every 50 m over geophones 0..200 (5 m),
 // and its shot-position tables.
+// The position tables as Estimate Reciprocal Times and GRM Interpretation
+// build them.
+void sort_shots(PICKFILE& pf) {
+    bool error = false;
+    SORTSHOTS(pf, error);
+    ASSERT_FALSE(error);
+}
+
 PICKFILE flat_spread() {
     PICKFILE pf = tv::test::synthetic_spread(tv::test::flat_two_layer(),
                                              {0, 50, 100, 150, 200}, 0.0f, 200.0f, 5.0f);
-    tv::test::set_position_tables(pf);
+    sort_shots(pf);
     return pf;
 }
 
@@ -102,7 +111,7 @@ TEST_F(ModelVelocities, VelocitiesWithoutAFitKeepTheirValues) {
     for (const Case& c : cases) {
         PICKFILE spread = flat_spread();
         c.change(spread);
-        tv::test::set_position_tables(spread);
+        sort_shots(spread);
         LAYERMODEL m = starting_model();
         GRMVEL(spread, m);
         EXPECT_NEAR(m.VBKG, c.vbkg, 0.01f) << c.what;

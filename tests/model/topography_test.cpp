@@ -149,9 +149,19 @@ TEST(MakeTopo, MergeKeepsPointsAndGrowsOnFirstAddition) {
     EXPECT_EQ(head(m.XTOPO, 4), (std::vector<float>{0, 10, 20, 30}));
     EXPECT_EQ(head(m.ZTOPO, 4), (std::vector<float>{1, 5, 2, 3}));
     EXPECT_EQ(m.XTOPO.size(), 2u + 1000u);  // NTOPO + 1000 at the first addition
-    EXPECT_EQ(m.XEAST, std::vector<float>(1002, 1.0e20f));
-    EXPECT_FALSE(m.map_coordinates);
+    // Imported coordinates stay with their points; new points have none.
+    ASSERT_EQ(m.XEAST.size(), 1002u);
+    EXPECT_EQ(head(m.XEAST, 5), (std::vector<float>{500.0f, 1.0e20f, 500.0f, 1.0e20f, 1.0e20f}));
+    EXPECT_EQ(head(m.YNORTH, 4), (std::vector<float>{600.0f, 1.0e20f, 600.0f, 1.0e20f}));
+    EXPECT_TRUE(m.map_coordinates);
     expect_closed(m);
+
+    // A merge into a table without coordinates leaves the switch off.
+    LAYERMODEL plain;
+    tv::test::set_topography(plain, {0.0f, 20.0f}, {1.0f, 2.0f});
+    plain.map_coordinates = true;
+    MAKETOPO(more, plain, false, status);
+    EXPECT_FALSE(plain.map_coordinates);
 }
 
 TEST(MakeTopo, GrowsPastItsCapacity) {

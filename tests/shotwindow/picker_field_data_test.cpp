@@ -15,46 +15,14 @@
 #include "formats/trace_file_ui.h"
 #include "shotwindow/picker_records.h"
 #include "storage/shot_record.h"
+#include "tests/common/hand_picks.h"
 #include "tests/common/testdata.h"
 
 namespace {
 
-struct HandPicks {
-    std::vector<float> position;                 // point positions, 1-based index - 1
-    std::map<std::pair<int, int>, float> time;   // (shot point, geophone point) -> seconds
-};
-
-HandPicks read_sgt(const std::string& path) {
-    HandPicks h;
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    const int npoints = std::stoi(line);
-    std::getline(in, line);  // column names
-    for (int i = 0; i < npoints && std::getline(in, line); ++i) {
-        std::istringstream w(line);
-        float x = 0, y = 0;
-        w >> x >> y;
-        h.position.push_back(x);
-    }
-    std::getline(in, line);
-    const int n = std::stoi(line);
-    std::getline(in, line);
-    for (int i = 0; i < n && std::getline(in, line); ++i) {
-        std::istringstream w(line);
-        int s = 0, g = 0;
-        float t = 0;
-        w >> s >> g >> t;
-        h.time[{s, g}] = t;
-    }
-    return h;
-}
-
-int point_at(const HandPicks& h, float x) {
-    for (std::size_t i = 0; i < h.position.size(); ++i)
-        if (std::fabs(h.position[i] - x) < 0.01f) return static_cast<int>(i) + 1;
-    return 0;
-}
+using tv::test::HandPicks;
+using tv::test::point_at;
+using tv::test::read_sgt;
 
 TEST(PickerFieldData, CreateSpreadPicksLandNearTheHandPicks) {
     TV_REQUIRE_TESTDATA();

@@ -1,0 +1,102 @@
+#include "dialogs/layer_edit_dialogs.h"
+
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+
+namespace {
+
+// Loads the dialog; false (and nothing shown) when it cannot be had.
+bool load(int dialog) {
+    InfoError(1);
+    WDialogLoad(dialog);
+    if (InfoError(1) != 0) return false;
+    WDialogSelect(dialog);
+    return true;
+}
+
+// Shows the current dialog modally; true when it ended with OK.
+bool confirmed() {
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    return WInfoDialog(1) == 1;
+}
+
+// A layer field: the proposal (the number of layers when outside 1..count)
+// within the range 1..count.
+void put_layer(int field, int pos, int count) {
+    if (pos < 1 || pos > count) pos = count;
+    WDialogRangeInteger(field, 1, count);
+    WDialogPutInteger(field, pos);
+}
+
+}  // namespace
+
+void ADDPARMS(int& pos, int nmax, float& vel, float& thick) {
+    if (!load(tv::kAddLayerDialog)) {
+        pos = 0;
+        return;
+    }
+    put_layer(tv::kAddLayerField, pos, nmax);
+    KSPUTREAL(tv::kAddVelocityField, vel);
+    KSPUTREAL(tv::kAddThicknessField, thick);
+    if (confirmed()) {
+        WDialogGetReal(tv::kAddVelocityField, vel);
+        WDialogGetReal(tv::kAddThicknessField, thick);
+        WDialogGetInteger(tv::kAddLayerField, pos);
+    } else {
+        pos = 0;
+    }
+    WDialogUnload();
+}
+
+void DELPARMS(int& pos, int nbod) {
+    if (!load(tv::kDeleteLayerDialog)) {
+        pos = 0;
+        return;
+    }
+    put_layer(tv::kDeleteLayerField, pos, nbod);
+    if (confirmed()) {
+        WDialogGetInteger(tv::kDeleteLayerField, pos);
+    } else {
+        pos = 0;
+    }
+    WDialogUnload();
+}
+
+void SPLPARMS(int& pos, int nbod, int& status) {
+    status = -1;
+    if (!load(tv::kSplitLayerDialog)) {
+        pos = 0;
+        return;
+    }
+    put_layer(tv::kSplitLayerField, pos, nbod);
+    if (confirmed()) {
+        WDialogGetInteger(tv::kSplitLayerField, pos);
+        status = 0;
+    } else {
+        pos = 0;
+    }
+    WDialogUnload();
+}
+
+void RESPARMS(int& n) {
+    if (!load(tv::kResampleDialog)) return;
+    WDialogRangeInteger(tv::kResampleField, tv::kResampleLowest, tv::kResampleHighest);
+    WDialogPutInteger(tv::kResampleField, n);
+    if (confirmed()) WDialogGetInteger(tv::kResampleField, n);
+    WDialogUnload();
+}
+
+namespace tv {
+
+void install_layer_edit_dialogs(ModelDialogs& dialogs) {
+    dialogs.add_layer = [](int& layer, int count, float& velocity, float& thickness) {
+        ADDPARMS(layer, count, velocity, thickness);
+    };
+    dialogs.delete_layer = [](int& layer, int count) { DELPARMS(layer, count); };
+    dialogs.split_layer = [](int& layer, int count, int& status) {
+        SPLPARMS(layer, count, status);
+    };
+    dialogs.resample_layers = [](int& points) { RESPARMS(points); };
+}
+
+}  // namespace tv

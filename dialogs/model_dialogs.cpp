@@ -1,0 +1,215 @@
+#include "dialogs/model_dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dialogs/layer_edit_dialogs.h"
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+#include "library/message_box.h"
+#include "model/model_dialogs.h"
+#include "model/model_estimation.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kLayersField = 1002;
+constexpr int kFollowBar = 1004;
+constexpr int kPerNodeField = 1008;
+constexpr int kMetres = 1127;
+constexpr int kFeet = 1128;
+constexpr int kSmallest = 1338;
+constexpr int kMostCommon = 1340;
+constexpr int kLargest = 1341;
+constexpr int kSurfaceField = 1217;
+constexpr int kVelocityGrid = 1002;
+constexpr int kDepthGrid = 1004;
+constexpr int kIterationsField = 1021;
+constexpr int kRatioField = 1022;
+constexpr int kFloorField = 1024;
+constexpr int kEditorGrid = 1028;
+constexpr int kEditorRows = 50;
+constexpr const char* kVelocityPattern = "(F8.1)";
+
+bool is_feet(std::string_view units) {
+    while (!units.empty() && units.back() == ' ') units.remove_suffix(1);
+    return units == "(ft)";
+}
+
+// Shows the current dialog modally and tells whether OK ended it.
+bool show_modal() {
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    return WInfoDialog(1) == kOk;
+}
+
+int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }
+
+}  // namespace
+
+void RIPARMS(int& nlayers, int& per_node, float& f, std::string& units, int& igspace,
+             int& status) {
+    WMessageEnable(MSG_PUSH_BUTTON, 1);
+    WMessageEnable(MSG_CLOSE_REQUEST, 1);
+    WDialogLoad(tv::kModelEstimationDialog);
+    WDialogRangeInteger(kLayersField, 2, tv::kMostLayers);
+    const int shown_layers = nlayers >= 2 && nlayers <= tv::kMostLayers ? nlayers : 2;
+    const int shown_per_node = per_node >= 1 ? per_node : 1;
+    const float shown_f = std::clamp(std::isnan(f) ? 0.0f : f, 0.0f, 1.0f);
+    WDialogPutInteger(kLayersField, shown_layers);
+    WDialogPutTrackBar(kFollowBar, static_cast<int>(std::lround(100.0f * shown_f)));
+    WDialogPutInteger(kPerNodeField, shown_per_node);
+    WDialogPutRadioButton(is_feet(units) ? kFeet : kMetres);
+    WDialogPutRadioButton(igspace < 0 ? kSmallest : igspace > 0 ? kLargest : kMostCommon);
+    if (show_modal()) {
+        int position = 0, unit = 0, spacing = 0;
+        WDialogGetInteger(kLayersField, nlayers);
+        WDialogGetInteger(kPerNodeField, per_node);
+        WDialogGetTrackBar(kFollowBar, position);
+        f = static_cast<float>(position) / 100.0f;
+        WDialogGetRadioButton(kMetres, unit);
+        units = std::string(unit == 2 ? tv::kUnitsFeet : tv::kUnitsMetres);
+        WDialogGetRadioButton(kSmallest, spacing);
+        igspace = spacing - 2;
+        status = 0;
+    } else {
+        status = -1;
+    }
+    WDialogUnload();
+}
+
+void NLAYERSDLG(PICKFILE& pf, int& status) {
+    WMessageEnable(MSG_PUSH_BUTTON, 1);
+    WMessageEnable(MSG_CLOSE_REQUEST, 1);
+    WDialogLoad(tv::kNumberOfLayersDialog);
+    WDialogPutInteger(kLayersField, pf.NLAYERS >= 2 ? pf.NLAYERS : 2);
+    WDialogPutRadioButton(is_feet(pf.UNITS) ? kFeet : kMetres);
+    if (show_modal()) {
+        int count = 0, unit = 0;
+        WDialogGetInteger(kLayersField, count);
+        WDialogGetRadioButton(kMetres, unit);
+        // The pick file keeps its unit text without the padding.
+        pf.UNITS = unit == 2 ? "(ft)" : "(m)";
+        tv::set_layer_count(pf, count);
+        status = 0;
+    } else {
+        status = -1;
+    }
+    WDialogUnload();
+}
+
+void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<float> depths,
+              int count, int& status) {
+    const int n = std::min({clamp_rows(count), static_cast<int>(velocities.size()),
+                            static_cast<int>(depths.size())});
+    WDialogLoad(tv::kLayerParametersDialog);
+    WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
+    WGridRows(kVelocityGrid, n);
+    WGridRows(kDepthGrid, n);
+    WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
+    WGridPutReal(kDepthGrid, 1, depths.data(), n, kVelocityPattern);
+    status = -1;
+    std::vector<float> typed(static_cast<std::size_t>(n));
+    while (show_modal()) {
+        WGridGetReal(kDepthGrid, 1, typed.data(), n);
+        bool ordered = true;
+        for (int i = 0; i + 1 < n && ordered; ++i)
+            if (typed[i] > typed[i + 1]) ordered = false;
+        if (!ordered) {
+            // The dialog stays loaded with what the user typed.
+            WINWRN(tv::kDepthOrderWarning);
+            WDialogSelect(tv::kLayerParametersDialog);
+            continue;
+        }
+        std::copy(typed.begin(), typed.end(), depths.begin());
+        WDialogGetReal(kSurfaceField, surface_velocity);
+        WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
+        status = 0;
+        break;
+    }
+    WDialogUnload();
+    WMessageEnable(MSG_PUSH_BUTTON, 1);
+}
+
+void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, int& status) {
+    const int n = std::min(clamp_rows(count), static_cast<int>(velocities.size()));
+    WDialogLoad(tv::kLayerVelocitiesDialog);
+    WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
+    WGridRows(kVelocityGrid, n);
+    WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
+    if (show_modal()) {
+        WDialogGetReal(kSurfaceField, surface_velocity);
+        WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
+        status = 0;
+    } else {
+        status = -1;
+    }
+    WDialogUnload();
+    WMessageEnable(MSG_PUSH_BUTTON, 1);
+}
+
+void INVPARMS(int& status, INVCONTROL& control) {
+    WDialogLoad(tv::kInversionDialog);
+    WDialogRangeInteger(kIterationsField, 0, 2000);
+    WDialogRangeReal(kRatioField, 0.8f, 0.999f);
+    WDialogRangeReal(kFloorField, 0.0f, 100.0f);
+    const bool iterations_ok = control.MAXITER >= 0 && control.MAXITER <= 2000;
+    const bool ratio_ok = control.RATIO >= 0.8f && control.RATIO <= 0.999f;
+    const bool floor_ok = control.FLOOR >= 0.0f && control.FLOOR <= 100.0f;
+    WDialogPutInteger(kIterationsField, iterations_ok ? control.MAXITER : 2);
+    KSPUTREAL(kRatioField, ratio_ok ? control.RATIO : 0.9f);
+    KSPUTREAL(kFloorField, floor_ok ? control.FLOOR : 1.0f);
+    if (show_modal()) {
+        WDialogGetInteger(kIterationsField, control.MAXITER);
+        WDialogGetReal(kRatioField, control.RATIO);
+        WDialogGetReal(kFloorField, control.FLOOR);
+        status = 0;
+    } else {
+        status = -1;
+    }
+    WDialogUnload();
+}
+
+void VELEDIT(LAYERMODEL& model, int& status) {
+    const int rows = std::clamp(model.NBOD + 1, 1, kEditorRows);
+    std::vector<int> layer(static_cast<std::size_t>(rows));
+    std::vector<float> velocity(static_cast<std::size_t>(rows));
+    std::vector<int> free(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        layer[r] = r;
+        velocity[r] = r == 0 ? model.VBKG
+                             : (r - 1 < static_cast<int>(model.VBOD.size()) ? model.VBOD[r - 1] : 0.0f);
+        free[r] = r < static_cast<int>(model.LVFIX.size()) && model.LVFIX[r] ? 1 : 0;
+    }
+    WDialogLoad(tv::kVelocityEditorDialog);
+    WGridRows(kEditorGrid, rows);
+    WGridPutInteger(kEditorGrid, 1, layer.data(), rows);
+    WGridPutReal(kEditorGrid, 2, velocity.data(), rows, kVelocityPattern);
+    WGridPutCheckBox(kEditorGrid, 3, free.data(), rows);
+    if (show_modal()) {
+        WGridGetReal(kEditorGrid, 2, velocity.data(), rows);
+        WGridGetCheckBox(kEditorGrid, 3, free.data(), rows);
+        model.VBKG = velocity[0];
+        for (int r = 1; r < rows && r - 1 < static_cast<int>(model.VBOD.size()); ++r)
+            model.VBOD[r - 1] = velocity[r];
+        for (int r = 0; r < rows && r < static_cast<int>(model.LVFIX.size()); ++r)
+            model.LVFIX[r] = free[r] != 0;
+        status = 0;
+    } else {
+        status = -1;
+    }
+    WDialogUnload();
+}
+
+namespace tv {
+
+void install_model_dialogs() {
+    ModelDialogs d;
+    d.layer_parameters = [](float& vs, std::span<float> v, std::span<float> z, int n, int& st) {
+        LYRPARMS(vs, v, z, n, st);
+    };
+    install_layer_edit_dialogs(d);
+    set_model_dialogs(d);
+}
+
+}  // namespace tv

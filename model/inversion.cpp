@@ -1,0 +1,422 @@
+// The inversion run and one iteration of it.
+#include "model/inversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "kit/kit.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "library/numeric.h"
+#include "model/forward.h"
+
+namespace tv {
+namespace {
+
+InversionView installed_view;
+
+constexpr std::size_t kActivityLength = 34;
+
+// A time that counts: strictly between 0 and 1.0e10.
+bool present(float t) { return t > 0.0f && t < 1.0e10f; }
+
+void put_text(int field, const std::string& text) {
+    WDialogPutString(field, text);
+    InfoError(1);
+}
+
+void put_real(int field, float value) {
+    WDialogPutReal(field, value, kInversionNumberPattern);
+    InfoError(1);
+}
+
+void put_progress(int value) {
+    WDialogPutProgressBar(kInversionProgress, value);
+    InfoError(1);
+}
+
+int points_of(const PICKFILE& pf) {
+    int n = 0;
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 0; s < nshots; ++s) n += std::max(0, pf.SHOTS[s].NGEO);
+    return n;
+}
+
+// What the pick file held after the iteration's starting forward run, beyond
+// the synthetic times (which SYNBEST keeps).
+struct PickState {
+    float rms = 0.0f;
+    float average = 0.0f;
+    int nlayers = 0;
+    std::vector<Logical> calcflag;
+
+    void take(const PICKFILE& pf) {
+        rms = pf.RMSERR;
+        average = pf.AVGERR;
+        nlayers = pf.NLAYERS;
+        calcflag.assign(pf.CALCFLAG.begin(), pf.CALCFLAG.end());
+    }
+    void restore_flags(PICKFILE& pf) const {
+        std::copy(calcflag.begin(), calcflag.end(), pf.CALCFLAG.begin());
+    }
+};
+
+// Puts the pick file back to the model the iteration started from (with the
+// model itself).
+void back_to_start(PICKFILE& pf, LAYERMODEL& model, const InversionWork& work,
+                   const PickState& start) {
+    work.start.restore(model);
+    pf.RMSERR = start.rms;
+    pf.AVGERR = start.average;
+    pf.NLAYERS = start.nlayers;
+    start.restore_flags(pf);
+    put_synthetic_times(pf, work.SYNBEST);
+}
+
+}  // namespace
+
+std::string activity_text(std::string_view text) {
+    std::string s(text.substr(0, std::min(text.size(), kActivityLength)));
+    s.resize(kActivityLength, ' ');
+    return s;
+}
+
+std::string iteration_text(int iteration, int maxiter) {
+    return activity_text("Iteration " + IFmtWriteI(iteration, 3) + " of " + IFmtWriteI(maxiter, 3));
+}
+
+std::string derivative_text(int j, int npar) {
+    return activity_text("Partial Derivative " + IFmtWriteI(j, 5) + " of " + IFmtWriteI(npar, 5));
+}
+
+void set_inversion_view(InversionView view) { installed_view = std::move(view); }
+const InversionView& inversion_view() { return installed_view; }
+void reset_inversion_view() { installed_view = InversionView{}; }
+
+int counted_residuals(const PICKFILE& pf) {
+    int n = 0;
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s];
+        if (shot.LSHOTMASK) continue;
+        for (int g = 0; g < shot.NGEO; ++g) {
+            if (shot.SYNTIMES[g] >= 1.0e20f || isMissingLib(shot.TRTIMES[g]) || shot.LMASK[g])
+                continue;
+            ++n;
+        }
+    }
+    return n;
+}
+
+void copy_synthetic_times(const PICKFILE& pf, std::vector<float>& times) {
+    std::size_t k = 0;
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s];
+        for (int g = 0; g < shot.NGEO && k < times.size(); ++g) times[k++] = shot.SYNTIMES[g];
+    }
+}
+
+void put_synthetic_times(PICKFILE& pf, const std::vector<float>& times) {
+    std::size_t k = 0;
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 0; s < nshots; ++s) {
+        SHOTTIMES& shot = pf.SHOTS[s];
+        for (int g = 0; g < shot.NGEO && k < times.size(); ++g) shot.SYNTIMES[g] = times[k++];
+    }
+}
+
+bool inversion_cancelled(PICKFILE& pf, LAYERMODEL& model, AXISREC& ttaxes, AXISREC& bdaxes) {
+    int type = MSG_NONE;
+    WinMessage msg;
+    const bool cancelled = LKILL(0, type, msg);
+    if ((type == MSG_RESIZE || type == MSG_EXPOSE) && installed_view.step) {
+        installed_view.step(pf, model, ttaxes, bdaxes);
+    }
+    return cancelled;
+}
+
+bool inversion_should_stop(const INVCONTROL& control, float old_rms, float new_rms) {
+    return new_rms > control.RATIO * old_rms || control.FLOOR > new_rms;
+}
+
+void smoothing_weights(LAYERMODEL& model, InversionWork& work, int j) {
+    // PARPNT leaves the body alone for a body velocity: it carries over.
+    int& ib = inversion_scalars().IB;
+    int n = j;
+    PARPNT(model, n, ib);
+    const int k = j - 1;
+    if (n == 0 || ib < 1 || ib > model.NBOD || !model.LAYER[ib - 1]) {
+        work.WDIAG[k] = 1.0f;
+        return;
+    }
+    if (n > model.IV1[ib - 1]) {
+        work.WPREV[k] -= 0.5f;
+        work.WDIAG[k] += 0.5f;
+    }
+    if (n < model.IV2[ib - 1] - 4) {
+        work.WNEXT[k] -= 0.5f;
+        work.WDIAG[k] += 0.5f;
+    }
+}
+
+StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes) {
+    StepOutcome out;
+    InversionScalars& s = inversion_scalars();
+    if (model.NBOD < 1) {
+        s.MAXPAR = 0;
+        return out;
+    }
+    s.MAXPAR = count_free_flags(model);
+    if (s.MAXPAR == 0) {
+        WINWRN(kZeroParameters);
+        out.stop = true;
+        out.status = -1;
+        return out;
+    }
+    InversionWork work;
+    try {
+        work.PAR.resize(s.MAXPAR);
+        work.DPAR.resize(s.MAXPAR);
+        work.PSTEP.resize(s.MAXPAR);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kOneStepNoMemory);
+        out.status = -1;
+        return out;
+    }
+    GETPAR(model, pf, work);
+    if (s.NPAR == 0) {
+        WINWRN(kZeroParameters);
+        out.stop = true;
+        out.status = -1;
+        return out;
+    }
+    if (s.NPAR > s.MAXPAR) {
+        std::string text = " NUMBER OF PARAMETERS MUST BE .LE. " + IFmtWriteI(s.MAXPAR, 4);
+        text.resize(79, ' ');
+        WINMSG(text);
+        out.stop = true;
+        out.status = -1;
+        return out;
+    }
+    out.stop = false;
+    const int npar = s.NPAR;
+    const std::size_t np = static_cast<std::size_t>(npar);
+    PickState start;
+    try {
+        work.NDATA = points_of(pf);
+        const std::size_t nd = static_cast<std::size_t>(work.NDATA);
+        work.JAC.resize(nd * np);
+        work.RESID.resize(nd);
+        work.COUNTED.resize(nd);
+        work.ATA.resize(np * np);
+        work.PARBEST.resize(np);
+        work.ATR.resize(np);
+        work.SYNBEST.resize(nd);
+        work.WPREV.assign(np, 0.0f);
+        work.WDIAG.assign(np, 0.0f);
+        work.WNEXT.assign(np, 0.0f);
+        work.ATAP.reserve(np * (np + 1));
+        work.PARSAVE.reserve(np);
+        work.start.take(model);
+        start.calcflag.reserve(pf.CALCFLAG.size());
+    } catch (const std::bad_alloc&) {
+        WINMSG(kOneStepNoMemory);
+        out.status = -1;
+        return out;
+    }
+    const InversionView& view = installed_view;
+    if (view.model) view.model(bdaxes, pf, model);
+    put_text(kInversionActivity, activity_text(kOneStepActivity));
+    put_progress(5);
+    WindowOutText(kErrorLabelX, kErrorLabelY, kErrorLabel);
+
+    int status = 0;
+    CALCMRG(pf, model, bdaxes, false, false, status);
+    if (status == -1) {
+        out.status = -1;
+        return out;
+    }
+    if (status == 1 || inversion_cancelled(pf, model, ttaxes, bdaxes)) {
+        out.status = 1;
+        return out;
+    }
+    if (counted_residuals(pf) == 0) {
+        WINMSG(kNoObservedTimes);
+        out.stop = true;
+        out.status = -1;
+        return out;
+    }
+    s.BESTRMS = pf.RMSERR;
+    out.worked = true;
+    out.start_rms = pf.RMSERR;
+    start.take(pf);
+    work.AVGBEST = pf.AVGERR;
+    put_real(kInversionBest, s.BESTRMS);
+
+    // Residuals of the points that take part in the fit.
+    {
+        std::size_t k = 0;
+        const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+        for (int is = 0; is < nshots; ++is) {
+            const SHOTTIMES& shot = pf.SHOTS[is];
+            for (int g = 0; g < shot.NGEO; ++g, ++k) {
+                const float t = shot.TRTIMES[g];
+                const float syn = shot.SYNTIMES[g];
+                const bool counted =
+                    !shot.LSHOTMASK && !shot.LMASK[g] && present(t) && present(syn);
+                work.COUNTED[k] = counted;
+                work.RESID[k] = counted ? t - syn : 0.0f;
+                work.SYNBEST[k] = syn;
+            }
+        }
+    }
+
+    std::copy(work.PAR.begin(), work.PAR.begin() + npar, work.PARBEST.begin());
+    put_text(kInversionActivity, activity_text(kJacobianActivity));
+
+    const std::size_t nd = static_cast<std::size_t>(work.NDATA);
+    for (int j = 1; j <= npar; ++j) {
+        const std::size_t c = static_cast<std::size_t>(j - 1);
+        put_progress(static_cast<int>((200LL * j + npar) / (2LL * npar)));
+        smoothing_weights(model, work, j);
+
+        const float p0 = work.PAR[c];
+        work.PAR[c] = p0 + work.DPAR[c];
+        PUTPAR(model, work);
+        float d = work.PAR[c] - p0;
+        if (std::fabs(d / work.DPAR[c]) < 0.1f) {
+            work.PAR[c] = p0;
+            work.start.restore(model);
+            work.PAR[c] = p0 - work.DPAR[c];
+            PUTPAR(model, work);
+            d = work.PAR[c] - p0;
+        }
+        put_text(kInversionActivity, derivative_text(j, npar));
+
+        CALCMRG(pf, model, bdaxes, false, false, status);
+        put_real(kInversionRms, pf.RMSERR);
+        put_real(kInversionAverage, pf.AVGERR);
+        const bool cancelled = status == 1 || inversion_cancelled(pf, model, ttaxes, bdaxes) ||
+                               inversion_cancelled(pf, model, ttaxes, bdaxes);
+        if (cancelled || status == -1) {
+            work.PAR[c] = p0;
+            back_to_start(pf, model, work, start);
+            out.status = cancelled ? 1 : -1;
+            return out;
+        }
+        put_real(kInversionBest, s.BESTRMS);
+        if (std::fabs(d) < 1.0e-5f) d = 0.001f;
+
+        float* col = work.JAC.data() + c * nd;
+        std::size_t k = 0;
+        const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+        for (int is = 0; is < nshots; ++is) {
+            const SHOTTIMES& shot = pf.SHOTS[is];
+            for (int g = 0; g < shot.NGEO; ++g, ++k) {
+                const float syn = shot.SYNTIMES[g];
+                col[k] = work.COUNTED[k] && present(syn) ? (syn - work.SYNBEST[k]) / d : 0.0f;
+            }
+        }
+        work.PAR[c] = p0;
+        work.start.restore(model);
+    }
+
+    // Normal equations.
+    const int ndata = work.NDATA;
+    for (std::size_t j = 0; j < np; ++j) {
+        const float* cj = work.JAC.data() + j * nd;
+        work.ATR[j] = XTY(cj, 1, work.RESID.data(), 1, ndata);
+        for (std::size_t i = 0; i <= j; ++i) {
+            const float v = XTY(work.JAC.data() + i * nd, 1, cj, 1, ndata);
+            work.ATA[j * np + i] = v;
+            work.ATA[i * np + j] = v;
+        }
+    }
+    std::vector<float>().swap(work.JAC);
+    std::vector<float>().swap(work.RESID);
+
+    float trace = 0.0f;
+    for (std::size_t i = 0; i < np; ++i) trace += std::max(work.ATA[i * np + i], 0.0f);
+    if (!(trace > 0.0f) || !std::isfinite(trace)) {
+        // No parameter has an effect: the model stays as it started, and so
+        // does the pick file.
+        back_to_start(pf, model, work, start);
+        return out;
+    }
+
+    float lambda = trace / 10000.0f;
+    int search_status = 0;
+    SEARCH(pf, model, work, lambda, trace, bdaxes, ttaxes, search_status);
+
+    // The best trial, applied afresh from the start state.
+    work.start.restore(model);
+    std::copy(work.PARBEST.begin(), work.PARBEST.end(), work.PAR.begin());
+    PUTPAR(model, work);
+    pf.RMSERR = s.BESTRMS;
+    pf.AVGERR = work.AVGBEST;
+    start.restore_flags(pf);
+    put_synthetic_times(pf, work.SYNBEST);
+    out.status = search_status == 1 ? 1 : 0;
+    return out;
+}
+
+int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
+               const INVCONTROL& control) {
+    LKILL(1);
+    const InversionView& view = installed_view;
+    if (view.model) view.model(bdaxes, pf, model);
+    WDialogLoad(kInversionDialog);
+    InfoError(1);
+    WDialogSelect(kInversionDialog);
+    InfoError(1);
+    put_text(kInversionActivity, activity_text(kStartingInversion));
+    put_progress(0);
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    InfoError(1);
+
+    int status = 0;
+    for (int i = 1; i <= control.MAXITER; ++i) {
+        put_text(kInversionIteration, iteration_text(i, control.MAXITER));
+        const StepOutcome r = one_step(pf, model, bdaxes, ttaxes);
+        if (r.status != 0) {
+            status = r.status;
+            break;
+        }
+        if (!r.worked) {
+            // A model without bodies: nothing to invert.
+            WINMSG(kNoLayers);
+            status = -1;
+            break;
+        }
+        if (r.stop) {
+            status = -1;
+            break;
+        }
+        if (inversion_cancelled(pf, model, ttaxes, bdaxes)) {
+            status = 1;
+            break;
+        }
+        if (view.travel_times) view.travel_times(ttaxes, pf);
+        if (view.model) view.model(bdaxes, pf, model);
+        if (inversion_should_stop(control, r.start_rms, pf.RMSERR)) break;
+    }
+    LKILL(1);
+    WDialogSelect(kInversionDialog);
+    WDialogHide();
+    InfoError(1);
+    return status;
+}
+
+}  // namespace tv
+
+void MORE_STEPS(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
+                const INVCONTROL& control, int& status) {
+    status = tv::more_steps(pf, model, bdaxes, ttaxes, control);
+}
+
+void ONE_STEP(PICKFILE& pf, LAYERMODEL& model, bool& stop, AXISREC& bdaxes, AXISREC& ttaxes) {
+    const tv::StepOutcome r = tv::one_step(pf, model, bdaxes, ttaxes);
+    if (model.NBOD >= 1) stop = r.stop;
+}

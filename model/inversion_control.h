@@ -1,0 +1,25 @@
+#pragma once
+// INVCONTROL: the stopping rules of one inversion run, and the three
+// instances that live for the whole run of the program.
+
+// The rules, in this order:
+//  RATIO   stop when the new rms error is more than RATIO times the error
+//          before the iteration (dialog 151 field 1022, 0.8 to 0.999);
+//  FLOOR   stop when the rms error falls below FLOOR, in ms (field 1024,
+//          0 to 100);
+//  MAXITER the largest number of iterations (field 1021, 0 to 2000).
+struct INVCONTROL {
+    float RATIO = 0.0f;
+    float FLOOR = 0.0f;
+    int MAXITER = 0;
+};
+
+// The instances are not kept in the settings file or the project file: no
+// load, new spread or release resets them, and only the inversion parameters
+// dialog changes them.
+// First inversion of the model-estimation commands: (0.9, 1.0, 2).
+extern INVCONTROL ESTINV1;
+// Second inversion of the model-estimation commands: (0.97, 1.0, 5).
+extern INVCONTROL ESTINV2;
+// Invert Model, never shown in a dialog: (0.0, 0.0, 1), one iteration.
+extern INVCONTROL INVMODEL;

@@ -1,0 +1,407 @@
+#include "model/layer_edits.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "library/arrays.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "model/body_levels.h"
+#include "model/model_dialogs.h"
+
+namespace tv {
+namespace {
+
+LayerEditMemory memory;
+
+constexpr float kFar = 1.0e10f;
+
+float layer_velocity(const LAYERMODEL& m, int block) {
+    return block == 0 ? m.VBKG : m.VBOD[block - 1];
+}
+
+// Entry j (0-based) of node-velocity block b as the model holds it, or the
+// layer's velocity where the model holds too few entries.
+float old_node_velocity(const LAYERMODEL& m, int nv, int b, int j) {
+    const std::size_t k = static_cast<std::size_t>(b) * nv + j;
+    return k < m.VVRT.size() ? m.VVRT[k] : layer_velocity(m, b);
+}
+bool old_node_flag(const LAYERMODEL& m, int nv, int b, int j) {
+    const std::size_t k = static_cast<std::size_t>(b) * nv + j;
+    return k < m.LVVFIX.size() && m.LVVFIX[k];
+}
+
+void levels(LAYERMODEL& m) {
+    bool changed = false;
+    BOLEVL(m, changed);
+}
+
+// Inserts a new body L (1..NBOD + 1) with body 1's x and free flags, the
+// elevations znew (NV entries), the velocity vel (free) and the layer flag;
+// the old bodies from L on move one number deeper and down by `lower`. Every
+// new array is built first and all are committed together, so a failure
+// leaves the model as it was.
+int insert_body(LAYERMODEL& m, int L, const std::vector<float>& znew, float vel, float lower,
+                std::string_view no_memory, int& remembered) {
+    const int nbod = m.NBOD;
+    const int nv = m.IV2[0];
+    const int nold = m.IV2[nbod - 1];
+    const int nnew = (nbod + 1) * nv;
+    const int start = L <= nbod ? m.IV1[L - 1] : nold + 1;
+    try {
+        std::vector<float> x(nnew), z(nnew);
+        std::vector<Logical> lx(nnew), lz(nnew);
+        std::vector<int> ipoint(nnew);
+        for (int k = 0; k < start - 1; ++k) {
+            x[k] = m.XVRT[k];
+            z[k] = m.ZVRT[k];
+            lx[k] = m.LXFIX[k];
+            lz[k] = m.LZFIX[k];
+        }
+        for (int j = 0; j < nv; ++j) {
+            x[start - 1 + j] = m.XVRT[j];
+            z[start - 1 + j] = znew[j];
+            lx[start - 1 + j] = m.LXFIX[j];
+            lz[start - 1 + j] = m.LZFIX[j];
+        }
+        for (int k = start - 1; k < nold; ++k) {
+            x[k + nv] = m.XVRT[k];
+            z[k + nv] = m.ZVRT[k] - lower;
+            lx[k + nv] = m.LXFIX[k];
+            lz[k + nv] = m.LZFIX[k];
+        }
+        for (int k = 0; k < nnew; ++k) ipoint[k] = k + 1;
+
+        std::vector<float> vbod(nbod + 1);
+        std::vector<Logical> layer(nbod + 1), lvfix(nbod + 2);
+        std::vector<int> iv1(nbod + 1), iv2(nbod + 1), ilevl(nbod + 1, 0), inclbd(nbod + 1, 0);
+        lvfix[0] = m.LVFIX[0];
+        for (int i = 1; i <= nbod + 1; ++i) {
+            const int from = i < L ? i : i - 1;  // the old body now numbered i
+            if (i == L) {
+                vbod[i - 1] = vel;
+                layer[i - 1] = true;
+                lvfix[i] = true;
+            } else {
+                vbod[i - 1] = m.VBOD[from - 1];
+                layer[i - 1] = m.LAYER[from - 1];
+                lvfix[i] = m.LVFIX[from];
+            }
+        }
+        for (int i = 1; i <= nbod + 1; ++i) {
+            if (i < L) {
+                iv1[i - 1] = m.IV1[i - 1];
+                iv2[i - 1] = m.IV2[i - 1];
+            } else if (i == L) {
+                iv1[i - 1] = L == 1 ? 1 : m.IV2[L - 2] + 1;
+                iv2[i - 1] = iv1[i - 1] + nv - 1;
+            } else {
+                iv1[i - 1] = m.IV1[i - 2] + nv;
+                iv2[i - 1] = m.IV2[i - 2] + nv;
+            }
+        }
+
+        const std::size_t nvv = static_cast<std::size_t>(nbod + 2) * nv;
+        std::vector<float> vvrt(nvv);
+        std::vector<Logical> lvvfix(nvv);
+        for (int b = 0; b <= nbod + 1; ++b) {
+            for (int j = 0; j < nv; ++j) {
+                const std::size_t k = static_cast<std::size_t>(b) * nv + j;
+                if (b == L) {
+                    vvrt[k] = vel;
+                } else {
+                    const int from = b < L ? b : b - 1;
+                    vvrt[k] = old_node_velocity(m, nv, from, j);
+                    lvvfix[k] = old_node_flag(m, nv, from, j);
+                }
+            }
+        }
+
+        LAYERMODEL next = m;
+        next.XVRT.swap(x);
+        next.ZVRT.swap(z);
+        next.LXFIX.swap(lx);
+        next.LZFIX.swap(lz);
+        next.IPOINT.swap(ipoint);
+        next.VBOD.swap(vbod);
+        next.LAYER.swap(layer);
+        next.LVFIX.swap(lvfix);
+        next.IV1.swap(iv1);
+        next.IV2.swap(iv2);
+        next.ILEVL.swap(ilevl);
+        next.INCLBD.swap(inclbd);
+        next.VVRT.swap(vvrt);
+        next.LVVFIX.swap(lvvfix);
+        next.NBOD = nbod + 1;
+        close_layer_bodies(next);
+        levels(next);
+        m = std::move(next);
+    } catch (const std::bad_alloc&) {
+        WINMSG(no_memory);
+        remembered = 0;
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void close_layer_bodies(LAYERMODEL& m) {
+    for (int i = 1; i <= m.NBOD; ++i) {
+        const int a = m.IV1[i - 1];
+        const int b = m.IV2[i - 1];
+        if (!m.LAYER[i - 1] || b - a + 1 < 5) continue;
+        m.XVRT[b - 4] = kFar;
+        m.ZVRT[b - 4] = m.ZVRT[b - 5];
+        m.XVRT[b - 3] = kFar;
+        m.ZVRT[b - 3] = -kFar;
+        m.XVRT[b - 2] = -kFar;
+        m.ZVRT[b - 2] = -kFar;
+        m.XVRT[b - 1] = -kFar;
+        m.ZVRT[b - 1] = m.ZVRT[a - 1];
+    }
+}
+
+LayerEditMemory layer_edit_memory() { return memory; }
+void reset_layer_edits() { memory = LayerEditMemory{}; }
+
+int add_layer(LAYERMODEL& m) {
+    if (m.NBOD < 1) {
+        WINMSG(kLayerEditNoLayers);
+        return -1;
+    }
+    const int nbod = m.NBOD;
+    const int nmax = nbod + 1;
+    float vel = 1.25f * m.VBOD[nbod - 1];
+    float thick = 0.0f;
+    if (nbod >= 2) {
+        thick = 1.5f * (m.ZVRT[m.IV1[nbod - 2] - 1] - m.ZVRT[m.IV1[nbod - 1] - 1]);
+    } else {
+        const float x1 = m.XVRT[m.IV1[0] - 1];
+        const float ground = m.NTOPO >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, x1)
+                                          : 0.0f;
+        thick = 1.5f * (ground - m.ZVRT[m.IV1[0] - 1]);
+    }
+    int L = memory.add;
+    model_dialogs().add_layer(L, nmax, vel, thick);
+    memory.add = L;
+    if (L < 1 || L > nmax) {
+        memory.add = 0;
+        return 1;
+    }
+    const int nv = m.IV2[0];
+    std::vector<float> znew;
+    try {
+        znew.resize(nv);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kAddLayerNoMemory);
+        memory.add = 0;
+        return -1;
+    }
+    if (L <= nbod) {
+        const int start = m.IV1[L - 1];
+        for (int j = 0; j < nv; ++j) znew[j] = m.ZVRT[start - 1 + j];
+        return insert_body(m, L, znew, vel, thick, kAddLayerNoMemory, memory.add);
+    }
+    const int deepest = m.IV1[nbod - 1];
+    for (int j = 0; j < nv; ++j) znew[j] = m.ZVRT[deepest - 1 + j] - thick;
+    return insert_body(m, L, znew, vel, 0.0f, kAddLayerNoMemory, memory.add);
+}
+
+int split_layer(LAYERMODEL& m, int body) {
+    if (m.NBOD < 1) {
+        WINMSG(kLayerEditNoLayers);
+        return -1;
+    }
+    const int nbod = m.NBOD;
+    int L = 0;
+    if (body >= 1 && body <= nbod) {
+        L = body;
+        memory.split = body;
+    } else {
+        int status = 0;
+        model_dialogs().split_layer(memory.split, nbod, status);
+        if (status != 0) {
+            memory.split = 0;
+            return 1;
+        }
+        L = memory.split;
+        if (L < 1 || L > nbod) {
+            memory.split = 0;
+            return 1;
+        }
+    }
+    const int nv = m.IV2[0];
+    std::vector<float> znew;
+    try {
+        znew.resize(nv);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kSplitLayerNoMemory);
+        memory.split = 0;
+        return -1;
+    }
+    const int start = m.IV1[L - 1];
+    for (int j = 0; j < nv; ++j) {
+        if (L >= 2) {
+            znew[j] = 0.5f * (m.ZVRT[start - 1 - nv + j] + m.ZVRT[start - 1 + j]);
+        } else {
+            const float ground =
+                m.NTOPO >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, m.XVRT[j]) : 0.0f;
+            znew[j] = 0.5f * (ground + m.ZVRT[j]);
+        }
+    }
+    const float vel = L >= 2 ? 0.5f * (m.VBOD[L - 2] + m.VBOD[L - 1]) : 0.5f * (m.VBKG + m.VBOD[0]);
+    return insert_body(m, L, znew, vel, 0.0f, kSplitLayerNoMemory, memory.split);
+}
+
+int delete_layer(LAYERMODEL& m, int body) {
+    if (m.NBOD < 1) {
+        WINMSG(kLayerEditNoLayers);
+        return -1;
+    }
+    const int nbod = m.NBOD;
+    int ib = 0;
+    if (body >= 1 && body <= nbod) {
+        ib = body;
+        memory.del = body;
+    } else {
+        if (memory.del < 1 || memory.del > nbod) memory.del = nbod;
+        model_dialogs().delete_layer(memory.del, nbod);
+        if (memory.del < 1 || memory.del > nbod) memory.del = 0;
+        ib = memory.del;
+    }
+    if (ib <= 0) return 1;
+    try {
+        LAYERMODEL next = m;
+        const int nv = next.IV2[0];
+        // The node-velocity block of the removed layer goes.
+        auto drop_block = [&](int b) {
+            const std::size_t from = static_cast<std::size_t>(b) * nv;
+            const std::size_t to = from + nv;
+            if (to <= next.VVRT.size()) next.VVRT.erase(next.VVRT.begin() + from, next.VVRT.begin() + to);
+            if (to <= next.LVVFIX.size())
+                next.LVVFIX.erase(next.LVVFIX.begin() + from, next.LVVFIX.begin() + to);
+        };
+        if (ib >= nbod) {
+            next.NBOD = nbod - 1;
+            drop_block(nbod);
+            // Locks into the removed body's vertices would dangle.
+            const int nvert = next.NBOD >= 1 ? next.IV2[next.NBOD - 1] : 0;
+            for (int j = 1; j <= nvert; ++j) {
+                if (next.IPOINT[j - 1] > nvert) next.IPOINT[j - 1] = j;
+            }
+        } else {
+            const int f = next.IV1[ib - 1];
+            const int nb = next.IV2[ib - 1] - f + 1;
+            const int c = next.IV2[nbod - 1] - f + 1;
+            SHIFTF(&next.XVRT[f - 1], c, -nb);
+            SHIFTF(&next.ZVRT[f - 1], c, -nb);
+            SHIFTL(&next.LXFIX[f - 1], c, -nb);
+            SHIFTL(&next.LZFIX[f - 1], c, -nb);
+            const int nrun = nbod - ib + 1;
+            SHIFTF(&next.VBOD[ib - 1], nrun, -1);
+            SHIFTI(&next.IV1[ib - 1], nrun, -1);
+            SHIFTI(&next.IV2[ib - 1], nrun, -1);
+            SHIFTL(&next.LVFIX[ib], nrun, -1);
+            SHIFTL(&next.LAYER[ib - 1], nrun, -1);
+            next.NBOD = nbod - 1;
+            for (int k = ib; k <= next.NBOD; ++k) {
+                next.IV1[k - 1] -= nb;
+                next.IV2[k - 1] -= nb;
+            }
+            for (int k = 1; k <= next.IV2[next.NBOD - 1]; ++k) next.IPOINT[k - 1] = k;
+            drop_block(ib);
+        }
+        levels(next);
+        m = std::move(next);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kDeleteLayerNoMemory);
+        memory.del = 0;
+        return -1;
+    }
+    return 0;
+}
+
+int resample_layers(LAYERMODEL& m) {
+    if (m.NBOD < 1) {
+        WINMSG(kLayerEditNoLayers);
+        return -1;
+    }
+    const int nbod = m.NBOD;
+    const int mpts = m.IV2[0] - m.IV1[0] - 3;
+    if (mpts < 2) {
+        WINMSG(kResampleOnePoint);
+        return -1;
+    }
+    int n = mpts;
+    model_dialogs().resample_layers(n);
+    if (n < 2 || n == mpts) return 1;
+    const int t = m.IV2[nbod - 1];
+    const float x0 = m.XVRT[0];
+    const float dx = (m.XVRT[m.IV2[0] - 5] - x0) / static_cast<float>(n - 1);
+    const int nv = n + 4;
+    try {
+        const std::vector<float> xs(m.XVRT.begin(), m.XVRT.begin() + t);
+        const std::vector<float> zs(m.ZVRT.begin(), m.ZVRT.begin() + t);
+        const std::size_t total = static_cast<std::size_t>(nbod) * nv;
+        std::vector<float> x(total), z(total);
+        std::vector<Logical> lx(total, false), lz(total, false);
+        std::vector<int> ipoint(total);
+        std::vector<int> iv1(m.IV1), iv2(m.IV2);
+        std::size_t k = 0;
+        for (int i = 1; i <= nbod; ++i) {
+            const int old_first = m.IV1[i - 1];
+            float xv = x0;
+            for (int j = 1; j <= n; ++j) {
+                x[k] = xv;
+                z[k] = TERPOL(&xs[old_first - 1], &zs[old_first - 1], mpts, xv);
+                lz[k] = true;
+                xv = xv + dx;
+                ++k;
+            }
+            x[k] = kFar;
+            z[k] = z[k - 1];
+            x[k + 1] = kFar;
+            z[k + 1] = -kFar;
+            x[k + 2] = -kFar;
+            z[k + 2] = -kFar;
+            x[k + 3] = -kFar;
+            z[k + 3] = z[k - n];
+            iv2[i - 1] = nv * i;
+            iv1[i - 1] = iv2[i - 1] - n - 3;
+            k += 4;
+        }
+        for (std::size_t j = 0; j < total; ++j) ipoint[j] = static_cast<int>(j) + 1;
+        const std::size_t nvv = static_cast<std::size_t>(nbod + 1) * nv;
+        std::vector<float> vvrt(nvv);
+        std::vector<Logical> lvvfix(nvv, false);
+        for (int b = 0; b <= nbod; ++b) {
+            std::fill(vvrt.begin() + static_cast<std::size_t>(b) * nv,
+                      vvrt.begin() + static_cast<std::size_t>(b + 1) * nv, layer_velocity(m, b));
+        }
+        LAYERMODEL next = m;
+        next.XVRT.swap(x);
+        next.ZVRT.swap(z);
+        next.LXFIX.swap(lx);
+        next.LZFIX.swap(lz);
+        next.IPOINT.swap(ipoint);
+        next.IV1.swap(iv1);
+        next.IV2.swap(iv2);
+        next.VVRT.swap(vvrt);
+        next.LVVFIX.swap(lvvfix);
+        levels(next);
+        m = std::move(next);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kResampleNoMemory);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace tv
+
+void ADDLAYER(LAYERMODEL& model) { tv::add_layer(model); }
+void DELLAYER(LAYERMODEL& model, int body) { tv::delete_layer(model, body); }
+void RESLAYER(LAYERMODEL& model) { tv::resample_layers(model); }
+void SPLLAYER(LAYERMODEL& model, int ibody) { tv::split_layer(model, ibody); }

@@ -1,0 +1,133 @@
+#include "model/shot_positions.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "grm/pairs.h"
+#include "library/arrays.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "library/numeric.h"
+#include "model/spread_extent.h"
+
+namespace tv {
+
+int shot_node_count(const SHOTTIMES& shot, float spacing) {
+    const int n = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
+    if (n < 1) return 0;
+    int k = 0;
+    if (!nearest_int(std::fabs(shot.OFFSETS[n - 1] - shot.OFFSETS[0]) / spacing, k)) return 0;
+    return 1 + k;
+}
+
+}  // namespace tv
+
+namespace {
+
+// Distance of v from the nearest whole multiple of the spacing.
+float grid_distance(float v, float dx) {
+    int k = 0;
+    if (!tv::nearest_int(v / dx, k)) return std::fabs(v);
+    return std::fabs(v - dx * static_cast<float>(k));
+}
+
+void build(PICKFILE& pf) {
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    std::vector<float> shotpos(static_cast<std::size_t>(std::max(nshots, 0)));
+    std::vector<float> geopos(tv::kGeoPosChunk);
+    int nshotpos = 0;
+    int ngeopos = 0;
+
+    // Collect both lists, ascending, comparing positions exactly.
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s];
+        if (shot.LSHOTMASK) continue;
+        const int n = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
+        for (int j = 0; j < n; ++j) {
+            const float x = shot.OFFSETS[j];
+            const int p = ngeopos == 0 ? 1 : INSERT(geopos.data(), ngeopos, x);
+            if (p == 0) continue;
+            if (ngeopos == static_cast<int>(geopos.size())) {
+                std::vector<float> bigger(geopos.size() * 2);
+                std::copy(geopos.begin(), geopos.end(), bigger.begin());
+                geopos.swap(bigger);
+            }
+            ++ngeopos;
+            INSRTF(geopos.data(), p, ngeopos, x);
+        }
+        const int p = nshotpos == 0 ? 1 : INSERT(shotpos.data(), nshotpos, shot.SHOTX);
+        if (p == 0) continue;
+        ++nshotpos;
+        INSRTF(shotpos.data(), p, nshotpos, shot.SHOTX);
+    }
+
+    // Merge positions closer than a quarter spacing, pairwise along the list:
+    // the one nearer a whole multiple of the spacing survives.
+    const float dx = pf.GEOSPACE;
+    const float q = 0.25f * dx;
+    int k = 0;
+    while (k + 1 < nshotpos) {
+        const float a = shotpos[k];
+        const float b = shotpos[k + 1];
+        if (!(b - a < q)) {
+            ++k;
+            continue;
+        }
+        const int remove = grid_distance(a, dx) <= grid_distance(b, dx) ? k + 1 : k;
+        SHIFTF(&shotpos[remove], nshotpos - remove, -1);
+        --nshotpos;
+    }
+    shotpos.resize(static_cast<std::size_t>(nshotpos));
+    std::vector<float>(shotpos).swap(shotpos);
+    std::vector<float> spanmin(static_cast<std::size_t>(nshotpos), 1.0e30f);
+    std::vector<float> spanmax(static_cast<std::size_t>(nshotpos), -1.0e30f);
+
+    // Ranges and node counts. Position k starts its count from the k-th shot,
+    // masked or not; that shot is counted again when it belongs to k.
+    int maxnodes = 0;
+    for (int p = 0; p < nshotpos; ++p) {
+        int n = p < nshots ? tv::shot_node_count(pf.SHOTS[p], dx) : 0;
+        for (int s = 0; s < nshots; ++s) {
+            const SHOTTIMES& shot = pf.SHOTS[s];
+            if (shot.LSHOTMASK || !tv::at_shot_position(shot.SHOTX, shotpos[p], dx)) continue;
+            const int ng = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
+            FINDNX(shot.OFFSETS.data(), ng, spanmin[p], spanmax[p]);
+            n += tv::shot_node_count(shot, dx);
+        }
+        maxnodes = std::max(maxnodes, n);
+    }
+
+    pf.NSHOTPOS = nshotpos;
+    pf.NGEOPOS = ngeopos;
+    pf.SHOTPOS.swap(shotpos);
+    pf.GEOPOS.swap(geopos);
+    pf.SPANMIN.swap(spanmin);
+    pf.SPANMAX.swap(spanmax);
+    pf.NSPANMAX = maxnodes;
+}
+
+}  // namespace
+
+void SORTSHOTS(PICKFILE& pf, bool& error) {
+    error = false;
+    pf.NSHOTPOS = 0;
+    pf.NGEOPOS = 0;
+    int nodes = 0;
+    if (!tv::nearest_int((static_cast<double>(pf.XLAST) - pf.XFIRST) / pf.GEOSPACE, nodes) ||
+        nodes < 1)
+        GEOMINMAX(pf);
+    // Without a usable spacing every membership test and node count would
+    // have no value.
+    if (!(pf.GEOSPACE > 0.0f) || !(pf.GEOSPACE < 1.0e20f)) {
+        WINMSG(tv::kSortShotsNoSpacing);
+        error = true;
+        return;
+    }
+    try {
+        build(pf);
+    } catch (const std::bad_alloc&) {
+        WINMSG(tv::kSortShotsNoMemory);
+        error = true;
+    }
+}

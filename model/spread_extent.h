@@ -1,0 +1,25 @@
+#pragma once
+// The geophone layout of a spread: its extent along the line and the
+// geophone spacing that model estimation and the position tables work with.
+
+#include "storage/pick_file.h"
+
+// Measures the unmasked shots of the spread and writes XFIRST and XLAST (the
+// smallest and largest geophone position; 1.0e30 and -1.0e30 when no
+// unmasked shot has a geophone) and GEOSPACE, the spacing IGSPACE asks for:
+// the smallest (-1), the most common (0) or the largest (1) distance between
+// neighbouring geophones of one shot, in storage order. Distances of 0, and
+// distances below a tenth of the smallest mean spacing of a shot, do not
+// count; they form at most ten classes of nearly equal values. When no
+// distance counts, GEOSPACE keeps the value it had. Returns the smallest
+// mean spacing, (largest - smallest position) / (NGEO - 1) over the shots
+// with two geophones or more, 1.0e20 when there is none.
+float GEOMINMAX(PICKFILE& pf);
+
+namespace tv {
+
+// The nearest integer of q, halves away from zero, in n; false (n untouched)
+// when q is NaN, infinite or beyond the int range.
+bool nearest_int(double q, int& n);
+
+}  // namespace tv
