@@ -145,7 +145,7 @@ TEST_F(ModelDialogs, LayerParametersWarnOnceThenTakeTheOrderedDepths) {
         ++warnings;
         EXPECT_EQ(r.kind, t::ModalRequest::Kind::MessageBox);
         EXPECT_EQ(r.text, tv::kDepthOrderWarning);
-        return t::ModalAnswer{1};
+        return t::ModalAnswer{1, {}, 0};
     });
     t::answer_dialog(157, 0, [&] {
         // Shown again with what was typed.
