@@ -82,7 +82,9 @@ void REDISPLAY(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& tda
         float origin = kSharedUpperOrigin;
         float height = kSharedHeight;
         if (split) {
-            WindowClear();
+            // A new page on the split window: cleared, with the page's units,
+            // which belong to each window.
+            PLOTXY(1.0f, 0.0f, 1);
             origin = kFullOrigin;
             height = kFullHeight;
         }
