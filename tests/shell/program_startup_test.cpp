@@ -64,6 +64,11 @@ TEST_F(ProgramTest, EmptyStartOpensTheMainWindowAndExitWritesTheSettings) {
     EXPECT_FALSE(loop_state.LLOADED);
 
     EXPECT_FALSE(tv::testing::toolbar_button_state(0, 40102).enabled);
+    // The forward calculation asks the display switch for its statistics line.
+    EXPECT_TRUE(layer_statistics_on());
+    display_flags.LSTATS = false;
+    EXPECT_FALSE(layer_statistics_on());
+    display_flags.LSTATS = true;
     for (int id : {40168, 40051, 40009, 40049, 40094})
         EXPECT_TRUE(tv::testing::menu_item_state(0, id).checked) << id;
     // Mouse moves and keys reach the loop.
@@ -140,6 +145,21 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     EXPECT_TRUE(cleared);
     tv::testing::stop_journal(0);
     EXPECT_FALSE(command(40007));
+}
+
+TEST_F(ProgramTest, KeyHelpPanelOnlyWithTheCompositeSection) {
+    for (bool section : {false, true}) {
+        SCOPED_TRACE(section ? "with the composite section" : "without it");
+        TearDown();
+        SetUp();
+        const std::string path = write_full_project(work, "line.TVL", "line", section);
+        ASSERT_EQ(start_program_with(path), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        EXPECT_EQ(dd_section.LPRESENT, section);
+        EXPECT_EQ(tv::testing::dialog_visible(kKeyHelpInstance), section);
+        EXPECT_EQ(loop_state.LKEYHELPSEEN, section);
+        EXPECT_FALSE(command(kExitCommand));
+    }
 }
 
 TEST_F(ProgramTest, RayRedrawShowsTheMisfitAndLeavesTheProjectAlone) {
