@@ -205,7 +205,8 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         }
         // With the broken file on the command line, "Last File=" names the
         // good project, which is not tried and is kept.
-        write_settings(with_last_file({}, c.on_command_line ? good : broken));
+        write_settings(with_last_file({"[Flags]", "LFeet=T", " "},
+                                      c.on_command_line ? good : broken));
         tv::testing::answer_message_box(MB_RESULT_OK);
         ASSERT_EQ(start_program_with(c.on_command_line ? broken : ""), 0);
         EXPECT_EQ(tv::testing::pending_responders(), 0);
@@ -214,7 +215,11 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
         EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
         EXPECT_FALSE(tv::testing::menu_item_state(0, 40004).enabled);
+        EXPECT_TRUE(pick_file.PFNAME.empty());
+        // The feet setting survives the failed load.
+        EXPECT_EQ(plot_units, "(ft)");
         EXPECT_FALSE(command(40007));
+        EXPECT_EQ(settings_value("LFeet="), "T");
         EXPECT_EQ(settings_value("Last File="), c.on_command_line ? good : "");
     }
 }
