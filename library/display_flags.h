@@ -1,0 +1,245 @@
+#pragma once
+// The display records every plot, window and command routine reads and sets:
+// the display switches and colours (DISPLAYFLAGS), the remembered position,
+// size and state of each window and dialog (WINDOWGEOM), the window numbers of
+// the program's child windows (CHILDWINDOWS), the caption sizes of the view
+// properties and the length-unit text of the plots. One instance of each for
+// the whole run. The settings file fills them at start-up and stores them at
+// exit (shell/settings.h); they live here, below the shell, because the shot
+// window, the GRM windows, the dialogs and the report read them too.
+//
+// Colour numbers 0..15 index tv::kPlotterColourNames (library/plotter.h).
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "library/plotter.h"
+
+// ------------------------------------------------------------ display flags
+
+struct DISPLAYFLAGS {
+    // Switches; the menu command whose check mark shows each one in brackets.
+    bool LZOOM = false;         // zoom by rubber band armed (40017)
+    bool LRAYS = false;         // draw ray paths on the model (40068)
+    bool LSTATS = true;         // show statistics (40168)
+    bool LARCS = false;         // draw arcs in the depth and elevation sections (40047)
+    bool BOREH = false;         // draw boreholes (40149)
+    bool LEBars = false;        // draw error bars (40120)
+    bool LFeet = false;         // distances in feet: at start-up true makes the units text
+                                // "(ft)"; at exit it is set from the units text
+    int IAngle = 1;             // XYZ output of northing and easting: 1 tie point and
+                                // direction, 2 beginning and end tie points, 3 the embedded
+                                // coordinates
+    bool LVLabels = false;      // show labels (40137)
+    bool LViewMask = false;     // show masked shots (40119)
+    bool LSplitWindow = false;  // the data-split window is wanted (40154)
+    int IMERGE = 1;             // kept for the settings file only
+    int IDataDisplay = 4;       // 1 no data (40083), 3 measured only (40085), 4 fit to forward
+                                // modelling (40009), 5 slope/intercept fits (40179), 6 velocity
+                                // instead of data (40173); 2 has no command
+    int IModelDisplay = 3;      // 1 no model (40084), 3 the 2-D model (40049), 4 GRM time-depth
+                                // (40088), 5 GRM depth (40086), 6 GRM elevation (40087); 2 has
+                                // no command
+    int IDiffDisplay = 1;       // 1 like forward/reverse (40094), 2 opposing (40095), 3 interior
+                                // (40096), any other value all differences (40097)
+    int Debug = 0;              // kept for the settings file only
+    bool LCFill = true;         // colour fill by velocity (40051)
+    bool LAYERS = false;        // colour code the travel times by layer (40069)
+    bool LPickWin = false;      // the magnified pick window is shown (40023)
+    bool LBlueToRed = false;    // the velocity colour scale runs from blue to red
+    bool LAUTOCALC = false;     // recalculate automatically (40031)
+    bool LOtherTT = false;      // the shot-record window also draws other shots' curves (40163)
+
+    // Colour numbers.
+    int KGRID = 2;    // grid and frame of the graphs
+    int KFAULT = 12;  // faults, and the segment lines of the sections
+    int KTRAC = 4;    // traces
+    int KFBRK = 8;    // first-break picks
+    int KBACK = 15;   // background of the trace display
+    int KELEV = 7;    // elevation section
+    int KLABL = 7;    // labels
+    int KSPEC = 11;   // spectra
+    int KBORE = 4;    // boreholes
+    // The travel-time colour table: taken by shot and, when arrivals are
+    // coloured by layer, by layer number (element i-1 for entry i).
+    std::array<int, 10> KTVLT{2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    int KRAYS = 13;  // ray paths
+    int KARCS = 13;  // arcs of the depth section
+
+    // Axis captions, at most 40 characters each (no padding in memory).
+    std::string CLTIME = "Travel Time (ms)";
+    std::string CLDIST = "Distance (m)";
+    std::string CLDEPTH = "Depth (m)";
+    std::string CLTDEPTH = "Time Depth (ms)";
+    std::string CLVELO = "Velocity (m/sec)";
+    std::string CLELEV = "Elevation (m)";
+    std::string CLTNUM = "Trace Number";
+    std::string CLTDIFF = "Time Difference (ms)";
+
+    // Velocity colour fill and arcs.
+    float ArcAng = 90.0f;     // angle of the arcs of the depth and elevation sections, degrees
+    float FillThick = 10.0f;  // fill thickness of the velocity colour fill, percent
+    int ILight = 50;          // lightness of the velocity colours
+    int ISatur = 100;         // saturation of the velocity colours
+};
+
+// The run's display switches.
+extern DISPLAYFLAGS display_flags;
+
+namespace tv {
+
+// Characters an axis caption holds in the settings file and the dialogs.
+inline constexpr int kCaptionChars = 40;
+
+// The name of colour number k (0..15); "" outside that range.
+std::string_view colour_name(int k);
+
+// The caption heights and offsets of the view properties, plot units. They
+// live for the run only (the settings file does not keep them); the View
+// Properties dialogs edit them.
+struct CaptionSizes {
+    // The main window's model view.
+    float C1 = 0.18f;  // first vertical caption height
+    float C2 = 0.15f;  // horizontal caption height
+    float C3 = 0.15f;  // second vertical caption height
+    float O1 = 0.0f;   // offsets of the three captions towards the graph
+    float O2 = 0.0f;
+    float O3 = 0.0f;
+    // The y caption of the GRM window's upper plot (and of the velocity colour
+    // bar beside it).
+    float upper_y_height = 0.15f;
+    float upper_y_offset = 0.0f;
+};
+extern CaptionSizes caption_sizes;
+
+// The length-unit text of the plots: a copy of the loaded project's units
+// label, "(m)" or "(ft)" (no padding in memory). The start-up and every
+// project load copy it from the pick file; a "(m)" in a distance caption is
+// replaced by it.
+extern std::string plot_units;
+inline constexpr std::string_view kUnitsMetres = "(m)";
+inline constexpr std::string_view kUnitsFeet = "(ft)";
+// True when a units text (trailing blanks ignored) is the feet text.
+bool units_are_feet(std::string_view units);
+
+}  // namespace tv
+
+// ------------------------------------------------------------ window geometry
+
+// The remembered position, size and state of one window, or the position of
+// one dialog (W, H and State unused). Screen pixels; an X or Y of -1 lets the
+// kit place the window. State: 1 normal, 2 maximised (the kit also reports 0
+// minimised and 3 hidden).
+struct WINDOWGEOM {
+    int X = -1;
+    int Y = -1;
+    int W = 300;
+    int H = 300;
+    int State = 1;
+};
+
+// The sixteen remembered records, in the settings file's order, each with its
+// start value. The four marked "screen" get their start values from the
+// screen size (tv::set_screen_window_defaults) before the settings are read.
+extern WINDOWGEOM GEOM_DIALOG;       //  1 band-pass filter dialog (position): 343, 189
+extern WINDOWGEOM GEOM_WINDOW;       //  2 main window (screen: 5 %, -1, 60 % x 60 %)
+extern WINDOWGEOM GEOM_REFWINDOW;    //  3 flat-layer refraction window (screen: 5 %, -1, 40 % x 40 %)
+extern WINDOWGEOM GEOM_SHOTWINDOW;   //  4 shot-record window (screen, as 3)
+extern WINDOWGEOM GEOM_WSPECT;       //  5 spectrum window of the filter: 342, 369, 326, 289
+extern WINDOWGEOM GEOM_WOUTPT;       //  6 filter output-trace window: 677, 14, 328, 649
+extern WINDOWGEOM GEOM_WIMPLS;       //  7 filter impulse-response window: 340, 13, 323, 147
+extern WINDOWGEOM GEOM_WINPUT;       //  8 filter input-trace window: 2, 14, 329, 601
+extern WINDOWGEOM GEOM_PAIRWINDOW;   //  9 GRM shot-pair window: -1, -1, 300, 300
+extern WINDOWGEOM GEOM_PORTWINDOW;   // 10 GRM shot-portion window: -1, -1, 300, 300
+extern WINDOWGEOM GEOM_GRID;         // 11 time-depth editor window (position): -1, -1
+extern WINDOWGEOM GEOM_XYWINDOW;     // 12 GRM X-Y analysis window: -1, -1, 300, 300
+extern WINDOWGEOM GEOM_XYDIALOG;     // 13 dialog of the X-Y window (position): 343, 189
+extern WINDOWGEOM GEOM_SPLITWINDOW;  // 14 data-split window (screen, as 3)
+extern WINDOWGEOM GEOM_DIFFWINDOW;   // 15 shot-difference window: -1, -1, 300, 300
+extern WINDOWGEOM GEOM_DIFFDIALOG;   // 16 dialog of the shot-difference window (position): 343, 189
+
+namespace tv {
+
+// The remembered windows and dialogs, numbered in the settings file's order.
+enum class Remembered {
+    Dialog = 1,
+    Window,
+    RefWindow,
+    ShotWindow,
+    WSpect,
+    WOutpt,
+    WImpls,
+    WInput,
+    PairWindow,
+    PortWindow,
+    Grid,
+    XYWindow,
+    XYDialog,
+    SplitWindow,
+    DiffWindow,
+    DiffDialog,
+};
+inline constexpr int kRememberedCount = 16;
+
+// The record of a remembered window.
+WINDOWGEOM& remembered_geometry(Remembered which);
+// True for the four dialogs and the editor whose record holds a position only.
+bool position_only(Remembered which);
+// The start value of a record: the screen-based one for the main, refraction,
+// shot-record and split windows (from the kit's screen size), the fixed one
+// for the others.
+WINDOWGEOM default_geometry(Remembered which);
+
+// Sets the screen-based start values (main window 5 %, -1, 60 % x 60 %; the
+// refraction, shot-record and split windows 5 %, -1, 40 % x 40 %; state 1;
+// rounded half away from zero) from the screen width and height in pixels.
+void set_screen_window_defaults(int screen_width, int screen_height);
+
+// Smallest width and height a remembered window opens with: a smaller one (a
+// damaged or hand-edited settings file) takes the default's.
+inline constexpr int kSmallestWindowSide = 100;
+
+// The geometry to open a remembered window with: its record, with a width or
+// height below 100 pixels replaced by the default's and a state other than 1
+// or 2 by 1. The record is mended the same way.
+WINDOWGEOM opening_geometry(Remembered which);
+// After the window was opened (it is the current window): mends the record as
+// opening_geometry does and applies W, H, X, Y and State through the kit's
+// placement, so a window left maximised opens maximised again.
+void apply_window_geometry(Remembered which);
+// Opens a remembered child window with these kit flags, title, menu and
+// parent at its remembered geometry and applies it; the window number (-1
+// when none could be opened, the record then untouched beyond its mending).
+int open_remembered_window(Remembered which, int flags, std::string_view title, int menu = 0,
+                           int parent = 0);
+// Stores the current window's geometry (call it when the window closes, and
+// for the main window at start-up, after a resize and at exit): State from the
+// kit; X, Y, W and H only when the state is 1 (normal), so a minimised,
+// maximised or hidden window keeps its last normal position and size. The
+// kit's sizes include menu, toolbar and status bar, so nothing is added to H.
+void store_window_geometry(Remembered which);
+
+}  // namespace tv
+
+// ------------------------------------------------------------ child windows
+
+// The kit window numbers of the program's child windows (the main window is
+// 0). A number of 0 or less means "not open".
+struct CHILDWINDOWS {
+    int IWINSHOT = -1;   // the shot-record window; -1 at start-up and when closed
+    int IWINPICK = -1;   // the magnified pick window; -1 when closed
+    int IWINSPLIT = 0;   // the data-split window; 0 when closed
+    int IWINREF = -1;    // the flat-layer refraction window; -1 after every project load
+    int IWINMSG = 0;     // the window of the message being served
+};
+extern CHILDWINDOWS child_windows;
+
+namespace tv {
+// True when a child-window number names an open window.
+constexpr bool window_open(int number) { return number > 0; }
+
+// Every record of this header back to its start value (for tests and for the
+// start-up before the settings are read).
+void reset_display_records();
+}  // namespace tv
