@@ -68,7 +68,7 @@ void RIPARMS(int& nlayers, int& per_node, float& f, std::string& units, int& igs
         WDialogGetTrackBar(kFollowBar, position);
         f = static_cast<float>(position) / 100.0f;
         WDialogGetRadioButton(kMetres, unit);
-        units = std::string(unit == 2 ? tv::kUnitsFeet : tv::kUnitsMetres);
+        units = std::string(unit == 2 ? tv::kUnitTextFeet : tv::kUnitTextMetres);
         WDialogGetRadioButton(kSmallest, spacing);
         igspace = spacing - 2;
         status = 0;
@@ -149,7 +149,7 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
 }
 
 void INVPARMS(int& status, INVCONTROL& control) {
-    WDialogLoad(tv::kInversionDialog);
+    WDialogLoad(tv::kInversionParametersDialog);
     WDialogRangeInteger(kIterationsField, 0, 2000);
     WDialogRangeReal(kRatioField, 0.8f, 0.999f);
     WDialogRangeReal(kFloorField, 0.0f, 100.0f);

@@ -42,15 +42,15 @@ void VELEDIT(LAYERMODEL& model, int& status);
 namespace tv {
 
 inline constexpr int kModelEstimationDialog = 148;
-inline constexpr int kInversionDialog = 151;
+inline constexpr int kInversionParametersDialog = 151;
 inline constexpr int kLayerParametersDialog = 157;
 inline constexpr int kLayerVelocitiesDialog = 191;
 inline constexpr int kNumberOfLayersDialog = 222;
 inline constexpr int kVelocityEditorDialog = 145;
 
 inline constexpr std::string_view kDepthOrderWarning = "Depths must be in increasing order";
-inline constexpr std::string_view kUnitsMetres = "(m)     ";
-inline constexpr std::string_view kUnitsFeet = "(ft)    ";
+inline constexpr std::string_view kUnitTextMetres = "(m)     ";
+inline constexpr std::string_view kUnitTextFeet = "(ft)    ";
 // The most layers an estimate takes: the layer table holds 40 boundaries.
 inline constexpr int kMostLayers = 41;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/model_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
@@ -9,10 +10,15 @@
 #include "library/graph_frame.h"
 #include "library/strings.h"
 #include "model/forward.h"
+#include "model/inversion.h"
 #include "reports/grm_grid.h"
+#include "reports/report.h"
+#include "reports/xyz_results.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
+#include "shell/main_plots.h"
 #include "shell/menu_states.h"
+#include "shell/plot_layout.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
 #include "shell/settings.h"
@@ -135,6 +141,25 @@ int start_program_with(std::string_view given) {
     // Hooks the lower folders call.
     install_segy_integer_question();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
+    install_model_dialogs();
+    InversionView view;
+    view.model = [](AXISREC& bdaxes, PICKFILE& pf, LAYERMODEL& model) {
+        PLOTBODIES(bdaxes, model);
+        if (display_flags.BOREH) PLOTBH(bdaxes, pf, model, false);
+    };
+    view.travel_times = [](AXISREC& ttaxes, PICKFILE& pf) {
+        int status = 0;
+        PLTTVX(ttaxes, pf, status);
+    };
+    view.step = [](PICKFILE& pf, LAYERMODEL& model, AXISREC& ttaxes, AXISREC& bdaxes) {
+        REFRESH(pf, model, ttaxes, bdaxes);
+    };
+    set_inversion_view(std::move(view));
+    set_xyz_tie_mode_query([] { return display_flags.IAngle; });
+    set_report_graphic([](ReportRecords& r) {
+        REDISPLAY(r.pf, r.model, r.dd, r.tdaxes1, r.daxes, r.eaxes, r.ttaxes, r.tvaxes, r.bdaxes,
+                  display_flags.LRAYS);
+    });
 
     model_estimation = ModelEstimationDefaults{};
     project_file_name.clear();
