@@ -163,7 +163,7 @@ void set_range(int id, ControlKind kind, ControlKind spin_kind, double low, doub
         record_error(KIT_ERR_BAD_ARGUMENT, routine);
         return;
     }
-    f->range = ValueRange{true, true, low, high};
+    f->range = ValueRange{true, true, low, high, true};
     if (auto* s = dynamic_cast<NumberSpin*>(f->widget.data())) s->range = f->range;
 }
 
@@ -264,7 +264,7 @@ std::string text_bytes(const QString& shown, const std::string& put_bytes, const
 }
 
 std::string range_fault(std::string_view text, bool integer, const ValueRange& range) {
-    if (!range.has_low && !range.has_high) return {};
+    if (!range.given && !range.has_low && !range.has_high) return {};
     double v = 0.0;
     if (integer) {
         int i = 0;

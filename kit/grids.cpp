@@ -399,7 +399,7 @@ bool grid_range_fault(Field& field, std::string& message, int& column, int& row)
         const GridColumnState& col = g.columns[c];
         if (col.state != FIELD_ENABLED || !text_kind(col.def.kind) || col.def.kind == ColumnKind::String)
             continue;
-        if (!col.def.range.has_low && !col.def.range.has_high) continue;
+        if (!col.def.range.given && !col.def.range.has_low && !col.def.range.has_high) continue;
         for (std::size_t r = 0; r < g.rows.size(); ++r) {
             const std::string text = cell_bytes(g.rows[r][c]);
             if (text.find_first_not_of(' ') == std::string::npos) continue;
@@ -788,7 +788,7 @@ void WGridRangeInteger(int grid, int column, int low, int high) {
         record_error(KIT_ERR_BAD_ARGUMENT, "WGridRangeInteger");
         return;
     }
-    col->def.range = ValueRange{true, true, static_cast<double>(low), static_cast<double>(high)};
+    col->def.range = ValueRange{true, true, static_cast<double>(low), static_cast<double>(high), true};
 }
 
 void WGridSetCell(int grid, int column, int row) {

@@ -427,6 +427,7 @@ void IGrHardCopyOptions(int option, int value) {
 int InfoHardCopy(int option) {
     ensure_hooks();
     if (option >= 101 && option <= 105) return hc.options[option - 101];
+    if (option == 106) return hc.open ? 1 : 0;
     record_error(KIT_ERR_BAD_ARGUMENT, "InfoHardCopy");
     return 0;
 }

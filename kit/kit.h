@@ -377,7 +377,9 @@ void WindowClear(int rgb = 0xFFFFFF);
 void WindowSetPlacement(int width, int height, int x, int y, int state);
 // The current window: 1 width, 2 height, 5 x, 6 y (as WindowSetPlacement takes
 // them), 9 state (0 minimised, 1 normal, 2 maximised, 3 hidden); 3 and 4 give
-// the drawing area's width and height in pixels. 0 for a closed window.
+// the drawing area's width and height in pixels; 10 the window's number, so a
+// routine can select the window again that was current when it began. 0 for
+// a closed window.
 int WInfoWindow(int item);
 
 // Divides the current window's status bar into n parts of relative widths.
@@ -854,7 +856,8 @@ constexpr int HARDCOPY_WMF = 11;  // placeable 16-bit metafile
 // start, and again after each IGrInit that returns to the screen), 2
 // portrait. Anything else records KIT_ERR_BAD_ARGUMENT.
 void IGrHardCopyOptions(int option, int value);
-// Options 101..104 give options 1..4, 105 the orientation.
+// Options 101..104 give options 1..4, 105 the orientation, 106 whether a
+// hardcopy is open (1) or not (0).
 int InfoHardCopy(int option);
 // The printer set-up dialog: printer or PDF file, paper, orientation. Returns
 // 1 after OK (the choices are kept for the run; the orientation becomes

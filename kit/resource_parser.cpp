@@ -377,6 +377,7 @@ private:
     bool range_at(std::size_t i, ValueRange& r) {
         const auto& t = line().tokens;
         if (i + 1 >= t.size()) return fail("expected range <low> <high> (\"*\" for none)");
+        r.given = true;
         for (int side = 0; side < 2; ++side) {
             const Token& v = t[i + side];
             double value = 0.0;

@@ -50,6 +50,9 @@ enum class ControlKind {
 struct ValueRange {
     bool has_low = false, has_high = false;
     double low = 0.0, high = 0.0;
+    // The table gave a range, open on both sides ("range * *") or not: the
+    // field must then hold a number.
+    bool given = false;
 };
 
 enum class Align { Default, Left, Center, Right };

@@ -593,6 +593,7 @@ void WindowSetPlacement(int width, int height, int x, int y, int state) {
 int WInfoWindow(int item) {
     KitWindow* w = current_or_error("WInfoWindow");
     if (!w) return 0;
+    if (item == 10) return w->number;
     if (!w->top) {
         switch (item) {
             case 1: return w->units[2];

@@ -182,8 +182,11 @@ void reset_loop_state();
 
 // Start-up: initialises the kit, opens the main window, reads the settings,
 // loads the project named by the command line or the one used last, draws it
-// and prepares the loop. Returns 0.
+// and prepares the loop. Returns 0. start_program() takes command-line
+// argument 1; start_program_with() the argument given (tests), as if it had
+// been argument 1.
 int start_program();
+int start_program_with(std::string_view argument);
 // Waits for the next message and handles it. False once the shutdown ran
 // (the kit is closed then).
 bool serve_message();

@@ -1,0 +1,10 @@
+// The Calculate and Tools commands.
+
+#include "shell/commands.h"
+
+namespace tv {
+
+// Not built yet: each command shows the notice and changes nothing.
+void handle_calculate_command(int /*id*/, const GUIMESSAGE& /*msg*/) { command_not_available(); }
+
+}  // namespace tv

@@ -1,0 +1,42 @@
+// The commands the loop handles itself: Exit, New Fault and Delete Fault.
+
+#include "library/message_box.h"
+#include "shell/commands.h"
+#include "shell/main_window.h"
+#include "shell/redisplay.h"
+
+namespace tv {
+
+void new_fault() {
+    if (add_fault(layer_model, loop_state.model_x) != 0) {
+        WINMSG(kGrowFaultsFailed);
+        return;
+    }
+    mark_project_changed();
+    if (loop_state.LLOADED) redisplay();
+}
+
+void delete_chosen_fault() {
+    delete_fault(layer_model, loop_state.chosen_fault);
+    loop_state.chosen_fault = 0;
+    mark_project_changed();
+    if (loop_state.LLOADED) redisplay();
+}
+
+void handle_loop_command(int id, const GUIMESSAGE& /*msg*/) {
+    switch (id) {
+        case kExitCommand:
+            shutdown_program();
+            break;
+        case kNewFaultCommand:
+            new_fault();
+            break;
+        case kDeleteFaultCommand:
+            delete_chosen_fault();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace tv

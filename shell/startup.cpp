@@ -1,0 +1,227 @@
+// Start-up and shutdown of the main program.
+
+#include <cmath>
+
+#include "dialogs/simple_dialogs.h"
+#include "grm/grm_parms.h"
+#include "kit/kit.h"
+#include "library/display_flags.h"
+#include "library/graph_frame.h"
+#include "library/strings.h"
+#include "model/forward.h"
+#include "reports/grm_grid.h"
+#include "shell/labels.h"
+#include "shell/main_window.h"
+#include "shell/menu_states.h"
+#include "shell/program.h"
+#include "shell/redisplay.h"
+#include "shell/settings.h"
+#include "shell/window_events.h"
+
+namespace tv {
+
+namespace {
+
+// The refraction window's number of flat layers when the program starts.
+constexpr int kFlatLayersAtStart = 2;
+
+int nint(double v) { return static_cast<int>(std::lround(v)); }
+
+std::string trimmed(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The project name as given, made absolute against the folder the program
+// started in (the settings reader changes the current folder later).
+std::string absolute_against(const std::string& name, const std::string& folder) {
+    if (name.empty() || name.front() == '/' || folder.empty()) return name;
+    std::string path = folder;
+    if (path.back() != '/') path += '/';
+    return path + name;
+}
+
+bool names_project_file(std::string_view name) {
+    std::string upper(name);
+    LCTOUC(upper, static_cast<int>(upper.size()));
+    return upper.find(kProjectExtension) != std::string::npos;
+}
+
+bool holds_folder(std::string_view name) {
+    return name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos;
+}
+
+// Every record of the run back to its start value, so a start-up begins from
+// nothing whatever ran before it in the process.
+void reset_records() {
+    pick_file = PICKFILE{};
+    layer_model = LAYERMODEL{};
+    td_results = TDRESULTS{};
+    dd_section = DDSECTION{};
+    averaged_section = DDSECTION{};
+    TTAXES = TVAXES = BDAXES = DAXES = EAXES = DIFFAXES = TRAXES = AXISREC{};
+    TDAXES = {};
+    last_zoom = LastZoomCopies{};
+    shot_record = SHOTREC{};
+    trace_parms = TRPARMS{};
+    current_shot = 0;
+    label_list = LABELLIST{};
+    grm_grid = GRMGRID{};
+    grm_parms = GRMPARMS{};
+    reset_display_records();
+    MAINWINDOW = MainWindowRecord{};
+    model_estimation = ModelEstimationDefaults{};
+    project_file_name.clear();
+    reset_project_file_state();
+    reset_settings_state();
+}
+
+int run_project(std::string_view mode, std::string& name) {
+    int status = 0;
+    BIOTARNV(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES[0], DAXES,
+             EAXES, TTAXES, TVAXES, BDAXES, mode, name, status);
+    return status;
+}
+
+}  // namespace
+
+int start_program() {
+    std::string argument;
+    IOsArgument(1, argument);
+    return start_program_with(argument);
+}
+
+int start_program_with(std::string_view given) {
+    // The project named on the command line, made absolute against the folder
+    // the program starts in before the settings move the current folder.
+    std::string start_folder;
+    IOsDirName(start_folder);
+    std::string argument = absolute_against(trimmed(given), start_folder);
+
+    reset_records();
+    reset_loop_state();
+    pick_file.LSAVED = true;
+
+    WInitialise();
+    PAGECLEAR();
+
+    const int screen_w = WInfoScreen(1);
+    const int screen_h = WInfoScreen(2);
+    MAINWINDOW.flags = WIN_FLAGS_MAIN;
+    MAINWINDOW.x = nint(0.05 * screen_w);
+    MAINWINDOW.y = -1;
+    MAINWINDOW.width = nint(0.6 * screen_w);
+    MAINWINDOW.height = nint(0.6 * screen_h);
+    MAINWINDOW.menu = kMainMenu;
+    MAINWINDOW.title = std::string(kStartTitle);
+    set_screen_window_defaults(screen_w, screen_h);
+    child_windows.IWINSHOT = -1;
+
+    WindowOpen(MAINWINDOW.flags, MAINWINDOW.x, MAINWINDOW.y, MAINWINDOW.width, MAINWINDOW.height,
+               MAINWINDOW.menu, MAINWINDOW.title);
+
+    std::string last_file;
+    INIIN(last_file, trace_parms, grm_parms);
+
+    if (display_flags.LFeet) pick_file.UNITS = std::string(kUnitsFeet);
+
+    apply_window_geometry(Remembered::Window);
+    WMenu(kMainMenu);
+    WMenuToolbar(kMainToolbar);
+    set_main_status_parts();
+
+    // Hooks the lower folders call.
+    install_segy_integer_question();
+    set_layer_statistics_query([] { return display_flags.LSTATS; });
+
+    model_estimation = ModelEstimationDefaults{};
+    project_file_name.clear();
+
+    // Add Layer and Remove Layer of the refraction window by its number of
+    // flat layers (window 0 lacks them: the calls change nothing).
+    if (kFlatLayersAtStart <= 2) WMenuSetState(40035, 1, 0);
+    if (kFlatLayersAtStart >= 4) WMenuSetState(40030, 1, 0);
+
+    CHR_CHK(last_file, static_cast<int>(last_file.size()));
+    last_file = trimmed(last_file);
+
+    bool tried = false;
+    int status = 0;
+    if (names_project_file(argument)) {
+        project_file_name = argument;
+        tried = true;
+        status = run_project("Load", project_file_name);
+    } else if (!last_file.empty()) {
+        tried = true;
+        if (holds_folder(last_file)) {
+            project_file_name = last_file;
+            status = run_project("Load", project_file_name);
+        } else {
+            pick_file.PFNAME = last_file;
+            status = run_project("Reload", project_file_name);
+        }
+        if (status != 0) last_file_failed_to_load();
+    }
+
+    if (tried) {
+        loop_state.LLOADED = status == 0;
+        loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
+        plot_units = pick_file.UNITS;
+        child_windows.IWINREF = -1;
+        if (loop_state.LLOADED) {
+            set_loaded_title();
+            redisplay();
+        } else {
+            pick_file = PICKFILE{};
+            pick_file.LSAVED = true;
+        }
+        loop_state.LZOOMBOX = false;
+    }
+
+    if (!loop_state.LKEYHELPSEEN && loop_state.LLOADED && dd_section.LPRESENT) show_key_help_once();
+
+    WindowSelect(0);
+    WMenuSetState(kExportDataButton, 1, 0);
+    menu_states();
+    store_main_geometry();
+
+    WMessageEnable(MSG_MOUSE_MOVE, 1);
+    save_last_zoom();
+    WMessageEnable(MSG_KEY_DOWN, 1);
+    loop_state.first_pass = true;
+    return 0;
+}
+
+bool shutdown_program() {
+    if (loop_state.LLOADED && !pick_file.LSAVED) {
+        bool save = false;
+        int status = 0;
+        SAVEFILEDLGTARNOVAL(pick_file.PFNAME, save, status);
+        if (status != 0) return false;
+        if (save) {
+            // A save that was cancelled or failed keeps the program running
+            // with everything open, so the changes are not lost.
+            if (run_project("SAVE", project_file_name) != 0) {
+                WindowSelect(0);
+                return false;
+            }
+        }
+    }
+
+    if (window_open(child_windows.IWINSHOT)) CLOSESHOTWIND();
+    if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
+    if (window_open(child_windows.IWINSPLIT)) CLOSEWINDOWSPLIT();
+
+    store_main_geometry();
+    display_flags.LFeet = units_are_feet(pick_file.UNITS);
+    LASTDIR(trace_parms, grm_parms, last_file_to_store());
+
+    WindowClose();
+    loop_state.finished = true;
+    loop_state.exit_code = 0;
+    return true;
+}
+
+}  // namespace tv

@@ -1,0 +1,34 @@
+#pragma once
+// What the message loop hands to the windows other than the main window's
+// commands: keys and mouse of the shot-record and pick windows, mouse of the
+// main and split windows, redraws and close requests of the shot-record and
+// refraction windows, and the closing of those two windows at shutdown.
+//
+// Until those windows and their mouse actions are built the windows cannot
+// open and the mouse does nothing in the plots, so these routines do nothing.
+
+#include "shell/program.h"
+
+namespace tv {
+
+// A key (type 1, letters upper-cased) in the shot-record or pick window.
+void shot_window_key(const GUIMESSAGE& msg);
+// Mouse button down, up and move (types 4, 5, 6) in the main or split window.
+void main_window_mouse(int type, const GUIMESSAGE& msg);
+// Mouse button down, up and move in the shot-record or pick window.
+void shot_window_mouse(int type, const GUIMESSAGE& msg);
+// Resize (resized true) or expose of the shot-record window: the page is
+// started again and the traces redrawn when a record is loaded.
+void redraw_shot_window(bool resized);
+// Resize or expose of the refraction window: the flat-layer fit redrawn and,
+// the window's geometry stored.
+void redraw_refraction_window(bool resized);
+// Close requests of the shot-record and refraction windows.
+void shot_window_close_request();
+void refraction_window_close_request();
+
+}  // namespace tv
+
+// Closes the shot-record window and the refraction window when open.
+void CLOSESHOTWIND();
+void CLOSEREFRACWIND();
