@@ -51,8 +51,10 @@ void set_graph_frame(AXISREC& axes, const GraphFrame& frame) {
     axes.XCLIP1 = 0.0f;
     axes.XCLIP2 = frame.xlength;
     axes.YCLIP2 = frame.ylength;
-    axes.XLEN = frame.xlength / static_cast<float>(axes.NX);
-    axes.YLEN = frame.ylength / static_cast<float>(axes.NY);
+    // A division count of 0 or less (an axis not scaled yet) keeps the
+    // previous length rather than dividing by it.
+    if (axes.NX > 0) axes.XLEN = frame.xlength / static_cast<float>(axes.NX);
+    if (axes.NY > 0) axes.YLEN = frame.ylength / static_cast<float>(axes.NY);
     axes.LBOTTOM = frame.bottom;
     axes.LLEFT = frame.left;
     axes.LRIGHT = frame.right;

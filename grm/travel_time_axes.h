@@ -23,8 +23,9 @@ namespace tv {
 
 // The frame of one graph on the 10 by 8 page: the origin, the plot lengths of
 // the two axes (stored in XCLIP2 and YCLIP2, XCLIP1 cleared), the plot length
-// of one division of each (the axis length over NX or NY as they stand) and
-// the three numbering switches (bottom x axis, left and right y axis).
+// of one division of each (the axis length over NX or NY as they stand; a
+// count of 0 or less keeps the previous length) and the three numbering
+// switches (bottom x axis, left and right y axis).
 struct GraphFrame {
     float xorig = 1.25f;
     float yorig = 1.25f;

@@ -4,6 +4,7 @@
 #include "shell/message_loop.h"
 
 #include "library/display_flags.h"
+#include "library/plotter.h"
 #include "library/rubber_band.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
@@ -90,6 +91,7 @@ void field_changed() {
     if (!loop_state.LZOOMBOX) return;
     const PressRecord& p = loop_state.press;
     WindowSelect(p.window);
+    SET_COL(kRubberBandColour);
     RUBBERBOX(p.down_x, p.down_y, p.x, p.y);
     loop_state.LZOOMBOX = false;
 }

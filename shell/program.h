@@ -237,6 +237,10 @@ inline constexpr int kShotHelpDialog = 203;
 inline constexpr int kShotHelpInstance = 1203;
 inline constexpr int kDragHintDialog = 212;
 
+// The colour of the exclusive-or figures of the plots (zoom box, rubber
+// lines): drawn twice, a figure is gone.
+inline constexpr int kRubberBandColour = 13;
+
 // The menu commands the loop itself handles.
 inline constexpr int kExitCommand = 40007;
 inline constexpr int kNewFaultCommand = 40169;

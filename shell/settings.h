@@ -1,0 +1,72 @@
+#pragma once
+// The per-user settings file: read once at start-up (INIIN), written once at
+// exit (LASTDIR). It keeps the display switches and colours, the window and
+// dialog geometry, the shot window's trace display, the filter and GRM
+// parameters, the import column choices and the last folder and project.
+//
+// The file is text, one "key=value" line per value under the section headers
+// of shell/settings_keys.h; the values land in display_flags and the window
+// records (library/display_flags.h), the TRPARMS and GRMPARMS passed in, and
+// the run-wide values of their own folders (filter settings, guided picking,
+// SEG-2 delay removal, import columns, pick window, IGSPACE).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grm/grm_parms.h"
+#include "storage/trace_params.h"
+
+// Reads the settings file: the per-user file (OPENUSERINI without creating
+// its folder), else the same name ending ".inw" (the writer's temporary file,
+// left by an interrupted exit). No file: every value keeps its start value,
+// no message. "LastDir=" becomes the current folder. A value that does not
+// read shows "Read error IN Tarnoval.INI" with the rest of its line and ends
+// the reading; the values read before it stay. last_file gets the "Last
+// File=" value (blank when none). The trace parameters are brought into
+// their valid ranges afterwards.
+void INIIN(std::string& last_file, TRPARMS& tp, GRMPARMS& gp);
+
+// Writes the settings file at exit: every line to the ".inw" file beside the
+// settings file (its folder made when missing), each write and the close
+// checked, then one rename over the settings file. On any failure the ".inw"
+// file is removed and the settings file stays as it was. No message.
+// last_file is written under "Last File=" (use tv::last_file_to_store()).
+void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file);
+
+namespace tv {
+
+// The message of a value that does not read (followed by CR LF and the rest
+// of the line).
+inline constexpr std::string_view kSettingsReadError = "Read error IN Tarnoval.INI";
+
+// Values the file keeps that nothing else uses.
+struct FileOnlySettings {
+    float VSmooth = 0.1f;
+};
+extern FileOnlySettings file_only_settings;
+
+// "Last File=": the start-up tells the settings that loading the value INIIN
+// read failed at this start-up, so the exit writes it blank and a missing or
+// broken project is not retried at every start. (A value that was not tried,
+// because the command line named another project, is kept.)
+void last_file_failed_to_load();
+// The value the exit stores under "Last File=": the full path of the project
+// loaded or saved last in this run (tv::last_project_path()); when none was,
+// the value INIIN read, or blank when last_file_failed_to_load() was called.
+std::string last_file_to_store();
+
+// The settings path's temporary twin: ".ini" (".INI") at its end replaced by
+// ".inw" (".INW") in the case the path has.
+std::string settings_temporary_path(std::string_view settings_path);
+
+// The lines LASTDIR writes (without their CR LF ends), with folder as the
+// current folder ("LastDir=" is left out when it is blank).
+std::vector<std::string> settings_file_lines(const TRPARMS& tp, const GRMPARMS& gp,
+                                             std::string_view last_file, std::string_view folder);
+
+// Forgets what INIIN read and the failure note, and gives the file-only
+// values their start values (for tests).
+void reset_settings_state();
+
+}  // namespace tv

@@ -1,0 +1,158 @@
+// LASTDIR: the settings file written at exit.
+
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "library/binary_file.h"
+#include "library/display_flags.h"
+#include "library/settings_location.h"
+#include "shell/settings.h"
+#include "shell/settings_keys.h"
+#include "shell/settings_layout.h"
+
+namespace {
+
+using namespace tv::ini;
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kFolderField = 255;
+constexpr int kWidestField = 64;  // a value that needs more is written as the formatter gives it
+
+bool overflowed(const std::string& field) {
+    return field.find('*') != std::string::npos;
+}
+
+// A value in its field; one too wide for it gets the width it needs, so
+// that it reads back (a field of asterisks would not).
+std::string integer_field(int v, int w) {
+    std::string s = IFmtWriteI(v, w);
+    for (int wider = w + 1; overflowed(s) && wider <= kWidestField; ++wider) s = IFmtWriteI(v, wider);
+    return s;
+}
+
+std::string real_field(float v, int w, int d) {
+    std::string s = IFmtWriteF(v, w, d);
+    for (int wider = w + 1; overflowed(s) && wider <= kWidestField; ++wider) s = IFmtWriteF(v, wider, d);
+    return s;
+}
+
+// Aw: the text padded to w; a longer one whole, so no folder or project
+// path is cut.
+std::string text_field(std::string_view text, int w) {
+    if (static_cast<int>(text.size()) >= w) return std::string(text);
+    return IFmtWriteA(text, w);
+}
+
+std::string value_text(const Entry& e) {
+    switch (e.kind) {
+        case Kind::Integer:
+            return integer_field(*std::get<int*>(e.value), e.w);
+        case Kind::RemoveDelay:
+            return integer_field(*std::get<int*>(e.value) != 0 ? -1 : 0, e.w);
+        case Kind::Real:
+            return real_field(*std::get<float*>(e.value), e.w, e.d);
+        case Kind::Logical:
+            return IFmtWriteL(*std::get<bool*>(e.value), 1);
+        case Kind::Text:
+        case Kind::WholeText:
+            return text_field(*std::get<std::string*>(e.value), e.w);
+        case Kind::Pair: {
+            const auto& p = *std::get<std::array<float, 2>*>(e.value);
+            return real_field(p[0], e.w, e.d) + std::string(kPairSeparator) +
+                   real_field(p[1], e.w, e.d);
+        }
+        case Kind::Colours: {
+            std::string s;
+            for (int k : *std::get<std::array<int, 10>*>(e.value)) s += integer_field(k, e.w);
+            return s;
+        }
+        case Kind::OldAngle:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> tv::settings_file_lines(const TRPARMS& tp_in, const GRMPARMS& gp_in,
+                                                 std::string_view last_file_in,
+                                                 std::string_view folder) {
+    TRPARMS tp = tp_in;
+    GRMPARMS gp = gp_in;
+    std::string last_file(last_file_in);
+    std::vector<std::string> lines;
+
+    lines.emplace_back(kDirectories);
+    if (folder.find_first_not_of(' ') != std::string_view::npos)
+        lines.push_back(std::string(kLastDir) + text_field(folder, kFolderField));
+    lines.emplace_back(kSeparator);
+
+    lines.emplace_back(kWindows);
+    for (int i = 1; i <= tv::kRememberedCount; ++i) {
+        const auto which = static_cast<tv::Remembered>(i);
+        const WINDOWGEOM& g = tv::remembered_geometry(which);
+        const std::string prefix(kWindowPrefixes[static_cast<std::size_t>(i - 1)]);
+        const int w = kWindowFieldWidth;
+        lines.push_back(prefix + std::string(kX) + integer_field(g.X, w));
+        lines.push_back(prefix + std::string(kY) + integer_field(g.Y, w));
+        if (tv::position_only(which)) continue;
+        lines.push_back(prefix + std::string(kW) + integer_field(g.W, w));
+        lines.push_back(prefix + std::string(kH) + integer_field(g.H, w));
+        lines.push_back(prefix + std::string(kState) + integer_field(g.State, w));
+    }
+    lines.emplace_back(kSeparator);
+
+    for (const Section& section : settings_layout(tp, gp, last_file)) {
+        lines.emplace_back(section.header);
+        for (const Entry& e : section.entries) {
+            if (e.written) lines.push_back(std::string(e.key) + value_text(e));
+        }
+        if (section.separator_after) lines.emplace_back(kSeparator);
+    }
+    return lines;
+}
+
+namespace {
+
+bool kit_error_pending() {
+    return InfoError(1) != KIT_ERR_NONE;
+}
+
+}  // namespace
+
+void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file) {
+    std::string path;
+    OPENUSERINI(path, true);
+    const std::string temporary = tv::settings_temporary_path(path);
+    if (temporary.empty() || temporary == path) return;
+
+    std::string folder;
+    IOsDirName(folder);
+    const std::vector<std::string> lines = tv::settings_file_lines(tp, gp, last_file, folder);
+
+    kit_error_pending();  // start from a clear error state
+    const int handle = MAKEFIL(temporary);
+    if (handle < 0) {
+        kit_error_pending();
+        return;
+    }
+    bool ok = true;
+    for (const std::string& line : lines) {
+        const std::string record = line + std::string(kLineEnd);
+        if (JRITFIL(handle, record.data(), static_cast<int>(record.size())) != 0) {
+            ok = false;
+            break;
+        }
+    }
+    ICLSFIL(handle);
+    if (kit_error_pending()) ok = false;
+    if (ok) {
+        // One rename replaces the old file in a single step: there is never a
+        // moment without a complete settings file.
+        IOsRenameFile(temporary, path);
+        if (!kit_error_pending()) return;
+    }
+    IOsDeleteFile(temporary);
+    kit_error_pending();
+}

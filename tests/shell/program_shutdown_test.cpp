@@ -1,0 +1,99 @@
+// The shutdown: the save question by close box and by Exit, a save that
+// fails, and the split window closed on the way out.
+
+#include <filesystem>
+
+#include "dialogs/simple_dialogs.h"
+#include "tests/shell/program_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using tv::testing::ModalRequest;
+constexpr int kCancel = 2;  // Cancel of the save question
+
+int faults_on_disk(const std::string& path) {
+    OwnedProject p;
+    MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    EXPECT_EQ(read_project(path, p.records(), quiet), 0);
+    return p.model.NFAULTS;
+}
+
+TEST_F(ProgramTest, SaveQuestionAtShutdown) {
+    struct Case {
+        const char* what;
+        bool close_box;  // else File > Exit
+        int button;      // of the save question
+        bool read_only;  // the project file cannot be written
+        bool ends;
+        int faults_saved;
+    };
+    const Case cases[] = {
+        {"close box, Cancel", true, kCancel, false, false, 3},
+        {"Exit, Cancel", false, kCancel, false, false, 3},
+        {"close box, No", true, kNoButton, false, true, 3},
+        {"Exit, No", false, kNoButton, false, true, 3},
+        {"close box, Yes", true, kYesButton, false, true, 4},
+        {"Exit, Yes", false, kYesButton, false, true, 4},
+        {"close box, Yes, read-only file", true, kYesButton, true, false, 3},
+        {"Exit, Yes, read-only file", false, kYesButton, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string path = write_full_project(work, "line.TVL");
+        ASSERT_EQ(start_program_with(path), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        loop_state.model_x = 20.0f;
+        ASSERT_TRUE(command(kNewFaultCommand));
+        ASSERT_FALSE(pick_file.LSAVED);
+        if (c.read_only) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+
+        tv::testing::answer_dialog(kSaveChangesDialog, c.button);
+        if (c.read_only) tv::testing::answer_message_box(MB_RESULT_OK);
+        const bool running = c.close_box ? serve(MSG_CLOSE_REQUEST, 0) : command(kExitCommand);
+        EXPECT_EQ(tv::testing::pending_responders(), 0);
+        EXPECT_EQ(running, !c.ends);
+        EXPECT_EQ(tv::testing::window_open(0), !c.ends);
+        EXPECT_EQ(file_exists(settings_path()), c.ends);
+        if (c.read_only) fs::permissions(path, fs::perms::owner_all);
+        EXPECT_EQ(faults_on_disk(path), c.faults_saved);
+        if (!c.ends) {
+            // Everything stays as it was: the changes are still there to save.
+            EXPECT_TRUE(loop_state.LLOADED);
+            EXPECT_FALSE(pick_file.LSAVED);
+            EXPECT_EQ(tv::layer_model.NFAULTS, 4);
+            tv::testing::answer_dialog(kSaveChangesDialog, kNoButton);
+            EXPECT_FALSE(command(kExitCommand));
+        }
+    }
+}
+
+TEST_F(ProgramTest, SavedProjectEndsWithoutTheQuestion) {
+    const std::string path = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(path), 0);
+    EXPECT_FALSE(serve(MSG_CLOSE_REQUEST, 0));
+    EXPECT_EQ(modal_count(ModalRequest::Kind::Dialog), 0);
+}
+
+TEST_F(ProgramTest, OpenSplitWindowIsClosedAtShutdownAndItsGeometryWritten) {
+    const std::string path = write_full_project(work, "line.TVL");
+    write_settings({"[Flags]", "LSplitWindow=T", " "});
+    ASSERT_EQ(start_program_with(path), 0);
+    const int split = child_windows.IWINSPLIT;
+    ASSERT_GT(split, 0);
+    EXPECT_TRUE(tv::testing::window_open(split));
+    WindowSelect(split);
+    const int w = WInfoWindow(1), h = WInfoWindow(2);
+    EXPECT_FALSE(command(kExitCommand));
+    EXPECT_FALSE(tv::testing::window_open(split));
+    EXPECT_EQ(settings_value("Split Window W="), IFmtWriteI(w, 5));
+    EXPECT_EQ(settings_value("Split Window H="), IFmtWriteI(h, 5));
+    EXPECT_EQ(settings_value("Split Window State="), IFmtWriteI(1, 5));
+    EXPECT_EQ(settings_value("LSplitWindow="), "T");
+}
+
+}  // namespace
+}  // namespace tv::test
