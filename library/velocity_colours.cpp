@@ -20,8 +20,10 @@ void define_velocity_palette(int lightness, int saturation) {
 
 int velocity_colour(float v, float low, float high, bool blue_to_red) {
     if (!std::isfinite(v)) return -1;
+    // A range of no width gives every velocity the first colour.
+    if (!(high > low)) return kFirstVelocityColour;
     int c = 0;
-    if (high > low) {
+    {
         const float q = (v - low) * 239.0f / (high - low);
         // Far outside the range the index only needs to land beyond either end.
         c = static_cast<int>(std::round(std::fmax(-1000.0f, std::fmin(1000.0f, q))));

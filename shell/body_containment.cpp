@@ -64,8 +64,9 @@ std::vector<PolygonView> bodies_in_test_order(const LAYERMODEL& m) {
 
 bool holds(const PolygonView& p, float x, float z) { return INSIDE(x, z, p.x, p.z, p.n) != 0; }
 
-// One edge crossing of a column: the elevation and the tolerance within which
-// the point test decides.
+// Where an edge's line meets a column: the elevation, the tolerance within
+// which the point test itself decides, and the edge's direction across the
+// column (0 when the edge does not span it).
 struct Crossing {
     double z;
     double tol;
@@ -73,9 +74,13 @@ struct Crossing {
 };
 
 // The membership of every row of one column in one polygon, written as 1 into
-// inside[j] (0 otherwise).
+// inside[j] (0 otherwise). The winding number of a point comes from the edges
+// that span the column above it. Points within rounding of any edge's line
+// (the point test counts a point on an edge's line as on the edge when its
+// angles do not vanish exactly) and columns within rounding of a vertex are
+// left to the point test.
 void column_membership(const PolygonView& p, float x, const std::vector<float>& ys, double xtol, double ytol,
-                       std::vector<char>& inside, std::vector<Crossing>& crossings) {
+                       std::vector<char>& inside, std::vector<Crossing>& lines, std::vector<Crossing>& spans) {
     const std::size_t ny = ys.size();
     bool exact = std::isnan(x);
     const double cx = clamp(x);
@@ -87,32 +92,44 @@ void column_membership(const PolygonView& p, float x, const std::vector<float>& 
         for (std::size_t j = 0; j < ny; ++j) inside[j] = holds(p, x, ys[j]) ? 1 : 0;
         return;
     }
-    crossings.clear();
+    lines.clear();
     double px = clamp(p.x[p.n - 1]), pz = clamp(p.z[p.n - 1]);
+    double widest = 0.0;
     for (int k = 0; k < p.n; ++k) {
         const double qx = clamp(p.x[k]), qz = clamp(p.z[k]);
-        if ((px < cx) != (qx < cx)) {
+        if (qx != px) {
             const double slope = (qz - pz) / (qx - px);
             const double zc = pz + (cx - px) * slope;
             const double tol = ytol + 1.0e-5 * (std::fabs(zc) + 1.0) * (1.0 + std::fabs(slope));
-            crossings.push_back({zc, tol, qx > px ? 1 : -1});
+            const int dir = (px < cx) != (qx < cx) ? (qx > px ? 1 : -1) : 0;
+            lines.push_back({zc, tol, dir});
+            widest = std::max(widest, tol);
         }
         px = qx;
         pz = qz;
     }
+    std::sort(lines.begin(), lines.end(), [](const Crossing& a, const Crossing& b) { return a.z < b.z; });
+    // The edges that span the column, lowest first.
+    spans.clear();
+    for (const Crossing& c : lines)
+        if (c.dir != 0) spans.push_back(c);
+    int below_all = 0;
+    for (const Crossing& c : spans) below_all += c.dir;
     for (std::size_t j = 0; j < ny; ++j) {
         const double y = clamp(ys[j]);
-        int winding = 0;
         bool near = std::isnan(ys[j]);
-        for (const Crossing& c : crossings) {
-            if (std::fabs(c.z - y) <= c.tol) {
-                near = true;
-                break;
-            }
-            if (c.z > y) winding += c.dir;
+        auto it = std::lower_bound(lines.begin(), lines.end(), y - widest,
+                                   [](const Crossing& c, double v) { return c.z < v; });
+        for (auto q = it; q != lines.end() && q->z <= y + widest && !near; ++q)
+            if (std::fabs(q->z - y) <= q->tol) near = true;
+        if (near) {
+            inside[j] = holds(p, x, ys[j]) ? 1 : 0;
+            continue;
         }
-        if (near) inside[j] = holds(p, x, ys[j]) ? 1 : 0;
-        else inside[j] = winding != 0 ? 1 : 0;
+        // The lines above the point are those from the first with z > y on.
+        int winding = below_all;
+        for (auto q = spans.begin(); q != spans.end() && q->z <= y; ++q) winding -= q->dir;
+        inside[j] = winding != 0 ? 1 : 0;
     }
 }
 
@@ -191,14 +208,14 @@ void body_grid(const LAYERMODEL& model, const std::vector<float>& xs, const std:
     const double xtol = 1.0e-4 * (std::isfinite(dx) ? dx : 1.0);
     const double ytol = 1.0e-4 * (std::isfinite(dy) ? dy : 1.0);
     std::vector<char> inside(ny), decided(ny);
-    std::vector<Crossing> crossings;
+    std::vector<Crossing> lines, spans;
     for (std::size_t i = 0; i < nx; ++i) {
         std::fill(decided.begin(), decided.end(), 0);
         std::size_t left = ny;
         for (const PolygonView& p : polygons) {
             if (left == 0) break;
             const double tolx = xtol + 1.0e-6 * (std::fabs(static_cast<double>(xs[i])) + 1.0);
-            column_membership(p, xs[i], ys, tolx, ytol, inside, crossings);
+            column_membership(p, xs[i], ys, tolx, ytol, inside, lines, spans);
             for (std::size_t j = 0; j < ny; ++j) {
                 if (decided[j] || !inside[j]) continue;
                 decided[j] = 1;

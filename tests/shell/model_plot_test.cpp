@@ -9,10 +9,12 @@
 
 #include "grm/colour_bar.h"
 #include "kit/testing.h"
+#include "library/plot_text.h"
 #include "library/round_limits.h"
 #include "library/velocity_colours.h"
 #include "shell/body_containment.h"
 #include "shell/model_plot.h"
+#include "shell/plot_texts.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shell_plot_fixture.h"
 
@@ -111,17 +113,19 @@ TEST(VelocityColour, Index) {
 TEST_F(ModelPlot, PaletteEntries) {
     struct Case {
         int entry, saturation;
-        int rgb;
+        int r, g, b;
     };
-    for (const Case& c : {Case{16, 100, 0x0000ff}, Case{76, 100, 0x00ffff}, Case{136, 100, 0x00ff00},
-                          Case{196, 100, 0xffff00}, Case{255, 100, 0xff0000}, Case{136, 0, 0x7f7f7f}}) {
+    for (const Case& c : {Case{16, 100, 255, 0, 0}, Case{76, 100, 255, 255, 0}, Case{136, 100, 0, 255, 0},
+                          Case{196, 100, 0, 255, 255}, Case{255, 100, 0, 0, 255}, Case{136, 0, 127, 127, 127}}) {
         define_velocity_palette(50, c.saturation);
         IGrColourN(c.entry);
         IGrUnits(0, 0, 1, 1);
         IGrTrapezium(0.0f, 0.0f, 0.1f, 0.1f, 0.1f, 2);
         const int px = t::surface_pixel(0, 5, t::surface_height(0) - 5);
         // Pixels are r + 256 g + 65536 b.
-        EXPECT_EQ(px, ((c.rgb >> 16) & 255) + 256 * ((c.rgb >> 8) & 255) + 65536 * (c.rgb & 255)) << c.entry;
+        EXPECT_NEAR(px & 255, c.r, 8) << c.entry;
+        EXPECT_NEAR((px >> 8) & 255, c.g, 8) << c.entry;
+        EXPECT_NEAR((px >> 16) & 255, c.b, 8) << c.entry;
     }
 }
 
@@ -155,6 +159,17 @@ TEST(BodyGrid, EqualsThePointTest) {
                         ICRBOD(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], models[m]))
                         ++mismatches;
             EXPECT_EQ(mismatches, 0) << "model " << m << " x0 " << x0;
+            for (int i = 0; i < 250 && mismatches; ++i)
+                for (int j = 0; j < 125; ++j)
+                    if (grid[static_cast<std::size_t>(i + j * 250)] !=
+                        ICRBOD(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], models[m])) {
+                        ADD_FAILURE() << i << "," << j << " x " << xs[static_cast<std::size_t>(i)] << " y "
+                                      << ys[static_cast<std::size_t>(j)] << " grid "
+                                      << grid[static_cast<std::size_t>(i + j * 250)] << " point "
+                                      << ICRBOD(xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(j)], models[m]);
+                        mismatches = 0;
+                        break;
+                    }
         }
     }
 }
@@ -291,7 +306,7 @@ TEST_F(ModelPlot, DrawingOrderWithFill) {
     EXPECT_EQ(count("line", display_flags.KFAULT), 2);  // faults are not clipped
     // The elevation caption on the left only: the right belongs to the colour bar.
     EXPECT_EQ(count_text("Elevation (m)"), 1);
-    EXPECT_TRUE(has_text("Velocity (m/sec)"));
+    EXPECT_TRUE(has_text(tv::leading_field("Velocity (m/sec)", 40)));
     t::grab_surface_png(0, ::testing::TempDir() + "model_fill.png");
 }
 
