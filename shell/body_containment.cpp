@@ -77,22 +77,36 @@ struct Crossing {
 // inside[j] (0 otherwise). The winding number of a point comes from the edges
 // that span the column above it. Points within rounding of any edge's line
 // (the point test counts a point on an edge's line as on the edge when its
-// angles do not vanish exactly) and columns within rounding of a vertex are
-// left to the point test.
+// angles do not vanish exactly) and columns along an edge are left to the
+// point test.
 void column_membership(const PolygonView& p, float x, const std::vector<float>& ys, double xtol, double ytol,
                        std::vector<char>& inside, std::vector<Crossing>& lines, std::vector<Crossing>& spans) {
     const std::size_t ny = ys.size();
     bool exact = std::isnan(x);
     const double cx = clamp(x);
-    for (int k = 0; k < p.n && !exact; ++k) {
+    // A vertex on the column is decided by the lines through it (rows near
+    // its elevation go to the point test); only an edge running along the
+    // column needs the point test for the whole column.
+    for (int k = 0, prev = p.n - 1; k < p.n && !exact; prev = k++) {
         if (std::isnan(p.x[k]) || std::isnan(p.z[k])) exact = true;
-        else if (std::fabs(static_cast<double>(clamp(p.x[k])) - cx) <= xtol) exact = true;
+        else if (std::fabs(static_cast<double>(clamp(p.x[k])) - cx) <= xtol &&
+                 std::fabs(static_cast<double>(clamp(p.x[prev])) - cx) <= xtol)
+            exact = true;
     }
     if (exact) {
         for (std::size_t j = 0; j < ny; ++j) inside[j] = holds(p, x, ys[j]) ? 1 : 0;
         return;
     }
     lines.clear();
+    double ylo = 0.0, yhi = 0.0;
+    bool have_rows = false;
+    for (std::size_t j = 0; j < ny; ++j) {
+        if (std::isnan(ys[j])) continue;
+        const double y = clamp(ys[j]);
+        if (!have_rows || y < ylo) ylo = y;
+        if (!have_rows || y > yhi) yhi = y;
+        have_rows = true;
+    }
     double px = clamp(p.x[p.n - 1]), pz = clamp(p.z[p.n - 1]);
     double widest = 0.0;
     for (int k = 0; k < p.n; ++k) {
@@ -102,8 +116,10 @@ void column_membership(const PolygonView& p, float x, const std::vector<float>& 
             const double zc = pz + (cx - px) * slope;
             const double tol = ytol + 1.0e-5 * (std::fabs(zc) + 1.0) * (1.0 + std::fabs(slope));
             const int dir = (px < cx) != (qx < cx) ? (qx > px ? 1 : -1) : 0;
-            lines.push_back({zc, tol, dir});
-            widest = std::max(widest, tol);
+            // A line that passes no row closely only counts as a crossing.
+            const bool reaches_rows = zc + tol >= ylo && zc - tol <= yhi;
+            if (dir != 0 || reaches_rows) lines.push_back({zc, reaches_rows ? tol : -1.0, dir});
+            if (reaches_rows) widest = std::max(widest, tol);
         }
         px = qx;
         pz = qz;
