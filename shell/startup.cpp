@@ -125,7 +125,7 @@ int start_program_with(std::string_view given) {
     std::string last_file;
     INIIN(last_file, trace_parms, grm_parms);
 
-    if (display_flags.LFeet) pick_file.UNITS = std::string(kUnitsFeet);
+    pick_file.UNITS = std::string(display_flags.LFeet ? kUnitsFeet : kUnitsMetres);
 
     apply_window_geometry(Remembered::Window);
     WMenu(kMainMenu);
@@ -174,8 +174,9 @@ int start_program_with(std::string_view given) {
             set_loaded_title();
             redisplay();
         } else {
-            pick_file = PICKFILE{};
-            pick_file.LSAVED = true;
+            // A read that failed left the records as they were, but for the
+            // name a reload looked for.
+            pick_file.PFNAME.clear();
         }
         loop_state.LZOOMBOX = false;
     }

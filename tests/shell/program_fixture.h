@@ -88,11 +88,14 @@ protected:
         return "";
     }
 
-    // A full project named `name` written to folder/file; returns the path.
+    // A full project named `name` written to folder/file (without the
+    // composite section on request); returns the path.
     static std::string write_full_project(const std::string& folder, const std::string& file,
-                                          const std::string& name = "line") {
+                                          const std::string& name = "line",
+                                          bool with_section = true) {
         OwnedProject p = full_project();
         p.pf.PFNAME = name;
+        if (!with_section) p.section = DDSECTION{};
         std::string path = folder + "/" + file;
         MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
         EXPECT_EQ(write_project(path, p.records(), quiet), 0);

@@ -64,6 +64,11 @@ TEST_F(ProgramTest, EmptyStartOpensTheMainWindowAndExitWritesTheSettings) {
     EXPECT_FALSE(loop_state.LLOADED);
 
     EXPECT_FALSE(tv::testing::toolbar_button_state(0, 40102).enabled);
+    // The forward calculation asks the display switch for its statistics line.
+    EXPECT_TRUE(layer_statistics_on());
+    display_flags.LSTATS = false;
+    EXPECT_FALSE(layer_statistics_on());
+    display_flags.LSTATS = true;
     for (int id : {40168, 40051, 40009, 40049, 40094})
         EXPECT_TRUE(tv::testing::menu_item_state(0, id).checked) << id;
     // Mouse moves and keys reach the loop.
@@ -142,6 +147,21 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     EXPECT_FALSE(command(40007));
 }
 
+TEST_F(ProgramTest, KeyHelpPanelOnlyWithTheCompositeSection) {
+    for (bool section : {false, true}) {
+        SCOPED_TRACE(section ? "with the composite section" : "without it");
+        TearDown();
+        SetUp();
+        const std::string path = write_full_project(work, "line.TVL", "line", section);
+        ASSERT_EQ(start_program_with(path), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        EXPECT_EQ(dd_section.LPRESENT, section);
+        EXPECT_EQ(tv::testing::dialog_visible(kKeyHelpInstance), section);
+        EXPECT_EQ(loop_state.LKEYHELPSEEN, section);
+        EXPECT_FALSE(command(kExitCommand));
+    }
+}
+
 TEST_F(ProgramTest, RayRedrawShowsTheMisfitAndLeavesTheProjectAlone) {
     const std::string path = write_full_project(work, "rays.TVL", "rays");
     write_settings({"[Flags]", "LRAYS=T", " "});
@@ -185,7 +205,8 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         }
         // With the broken file on the command line, "Last File=" names the
         // good project, which is not tried and is kept.
-        write_settings(with_last_file({}, c.on_command_line ? good : broken));
+        write_settings(with_last_file({"[Flags]", "LFeet=T", " "},
+                                      c.on_command_line ? good : broken));
         tv::testing::answer_message_box(MB_RESULT_OK);
         ASSERT_EQ(start_program_with(c.on_command_line ? broken : ""), 0);
         EXPECT_EQ(tv::testing::pending_responders(), 0);
@@ -194,7 +215,11 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
         EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
         EXPECT_FALSE(tv::testing::menu_item_state(0, 40004).enabled);
+        EXPECT_TRUE(pick_file.PFNAME.empty());
+        // The feet setting survives the failed load.
+        EXPECT_EQ(plot_units, "(ft)");
         EXPECT_FALSE(command(40007));
+        EXPECT_EQ(settings_value("LFeet="), "T");
         EXPECT_EQ(settings_value("Last File="), c.on_command_line ? good : "");
     }
 }
