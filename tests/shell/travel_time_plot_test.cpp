@@ -52,6 +52,18 @@ TEST_F(TravelTimePlot, ArrivalsInShotColoursTitleCaptionsAndStatistics) {
     EXPECT_FLOAT_EQ(axes.TICKMAX, 0.12f);
 }
 
+TEST_F(TravelTimePlot, ShotsLargerThanTheRecordedLargestCountAreDrawnWhole) {
+    PICKFILE pf = make_spread({{45.0f, {10, 20, 30, 40, 50}, {5, 4, 3, 2, 1}}});
+    pf.NGEOMAX = 2;  // a stale header count
+    AXISREC axes = plain_axes();
+    int status = 3;
+    PLTTVX(axes, pf, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(squares(display_flags.KTVLT[0]), 5);
+    // The curve dips to the shot point between the fourth and fifth geophones.
+    EXPECT_TRUE(has_segment(segments(), 1.0f + 4.0f, 1.5f + 0.2f, 1.0f + 4.5f, 1.5f, 1e-3f));
+}
+
 TEST_F(TravelTimePlot, StatisticsOnlyWithSwitchAndPositiveMisfit) {
     struct Case {
         bool stats;
