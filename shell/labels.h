@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 inline constexpr int MAXLABELS = 50;  // capacity of the list
 inline constexpr int LABELCHARS = 50; // characters of a label text
@@ -34,8 +35,52 @@ struct LABELLIST {
 
 // The label-list messages.
 inline constexpr const char* kTooManyLabels = "Too many labels";
+inline constexpr const char* kNanInTestLabel1 = "nan in testlab 1";
+inline constexpr const char* kNanInTestLabel2 = "nan in testlab 2";
+
+struct AXISREC;
+
+// Draws, in colour KLABL, every label of graph `plot_kind` (an IWINDOW value)
+// in list order. The caller has moved the plotter origin to the graph's
+// origin.
+void DRAWLABELS(int plot_kind, AXISREC& axes);
+// Draws label `label` normally (white box, text fitted to the box, leader to
+// the arrow point) or, with highlight, its outline and leader with the
+// exclusive-or pen (a second identical call removes it).
+void DRAWLABEL(int label, bool highlight, AXISREC& axes);
+// Makes a velocity label at the window point (wx, wy) of graph `plot_kind`:
+// the velocity written as F7.0 with " m/S" or " ft/S" for the point. A 51st
+// label is refused with "Too many labels".
+void MANVLABEL(int plot_kind, float velocity, int wx, int wy, AXISREC& axes, std::string_view units);
+// Makes a value label: x is the value itself, y the clicked one, the text
+// the value as F5.1.
+void MANDLABL(int plot_kind, int wx, int wy, float value, AXISREC& axes);
+// Hit test of the window point against the labels of graph `plot_kind`:
+// label and distance carry the best hit so far and are updated by a nearer
+// part (the box itself, an edge midpoint, a corner or the arrow point); on a
+// hit the axes are copied into axes_copy and arrow_grabbed (-1 the arrow
+// point, else 0) and part (0 body, 2 left/right edge, -2 bottom/top edge,
+// +1/-1 corner) are set. Labels whose position is not a number are never hit;
+// their message is shown once in a run.
+void TESTLABEL(int& label, float& distance, int wx, int wy, AXISREC& axes, AXISREC& axes_copy, int& arrow_grabbed,
+               int& part, int plot_kind);
+// Deletes label `label` (1..NLABELS): the later ones move down. The number
+// becomes 0; any other number changes nothing.
+void DELETELABEL(int& label);
+// Deletes every label of one graph.
+void CLEARLABELS(int plot_kind);
+// Multiplies, or adds to, the first NLABELS entries of a size array (WDLAB or
+// HILAB).
+void SCALELABELSIZE(std::array<float, MAXLABELS>& sizes, float factor);
+void INCLABELSIZE(std::array<float, MAXLABELS>& sizes, float increment);
 
 namespace tv {
 // The one label list of the run.
 extern LABELLIST label_list;
+// The hit test's not-a-number messages may show again (for tests).
+void reset_label_messages();
+// True when label i (1-based) has an arrow.
+bool label_has_arrow(const LABELLIST& list, int i);
+// The text of a velocity label of this velocity in these units.
+std::string velocity_label_text(float velocity, std::string_view units);
 }  // namespace tv
