@@ -53,7 +53,7 @@ SHOTREC make_record() {
 }();
 
 // The file of the sample format (1 or 5), written at its first use.
-const std::string& segy_file(int format) {
+const std::string& bench_file(int format) {
     static const tv::bench::ScratchFile ibm("read-ibm.sgy"), ieee("read-ieee.sgy");
     const tv::bench::ScratchFile& file = format == 1 ? ibm : ieee;
     static bool written[2] = {false, false};
@@ -69,7 +69,7 @@ const std::string& segy_file(int format) {
 }
 
 void SegyRead(benchmark::State& state) {
-    const std::string& path = segy_file(static_cast<int>(state.range(0)));
+    const std::string& path = bench_file(static_cast<int>(state.range(0)));
     SHOTREC sr;
     for (auto _ : state) {
         int record = 1;
@@ -83,7 +83,7 @@ void SegyRead(benchmark::State& state) {
 BENCHMARK(SegyRead)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void PlainRead(benchmark::State& state) {
-    const std::string& path = segy_file(static_cast<int>(state.range(0)));
+    const std::string& path = bench_file(static_cast<int>(state.range(0)));
     const std::int64_t size = IOsFileSize(path);
     std::vector<char> bytes(static_cast<std::size_t>(size));
     for (auto _ : state) {
@@ -100,7 +100,7 @@ BENCHMARK(PlainRead)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 // buffer released after it: what a reader that fills a new record and then
 // replaces the old one costs in memory alone.
 void PlainReadFresh(benchmark::State& state) {
-    const std::string& path = segy_file(static_cast<int>(state.range(0)));
+    const std::string& path = bench_file(static_cast<int>(state.range(0)));
     const std::int64_t size = IOsFileSize(path);
     std::vector<char> previous;
     for (auto _ : state) {
@@ -123,7 +123,7 @@ void SegyioRead(benchmark::State& state) {
 #ifdef TARNOVAL_BENCH_SEGYIO
     const int format = static_cast<int>(state.range(0));
     const bool fresh = state.range(1) != 0;
-    const std::string& path = segy_file(format);
+    const std::string& path = bench_file(format);
     std::vector<char> text(static_cast<std::size_t>(segy_textheader_size()));
     std::vector<char> binary(static_cast<std::size_t>(segy_binheader_size()));
     std::vector<char> header(SEGY_TRACE_HEADER_SIZE);

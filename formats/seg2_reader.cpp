@@ -279,13 +279,6 @@ int Reader::read_trace(int i) {
     // the file, before anything is sized from them.
     if (block < static_cast<std::uint32_t>(kBlockBytes) || ns < 0) return fail(kReadTraceBlock);
     const DataBytes bytes = data_bytes(format, ns, bytes_code);
-    // The descriptor block and the samples it announces end where the next
-    // trace of the file begins at the latest: a block size that says more
-    // would put the data inside other bytes.
-    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
-    if (next != positions_.end() &&
-        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next))
-        return fail(kReadTraceBlock);
     const bool fits = static_cast<std::int64_t>(pointer) + block + bytes.needed <= size_ &&
                       bytes.read <= std::numeric_limits<int>::max();
     auto short_data = [&] {
@@ -311,6 +304,13 @@ int Reader::read_trace(int i) {
         if (ns > sr_.NSAMP) return -1;
     }
     if (!fits) return short_data();
+    // The descriptor block and the samples it announces end where the next
+    // trace of the file begins at the latest: a block size that says more
+    // would put the data inside other bytes.
+    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
+    if (next != positions_.end() &&
+        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next))
+        return fail(kReadTraceBlock);
 
     const std::size_t t = static_cast<std::size_t>(i - 1);
     sr_.IRCVSTATION[t] = i;

@@ -152,7 +152,9 @@ TEST(IbmIeee, BranchFreeConversionMatchesTheBitLoopOnEveryExponentAndRandomWords
             const std::uint32_t want = reference_ibm_to_ieee(w);
             ASSERT_EQ(out[static_cast<std::size_t>(i)], want) << std::hex << w;
             ASSERT_EQ(in_place[static_cast<std::size_t>(i)], want) << std::hex << w;
-            if (offset == 0) ASSERT_EQ(tv::ibm_to_ieee_bits(w), want) << std::hex << w;
+            if (offset == 0) {
+                ASSERT_EQ(tv::ibm_to_ieee_bits(w), want) << std::hex << w;
+            }
         }
     }
 }
