@@ -75,6 +75,27 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The same into memory obtained and cleared for each read, the previous
+// buffer released after it: what filling a fresh record costs in memory alone.
+void PlainReadFresh(benchmark::State& state) {
+    const std::string path = shot_file(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("shared test data not found (set TARNOVAL_TESTDATA)");
+        return;
+    }
+    const int size = static_cast<int>(IOsFileSize(path));
+    std::vector<char> previous;
+    for (auto _ : state) {
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        const int h = IOPNRLY(path);
+        benchmark::DoNotOptimize(IREDFIL(h, bytes.data(), size));
+        ICLSFIL(h);
+        benchmark::ClobberMemory();
+        previous.swap(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void Seg2Reader(benchmark::State& state) {
     const std::string path = shot_file(static_cast<int>(state.range(0)));
     if (path.empty()) {
@@ -94,6 +115,7 @@ void Seg2Reader(benchmark::State& state) {
 }
 
 BENCHMARK(PlainRead)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadFresh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(Seg2Reader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace tv::bench {
 class ScratchFile {
   public:
     // /tmp/tarnoval-bench-<pid>-<tag>
-    explicit ScratchFile(const std::string& tag)
-        : path_("/tmp/tarnoval-bench-" + std::to_string(::getpid()) + "-" + tag) {}
+    explicit ScratchFile(const std::string& tag) : path_("/tmp/tarnoval-bench-") {
+        path_.append(std::to_string(::getpid())).append(1, '-').append(tag);
+    }
     ~ScratchFile() { std::remove(path_.c_str()); }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;

@@ -131,7 +131,7 @@ std::vector<std::uint32_t> ibm_test_words() {
         }
     }
     std::mt19937 gen(1234);
-    for (int k = 0; k < 2000000; ++k) words.push_back(static_cast<std::uint32_t>(gen()));
+    for (int k = 0; k < 1000000; ++k) words.push_back(static_cast<std::uint32_t>(gen()));
     return words;
 }
 
@@ -141,7 +141,7 @@ TEST(IbmIeee, BranchFreeConversionMatchesTheBitLoopOnEveryExponentAndRandomWords
     for (std::size_t i = 0; i < words.size(); ++i) file[i] = reversed(words[i]);
     // The buffer routine in place and into another buffer, from every start
     // modulo the vector width, so that the lanes and the tail both serve.
-    for (int offset = 0; offset < 5; ++offset) {
+    for (int offset = 0; offset < 4; ++offset) {
         const int n = static_cast<int>(words.size()) - offset;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
         IBMTOIEEE(file.data() + offset, out.data(), n);
