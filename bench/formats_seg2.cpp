@@ -1,7 +1,8 @@
 // Reading a real 24-trace, 16000-sample SEG-2 shot record into a shot record,
 // beside a plain read of the same file's bytes into memory (the floor the
 // reader cannot beat). The files are the shared test data; without them the
-// benchmarks report an error and skip.
+// benchmarks report an error and skip. Argument 0 stands for a file of 96
+// traces of 64000 32-bit floats written by our writer (24 MiB).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_file.h"
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
@@ -18,8 +20,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One of the field survey's shot files, or "" when the test data are absent.
+// The large file of our writer.
+const std::string& large_file() {
+    static const tv::bench::ScratchFile file("large.sg2");
+    static const bool written = [] {
+        SHOTREC sr;
+        sr.NSAMP = 64000;
+        sr.NTRACE = 96;
+        int st = 0;
+        ALLOCSR(sr, st);
+        sr.DT = 0.125f;
+        for (int j = 1; j <= sr.NTRACE; ++j) {
+            float* t = sr.TRACES.column(j);
+            for (int s = 0; s < sr.NSAMP; ++s) t[s] = static_cast<float>((s * 37 + j * 11) % 2001 - 1000);
+            sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f;
+            sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 2.0f * j;
+        }
+        tv::set_trace_file_ui(tv::silent_trace_file_ui());
+        if (SEG2OUT(sr, file.path(), false, 1, false, false) != 0) std::abort();
+        return true;
+    }();
+    (void)written;
+    return file.path();
+}
+
+// One of the field survey's shot files (shot 0: the large file of our
+// writer), or "" when the test data are absent.
 std::string shot_file(int shot) {
+    if (shot == 0) return large_file();
     fs::path dir;
     if (const char* env = std::getenv("TARNOVAL_TESTDATA"); env && *env) {
         dir = env;
@@ -47,6 +75,27 @@ void PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The same into memory obtained and cleared for each read, the previous
+// buffer released after it: what filling a fresh record costs in memory alone.
+void PlainReadFresh(benchmark::State& state) {
+    const std::string path = shot_file(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("shared test data not found (set TARNOVAL_TESTDATA)");
+        return;
+    }
+    const int size = static_cast<int>(IOsFileSize(path));
+    std::vector<char> previous;
+    for (auto _ : state) {
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        const int h = IOPNRLY(path);
+        benchmark::DoNotOptimize(IREDFIL(h, bytes.data(), size));
+        ICLSFIL(h);
+        benchmark::ClobberMemory();
+        previous.swap(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void Seg2Reader(benchmark::State& state) {
     const std::string path = shot_file(static_cast<int>(state.range(0)));
     if (path.empty()) {
@@ -65,7 +114,8 @@ void Seg2Reader(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * IOsFileSize(path));
 }
 
-BENCHMARK(PlainRead)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(Seg2Reader)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainRead)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadFresh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Seg2Reader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_file.h"
 #include "kit/kit.h"
 
 namespace {
@@ -19,16 +20,16 @@ constexpr int kSamples = 4000;
 constexpr int kTraceBytes = 240 + 4 * kSamples;
 
 const std::string& trace_file() {
-    static const std::string path = [] {
-        std::string p = "/tmp/tarnoval-bench-" + std::to_string(::getpid()) + ".sgy";
-        std::ofstream out(p, std::ios::binary);
+    static const tv::bench::ScratchFile file("traces.sgy");
+    static const bool written = [] {
+        std::ofstream out(file.path(), std::ios::binary);
         std::vector<char> trace(kTraceBytes, 'x');
         out.write(std::string(3600, ' ').data(), 3600);
         for (int t = 0; t < kTraces; ++t) out.write(trace.data(), kTraceBytes);
-        std::atexit([] { std::remove(trace_file().c_str()); });
-        return p;
+        return true;
     }();
-    return path;
+    (void)written;
+    return file.path();
 }
 
 void TraceReaderPattern(benchmark::State& state) {

@@ -2,7 +2,9 @@
 // five-layer dipping model (four bodies, 101 boundary nodes, uneven ground):
 // CALCMRG as the inversion and the redraws run it, the same with its
 // progress dialog as Estimate Layer Assignments runs it, and the calculation
-// alone.
+// alone; then the calculation alone over random models of 101 to 1601
+// boundary nodes on the same spread, whose cost should grow no faster than
+// the node count.
 
 #include <benchmark/benchmark.h>
 
@@ -74,5 +76,21 @@ void BM_ForwardRunOfSpread(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kShots * kGeophones);
 }
 BENCHMARK(BM_ForwardRunOfSpread)->Unit(benchmark::kMillisecond);
+
+// Argument: the model's nodes per boundary.
+void BM_ForwardRunByNodes(benchmark::State& state) {
+    Scene& s = scene();
+    std::mt19937 rng(7);
+    const LAYERMODEL model =
+        tv::test::random_dipping_model(rng, 4, static_cast<int>(state.range(0)), kLength);
+    for (auto _ : state) {
+        const tv::ForwardSummary r = tv::run_forward(s.pf, model, false, nullptr, nullptr);
+        benchmark::DoNotOptimize(r.residuals);
+    }
+    state.SetItemsProcessed(state.iterations() * kShots * kGeophones);
+    state.counters["nodes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ForwardRunByNodes)->Arg(101)->Arg(201)->Arg(401)->Arg(801)->Arg(1601)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

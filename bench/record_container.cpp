@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_file.h"
 #include "library/binary_file.h"
 #include "library/record_header.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kTraces = 96;
 constexpr int kSamples = 4000;
-
-std::string bench_path() {
-    return "/tmp/tarnoval-bench-" + std::to_string(::getpid()) + ".sdv";
-}
 
 void write_file(const std::string& path) {
     std::vector<float> samples(kSamples, 1.5f);
@@ -34,13 +31,10 @@ void write_file(const std::string& path) {
 }
 
 const std::string& container_file() {
-    static const std::string path = [] {
-        std::string p = bench_path();
-        write_file(p);
-        std::atexit([] { std::remove(container_file().c_str()); });
-        return p;
-    }();
-    return path;
+    static const tv::bench::ScratchFile file("read.sdv");
+    static const bool written = (write_file(file.path()), true);
+    (void)written;
+    return file.path();
 }
 
 void ReadContainer(benchmark::State& state) {
@@ -76,9 +70,8 @@ void ReadContainer(benchmark::State& state) {
 BENCHMARK(ReadContainer);
 
 void WriteContainer(benchmark::State& state) {
-    const std::string path = bench_path() + ".out";
-    for (auto _ : state) write_file(path);
-    std::remove(path.c_str());
+    const tv::bench::ScratchFile out("write.sdv");
+    for (auto _ : state) write_file(out.path());
     state.SetBytesProcessed(state.iterations() * kTraces * (kSamples + 6) * 4);
 }
 BENCHMARK(WriteContainer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_file.h"
 #include "kit/kit.h"
 #include "storage/trace_file.h"
 
@@ -19,12 +20,8 @@ constexpr int kTraces = 48;
 constexpr int kSamples = 16000;
 
 const std::string& sdv_path() {
-    static const std::string path = [] {
-        std::string p = "/tmp/tarnoval-bench-" + std::to_string(::getpid()) + ".SDV";
-        std::atexit([] { std::remove(sdv_path().c_str()); });
-        return p;
-    }();
-    return path;
+    static const tv::bench::ScratchFile file("record.SDV");
+    return file.path();
 }
 
 // Reads or writes with failures shown on the error stream.

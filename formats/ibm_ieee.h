@@ -26,4 +26,13 @@ namespace tv {
 // IBM bits to IEEE bits.
 std::uint32_t ieee_to_ibm_bits(std::uint32_t ieee);
 std::uint32_t ibm_to_ieee_bits(std::uint32_t ibm);
+
+// IBMTOIEEE from in into out (n words) in one pass with the range of the
+// converted samples: lo and hi are lowered and raised as FINDNX does it (NaN,
+// magnitudes above 1.0e15 and non-zero magnitudes below 1.0e-30 left out; of
+// equal values the first one), so that a trace is converted and scanned while
+// it is in the cache. in and out may be the same buffer.
+void ibm_to_ieee_range(const void* in, float* out, int n, float& lo, float& hi);
+// FINDNX over n samples, with the same result to the bit, four lanes at a time.
+void sample_range(const float* a, int n, float& lo, float& hi);
 }  // namespace tv

@@ -59,8 +59,13 @@ extern int IREMOVEDELAY;
 // record. 0 when the file was read; 1 when the user pressed Cancel on the
 // progress dialog (no message); -1 when the file cannot be read or is not a
 // sound SEG-2 file (the message has been shown). On 1 and -1 the record is as
-// it was. The whole file is read in either case of header_only, which only
-// suppresses the progress dialog of a file of more than 100 traces. Header
+// it was. Samples that decode as no finite number are set to 0 and the
+// warning "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: " with their
+// count is shown once at the end of the read; a trace descriptor block that
+// reaches with its samples beyond the start of the next trace is refused
+// ("SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"). The whole file is read
+// in either case of header_only, which only suppresses the progress dialog
+// of a file of more than 100 traces. Header
 // fields that the file does not give keep the record's values, except those
 // that a fresh record gets (ALLOCSR); the record name and format code are
 // left to the caller.
@@ -72,18 +77,21 @@ extern int IREMOVEDELAY;
 // warning "ERROR READING TRACES FROM SEG2 FILE, TRACE:" (short read) or that
 // of DECODETRACE.
 void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
-                   int step, int ns, int bytes_code, bool big_endian, int& status);
+                   int step, int ns, int bytes_code, bool big_endian, int& status,
+                   int* replaced = nullptr);
 
 // Decodes ns samples of trace i from `buffer` into TRACES(1..ns, i) (output
 // sample k from input sample 1 + (k - 1) * step for formats 1, 2, 4 and 5),
-// blanks the rest of the column to 0, sets TRACEMAX(i) to the larger
+// blanks the rest of the column to 0, sets samples that are not finite
+// numbers (NaN, infinite; the 64-bit format beyond the float range) to 0 and
+// counts them in *replaced when given, sets TRACEMAX(i) to the larger
 // magnitude of the trace's extremes and widens the record's AMPMIN and
 // AMPMAX. A big-endian buffer is reversed in place first; format 3 cannot be
 // (warning "BYTE SWAP ILLEGAL FOR FORMAT 3", status -1). A buffer too short
 // for ns samples, a trace outside the record or ns beyond NSAMP: status -1
 // with nothing converted.
 void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
-                 int bytes_code, bool big_endian, int& status);
+                 int bytes_code, bool big_endian, int& status, int* replaced = nullptr);
 
 // Parses one file descriptor string text(1..n) into the record's file strings
 // (ACQUISITION_DATE ... UNITS, NOTE). status 0.

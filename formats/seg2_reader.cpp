@@ -60,6 +60,7 @@ constexpr std::string_view kLongTraceString =
 constexpr std::string_view kLastRead = "Last successful read: ";
 constexpr std::string_view kTraceNumber = "    TRACE:";
 constexpr std::string_view kTwoLines = "\r\n\r\n";
+constexpr std::string_view kNonFinite = "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: ";
 
 std::string i5(long long v) {
     return IFmtWriteI(v, 5);
@@ -87,33 +88,55 @@ DataBytes data_bytes(int format, std::int64_t ns, int bytes_code) {
     return {std::max(padded, needed), needed};
 }
 
-// Lowers lo and raises hi to the n values of a, NaN passed over (a NaN
-// compares false): two pairs of four lanes, so that the lanes do not wait
-// for one another.
-void extremes(const float* a, int n, float& lo, float& hi) {
+// Sets every sample of a[0..n) that is not a finite number (NaN or
+// infinite: no recorder writes such, and they break the ranges, the plots and
+// the pickers) to 0, and lowers lo and raises hi to the samples as they are
+// then; returns how many were set. One pass of two pairs of four lanes, so
+// that the lanes do not wait for one another.
+int finite_extremes(float* a, int n, float& lo, float& hi) {
     using V4 = float __attribute__((vector_size(16)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    constexpr float kMax = std::numeric_limits<float>::max();
     V4 lo_a = {lo, lo, lo, lo}, hi_a = {hi, hi, hi, hi};
     V4 lo_b = lo_a, hi_b = hi_a;
+    I4 bad_a = {0, 0, 0, 0}, bad_b = bad_a;
+    const V4 zero = {0, 0, 0, 0};
+    auto take = [&](V4 v, V4& l, V4& h, I4& bad) {
+        const V4 m = v < 0.0f ? -v : v;
+        const I4 finite = m <= kMax;  // false for NaN and the infinities
+        v = finite ? v : zero;
+        bad -= ~finite;               // a lane mask is -1 where true
+        l = v < l ? v : l;
+        h = v > h ? v : h;
+        return v;
+    };
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         V4 u, v;
         std::memcpy(&u, a + k, sizeof u);
         std::memcpy(&v, a + k + 4, sizeof v);
-        lo_a = u < lo_a ? u : lo_a;
-        hi_a = u > hi_a ? u : hi_a;
-        lo_b = v < lo_b ? v : lo_b;
-        hi_b = v > hi_b ? v : hi_b;
+        u = take(u, lo_a, hi_a, bad_a);
+        v = take(v, lo_b, hi_b, bad_b);
+        std::memcpy(a + k, &u, sizeof u);
+        std::memcpy(a + k + 4, &v, sizeof v);
     }
+    int replaced = 0;
     for (int j = 0; j < 4; ++j) {
         lo = lo_a[j] < lo ? lo_a[j] : lo;
         lo = lo_b[j] < lo ? lo_b[j] : lo;
         hi = hi_a[j] > hi ? hi_a[j] : hi;
         hi = hi_b[j] > hi ? hi_b[j] : hi;
+        replaced += bad_a[j] + bad_b[j];
     }
     for (; k < n; ++k) {
+        if (!std::isfinite(a[k])) {
+            a[k] = 0.0f;
+            ++replaced;
+        }
         lo = a[k] < lo ? a[k] : lo;
         hi = a[k] > hi ? a[k] : hi;
     }
+    return replaced;
 }
 
 class Reader {
@@ -151,6 +174,8 @@ class Reader {
     int ntrace_ = 0;
     int trace_ = 0;  // the trace being read, for the messages
     std::vector<std::uint32_t> pointers_;
+    std::vector<std::uint32_t> positions_;  // the traces' positions, ascending
+    long long replaced_ = 0;  // samples that were not finite numbers, set to 0
     std::string text_;  // the string being read
     std::string last_;  // the last string read successfully in the current list
     std::vector<std::uint8_t> buffer_;
@@ -184,6 +209,17 @@ int Reader::read_file_block() {
         return -1;
     }
     if (!read_bytes(pointers_.data(), m)) return fail(kReadPointers);
+    try {
+        positions_.resize(static_cast<std::size_t>(ntrace_));
+    } catch (const std::bad_alloc&) {
+        tv::trace_file_warning(kNoPointerSpace);
+        return -1;
+    }
+    for (int i = 0; i < ntrace_; ++i) {
+        positions_[static_cast<std::size_t>(i)] = get32(
+            reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i)]), big_endian_);
+    }
+    std::sort(positions_.begin(), positions_.end());
     if (ISETFIL(handle_, kBlockBytes + m) != 0) return fail(kSeek930);
     return 0;
 }
@@ -268,6 +304,13 @@ int Reader::read_trace(int i) {
         if (ns > sr_.NSAMP) return -1;
     }
     if (!fits) return short_data();
+    // The descriptor block and the samples it announces end where the next
+    // trace of the file begins at the latest: a block size that says more
+    // would put the data inside other bytes.
+    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
+    if (next != positions_.end() &&
+        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next))
+        return fail(kReadTraceBlock);
 
     const std::size_t t = static_cast<std::size_t>(i - 1);
     sr_.IRCVSTATION[t] = i;
@@ -291,8 +334,10 @@ int Reader::read_trace(int i) {
 
     if (ISETFIL(handle_, static_cast<std::int64_t>(pointer) + block) != 0) return fail(kSeekData);
     int st = 0;
-    READSEG2TRACE(handle_, sr_, buffer_, i, format, step, ns, bytes_code, big_endian_, st);
+    int replaced = 0;
+    READSEG2TRACE(handle_, sr_, buffer_, i, format, step, ns, bytes_code, big_endian_, st, &replaced);
     if (st != 0) return fail(kReadData);
+    replaced_ += replaced;
     return 0;
 }
 
@@ -337,6 +382,7 @@ int Reader::read(bool header_only) {
         sr_.GEOSPACE = (hi - lo) / static_cast<float>(ntrace_ - 1);
     }
     if (!sr_.LPICKS) tv::seg2::read_companion_picks(sr_, name_);
+    if (replaced_ > 0) tv::trace_file_warning(std::string(kNonFinite) + std::to_string(replaced_));
     return 0;
 }
 
@@ -355,7 +401,7 @@ int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
 }
 
 void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
-                   int step, int ns, int bytes_code, bool big_endian, int& status) {
+                   int step, int ns, int bytes_code, bool big_endian, int& status, int* replaced) {
     status = -1;
     const std::int64_t samples_in =
         format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * std::max(step, 1);
@@ -388,12 +434,13 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
     // Padding the file does not hold reads as zero.
     std::fill(into + delivered, into + n, std::uint8_t{0});
     DECODETRACE(sr, std::span<std::uint8_t>(into, static_cast<std::size_t>(n)), i, format, step, ns,
-                bytes_code, big_endian, status);
+                bytes_code, big_endian, status, replaced);
 }
 
 void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
-                 int bytes_code, bool big_endian, int& status) {
+                 int bytes_code, bool big_endian, int& status, int* replaced) {
     status = -1;
+    if (replaced) *replaced = 0;
     step = std::max(step, 1);
     if (i < 1 || i > sr.TRACES.cols() || ns < 0 || ns > sr.TRACES.rows() ||
         static_cast<int>(sr.TRACEMAX.size()) < i || tv::seg2_bytes_code(format) != bytes_code)
@@ -453,7 +500,8 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
             for (int k = 0; k < ns; ++k) {
                 double v;
                 std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, 8);
-                // Beyond the largest float the value is infinite, as IEEE rounding gives.
+                // Beyond the largest float the value is infinite, as IEEE rounding
+                // gives (and then set to 0 with the other non-finite samples).
                 constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
                 constexpr float kInf = std::numeric_limits<float>::infinity();
                 out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
@@ -478,7 +526,8 @@ void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format,
     std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
 
     float lo = tv::kFarAway, hi = -tv::kFarAway;
-    extremes(out, ns, lo, hi);
+    const int bad = finite_extremes(out, ns, lo, hi);
+    if (replaced) *replaced = bad;
     // A trace without samples has a peak of 0 and leaves the record's extremes.
     sr.TRACEMAX[static_cast<std::size_t>(i - 1)] = ns > 0 ? std::max(std::fabs(lo), hi) : 0.0f;
     if (lo < sr.AMPMIN) sr.AMPMIN = lo;

@@ -252,11 +252,19 @@ void reset_segy_reader_state() { reader_state() = ReaderState{}; }
 }  // namespace tv
 
 // The whole trace wanted as it stands: read straight into the trace and
-// convert in place; the peak only when asked for.
-bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_endian, float* peak) {
+// convert in place; the peak only when asked for, the range (FINDNX's, from
+// lo and hi) when range is given: IBM samples are converted and scanned in
+// one pass while the trace is in the cache.
+bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_endian, float* peak,
+                      float* range = nullptr) {
     if (JREDFIL(handle, trace, 4 * ns) != 0) return false;
     if (format == 1) {
-        IBMTOIEEE(trace, trace, ns);
+        if (range) {
+            tv::ibm_to_ieee_range(trace, trace, ns, range[0], range[1]);
+            range = nullptr;
+        } else {
+            IBMTOIEEE(trace, trace, ns);
+        }
     } else {
         if (big_endian) F4SWAP(trace, ns);
         if (format == 2) {
@@ -267,6 +275,7 @@ bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_end
             }
         }
     }
+    if (range) tv::sample_range(trace, ns, range[0], range[1]);
     if (peak) {
         *peak = 0.0f;
         for (int s = 0; s < ns; ++s) *peak = std::max(*peak, std::fabs(trace[s]));
@@ -693,11 +702,21 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
         // Samples.
         float* col = work.TRACES.column(i);
         const int n = static_cast<int>(ns);
+        // The range as FINDNX gives it, found while each trace is in the cache.
+        float range[2] = {kNoRangeLow, kNoRangeHigh};
         if (format == 2 || format == 3) {
             const bool read = format == 3 ? read_integer_samples(h, itrace, col, n, big)
                                           : read_integer_samples(h, jtrace, col, n, big);
             if (!read) {
                 message(kTrace);
+                keep_read(i - 1);
+                return;
+            }
+            tv::sample_range(col, n, range[0], range[1]);
+        } else if (format == 1 || format == 5) {
+            // TRCYIN's read, with the range taken on the way.
+            if (!read_whole_trace(col, h, n, format, big, nullptr, range)) {
+                message(kEndOfFile);
                 keep_read(i - 1);
                 return;
             }
@@ -708,10 +727,10 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
                 keep_read(i - 1);
                 return;
             }
+            tv::sample_range(col, n, range[0], range[1]);
         }
-        float lo = kNoRangeLow;
-        float hi = kNoRangeHigh;
-        FINDNX(col, n, lo, hi);
+        const float lo = range[0];
+        const float hi = range[1];
         work.TRACEMAX[static_cast<std::size_t>(i - 1)] = std::max(hi, std::fabs(lo));
         work.AMPMIN = std::min(work.AMPMIN, lo);
         work.AMPMAX = std::max(work.AMPMAX, hi);

@@ -139,7 +139,7 @@ bool open_low(const ValueRange& r, bool integer) {
 // The dialog and page index of a field, for the focus after a failed check.
 void focus_field(Dialog& d, int page_index, Field& f, int column, int row) {
     ProgramChange change;
-    Page& p = *d.pages[page_index];
+    DialogPage& p = *d.pages[page_index];
     if (p.tab_field != 0) {
         if (Field* tab = d.field(0, p.tab_field); tab && tab->widget)
             static_cast<QTabWidget*>(tab->widget.data())->setCurrentWidget(p.root);
@@ -287,7 +287,7 @@ std::string range_fault(std::string_view text, bool integer, const ValueRange& r
 bool validate_dialog(Dialog& d) {
     const int instance = d.instance;
     for (std::size_t pi = 0; pi < d.pages.size(); ++pi) {
-        Page& p = *d.pages[pi];
+        DialogPage& p = *d.pages[pi];
         for (int id : p.order) {
             Field& f = p.fields[id];
             if (!f.widget || f.state != FIELD_ENABLED || !f.widget->isEnabled()) continue;
@@ -399,7 +399,7 @@ void WDialogPutRadioButton(int field) {
 void WDialogGetRadioButton(int field, int& index) {
     index = 0;
     Field* f = kind_field(field, ControlKind::Radio, "WDialogGetRadioButton");
-    Page* p = f ? current_page("WDialogGetRadioButton") : nullptr;
+    DialogPage* p = f ? current_page("WDialogGetRadioButton") : nullptr;
     if (!p || f->radio_group < 0) return;
     const std::vector<int>& group = p->radio_groups[f->radio_group];
     for (std::size_t i = 0; i < group.size(); ++i) {

@@ -41,7 +41,7 @@ struct Field {
     QPointer<QWidget> widget;
     QPointer<QLabel> label;        // the static text laid out before it, if any
     ValueRange range;              // the table's range, replaced by WDialogRange*
-    int radio_group = -1;          // radios: index into Page::radio_groups
+    int radio_group = -1;          // radios: index into DialogPage::radio_groups
     std::string put_bytes;         // the bytes last put, for a byte-exact read back
     QString put_shown;             // ... and the text they showed as
     bool has_put = false;
@@ -51,7 +51,7 @@ struct Field {
 };
 
 // The fields of the dialog itself or of one of its tab pages.
-struct Page {
+struct DialogPage {
     int id = 0;                    // resource number of the page (of the dialog for page 0)
     const DialogResource* resource = nullptr;
     std::map<int, Field> fields;
@@ -67,7 +67,7 @@ struct Dialog {
     int resource = 0;
     int owner = -1;                // window current at load time, -1 none
     QPointer<DialogWindow> window;
-    std::vector<std::unique_ptr<Page>> pages;
+    std::vector<std::unique_ptr<DialogPage>> pages;
     bool modal = false;            // a modal show is running
     bool modal_done = false;
     int modal_button = 0;
@@ -97,7 +97,7 @@ Dialog* find_dialog(int instance);
 // Every loaded instance, in instance order.
 std::vector<Dialog*> loaded_dialogs();
 // The current page; records KIT_ERR_NO_DIALOG for `routine` when none.
-Page* current_page(std::string_view routine);
+DialogPage* current_page(std::string_view routine);
 Dialog* current_dialog();
 // A field of the current page; records the error for `routine` when absent.
 Field* current_field(int id, std::string_view routine);

@@ -67,7 +67,7 @@ public:
     Builder(Dialog& d) : d_(d) {}
 
     // Lays the rows of a container into a grid layout.
-    void rows(Page& p, const std::vector<DialogRow>& rows, QWidget* parent, QGridLayout* grid) {
+    void rows(DialogPage& p, const std::vector<DialogRow>& rows, QWidget* parent, QGridLayout* grid) {
         int columns = 1;
         for (const DialogRow& row : rows) {
             int cells = 0;
@@ -102,7 +102,7 @@ public:
         grid->setColumnStretch(columns - 1, 1);
     }
 
-    void page_body(Page& p, const DialogResource& res, QWidget* parent, QVBoxLayout* outer) {
+    void page_body(DialogPage& p, const DialogResource& res, QWidget* parent, QVBoxLayout* outer) {
         auto* body = new QGridLayout();
         body->setHorizontalSpacing(8);
         rows(p, res.body, parent, body);
@@ -119,7 +119,7 @@ public:
 private:
     Dialog& d_;
 
-    Field& register_field(Page& p, const Control& c, QWidget* w) {
+    Field& register_field(DialogPage& p, const Control& c, QWidget* w) {
         Field& f = p.fields[c.id];
         f.control = &c;
         f.kind = c.kind;
@@ -131,7 +131,7 @@ private:
         return f;
     }
 
-    void radio(Page& p, Field& f, QRadioButton* b) {
+    void radio(DialogPage& p, Field& f, QRadioButton* b) {
         if (f.control->first || p.radio_groups.empty()) {
             p.radio_groups.emplace_back();
             auto* group = new QButtonGroup(d_.window);
@@ -151,7 +151,7 @@ private:
         };
     }
 
-    QWidget* control(Page& p, const Control& c, QWidget* parent) {
+    QWidget* control(DialogPage& p, const Control& c, QWidget* parent) {
         const int instance = d_.instance;
         const int id = c.id;
         QWidget* w = nullptr;
@@ -336,7 +336,7 @@ private:
         for (int page_id : tab.control->pages) {
             auto it = dialogs.find(page_id);
             if (it == dialogs.end()) continue;
-            auto page = std::make_unique<Page>();
+            auto page = std::make_unique<DialogPage>();
             page->id = page_id;
             page->resource = &it->second;
             page->tab_field = tab.id;
@@ -469,11 +469,11 @@ void build_dialog(Dialog& d, QWidget* owner) {
     w->setWindowFlags(flags);
     w->setWindowTitle(res.caption ? to_qstring(res.title) : QString());
     w->setSizeGripEnabled(false);
-    auto page = std::make_unique<Page>();
+    auto page = std::make_unique<DialogPage>();
     page->id = d.resource;
     page->resource = &res;
     page->root = w;
-    Page& main = *page;
+    DialogPage& main = *page;
     d.pages.push_back(std::move(page));
     auto* outer = new QVBoxLayout(w);
     outer->setSizeConstraint(QLayout::SetMinimumSize);

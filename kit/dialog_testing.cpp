@@ -113,7 +113,7 @@ int current_dialog() {
 }
 
 int current_dialog_page() {
-    Page* p = tv::kit::current_dialog() ? current_page("current_dialog_page") : nullptr;
+    DialogPage* p = tv::kit::current_dialog() ? current_page("current_dialog_page") : nullptr;
     return p ? p->id : 0;
 }
 

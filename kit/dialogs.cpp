@@ -234,7 +234,7 @@ std::vector<Dialog*> loaded_dialogs() {
 
 Dialog* current_dialog() { return g.current ? find_dialog(g.current) : nullptr; }
 
-Page* current_page(std::string_view routine) {
+DialogPage* current_page(std::string_view routine) {
     Dialog* d = current_dialog();
     if (!d || g.current_page >= static_cast<int>(d->pages.size())) {
         record_error(KIT_ERR_NO_DIALOG, routine);
@@ -244,7 +244,7 @@ Page* current_page(std::string_view routine) {
 }
 
 Field* current_field(int id, std::string_view routine) {
-    Page* p = current_page(routine);
+    DialogPage* p = current_page(routine);
     if (!p) return nullptr;
     auto it = p->fields.find(id);
     if (it == p->fields.end() || !it->second.widget) {

@@ -81,7 +81,7 @@ struct Writer {
     }
 };
 
-void picture(Writer& w, const Page& page, int number) {
+void picture(Writer& w, const RecordedPage& page, int number) {
     const double longer = std::max(page.width_in, page.height_in);
     const double unit_in = longer > 0 ? longer / kVdcMax : 1.0 / 1000;  // inches per VDC unit
     const int vw = static_cast<int>(std::lround(page.width_in / unit_in));
@@ -157,7 +157,7 @@ void picture(Writer& w, const Page& page, int number) {
 
 }  // namespace
 
-std::string cgm_bytes(const std::vector<Page>& pages) {
+std::string cgm_bytes(const std::vector<RecordedPage>& pages) {
     Writer w;
     w.element(0, 1, Params().text("Tarnoval graphics"));
     w.element(1, 1, Params().i16(1));                              // metafile version
@@ -172,7 +172,7 @@ std::string cgm_bytes(const std::vector<Page>& pages) {
     for (const char* f : kFontNames) fonts.text(f);
     w.element(1, 13, fonts);
     int number = 0;
-    for (const Page& p : pages) picture(w, p, ++number);
+    for (const RecordedPage& p : pages) picture(w, p, ++number);
     w.element(0, 2);  // end metafile
     return std::move(w.out);
 }

@@ -171,7 +171,7 @@ void layer(Writer& w, const char* name) {
 
 }  // namespace
 
-std::string dxf_bytes(const Page& page) {
+std::string dxf_bytes(const RecordedPage& page) {
     const double width = page.width_in * kMmPerInch, height = page.height_in * kMmPerInch;
     auto X = [&](double fx) { return fx * width; };
     auto Y = [&](double fy) { return (1 - fy) * height; };

@@ -129,7 +129,7 @@ public:
 
 }  // namespace
 
-std::string wmf_bytes(const Page& page) {
+std::string wmf_bytes(const RecordedPage& page) {
     const double longer = std::max(page.width_in, page.height_in);
     const int inch = longer > 0 ? std::min(kUnitsPerInch, static_cast<int>(32000 / longer)) : kUnitsPerInch;
     const long W = std::lround(page.width_in * inch), H = std::lround(page.height_in * inch);

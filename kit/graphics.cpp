@@ -72,7 +72,7 @@ void ensure_hooks();
 struct Target {
     SurfaceState* st = nullptr;
     QImage* image = nullptr;
-    Page* page = nullptr;
+    RecordedPage* page = nullptr;
     int win = -1;
     double w = 0, h = 0;  // pixels (a page: virtual pixels)
     explicit operator bool() const { return st != nullptr; }
@@ -81,7 +81,7 @@ struct Target {
 Target target(std::string_view routine) {
     ensure_hooks();
     Target t;
-    if (Page* p = active_page()) {
+    if (RecordedPage* p = active_page()) {
         t.page = p;
         t.st = &g.page;
         // Whole virtual pixels, so that the pixel conversions have a last pixel.

@@ -137,7 +137,7 @@ struct PagePrimitive {
     int halign = 0;               // Text: 0 left, 1 centred, 2 right; vertically centred
     int family = 102, style = 1;  // Text
 };
-struct Page {
+struct RecordedPage {
     int orientation = 1;                 // 1 landscape, 2 portrait
     double width_in = 0, height_in = 0;  // the frame in inches
     std::vector<PagePrimitive> primitives;
@@ -149,7 +149,7 @@ constexpr double kPageDpi = 150.0;
 
 // The page drawing currently goes to (a hardcopy is open and its source
 // window is current), or nullptr.
-Page* active_page();
+RecordedPage* active_page();
 // Clears the open page (a screen start-up during a hardcopy).
 void clear_active_page(int rgb);
 // A hardcopy page opens for drawing done in window `source`: the page's
@@ -165,9 +165,9 @@ QString text_of(std::string_view bytes);
 // ---------------------------------------------------------------- export writers
 // The bytes of a recorded page as a file of the format: DXF (R12, ASCII, in
 // millimetres), binary CGM (one picture per page) and a placeable WMF.
-std::string dxf_bytes(const Page& page);
-std::string cgm_bytes(const std::vector<Page>& pages);
-std::string wmf_bytes(const Page& page);
+std::string dxf_bytes(const RecordedPage& page);
+std::string cgm_bytes(const std::vector<RecordedPage>& pages);
+std::string wmf_bytes(const RecordedPage& page);
 // Text bytes as single-byte Latin-1: valid UTF-8 is converted (characters
 // beyond Latin-1 become `replacement`), other bytes are kept; control
 // characters become blanks.
@@ -186,6 +186,6 @@ struct TextPlacement {
     double angle = 0;               // degrees, counter-clockwise
     std::vector<double> advances;   // inches per character along the baseline
 };
-TextPlacement place_text(const PagePrimitive& p, const Page& page);
+TextPlacement place_text(const PagePrimitive& p, const RecordedPage& page);
 
 }  // namespace tv::kit

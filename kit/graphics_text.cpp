@@ -171,7 +171,7 @@ std::vector<std::vector<double>> text_polygons(const TextLayout& layout) {
     return out;
 }
 
-TextPlacement place_text(const PagePrimitive& p, const Page& page) {
+TextPlacement place_text(const PagePrimitive& p, const RecordedPage& page) {
     TextPlacement out;
     FontFace& face = font_face(p.family, p.style);
     const double cell = p.height * page.height_in;

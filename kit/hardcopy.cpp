@@ -50,8 +50,8 @@ struct Hardcopy {
     int open_driver = kDriverPrinter;
     std::string file;                // a file hardcopy's target
     int source = 0;                  // the window current when the hardcopy opened
-    Page page;                       // the page being drawn
-    std::vector<Page> job;           // pages completed for the printer
+    RecordedPage page;                       // the page being drawn
+    std::vector<RecordedPage> job;           // pages completed for the printer
     std::string pdf_file;            // printing goes to this PDF file ("" = the printer)
     bool layout_set = false;
     QPageLayout layout;              // paper and margins (orientation comes from option 5)
@@ -94,16 +94,16 @@ QPageLayout page_layout(int orientation) {
 }
 
 void new_page() {
-    hc.page = Page();
+    hc.page = RecordedPage();
     hc.page.orientation = hc.options[4];
     const QRectF frame = page_layout(hc.page.orientation).paintRect(QPageLayout::Inch);
     hc.page.width_in = frame.width();
     hc.page.height_in = frame.height();
 }
 
-bool page_drawn(const Page& p) { return !p.primitives.empty(); }
+bool page_drawn(const RecordedPage& p) { return !p.primitives.empty(); }
 
-tv::testing::HardcopyPage logged(const Page& p) {
+tv::testing::HardcopyPage logged(const RecordedPage& p) {
     tv::testing::HardcopyPage out;
     out.orientation = p.orientation;
     out.width_in = p.width_in;
@@ -132,7 +132,7 @@ void report_failure(const std::string& text) {
 QColor colour_of(int rgb) { return QColor(rgb_red(rgb), rgb_green(rgb), rgb_blue(rgb)); }
 
 // Draws a recorded page into a frame of `size` device units at `dpi`.
-void render_page(QPainter& painter, const Page& page, QSizeF size, double dpi) {
+void render_page(QPainter& painter, const RecordedPage& page, QSizeF size, double dpi) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const PagePrimitive& p : page.primitives) {
@@ -213,7 +213,7 @@ std::string temporary_beside(const std::string& path) {
 }
 
 // Prints the job's pages as one document. False with `error` set on failure.
-bool print_pages(const std::vector<Page>& pages, const std::string& pdf, std::string& error) {
+bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf, std::string& error) {
     QPrinter& pr = printer();
     std::string target;
     if (!pdf.empty()) {
@@ -258,13 +258,13 @@ bool print_pages(const std::vector<Page>& pages, const std::string& pdf, std::st
 
 // Sends the pages completed since the first hardcopy opened.
 int send_job() {
-    std::vector<Page> pages;
+    std::vector<RecordedPage> pages;
     pages.swap(hc.job);
     if (pages.empty()) return 0;
     tv::testing::HardcopyOutput out;
     out.driver = kDriverPrinter;
     out.file = hc.pdf_file;
-    for (const Page& p : pages) out.pages.push_back(logged(p));
+    for (const RecordedPage& p : pages) out.pages.push_back(logged(p));
     if (harness_active()) hc.log.push_back(out);
     // Under the harness only a chosen PDF file is written; nothing reaches a
     // real printer.
@@ -328,7 +328,7 @@ int finish_hardcopy() {
     hc.open = false;
     if (hc.to_file) return write_file();
     if (page_drawn(hc.page)) hc.job.push_back(std::move(hc.page));
-    hc.page = Page();
+    hc.page = RecordedPage();
     return 0;
 }
 
@@ -343,7 +343,7 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
-Page* active_page() {
+RecordedPage* active_page() {
     if (!hc.open || current_window() != hc.source) return nullptr;
     return &hc.page;
 }

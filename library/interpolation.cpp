@@ -1,6 +1,7 @@
 #include "library/interpolation.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "library/missing.h"
 
@@ -37,8 +38,52 @@ TableEnd table_end(const T* x, int n, T xv) {
 // direction of the table (or the previous one at the far end), else the
 // nearest node that starts an interval of non-zero width. A search that finds
 // no candidate keeps k.
+// Abscissae and arguments below this magnitude keep every node distance far
+// below the search's starting distance kFarAway, so that the bisection below
+// always finds the node the linear search finds.
+constexpr float kBisectLimit = 1.0e15f;
+
+// The linear search's node, found by bisection in a monotonic table (see
+// tv::bisectable_table) for xv strictly inside it: of the nodes 1..n-1 that
+// start an interval of non-zero width, the first of those nearest to xv. The
+// distances, formed in float, do not grow towards xv from either side
+// (rounding keeps the order of the exact differences), so the candidates are
+// the first node of the run of equal distances ending at the last node on
+// xv's near side, and the first node past xv.
+int nearest_start_node(const float* x, int n, float xv) {
+    auto X = [x](int i) { return x[i - 1]; };
+    const bool ascending = X(n) > X(1);
+    // Whether node i lies on the table's first side of xv (at xv included).
+    auto before = [&](int i) { return ascending ? X(i) <= xv : X(i) >= xv; };
+    auto dist = [&](int i) { return std::fabs(xv - X(i)); };
+    auto starts = [&](int i) { return X(i) != X(i + 1); };
+    // p: the last node on the first side (1 <= p <= n - 1, as xv is inside).
+    int lo = 1, hi = n;  // before(lo) holds, before(hi) does not
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (before(mid) ? lo : hi) = mid;
+    }
+    const int p = lo;  // X(p) and X(p + 1) differ, so p starts an interval
+    const float dp = dist(p);
+    // The first node of the run of distances equal to dp.
+    int a = 1, b = p;  // dist(b) <= dp; find the first such
+    while (a < b) {
+        const int mid = a + (b - a) / 2;
+        if (dist(mid) <= dp) {
+            b = mid;
+        } else {
+            a = mid + 1;
+        }
+    }
+    while (!starts(a)) ++a;  // a step's first node: its twin has the same distance
+    int q = p + 1;
+    while (q <= n - 1 && !starts(q)) ++q;
+    if (q <= n - 1 && dist(q) < dp) return q;
+    return a;
+}
+
 template <typename T>
-int find_interval(const T* x, int n, T xv, int k) {
+int find_interval(const T* x, int n, T xv, int k, bool bisect = false) {
     auto X = [x](int i) { return x[i - 1]; };
     // xv within X(p) .. X(q), written in that order, and the interval not a step.
     auto within = [&](int p, int q) { return X(p) <= xv && xv <= X(q) && X(p) != X(q); };
@@ -55,6 +100,12 @@ int find_interval(const T* x, int n, T xv, int k) {
             }
         } else if (within(k - d, k)) {
             k -= d;
+            found = true;
+        }
+    }
+    if constexpr (std::is_same_v<T, float>) {
+        if (!found && bisect && std::fabs(xv) < kBisectLimit) {
+            k = nearest_start_node(x, n, xv);
             found = true;
         }
     }
@@ -83,7 +134,8 @@ int find_interval(const T* x, int n, T xv, int k) {
 // difference formed in float, in the order y1 + (xv - x1) * dy / (x2 - x1).
 // ipos receives the first node of the interval used.
 template <typename T>
-float look_up(const T* x, const float* y, int n, T xv, TerpolState& state, int& ipos) {
+float look_up(const T* x, const float* y, int n, T xv, TerpolState& state, int& ipos,
+              bool bisect = false) {
     ipos = 1;
     if (n < 1) return 0.0f;
     if (n == 1) return y[0];
@@ -96,7 +148,7 @@ float look_up(const T* x, const float* y, int n, T xv, TerpolState& state, int& 
         case TableEnd::none:
             break;
     }
-    const int k = find_interval(x, n, xv, state.k);
+    const int k = find_interval(x, n, xv, state.k, bisect);
     state.k = k;
     ipos = k;
     const T x1 = x[k - 1];
@@ -149,6 +201,26 @@ float TERPOL(const float* x, const float* y, int n, float xv) {
     int ipos = 1;
     return look_up(x, y, n, xv, g_terpol, ipos);
 }
+
+namespace tv {
+
+bool bisectable_table(const float* x, int n) {
+    if (n < 2) return true;
+    const bool ascending = x[n - 1] > x[0];
+    for (int i = 0; i < n; ++i) {
+        if (!(std::fabs(x[i]) < kBisectLimit)) return false;
+        if (i == 0) continue;
+        if (ascending ? x[i] < x[i - 1] : x[i] > x[i - 1]) return false;
+    }
+    return true;
+}
+
+float terpol_bisect(const float* x, const float* y, int n, float xv) {
+    int ipos = 1;
+    return look_up(x, y, n, xv, g_terpol, ipos, true);
+}
+
+}  // namespace tv
 
 float DTERPOL(const double* x, const float* y, int n, double xv, int& ipos) {
     return look_up(x, y, n, xv, g_dterpol, ipos);

@@ -39,6 +39,14 @@ int INSERT(const float* x, int n, float v);
 int INSERTS(const float* x, int n, float v);
 
 namespace tv {
+// Whether TERPOL's search may bisect the table x(1..n): monotonic (neighbours
+// may be equal) with every abscissa below 1.0e15 in magnitude.
+bool bisectable_table(const float* x, int n);
+// TERPOL for a table of which bisectable_table holds: the same result and the
+// same remembered interval afterwards, with the search past the remembered
+// interval and its neighbour done by bisection instead of the linear search,
+// so that a look-up far from the last one costs log n and not n.
+float terpol_bisect(const float* x, const float* y, int n, float xv);
 // Sets the remembered intervals of TERPOL and DTERPOL back to 1 (for tests).
 void reset_terpol_state();
 void reset_dterpol_state();

@@ -76,6 +76,16 @@ void FirstArrivals::reset(const LAYERMODEL& model) {
         first_[k] = b.first;
         points_[k] = b.points;
     }
+    // Monotonic tables let TERPOL bisect instead of scanning when a geophone
+    // lies beyond the neighbour of the last interval (always so on a model
+    // with nodes denser than the geophones): the same values, at log n.
+    bisect_.resize(layers);
+    for (int k = 1; k <= nbod_; ++k) {
+        bisect_[k] = tv::bisectable_table(model.XVRT.data() + first_[k], points_[k]);
+    }
+    topo_points_ = static_cast<int>(std::min<long long>(
+        model.NTOPO, static_cast<long long>(std::min(model.XTOPO.size(), model.ZTOPO.size()))));
+    bisect_[0] = topo_points_ >= 1 && tv::bisectable_table(model.XTOPO.data(), topo_points_);
     tan_.assign(layers * layers, 0.0f);
     for (int n = 1; n <= nbod_; ++n) {
         for (int k = 0; k < n; ++k) tan_[n * layers + k] = critical_tangent(v_[k], v_[n]);
@@ -91,10 +101,14 @@ void FirstArrivals::reset(const LAYERMODEL& model) {
 void FirstArrivals::elevations(float x, std::vector<float>& z) const {
     // The boundaries first: they share their abscissae, so TERPOL's
     // remembered interval serves them all.
+    const LAYERMODEL& m = *model_;
     for (int k = 1; k <= nbod_; ++k) {
-        z[k] = boundary_elevation(*model_, {first_[k], points_[k]}, x);
+        z[k] = bisect_[k] ? tv::terpol_bisect(m.XVRT.data() + first_[k], m.ZVRT.data() + first_[k],
+                                              points_[k], x)
+                          : boundary_elevation(m, {first_[k], points_[k]}, x);
     }
-    z[0] = ground_elevation(*model_, x);
+    z[0] = bisect_[0] ? tv::terpol_bisect(m.XTOPO.data(), m.ZTOPO.data(), topo_points_, x)
+                      : ground_elevation(m, x);
 }
 
 void FirstArrivals::set_shot(float xs, float ds) {

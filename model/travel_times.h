@@ -74,6 +74,10 @@ private:
     std::vector<Logical> valid_;  // valid_[n]: VBKG and VBOD(1..n) are positive
     std::vector<int> first_;      // first_[k]: first vertex (0-based) of boundary k
     std::vector<int> points_;     // points_[k]: number of boundary points of boundary k
+    // bisect_[k]: boundary k's table (k = 0: the topography's) is monotonic,
+    // so its look-ups may bisect (tv::terpol_bisect).
+    std::vector<Logical> bisect_;
+    int topo_points_ = 0;         // topography nodes the look-up uses
     // Per candidate n and layer k < n, at index n * (NBOD + 1) + k: the tangent
     // and, for the shot set, the run and the slant length of the shot leg.
     std::vector<float> tan_;

@@ -5,9 +5,10 @@ set -euo pipefail
 TARNOVAL_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
                    libbenchmark-dev fonts-dejavu-core)
 
+# tarnoval_install_packages [further packages...]
 tarnoval_install_packages() {
   local missing=()
-  for p in "${TARNOVAL_PACKAGES[@]}"; do
+  for p in "${TARNOVAL_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi

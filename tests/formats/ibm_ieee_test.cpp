@@ -2,13 +2,16 @@
 // exactness over the normal range, and in-place conversion.
 
 #include "formats/ibm_ieee.h"
+#include "library/numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +95,121 @@ TEST(IbmIeee, NormalIbmNumbersInRangeConvertExactlyAndBack) {
     // digit of 8 or more) comes back unchanged.
     for (float f : {1.0f, -118.625f, 0.5f, 3.0e10f, -7.25e-20f}) {
         EXPECT_EQ(real(tv::ibm_to_ieee_bits(tv::ieee_to_ibm_bits(bits(f)))), f);
+    }
+}
+
+// The conversion as it was first written, a loop that normalises the fraction
+// bit by bit: the reference the branch-free conversion must match to the bit.
+std::uint32_t reference_ibm_to_ieee(std::uint32_t w) {
+    std::uint32_t f = w & 0x00FFFFFFu;
+    if (w == 0 || f == 0) return 0;
+    int e = 4 * static_cast<int>((w >> 24) & 0x7Fu) - 130;
+    while ((f & 0x00800000u) == 0) {
+        f <<= 1;
+        --e;
+    }
+    const std::uint32_t sign = w & 0x80000000u;
+    if (e > 254) return sign | 0x7F7FFFFFu;
+    if (e <= 0) return 0;
+    return sign | (static_cast<std::uint32_t>(e) << 23) | (f & 0x007FFFFFu);
+}
+
+// IBM words to test: every sign and exponent with the fractions that matter
+// (zero, each single bit, all bits, the top digit alone and each other
+// digit pattern around it), then random words of all kinds.
+std::vector<std::uint32_t> ibm_test_words() {
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint32_t> fractions = {0, 0xFFFFFF, 0x0FFFFF, 0x00FFFF, 0x000001, 0x100000,
+                                            0x7FFFFF, 0x800001, 0x0F0F0F};
+    for (int b = 0; b < 24; ++b) {
+        fractions.push_back(1u << b);
+        fractions.push_back((1u << b) | ((1u << b) - 1));
+    }
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+        for (std::uint32_t x = 0; x < 128; ++x) {
+            for (std::uint32_t f : fractions) words.push_back(sign | x << 24 | f);
+        }
+    }
+    std::mt19937 gen(1234);
+    for (int k = 0; k < 1000000; ++k) words.push_back(static_cast<std::uint32_t>(gen()));
+    return words;
+}
+
+TEST(IbmIeee, BranchFreeConversionMatchesTheBitLoopOnEveryExponentAndRandomWords) {
+    const std::vector<std::uint32_t> words = ibm_test_words();
+    std::vector<std::uint32_t> file(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) file[i] = reversed(words[i]);
+    // The buffer routine in place and into another buffer, from every start
+    // modulo the vector width, so that the lanes and the tail both serve.
+    for (int offset = 0; offset < 4; ++offset) {
+        const int n = static_cast<int>(words.size()) - offset;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+        IBMTOIEEE(file.data() + offset, out.data(), n);
+        std::vector<std::uint32_t> in_place(file.begin() + offset, file.end());
+        IBMTOIEEE(in_place.data(), in_place.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t w = words[static_cast<std::size_t>(i + offset)];
+            const std::uint32_t want = reference_ibm_to_ieee(w);
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], want) << std::hex << w;
+            ASSERT_EQ(in_place[static_cast<std::size_t>(i)], want) << std::hex << w;
+            if (offset == 0) {
+                ASSERT_EQ(tv::ibm_to_ieee_bits(w), want) << std::hex << w;
+            }
+        }
+    }
+}
+
+// lo and hi as bits, so that +0 and -0 differ.
+std::pair<std::uint32_t, std::uint32_t> range_bits(float lo, float hi) { return {bits(lo), bits(hi)}; }
+
+TEST(IbmIeee, ConversionWithTheRangeGivesIbmtoieeeAndFindnxToTheBit) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<float> samples;
+    };
+    std::mt19937 gen(99);
+    std::vector<float> random(1003);
+    std::normal_distribution<float> normal(0.0f, 1000.0f);
+    for (float& v : random) v = normal(gen);
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"one", {-3.5f}},
+        {"zeros of both signs, negative first", {-0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.0f}},
+        {"zeros of both signs, positive first", {0.0f, -0.0f, -0.0f, 0.0f, -0.0f, -0.0f, -0.0f, 0.0f, 0.0f}},
+        {"negative zero in a later lane", {-1, -2, -3, -0.0f, 0.0f, -5, -6, -7, -8, -9, -10}},
+        {"left out: large, tiny, non-finite",
+         {1.0e16f, -2.0e15f, 1.0e-31f, -1.0e-35f, kNaN, kInf, -kInf, 1.0e15f, -1.0e-30f, 7, 8, 9}},
+        {"nothing counts", {kNaN, 1.0e20f, -1.0e-38f, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
+        {"random", random},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = static_cast<int>(c.samples.size());
+        for (const auto& [lo0, hi0] : {std::pair{1.0e30f, -1.0e30f}, std::pair{0.0f, -0.0f},
+                                        std::pair{-0.0f, 0.0f}, std::pair{-4.0f, 4.0f}}) {
+            float lo = lo0, hi = hi0;
+            FINDNX(c.samples.data(), n, lo, hi);
+            float slo = lo0, shi = hi0;
+            tv::sample_range(c.samples.data(), n, slo, shi);
+            EXPECT_EQ(range_bits(slo, shi), range_bits(lo, hi)) << lo0 << " " << hi0;
+        }
+        // Through IBM words: the converted samples (non-finite ones have no IBM
+        // form and become the largest float, zeros become +0 unless written
+        // as IBM -0).
+        std::vector<float> in = c.samples;
+        IEEETOIBM(in.data(), in.data(), n);
+        std::vector<float> expected(in.size()), got(in.size());
+        IBMTOIEEE(in.data(), expected.data(), n);
+        float lo = 1.0e30f, hi = -1.0e30f;
+        FINDNX(expected.data(), n, lo, hi);
+        float glo = 1.0e30f, ghi = -1.0e30f;
+        tv::ibm_to_ieee_range(in.data(), got.data(), n, glo, ghi);
+        if (n > 0) {
+            EXPECT_EQ(std::memcmp(got.data(), expected.data(), 4 * in.size()), 0);
+        }
+        EXPECT_EQ(range_bits(glo, ghi), range_bits(lo, hi));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ TEST(Seg2Reader, ReadsEveryWholeSampleFormatInBothByteOrders) {
     }
 }
 
-TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeAreInfinite) {
+TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeBecomeZeroWithAWarning) {
     Seg2Plan s;
     Seg2Trace t;
     t.format = 5;
@@ -101,9 +102,64 @@ TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeAreInfinite) {
     UiRecorder ui;
     SHOTREC sr;
     ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
-    EXPECT_TRUE(std::isinf(sr.TRACES(1, 1)) && sr.TRACES(1, 1) > 0);
-    EXPECT_TRUE(std::isinf(sr.TRACES(2, 1)) && sr.TRACES(2, 1) < 0);
+    EXPECT_EQ(sr.TRACES(1, 1), 0.0f);
+    EXPECT_EQ(sr.TRACES(2, 1), 0.0f);
     EXPECT_EQ(sr.TRACES(3, 1), 0.1f);
+    EXPECT_EQ(sr.TRACEMAX[0], 0.1f);
+    EXPECT_EQ(ui.warnings,
+              std::vector<std::string>{"SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2"});
+}
+
+// NaN and infinite samples anywhere in the traces (in the vector lanes and in
+// the tail of a trace): the file is read, each such sample is 0, the ranges
+// leave them out, and one warning tells the count of the whole file.
+TEST(Seg2Reader, NonFiniteSamplesAreSetToZeroAndCountedOncePerFile) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    for (bool be : {false, true}) {
+        for (int format : {4, 5}) {
+            SCOPED_TRACE("big-endian " + std::to_string(be) + " format " + std::to_string(format));
+            std::vector<std::vector<double>> values(2);
+            for (int k = 0; k < 19; ++k) {
+                values[0].push_back(k - 9);
+                values[1].push_back(2 * k);
+            }
+            values[0][3] = kNaN;
+            values[0][8] = kInf;
+            values[0][18] = -kInf;  // the tail after the lanes
+            values[1][0] = -kNaN;
+            Seg2Plan s;
+            s.be = be;
+            for (const auto& v : values) {
+                Seg2Trace t;
+                t.format = format;
+                t.ns = static_cast<int>(v.size());
+                if (format == 4) {
+                    t.data = float_block(std::vector<float>(v.begin(), v.end()), be);
+                } else {
+                    t.data = double_block(v, be);
+                }
+                s.traces.push_back(t);
+            }
+            UiRecorder ui;
+            SHOTREC sr;
+            ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(ui.warnings, std::vector<std::string>{
+                                       "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 4"});
+            for (int j = 1; j <= 2; ++j) {
+                for (int k = 1; k <= 19; ++k) {
+                    const double v = values[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)];
+                    EXPECT_EQ(sr.TRACES(k, j), std::isfinite(v) ? static_cast<float>(v) : 0.0f)
+                        << "trace " << j << " sample " << k;
+                }
+            }
+            EXPECT_EQ(sr.TRACEMAX[0], 9.0f);   // -9 .. 8, the last sample infinite
+            EXPECT_EQ(sr.TRACEMAX[1], 36.0f);
+            EXPECT_EQ(sr.AMPMIN, -9.0f);
+            EXPECT_EQ(sr.AMPMAX, 36.0f);
+        }
+    }
 }
 
 TEST(Seg2Reader, DecodesTwentyBitPackedSamples) {
@@ -403,6 +459,18 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
         {"block size beyond the file", [t2](Bytes& b) { set_at(b, t2 + 2, 0xFFFC, 2, false); },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"block size reaching into the next trace",
+         [t1](Bytes& b) {
+             set_at(b, t1 + 2, 0xFFFF, 2, false);
+             b.resize(b.size() + 0x10000, 0);  // the file itself would hold it
+         },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        {"samples reaching into the next trace",
+         [t1](Bytes& b) {
+             set_at(b, t1 + 8, 4, 4, false);
+             b.resize(b.size() + 64, 0);
+         },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
         {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
         {"file string beyond the file",

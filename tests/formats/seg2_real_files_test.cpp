@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,52 @@ TEST(Seg2RealFiles, FiveShotsOfTheFieldSurvey) {
         EXPECT_EQ(sr.AMPMIN, lo);
         EXPECT_EQ(sr.AMPMAX, hi);
         EXPECT_FALSE(sr.LPICKS);
+    }
+}
+
+// A field shot with trace 1's descriptor block size made impossible: with the
+// data pointer moved into other bytes the samples would decode as garbage,
+// so the file is refused with the record unchanged. With a NaN and an
+// infinity written into its samples instead, it is read with those samples 0
+// and one warning.
+TEST(Seg2RealFiles, ImpossibleDescriptorIsRefusedAndNonFiniteSamplesBecomeZero) {
+    TV_REQUIRE_TESTDATA();
+    const std::string path = testdata_path("field_example_01/data/2001.dat");
+    const Bytes good = read_bytes(path);
+    const std::vector<RawTrace> raw = raw_traces(good);
+    ASSERT_EQ(raw.size(), 24u);
+    const std::size_t t1 = good[32] | good[33] << 8 | good[34] << 16 | good[35] << 24;
+    {
+        Bytes bytes = good;
+        bytes[t1 + 2] = 0xFF;
+        bytes[t1 + 3] = 0xFF;
+        const std::string copy = tv::test::temp_dir() + "/impossible.dat";
+        write_bytes(copy, bytes);
+        UiRecorder ui;
+        SHOTREC sr;
+        sr.NSAMP = 7;
+        EXPECT_EQ(SEG2IN(sr, copy), -1);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().substr(0, 47), "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK");
+        EXPECT_EQ(sr.NSAMP, 7);
+    }
+    {
+        Bytes bytes = good;
+        const std::uint32_t nan = 0x7FC00000u, inf = 0xFF800000u;
+        std::memcpy(bytes.data() + raw[0].data_at + 4 * 100, &nan, 4);
+        std::memcpy(bytes.data() + raw[5].data_at + 4 * 15999, &inf, 4);
+        const std::string copy = tv::test::temp_dir() + "/nonfinite.dat";
+        write_bytes(copy, bytes);
+        UiRecorder ui;
+        SHOTREC sr;
+        ASSERT_EQ(SEG2IN(sr, copy), 0);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ui.warnings, std::vector<std::string>{
+                                   "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2"});
+        EXPECT_EQ(sr.TRACES(101, 1), 0.0f);
+        EXPECT_EQ(sr.TRACES(16000, 6), 0.0f);
+        EXPECT_EQ(sr.TRACES(102, 1), raw_sample(good, raw[0], 101));
+        EXPECT_TRUE(std::isfinite(sr.AMPMIN) && std::isfinite(sr.AMPMAX));
     }
 }
 

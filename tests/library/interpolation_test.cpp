@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -159,6 +165,84 @@ TEST_F(Terpol, DterpolKeepsDoublePrecisionAndReportsTheInterval) {
     tv::reset_terpol_state();
     DTERPOL(x.data(), y.data(), 3, 1.0e9 + 1.5, ipos);
     EXPECT_EQ(tv::terpol_index(), 1);
+}
+
+// The bisecting search against TERPOL's linear one: random monotonic tables
+// (both directions, with steps, runs of equal abscissae and nodes close
+// together), looked up in random order at nodes, at both sides of steps,
+// between nodes and beyond the ends. Both start from the same remembered
+// interval; each result and each remembered interval afterwards must agree
+// to the bit.
+TEST_F(Terpol, BisectingSearchGivesTheLinearSearchsResultsAndIntervals) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const std::vector<float> other_x = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<float> other_y = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 2 + static_cast<int>(unit(rng) * 60.0f);
+        std::vector<float> x(static_cast<std::size_t>(n)), y(x.size());
+        float v = -50.0f + 100.0f * unit(rng);
+        for (int i = 0; i < n; ++i) {
+            const float r = unit(rng);
+            // Steps, tiny gaps and ordinary gaps.
+            if (i > 0) v += r < 0.15f ? 0.0f : r < 0.25f ? 1.0e-5f * unit(rng) : 10.0f * unit(rng);
+            x[static_cast<std::size_t>(i)] = v;
+            y[static_cast<std::size_t>(i)] = 100.0f * unit(rng) - 50.0f;
+        }
+        if (trial % 2) std::reverse(x.begin(), x.end());
+        if (!tv::bisectable_table(x.data(), n)) continue;
+        std::vector<float> queries;
+        for (int q = 0; q < 80; ++q) {
+            const std::size_t i = static_cast<std::size_t>(unit(rng) * static_cast<float>(n - 1));
+            const float r = unit(rng);
+            if (r < 0.3f) {
+                queries.push_back(x[i]);
+            } else if (r < 0.4f) {
+                queries.push_back(std::nextafter(x[i], 1.0e30f));
+            } else if (r < 0.5f) {
+                queries.push_back(std::nextafter(x[i], -1.0e30f));
+            } else if (r < 0.9f) {
+                queries.push_back(x[i] + (x[i + 1] - x[i]) * unit(rng));
+            } else {
+                queries.push_back(-80.0f + 160.0f * unit(rng) + static_cast<float>(n) * 10.0f * unit(rng));
+            }
+        }
+        for (int start : {1, 3, n - 1, n + 4}) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " start " + std::to_string(start));
+            auto run = [&](bool bisect) {
+                // The remembered interval `start` (where the table allows it).
+                tv::reset_terpol_state();
+                if (start > 1 && start < 8) TERPOL(other_x.data(), other_y.data(), 8, start - 0.5f);
+                std::vector<std::pair<std::uint32_t, int>> out;
+                for (std::size_t q = 0; q < queries.size(); ++q) {
+                    const float r = bisect ? tv::terpol_bisect(x.data(), y.data(), n, queries[q])
+                                           : TERPOL(x.data(), y.data(), n, queries[q]);
+                    std::uint32_t bits;
+                    std::memcpy(&bits, &r, 4);
+                    out.emplace_back(bits, tv::terpol_index());
+                    // Now and then another table moves the shared interval.
+                    if (q % 7 == 3) TERPOL(other_x.data(), other_y.data(), 8, queries[q]);
+                }
+                return out;
+            };
+            const auto linear = run(false);
+            const auto bisected = run(true);
+            for (std::size_t q = 0; q < queries.size(); ++q) {
+                ASSERT_EQ(bisected[q], linear[q]) << "query " << q << " at " << queries[q];
+            }
+        }
+    }
+}
+
+TEST_F(Terpol, OnlyMonotonicTablesOfModerateAbscissaeAreBisectable) {
+    const std::vector<float> up = {0, 1, 1, 2}, down = {3, 2, 2, 0}, zigzag = {0, 2, 1, 3};
+    const std::vector<float> huge = {0, 1.0e16f, 2.0e16f}, with_nan = {0, kNaN, 2};
+    EXPECT_TRUE(tv::bisectable_table(up.data(), 4));
+    EXPECT_TRUE(tv::bisectable_table(down.data(), 4));
+    EXPECT_FALSE(tv::bisectable_table(zigzag.data(), 4));
+    EXPECT_FALSE(tv::bisectable_table(huge.data(), 3));
+    EXPECT_FALSE(tv::bisectable_table(with_nan.data(), 3));
+    EXPECT_TRUE(tv::bisectable_table(up.data(), 1));
 }
 
 TEST(Flagri, LagrangeThroughTheNodes) {

@@ -196,9 +196,12 @@ TEST(FirstArrival, AgreesWithTheTextbookFormulaOnRandomFlatModels) {
 TEST(FirstArrival, IsTheEarliestRayTracedTimeOnRandomDippingModels) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-100.0f, 600.0f);
-    for (int trial = 0; trial < 40; ++trial) {
+    // Models of few nodes, and of nodes denser than the geophones, where the
+    // look-ups bisect (TRACELAYER's do not): the times must agree to the bit.
+    for (int trial = 0; trial < 52; ++trial) {
         const int nbod = 1 + trial % 5;
-        const LAYERMODEL m = tv::test::random_dipping_model(rng, nbod);
+        const int nodes = trial < 40 ? 11 : trial < 46 ? 101 : 801;
+        const LAYERMODEL m = tv::test::random_dipping_model(rng, nbod, nodes);
         // One FirstArrivals object serves every shot, as in the forward
         // calculation; each answer equals a fresh calculation.
         tv::FirstArrivals many(m);
@@ -206,7 +209,10 @@ TEST(FirstArrival, IsTheEarliestRayTracedTimeOnRandomDippingModels) {
             const float xs = pos(rng);
             many.set_shot(xs, 0.0f);
             for (int g = 0; g < 8; ++g) {
-                const float xg = pos(rng);
+                // Every third geophone stands on a node.
+                const float xg = g % 3 == 2 ? m.XVRT[static_cast<std::size_t>(
+                                                  static_cast<int>(pos(rng) + 100.0f) % nodes)]
+                                            : pos(rng);
                 const Arrival a = many.at(xg);
                 const Arrival fresh = first_arrival(m, xs, 0.0f, xg);
                 EXPECT_EQ(a.t, fresh.t);
