@@ -154,18 +154,9 @@ void read_boreholes(PICKFILE& pf, int& status) {
 
 void write_boreholes(const PICKFILE& pf, int& status) {
     std::string name;
-    if (!tv::reports::select_file(tv::kBoreholeFilter, FILE_SAVE_ASK, tv::kBoreholeTitle, name)) {
+    if (tv::reports::choose_output_file(tv::kBoreholeFilter, tv::kBoreholeTitle, state.overwrite_answer, name) != 0) {
         status = 1;
         return;
-    }
-    if (IOsFileExists(name)) {
-        bool answer = state.overwrite_answer;
-        WINQUE(tv::kFileExistsOverwrite, answer);
-        state.overwrite_answer = answer;
-        if (!answer) {
-            status = 1;
-            return;
-        }
     }
     tv::TextLineWriter out(name);
     if (!out.is_open()) {

@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 #include "library/interpolation.h"
+#include "library/message_box.h"
 #include "library/strings.h"
 
 namespace tv::reports {
@@ -10,6 +11,18 @@ bool select_file(std::string_view filter, int flags, std::string_view title, std
     WSelectFile(filter, flags, name, title);
     if (WInfoDialog(4) != 1) return false;
     return INDSTR(name, static_cast<int>(name.size())) > 0;
+}
+
+int choose_output_file(std::string_view filter, std::string_view title, bool& remembered,
+                       std::string& name) {
+    if (!select_file(filter, FILE_SAVE_ASK, title, name)) return 1;
+    if (IOsFileExists(name)) {
+        bool answer = remembered;
+        WINQUE(kFileExistsOverwrite, answer);
+        remembered = answer;
+        if (!answer) return 1;
+    }
+    return 0;
 }
 
 std::string line_number_field(int n, int width) {

@@ -8,11 +8,25 @@
 
 #include "model/layer_model.h"
 
+namespace tv {
+
+// The question before an interpretation file replaces an existing one.
+inline constexpr std::string_view kFileExistsOverwrite = "FILE EXISTS - OVERWRITE?";
+
+}  // namespace tv
+
 namespace tv::reports {
 
 // Shows the kit's file selection; true when it was closed with OK and the
 // chosen name is not blank (name then holds it). `name` starts the dialog.
 bool select_file(std::string_view filter, int flags, std::string_view title, std::string& name);
+
+// The save dialog, then, when the chosen file exists, the question
+// "FILE EXISTS - OVERWRITE?" with the last answer of the run as its default
+// (`remembered`, updated). 0 when the file is to be written (name holds it),
+// 1 when the user cancelled either.
+int choose_output_file(std::string_view filter, std::string_view title, bool& remembered,
+                       std::string& name);
 
 // n written with (I5) into a field of `width` characters (blanks after the
 // five digits; width 5 is the field itself).

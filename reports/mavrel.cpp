@@ -63,18 +63,9 @@ void report_write_failure(const tv::TextLineWriter& out) {
 
 void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synthetic) {
     std::string name;
-    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_SAVE_ASK, tv::kMavrelTitle, name)) {
+    if (tv::reports::choose_output_file(tv::kMavrelFilter, tv::kMavrelTitle, state.overwrite_answer, name) != 0) {
         status = 1;
         return;
-    }
-    if (IOsFileExists(name)) {
-        bool answer = state.overwrite_answer;
-        WINQUE(tv::kFileExistsOverwrite, answer);
-        state.overwrite_answer = answer;
-        if (!answer) {
-            status = 1;
-            return;
-        }
     }
     tv::TextLineWriter out(name);
     if (!out.is_open()) {

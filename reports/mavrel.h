@@ -11,6 +11,7 @@
 // Files are written with CR LF through the safe writer; the readers accept
 // LF and CR LF.
 
+#include "reports/file_common.h"
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,6 @@ namespace tv {
 
 inline constexpr std::string_view kMavrelTitle = "MAVREL ASCII File";
 inline constexpr std::string_view kMavrelFilter = "MAVREL ASCII|*.GRM|";
-inline constexpr std::string_view kFileExistsOverwrite = "FILE EXISTS - OVERWRITE?";
 inline constexpr std::string_view kCannotOpenFileSemi = "CANNOT OPEN FILE.;";
 inline constexpr std::string_view kFileNotFound = "FILE NOT FOUND: ";
 inline constexpr std::string_view kWriteErrorAtLine = "WRITE ERROR AT LINE ";
