@@ -5,6 +5,9 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/graph_series.h"
+#include "grm/results.h"
+#include "library/message_box.h"
+#include "library/plot_text.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
 
@@ -23,4 +26,25 @@ void MARKLINES(const LAYERMODEL& model, AXISREC& axes) {
         GN_MOVE(x, y0, axes);
         GN_DRAW(x, y1, axes);
     }
+}
+
+void LIGHTSEGMENT(const TDRESULTS& r, int k, AXISREC& axes) {
+    PLOTXY(axes.XORIG, axes.YORIG, -3, axes);
+    XOR_SAVE();
+    XOR_ON();
+    SET_COL(1);
+    if (k >= 1 && k <= r.NSEGS && k <= static_cast<int>(r.SEGS.size())) {
+        const TDSEGMENT& s = r.SEGS[static_cast<std::size_t>(k - 1)];
+        const int n = std::max(0, std::min(s.NPTS, static_cast<int>(std::min(s.XPOS.size(), s.TDEP.size()))));
+        if (n > 0) GNPLOT(s.XPOS.data(), s.TDEP.data(), n, false, axes);
+    }
+    XOR_RESTORE();
+}
+
+void PLOTCOLORS() {
+    for (int c = 0; c <= 16; ++c) {
+        SET_COL(c);
+        SYMBOL(1.0f, 5.5f - 0.4f * static_cast<float>(c), 0.35f, "TEST", 0.0f, 4);
+    }
+    WINMSG("X");
 }

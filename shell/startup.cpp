@@ -14,6 +14,7 @@
 #include "reports/grm_grid.h"
 #include "reports/report.h"
 #include "reports/xyz_results.h"
+#include "shell/grm_hooks.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "shell/main_plots.h"
@@ -142,6 +143,7 @@ int start_program_with(std::string_view given) {
     install_segy_integer_question();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
+    install_grm_services();
     InversionView view;
     view.model = [](AXISREC& bdaxes, PICKFILE& pf, LAYERMODEL& model) {
         PLOTBODIES(bdaxes, model);

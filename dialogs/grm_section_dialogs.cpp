@@ -1,0 +1,207 @@
+#include "dialogs/grm_section_dialogs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "grm/composite_section.h"
+#include "grm/section.h"
+#include "grm/xyz_parms.h"
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+#include "library/display_flags.h"
+
+namespace tv {
+
+TimeDepthEditorSize time_depth_editor_size;
+
+void reset_time_depth_editor_size() { time_depth_editor_size = TimeDepthEditorSize{}; }
+
+}  // namespace tv
+
+namespace {
+
+using Index = std::size_t;
+
+constexpr float kNullLimit = 1.0e10f;
+
+bool load(int dialog) {
+    InfoError(1);
+    WDialogLoad(dialog);
+    if (InfoError(1) != 0) return false;
+    WDialogSelect(dialog);
+    return true;
+}
+
+bool confirmed() {
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    return WInfoDialog(1) == 1;
+}
+
+// Checks the button of a choice; a value outside the group checks none.
+void put_choice(int value, std::initializer_list<int> buttons) {
+    int index = 1;
+    for (int b : buttons) {
+        if (index++ == value) {
+            WDialogPutRadioButton(b);
+            return;
+        }
+    }
+}
+
+// Puts a column of reals, values of 1.0e10 or more left empty.
+void put_values(int grid, int column, const float* values, int n) {
+    for (int row = 1; row <= n; ++row) {
+        const float v = values[row - 1];
+        if (v < kNullLimit)
+            WGridPutCellReal(grid, column, row, v, "(F9.1)");
+        else
+            WGridClearCell(grid, column, row);
+    }
+}
+
+}  // namespace
+
+void DEPSECTDLG(int& status) {
+    status = -1;
+    if (!load(tv::kDepthSectionDialog)) return;
+    DEPSECTPARMS& p = depsect_parms;
+    put_choice(p.IFILLSV, {1224, 1225, 1226, 1257});
+    put_choice(p.IFILLRV, {1227, 1228, 1230});
+    put_choice(p.IFILLTD, {1229, 1231, 1233});
+    WDIALOGPUTCHECKBOXL(1258, p.LSIVEL);
+    WDialogPutInteger(1255, p.NSIVEL);
+    WDIALOGPUTCHECKBOXL(1259, p.LSITD);
+    WDialogPutInteger(1256, p.NSITD);
+    WDIALOGPUTCHECKBOXL(1234, p.LEXTSV);
+    WDIALOGPUTCHECKBOXL(1235, p.LEXTRV);
+    if (confirmed()) {
+        status = 0;
+        WDialogGetRadioButton(1224, p.IFILLSV);
+        WDialogGetRadioButton(1227, p.IFILLRV);
+        WDialogGetRadioButton(1231, p.IFILLTD);
+        WDIALOGGETCHECKBOXL(1258, p.LSIVEL);
+        WDialogGetInteger(1255, p.NSIVEL);
+        WDIALOGGETCHECKBOXL(1259, p.LSITD);
+        WDialogGetInteger(1256, p.NSITD);
+        WDIALOGGETCHECKBOXL(1234, p.LEXTSV);
+        WDIALOGGETCHECKBOXL(1235, p.LEXTRV);
+    }
+    WDialogUnload();
+}
+
+void XYZDLG(int& status) {
+    status = -1;
+    if (!load(tv::kXyzDialog)) return;
+    XYZPARMS& p = xyz_parms;
+    WDIALOGPUTCHECKBOXL(1260, p.LEASTNORTH);
+    WDIALOGPUTCHECKBOXL(1261, p.LSTATION);
+    WDIALOGPUTCHECKBOXL(1263, p.LVELOCITY);
+    WDIALOGPUTCHECKBOXL(1265, p.LDEPTH);
+    WDIALOGPUTCHECKBOXL(1266, p.LELEVATION);
+    WDIALOGPUTCHECKBOXL(1264, p.LTIMEDEPTH);
+    const int angle = display_flags.IAngle;
+    WDialogPutRadioButton(angle <= 1 ? 1306 : angle == 2 ? 1307 : 1352);
+    WDialogPutRadioButton(p.LMODEL ? 1337 : 1210);
+    if (confirmed()) {
+        status = 0;
+        WDIALOGGETCHECKBOXL(1260, p.LEASTNORTH);
+        WDIALOGGETCHECKBOXL(1261, p.LSTATION);
+        WDIALOGGETCHECKBOXL(1263, p.LVELOCITY);
+        WDIALOGGETCHECKBOXL(1265, p.LDEPTH);
+        WDIALOGGETCHECKBOXL(1266, p.LELEVATION);
+        WDIALOGGETCHECKBOXL(1264, p.LTIMEDEPTH);
+        WDialogGetRadioButton(1306, display_flags.IAngle);
+        int output = 1;
+        WDialogGetRadioButton(1210, output);
+        p.LMODEL = output == 2;
+    }
+    WDialogUnload();
+}
+
+void TIMEDEPTHDLG(DDSECTION& s, int& status) {
+    status = -1;
+    const int np = std::max(0, std::min({s.NP, static_cast<int>(s.DDPOS.size()), s.DDVEL.rows(), s.DDTD.rows()}));
+    const int nr = std::max(0, std::min({s.NR, s.DDTD.cols(), s.DDVEL.cols() - 1}));
+    if (!load(tv::kTimeDepthDialog)) return;
+    const int grid = tv::kTimeDepthGrid;
+    const int ncols = 3 + 2 * nr;
+    std::vector<int> kinds(static_cast<Index>(ncols));
+    kinds[0] = tv::kColumnNo;
+    kinds[1] = tv::kColumnPosition;
+    for (int k = 1; k <= nr; ++k) {
+        kinds[static_cast<Index>(2 * k)] = tv::kColumnVel;
+        kinds[static_cast<Index>(2 * k + 1)] = tv::kColumnTDepth;
+    }
+    kinds[static_cast<Index>(ncols - 1)] = tv::kColumnVel;
+    // Every position gets its row, also past the resource's maximum.
+    WGridRows(grid, np);
+    WGridColumns(grid, ncols, kinds.data());
+    std::vector<int> numbers(static_cast<Index>(np));
+    for (int i = 0; i < np; ++i) numbers[static_cast<Index>(i)] = i + 1;
+    WGridPutInteger(grid, 1, numbers.data(), np);
+    WGridPutReal(grid, 2, s.DDPOS.data(), np);
+    WGridState(grid, 1, 2);
+    WGridState(grid, 2, 2);
+    for (int k = 1; k <= nr; ++k) {
+        WGridState(grid, 2 * k + 1, 1);
+        WGridState(grid, 2 * k + 2, 1);
+        put_values(grid, 2 * k + 1, s.DDVEL.column(k), np);
+        put_values(grid, 2 * k + 2, s.DDTD.column(k), np);
+    }
+    WGridState(grid, ncols, 1);
+    put_values(grid, ncols, s.DDVEL.column(nr + 1), np);
+
+    tv::TimeDepthEditorSize& size = tv::time_depth_editor_size;
+    int window = -1;
+    WindowOpenChild(window, WIN_FLAGS_CHILD, GEOM_GRID.X, GEOM_GRID.Y, size.W, size.H, tv::kTimeDepthTitle);
+    if (window < 0) {
+        WDialogUnload();
+        return;
+    }
+    WGridEdit(grid);
+    const int before = WInfoWindow(2);
+    WMenu(tv::kTimeDepthMenu);
+    WMenuToolbar(tv::kTimeDepthToolbar);
+    const int growth = WInfoWindow(2) - before;
+    WSetEmptyValues(200000000, 1.0e20f);
+
+    for (;;) {
+        int type = 0;
+        WinMessage msg;
+        WMessage(type, msg);
+        if (type != MSG_MENU) continue;
+        if (msg.value1 == 1) {
+            status = 0;
+            WindowSelect(window);
+            WDialogSelect(tv::kTimeDepthDialog);
+            std::vector<float> column(static_cast<Index>(np));
+            for (int k = 1; k <= nr + 1; ++k) {
+                // Velocity of layer k in column 2k + 1 (the last, 2 NR + 3, for the deepest).
+                KSGRIDGETREAL(grid, 2 * k + 1, column.data(), np);
+                std::copy(column.begin(), column.end(), s.DDVEL.column(k));
+                if (k <= nr) {
+                    KSGRIDGETREAL(grid, 2 * k + 2, column.data(), np);
+                    std::copy(column.begin(), column.end(), s.DDTD.column(k));
+                }
+            }
+            break;
+        }
+        if (msg.value1 == 2) {
+            status = -1;
+            break;
+        }
+    }
+
+    WindowSelect(window);
+    const int state = WInfoWindow(9);
+    if (state == WIN_STATE_NORMAL) {
+        GEOM_GRID.X = WInfoWindow(5);
+        GEOM_GRID.Y = WInfoWindow(6);
+        size.W = WInfoWindow(1);
+        size.H = WInfoWindow(2) - growth;
+    }
+    size.State = state;
+    WDialogSelect(tv::kTimeDepthDialog);
+    WDialogUnload();
+    WindowCloseChild(window);
+}

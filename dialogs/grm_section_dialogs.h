@@ -1,0 +1,48 @@
+#pragma once
+// The dialogs of the composite GRM section and of its XYZ output:
+// - DEPSECTDLG, dialog 160 "Depth Section Generation Parameters": how the
+//   section's gaps are filled and which slope-intercept results it takes
+//   (the run's depsect_parms);
+// - TIMEDEPTHDLG, the Time Depth Editor: the section's velocities and
+//   time-depths in grid 1237 of dialog 161, inside a child window with menu
+//   30011 and toolbar 30104;
+// - XYZDLG, dialog 169 "XYZ Section Output Parameters": the columns of the
+//   XYZ results file (xyz_parms), the line-coordinate choice (the display
+//   flags' IAngle) and the results source.
+// Status 0 after OK, -1 after Cancel (nothing changed then).
+
+struct DDSECTION;
+
+void DEPSECTDLG(int& status);
+// Shows the section's positions, velocities (DDVEL) and time-depths (DDTD),
+// 3 + 2 NR columns; on OK writes the edited columns back, an empty cell as
+// 1.0e20. From its first opening on, empty fields of any dialog read as
+// 200000000 (integers) and 1.0e20 (reals).
+void TIMEDEPTHDLG(DDSECTION& section, int& status);
+void XYZDLG(int& status);
+
+namespace tv {
+
+inline constexpr int kDepthSectionDialog = 160;
+inline constexpr int kTimeDepthDialog = 161;
+inline constexpr int kTimeDepthGrid = 1237;
+inline constexpr int kTimeDepthMenu = 30011;
+inline constexpr int kTimeDepthToolbar = 30104;
+inline constexpr const char* kTimeDepthTitle = "Time Depth Editor";
+inline constexpr int kXyzDialog = 169;
+
+// Column kinds of the editor's grid, in the order its column set defines them.
+inline constexpr int kColumnNo = 1, kColumnPosition = 2, kColumnVel = 3, kColumnTDepth = 4;
+
+// The editor window's remembered size and state for the run (its position is
+// GEOM_GRID, which the settings file keeps): 300 high at start, the kit's
+// width.
+struct TimeDepthEditorSize {
+    int W = -1;
+    int H = 300;
+    int State = 1;
+};
+extern TimeDepthEditorSize time_depth_editor_size;
+void reset_time_depth_editor_size();
+
+}  // namespace tv

@@ -1,0 +1,338 @@
+#include "grm/composite_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "grm/gap_fill.h"
+#include "grm/grm_services.h"
+#include "library/message_box.h"
+#include "library/numeric.h"
+#include "library/velocity_colours.h"
+
+DEPSECTPARMS depsect_parms;
+
+namespace tv {
+
+void reset_depsect_parms() { depsect_parms = DEPSECTPARMS{}; }
+
+}  // namespace tv
+
+namespace {
+
+using Index = std::size_t;
+
+constexpr float kNull = 1.0e20f;
+constexpr float kNullLimit = 1.0e10f;
+
+bool is_null(float v) { return !(v < kNullLimit); }
+// A velocity that can be averaged: positive and not null.
+bool usable_velocity(float v) { return v > 0.0f && v < kNullLimit; }
+
+// The thickness per ms of time-depth of a layer of velocity a above a
+// refractor of velocity b.
+float thickness_factor(float a, float b) { return a * b / (1000.0f * std::sqrt(b * b - a * a)); }
+
+// The rows of single-shot column `col` that the arrays hold.
+int flat_rows(const TDRESULTS& r, int col) {
+    if (col < 1 || col > static_cast<int>(r.NVFLAT.size())) return 0;
+    int n = r.NVFLAT[static_cast<Index>(col - 1)];
+    for (const Array2<float>* a : {&r.VELFLAT, &r.POSFIRST, &r.POSLAST, &r.POSC, &r.TDEPTH}) {
+        if (col > a->cols()) return 0;
+        n = std::min(n, a->rows());
+    }
+    if (col > r.LMASKFLAT.cols()) return 0;
+    return std::max(0, std::min(n, r.LMASKFLAT.rows()));
+}
+
+// The harmonic mean of the unmasked single-shot velocities of a column whose
+// segment covers x (both ends included); count and the two sums out.
+void covering_velocities(const TDRESULTS& r, int col, float x, int& n, float& s1, float& s2) {
+    n = 0;
+    s1 = s2 = 0.0f;
+    const int rows = flat_rows(r, col);
+    for (int row = 1; row <= rows; ++row) {
+        if (r.LMASKFLAT(row, col)) continue;
+        if (!(r.POSFIRST(row, col) <= x && x <= r.POSLAST(row, col))) continue;
+        const float v = r.VELFLAT(row, col);
+        if (!usable_velocity(v)) continue;
+        ++n;
+        s1 += 1.0f / v;
+        s2 += 1.0f / (v * v);
+    }
+}
+
+// The mean of the unmasked single-shot time-depths of a column whose
+// position lies within tol of x; null when there is none.
+float covering_time_depth(const TDRESULTS& r, int col, float x, float tol) {
+    int n = 0;
+    float sum = 0.0f;
+    const int rows = flat_rows(r, col);
+    for (int row = 1; row <= rows; ++row) {
+        if (r.LMASKFLAT(row, col)) continue;
+        const float p = r.POSC(row, col);
+        if (!(p - tol <= x && x <= p + tol)) continue;
+        const float t = r.TDEPTH(row, col);
+        if (is_null(t)) continue;
+        ++n;
+        sum += t;
+    }
+    return n > 0 ? sum / static_cast<float>(n) : kNull;
+}
+
+// Steps 3 and 4: the averages at every position and the average-velocity
+// figures of the refractors.
+void average(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION& s) {
+    const int np = s.NP, nr = s.NR;
+    const float tol = r.SPACING;
+    const int nsegs = std::max(0, std::min(r.NSEGS, static_cast<int>(r.SEGS.size())));
+    for (int i = 1; i <= np; ++i) {
+        const float x = s.DDPOS[static_cast<Index>(i - 1)];
+        s.DDVEL(i, 1) = kNull;
+        if (set.IFILLSV != 4) {
+            int n = 0;
+            float s1 = 0.0f, s2 = 0.0f;
+            covering_velocities(r, 1, x, n, s1, s2);
+            if (n >= 1) {
+                const float sm = s1 / static_cast<float>(n);
+                const float q = s2 / static_cast<float>(n) - sm * sm;
+                s.DDVEL(i, 1) = 1.0f / sm;
+                s.DDVELE(i, 1) = q > 0.0f ? (1.0f / sm) * std::sqrt(q) / sm : 0.0f;
+            }
+        }
+        for (int k = 1; k <= nr; ++k) {
+            int n = 0;
+            float s1 = 0.0f, s2 = 0.0f;
+            covering_velocities(r, k + 1, x, n, s1, s2);
+            const float si_velocity = n >= 1 ? static_cast<float>(n) / s1 : kNull;
+            const float si_time_depth = covering_time_depth(r, k + 1, x, tol);
+            s.DDVEL(i, k + 1) = (set.LSIVEL && k <= set.NSIVEL) ? si_velocity : kNull;
+            s.DDTD(i, k) = (set.LSITD && k <= set.NSITD) ? si_time_depth : kNull;
+
+            int c = 0;
+            float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
+            for (int g = 0; g < nsegs; ++g) {
+                const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
+                if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
+                const int npts = std::max(0, std::min(seg.NPTS, static_cast<int>(std::min(seg.XPOS.size(),
+                                                                                          seg.TDEP.size()))));
+                const int nv = std::min({seg.NVELS, static_cast<int>(seg.VEL.size()),
+                                         static_cast<int>(seg.IVFIRST.size()), static_cast<int>(seg.IVLAST.size())});
+                for (int m = 0; m < nv; ++m) {
+                    const int a = seg.IVFIRST[static_cast<Index>(m)], b = seg.IVLAST[static_cast<Index>(m)];
+                    if (a < 1 || b < a || b > npts) continue;
+                    if (!(seg.XPOS[static_cast<Index>(a - 1)] <= x && x <= seg.XPOS[static_cast<Index>(b - 1)]))
+                        continue;
+                    float best = 1.0e10f;
+                    int nearest = a;
+                    for (int p = a; p <= b; ++p) {
+                        const float d = std::fabs(x - seg.XPOS[static_cast<Index>(p - 1)]);
+                        if (d <= best) {
+                            best = d;
+                            nearest = p;
+                        }
+                    }
+                    const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
+                    const float v = seg.VEL[static_cast<Index>(m)];
+                    // An interval without a time-depth or velocity there adds nothing.
+                    if (is_null(t) || !usable_velocity(v)) continue;
+                    ++c;
+                    st += t;
+                    stt += t * t;
+                    sv += 1.0f / v;
+                    svv += 1.0f / (v * v);
+                }
+            }
+            if (c >= 1) {
+                const float cf = static_cast<float>(c);
+                const float sm = sv / cf;
+                const float q = svv / cf - sm * sm;
+                s.DDVEL(i, k + 1) = 1.0f / sm;
+                s.DDNAVG[static_cast<Index>(k - 1)] += 1;
+                s.DDVAVG[static_cast<Index>(k - 1)] += 1.0f / sm;
+                s.DDVELE(i, k + 1) = q > 0.0f ? std::sqrt(q) * (1.0f / sm) / sm : 0.0f;
+                const float mean = st / cf;
+                s.DDTD(i, k) = mean;
+                const float rr = stt / cf - mean * mean;
+                s.DDTDE(i, k) = rr > 0.0f ? std::sqrt(rr) : 0.0f;
+            }
+        }
+    }
+    for (int k = 1; k <= nr; ++k) {
+        float& figure = s.DDVAVG[static_cast<Index>(k - 1)];
+        const int n = s.DDNAVG[static_cast<Index>(k - 1)];
+        if (n < 1) {
+            figure = kNull;
+            continue;
+        }
+        const float vm = figure / static_cast<float>(n);
+        figure = 0.0f;
+        const float a = k <= static_cast<int>(r.XYMAX.size()) ? r.XYMAX[static_cast<Index>(k - 1)] : 0.0f;
+        const float b = k <= static_cast<int>(r.TDMAX.size()) ? r.TDMAX[static_cast<Index>(k - 1)] : 0.0f;
+        if (a > 0.0f && b > 0.0f) {
+            // X-Y in length units against the time-depth in ms.
+            const float f = 1000.0f * a / (1000.0f * a + 2.0f * vm * b);
+            if (f > 0.0f) figure = vm * std::sqrt(f);
+        }
+    }
+}
+
+// Step 6.
+void fill_gaps(const DEPSECTPARMS& set, DDSECTION& s) {
+    const int np = s.NP;
+    if (np < 1) return;
+    const float* pos = s.DDPOS.data();
+    if (set.IFILLSV == 1 || set.IFILLSV == 2) INTERPVEL(set.IFILLSV, set.LEXTSV, pos, s.DDVEL.column(1), np);
+    if (set.IFILLRV == 1 || set.IFILLRV == 2)
+        for (int k = 2; k <= s.NR + 1; ++k) INTERPVEL(set.IFILLRV, set.LEXTRV, pos, s.DDVEL.column(k), np);
+    if (set.IFILLTD == 1 || set.IFILLTD == 2)
+        for (int k = 1; k <= s.NR; ++k) INTERPVEL(set.IFILLTD, set.LEXTRV, pos, s.DDTD.column(k), np);
+}
+
+// Step 8: the depths, top down at each position.
+void convert_depths(DDSECTION& s) {
+    for (int i = 1; i <= s.NP; ++i) {
+        for (int l = 1; l <= s.NR; ++l) {
+            const float vl = s.DDVEL(i, l), vb = s.DDVEL(i, l + 1), tl = s.DDTD(i, l);
+            bool layered = !is_null(tl) && !is_null(vl) && !is_null(vb);
+            for (int k = 1; k < l && layered; ++k) {
+                const float vk = s.DDVEL(i, k);
+                layered = !is_null(vk) && vk < vb;
+            }
+            if (layered) {
+                // Depths above that are all known, and time left for this layer.
+                float tprime = tl;
+                bool above_known = true;
+                for (int k = 1; k < l; ++k) {
+                    const float zk = s.DDDPTH(i, k), zk1 = k > 1 ? s.DDDPTH(i, k - 1) : 0.0f;
+                    if (is_null(zk) || is_null(zk1)) above_known = false;
+                    tprime -= (zk - zk1) / thickness_factor(s.DDVEL(i, k), vb);
+                }
+                const float zabove = l > 1 ? s.DDDPTH(i, l - 1) : 0.0f;
+                if (above_known && tprime >= 0.0f && tprime <= kNullLimit && vl <= kNullLimit && vb <= kNullLimit &&
+                    vb > vl && zabove <= kNullLimit) {
+                    const float c = thickness_factor(vl, vb);
+                    s.DDDPTH(i, l) = zabove + tprime * c;
+                    float esum = 0.0f;
+                    for (int k = 1; k <= l; ++k) esum += s.DDTDE(i, k);
+                    s.DDDERR(i, l) = c * esum;
+                } else {
+                    s.DDDPTH(i, l) = kNull;
+                    s.DDDERR(i, l) = 0.0f;
+                }
+                continue;
+            }
+            const float vbar = s.DDVAVG[static_cast<Index>(l - 1)];
+            if (vb < kNullLimit && tl < kNullLimit && vbar > 0.0f && vbar < kNullLimit && vb > vbar) {
+                const float c = thickness_factor(vbar, vb);
+                s.DDVEL(i, l) = vbar;
+                s.DDDPTH(i, l) = tl * c;
+                s.DDDERR(i, l) = c * s.DDTDE(i, l);
+            }
+        }
+    }
+}
+
+// Step 9: the half X-Y of each refractor, averaged over the positions where
+// every layer above it has a value of its own.
+void optimum_xy(const DDSECTION& s, std::vector<float>& xyopt) {
+    xyopt.assign(static_cast<Index>(std::max(s.NR, 0)), 0.0f);
+    for (int l = 1; l <= s.NR; ++l) {
+        float sum = 0.0f;
+        int count = 0;
+        for (int i = 1; i <= s.NP; ++i) {
+            const float vb = s.DDVEL(i, l + 1);
+            if (!(vb > 0.0f) || is_null(vb)) continue;
+            bool ok = true;
+            float h = 0.0f;
+            for (int k = 1; k <= l && ok; ++k) {
+                const float zk = s.DDDPTH(i, k), vk = s.DDVEL(i, k);
+                const float zk1 = k > 1 ? s.DDDPTH(i, k - 1) : 0.0f;
+                ok = zk > 0.0f && vk > 0.0f && vb > vk && vk != s.DDVAVG[static_cast<Index>(k - 1)] && !is_null(zk) &&
+                     !is_null(vk);
+                if (ok) h += (zk - zk1) * vk / std::sqrt(vb * vb - vk * vk);
+            }
+            if (ok && h > 0.0f) {
+                sum += h;
+                ++count;
+            }
+        }
+        if (count > 0) xyopt[static_cast<Index>(l - 1)] = sum / static_cast<float>(count);
+    }
+}
+
+}  // namespace
+
+namespace tv {
+
+CompositeOutcome build_composite_section(const TDRESULTS& r, int nr, const DEPSECTPARMS& set,
+                                         const SectionEditor& editor, DDSECTION& section,
+                                         std::vector<float>& xyopt) {
+    if (!(section.DX > 0.0f)) return CompositeOutcome::BadSpacing;
+    DDSECTION work;
+    work.DX = section.DX;
+    work.X1 = section.X1;
+    work.X2 = section.X2;
+    work.NR = std::max(nr, 0);
+    const float steps = (work.X2 - work.X1) / work.DX;
+    if (!(std::fabs(steps) < 1.0e8f)) return CompositeOutcome::NoStorage;
+    work.NP = static_cast<int>(std::lround(steps)) + 1;
+    if (work.NP < 0) work.NP = 0;
+    std::vector<float> estimates;
+    try {
+        allocate_section_arrays(work);
+        estimates.reserve(static_cast<Index>(work.NR));
+    } catch (const std::bad_alloc&) {
+        return CompositeOutcome::NoStorage;
+    }
+    for (int i = 1; i <= work.NP; ++i)
+        work.DDPOS[static_cast<Index>(i - 1)] = work.X1 + static_cast<float>(i - 1) * work.DX;
+    work.DDTD.fill(kNull);
+    work.DDDPTH.fill(kNull);
+    work.DDVEL.fill(kNull);
+
+    average(r, set, work);
+    if (!editor || editor(work) != 0) return CompositeOutcome::Cancelled;
+    fill_gaps(set, work);
+    const bool reset_range = VELCOLORMIN >= VELCOLORMAX;
+    convert_depths(work);
+    optimum_xy(work, estimates);
+    if (reset_range) {
+        float lo = kNull, hi = -kNull;
+        for (int k = 1; k <= work.NR + 1 && work.NP > 0; ++k) FINDNX(work.DDVEL.column(k), work.NP, lo, hi);
+        VELCOLORMIN = lo;
+        VELCOLORMAX = hi;
+    }
+    work.LPRESENT = true;
+    section = std::move(work);
+    xyopt = std::move(estimates);
+    return CompositeOutcome::Made;
+}
+
+}  // namespace tv
+
+void AVERAGEGRM(const TDRESULTS& results, int nr, DDSECTION& section, std::vector<float>& xyopt, int& status) {
+    int dialog = 0;
+    tv::grm_depth_section_dialog(dialog);
+    if (dialog != 0) {
+        status = 1;
+        return;
+    }
+    const tv::SectionEditor editor = [](DDSECTION& s) {
+        int answer = 0;
+        tv::grm_time_depth_dialog(s, answer);
+        return answer;
+    };
+    switch (tv::build_composite_section(results, nr, depsect_parms, editor, section, xyopt)) {
+    case tv::CompositeOutcome::Made: status = 0; break;
+    case tv::CompositeOutcome::Cancelled: status = 1; break;
+    case tv::CompositeOutcome::NoStorage:
+        WINMSG(tv::kCannotAllocateComposite);
+        status = -1;
+        break;
+    case tv::CompositeOutcome::BadSpacing:
+        WINMSG(tv::kSectionSpacingNotPositive);
+        status = -1;
+        break;
+    }
+}

@@ -1,0 +1,68 @@
+#include "grm/velocity_line.h"
+
+#include <cmath>
+
+#include "kit/kit.h"
+#include "library/graph_series.h"
+#include "library/plotter.h"
+
+namespace tv {
+
+VelocityLine velocity_line;
+
+void reset_velocity_line() { velocity_line = VelocityLine{}; }
+
+std::string velocity_line_text(float x1, float y1, float x2, float y2, float& velocity) {
+    const float dt = y2 - y1;
+    if (dt == 0.0f) {
+        velocity = 0.0f;
+        return "Vel: \xE2\x80\x93";
+    }
+    velocity = std::fabs((x2 - x1) / dt) * 1000.0f;
+    if (!std::isfinite(velocity)) {
+        velocity = 0.0f;
+        return "Vel: \xE2\x80\x93";
+    }
+    return "Vel: " + IFmtWriteF(velocity, 7, 1);
+}
+
+}  // namespace tv
+
+namespace {
+
+// The line and the status text in the current window; true when the
+// velocity is a number.
+bool draw_line_and_status(std::string& status) {
+    tv::VelocityLine& l = tv::velocity_line;
+    PLOTXY(l.DRAWAXES.XORIG, l.DRAWAXES.YORIG, -3, l.DRAWAXES);
+    XOR_SAVE();
+    XOR_ON();
+    GN_MOVE(l.X1, l.Y1, l.DRAWAXES);
+    GN_DRAW(l.X2, l.Y2, l.DRAWAXES);
+    status = tv::velocity_line_text(l.X1, l.Y1, l.X2, l.Y2, l.VELOCITY);
+    WindowOutStatusBar(5, status);
+    const float dt = l.Y2 - l.Y1;
+    return dt != 0.0f && std::isfinite(std::fabs((l.X2 - l.X1) / dt) * 1000.0f);
+}
+
+}  // namespace
+
+void PLTCTS(int window) {
+    tv::VelocityLine& l = tv::velocity_line;
+    WindowSelect(window);
+    const bool finite = draw_line_and_status(l.STATUS);
+    if (finite) {
+        WindowSelect(0);
+        PLOTXY(l.VELAXES.XORIG, l.VELAXES.YORIG, -3, l.VELAXES);
+        GN_MOVE(l.X1, l.VELOCITY, l.VELAXES);
+        GN_DRAW(l.X2, l.VELOCITY, l.VELAXES);
+        WindowSelect(window);
+    }
+    XOR_RESTORE();
+}
+
+void PLTCTSMAIN() {
+    WindowSelect(0);
+    draw_line_and_status(tv::velocity_line.STATUSMAIN);
+    XOR_RESTORE();
+}
