@@ -118,21 +118,24 @@ void XYZDLG(int& status) {
     WDialogUnload();
 }
 
-void TIMEDEPTHDLG(DDSECTION& s, int& status) {
-    status = -1;
-    const int np = std::max(0, std::min({s.NP, static_cast<int>(s.DDPOS.size()), s.DDVEL.rows(), s.DDTD.rows()}));
-    const int nr = std::max(0, std::min({s.NR, s.DDTD.cols(), s.DDVEL.cols() - 1}));
-    if (!load(tv::kTimeDepthDialog)) return;
-    const int grid = tv::kTimeDepthGrid;
+namespace tv {
+
+bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
+    e = TimeDepthEditor{};
+    e.np = std::max(0, std::min({s.NP, static_cast<int>(s.DDPOS.size()), s.DDVEL.rows(), s.DDTD.rows()}));
+    e.nr = std::max(0, std::min({s.NR, s.DDTD.cols(), s.DDVEL.cols() - 1}));
+    if (!load(kTimeDepthDialog)) return false;
+    const int grid = kTimeDepthGrid;
+    const int np = e.np, nr = e.nr;
     const int ncols = 3 + 2 * nr;
     std::vector<int> kinds(static_cast<Index>(ncols));
-    kinds[0] = tv::kColumnNo;
-    kinds[1] = tv::kColumnPosition;
+    kinds[0] = kColumnNo;
+    kinds[1] = kColumnPosition;
     for (int k = 1; k <= nr; ++k) {
-        kinds[static_cast<Index>(2 * k)] = tv::kColumnVel;
-        kinds[static_cast<Index>(2 * k + 1)] = tv::kColumnTDepth;
+        kinds[static_cast<Index>(2 * k)] = kColumnVel;
+        kinds[static_cast<Index>(2 * k + 1)] = kColumnTDepth;
     }
-    kinds[static_cast<Index>(ncols - 1)] = tv::kColumnVel;
+    kinds[static_cast<Index>(ncols - 1)] = kColumnVel;
     // Every position gets its row, also past the resource's maximum.
     WGridRows(grid, np);
     WGridColumns(grid, ncols, kinds.data());
@@ -151,20 +154,61 @@ void TIMEDEPTHDLG(DDSECTION& s, int& status) {
     WGridState(grid, ncols, 1);
     put_values(grid, ncols, s.DDVEL.column(nr + 1), np);
 
-    tv::TimeDepthEditorSize& size = tv::time_depth_editor_size;
-    int window = -1;
-    WindowOpenChild(window, WIN_FLAGS_CHILD, GEOM_GRID.X, GEOM_GRID.Y, size.W, size.H, tv::kTimeDepthTitle);
-    if (window < 0) {
+    TimeDepthEditorSize& size = time_depth_editor_size;
+    WindowOpenChild(e.window, WIN_FLAGS_CHILD, GEOM_GRID.X, GEOM_GRID.Y, size.W, size.H, kTimeDepthTitle);
+    if (e.window < 0) {
         WDialogUnload();
-        return;
+        return false;
     }
     WGridEdit(grid);
     const int before = WInfoWindow(2);
-    WMenu(tv::kTimeDepthMenu);
-    WMenuToolbar(tv::kTimeDepthToolbar);
-    const int growth = WInfoWindow(2) - before;
+    WMenu(kTimeDepthMenu);
+    WMenuToolbar(kTimeDepthToolbar);
+    e.growth = WInfoWindow(2) - before;
     WSetEmptyValues(200000000, 1.0e20f);
+    return true;
+}
 
+void read_time_depth_editor(const TimeDepthEditor& e, DDSECTION& s) {
+    WindowSelect(e.window);
+    WDialogSelect(kTimeDepthDialog);
+    std::vector<float> column(static_cast<Index>(e.np));
+    for (int k = 1; k <= e.nr + 1; ++k) {
+        // Velocity of layer k in column 2k + 1 (the last, 2 NR + 3, for the deepest).
+        KSGRIDGETREAL(kTimeDepthGrid, 2 * k + 1, column.data(), e.np);
+        std::copy(column.begin(), column.end(), s.DDVEL.column(k));
+        if (k <= e.nr) {
+            KSGRIDGETREAL(kTimeDepthGrid, 2 * k + 2, column.data(), e.np);
+            std::copy(column.begin(), column.end(), s.DDTD.column(k));
+        }
+    }
+}
+
+void close_time_depth_editor(TimeDepthEditor& e) {
+    if (e.window < 0) return;
+    WindowSelect(e.window);
+    TimeDepthEditorSize& size = time_depth_editor_size;
+    const int state = WInfoWindow(9);
+    if (state == WIN_STATE_NORMAL) {
+        GEOM_GRID.X = WInfoWindow(5);
+        GEOM_GRID.Y = WInfoWindow(6);
+        size.W = WInfoWindow(1);
+        size.H = WInfoWindow(2) - e.growth;
+    }
+    size.State = state;
+    WDialogSelect(kTimeDepthDialog);
+    WDialogUnload();
+    WindowCloseChild(e.window);
+    e.window = -1;
+}
+
+}  // namespace tv
+
+void TIMEDEPTHDLG(DDSECTION& s, int& status) {
+    status = -1;
+    tv::TimeDepthEditor editor;
+    if (!tv::open_time_depth_editor(s, editor)) return;
+    // Only the menu's (and toolbar's) OK and Cancel end the editor.
     for (;;) {
         int type = 0;
         WinMessage msg;
@@ -172,36 +216,10 @@ void TIMEDEPTHDLG(DDSECTION& s, int& status) {
         if (type != MSG_MENU) continue;
         if (msg.value1 == 1) {
             status = 0;
-            WindowSelect(window);
-            WDialogSelect(tv::kTimeDepthDialog);
-            std::vector<float> column(static_cast<Index>(np));
-            for (int k = 1; k <= nr + 1; ++k) {
-                // Velocity of layer k in column 2k + 1 (the last, 2 NR + 3, for the deepest).
-                KSGRIDGETREAL(grid, 2 * k + 1, column.data(), np);
-                std::copy(column.begin(), column.end(), s.DDVEL.column(k));
-                if (k <= nr) {
-                    KSGRIDGETREAL(grid, 2 * k + 2, column.data(), np);
-                    std::copy(column.begin(), column.end(), s.DDTD.column(k));
-                }
-            }
+            tv::read_time_depth_editor(editor, s);
             break;
         }
-        if (msg.value1 == 2) {
-            status = -1;
-            break;
-        }
+        if (msg.value1 == 2) break;
     }
-
-    WindowSelect(window);
-    const int state = WInfoWindow(9);
-    if (state == WIN_STATE_NORMAL) {
-        GEOM_GRID.X = WInfoWindow(5);
-        GEOM_GRID.Y = WInfoWindow(6);
-        size.W = WInfoWindow(1);
-        size.H = WInfoWindow(2) - growth;
-    }
-    size.State = state;
-    WDialogSelect(tv::kTimeDepthDialog);
-    WDialogUnload();
-    WindowCloseChild(window);
+    tv::close_time_depth_editor(editor);
 }

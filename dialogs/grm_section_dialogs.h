@@ -45,4 +45,18 @@ struct TimeDepthEditorSize {
 extern TimeDepthEditorSize time_depth_editor_size;
 void reset_time_depth_editor_size();
 
+// The editor's three steps, which TIMEDEPTHDLG runs around its message loop:
+// the grid filled and shown in its window (false when the dialog or the
+// window could not be had), the edited columns read back into the section
+// (an empty cell as 1.0e20), and the window closed with its geometry kept
+// (position and size only from the normal state).
+struct TimeDepthEditor {
+    int window = -1;
+    int growth = 0;  // height the menu and toolbar added
+    int np = 0, nr = 0;
+};
+bool open_time_depth_editor(const DDSECTION& section, TimeDepthEditor& editor);
+void read_time_depth_editor(const TimeDepthEditor& editor, DDSECTION& section);
+void close_time_depth_editor(TimeDepthEditor& editor);
+
 }  // namespace tv

@@ -1,0 +1,240 @@
+// The dialogs of the composite section and its XYZ output driven through the
+// harness: what they show, what OK keeps and what Cancel leaves alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/grm_section_dialogs.h"
+#include "grm/composite_section.h"
+#include "grm/section.h"
+#include "grm/xyz_parms.h"
+#include "kit/kit.h"
+#include "kit/testing.h"
+#include "library/display_flags.h"
+
+namespace {
+
+namespace t = tv::testing;
+
+constexpr float kNull = 1.0e20f;
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+int checked(int dialog, int field) { return t::dialog_field(dialog, field).value; }
+
+class GrmSectionDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t::start();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
+        tv::reset_depsect_parms();
+        tv::reset_time_depth_editor_size();
+        tv::reset_display_records();
+        xyz_parms = XYZPARMS{};
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        WindowClose();
+        tv::reset_depsect_parms();
+        tv::reset_display_records();
+        xyz_parms = XYZPARMS{};
+    }
+    // One refractor over np positions: velocities 500 + i and 2000 + i, time-depths 10 + i.
+    static DDSECTION section(int np) {
+        DDSECTION s;
+        s.NR = 1;
+        s.NP = np;
+        tv::allocate_section_arrays(s);
+        for (int i = 1; i <= np; ++i) {
+            s.DDPOS[static_cast<std::size_t>(i - 1)] = 5.0f * static_cast<float>(i - 1);
+            s.DDVEL(i, 1) = 500.0f + static_cast<float>(i);
+            s.DDVEL(i, 2) = 2000.0f + static_cast<float>(i);
+            s.DDTD(i, 1) = 10.0f + static_cast<float>(i);
+        }
+        return s;
+    }
+};
+
+TEST_F(GrmSectionDialogs, DepthSectionFirstUseOkAndCancel) {
+    const int d = tv::kDepthSectionDialog;
+    std::vector<int> first;
+    t::answer_dialog(d, 1, [&] {
+        EXPECT_EQ(t::dialog_title(d), "Depth Section Generation Parameters");
+        for (int f : {1224, 1225, 1226, 1257, 1227, 1228, 1230, 1229, 1231, 1233, 1258, 1259, 1234, 1235})
+            first.push_back(checked(d, f));
+        EXPECT_EQ(trimmed(t::dialog_field(d, 1255).text), "2");
+        EXPECT_EQ(trimmed(t::dialog_field(d, 1256).text), "2");
+        // A 1 is refused by the field's range; 3 is taken.
+        t::answer_message_box(1);
+        EXPECT_TRUE(t::type_text(d, 1255, "1"));
+        EXPECT_TRUE(t::click_button(d, 1));
+        EXPECT_TRUE(t::dialog_visible(d));
+        EXPECT_NE(t::modal_log().back().text.find("2"), std::string::npos);
+        EXPECT_TRUE(t::type_text(d, 1255, "3"));
+        EXPECT_TRUE(t::click_button(d, 1257));
+        EXPECT_TRUE(t::click_button(d, 1230));
+        EXPECT_TRUE(t::click_button(d, 1229));
+        EXPECT_TRUE(t::click_button(d, 1259));
+        EXPECT_TRUE(t::click_button(d, 1235));
+    });
+    int status = 5;
+    DEPSECTDLG(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(first, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1}));
+    const DEPSECTPARMS p = depsect_parms;
+    EXPECT_EQ(p.IFILLSV, 4);
+    EXPECT_EQ(p.IFILLRV, 3);
+    EXPECT_EQ(p.IFILLTD, 1);
+    EXPECT_EQ(p.NSIVEL, 3);
+    EXPECT_FALSE(p.LSITD);
+    EXPECT_FALSE(p.LEXTRV);
+    EXPECT_TRUE(p.LSIVEL);
+    EXPECT_TRUE(p.LEXTSV);
+
+    // Shown again as chosen; Cancel after changes keeps every setting.
+    std::vector<int> again;
+    t::answer_dialog(d, 2, [&] {
+        for (int f : {1257, 1230, 1229, 1259, 1235}) again.push_back(checked(d, f));
+        EXPECT_EQ(trimmed(t::dialog_field(d, 1255).text), "3");
+        t::click_button(d, 1224);
+        t::click_button(d, 1258);
+        t::type_text(d, 1256, "7");
+    });
+    DEPSECTDLG(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(again, (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(depsect_parms.IFILLSV, 4);
+    EXPECT_TRUE(depsect_parms.LSIVEL);
+    EXPECT_EQ(depsect_parms.NSITD, 2);
+
+    // A choice outside a group's range checks none of its buttons.
+    depsect_parms.IFILLRV = 9;
+    std::vector<int> none;
+    t::answer_dialog(d, 2, [&] {
+        for (int f : {1227, 1228, 1230}) none.push_back(checked(d, f));
+    });
+    DEPSECTDLG(status);
+    EXPECT_EQ(none, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(GrmSectionDialogs, XyzChoicesAndCancel) {
+    const int d = tv::kXyzDialog;
+    struct Case {
+        int stored;
+        int shown;  // the field checked
+    };
+    for (const Case& c : {Case{0, 1306}, Case{2, 1307}, Case{5, 1352}}) {
+        display_flags.IAngle = c.stored;
+        int shown = 0;
+        t::answer_dialog(d, 2, [&] {
+            for (int f : {1306, 1307, 1352})
+                if (checked(d, f)) shown = f;
+            t::click_button(d, 1260);
+        });
+        int status = 5;
+        XYZDLG(status);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(shown, c.shown) << c.stored;
+        EXPECT_EQ(display_flags.IAngle, c.stored);
+        EXPECT_TRUE(xyz_parms.LEASTNORTH);
+    }
+    // OK with both coordinate boxes off, the second line choice and the model.
+    display_flags.IAngle = 5;
+    t::answer_dialog(d, 1, [&] {
+        EXPECT_EQ(t::dialog_title(d), "XYZ Section Output Parameters");
+        EXPECT_EQ(checked(d, 1210), 1);
+        t::click_button(d, 1260);
+        t::click_button(d, 1261);
+        t::click_button(d, 1307);
+        t::click_button(d, 1337);
+    });
+    int status = 5;
+    XYZDLG(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(xyz_parms.LEASTNORTH);
+    EXPECT_FALSE(xyz_parms.LSTATION);
+    EXPECT_TRUE(xyz_parms.LDEPTH);
+    EXPECT_TRUE(xyz_parms.LMODEL);
+    EXPECT_EQ(display_flags.IAngle, 2);
+}
+
+TEST_F(GrmSectionDialogs, TimeDepthEditorShowsAndReadsBack) {
+    DDSECTION s = section(3);
+    s.DDTD(2, 1) = 1.0e10f;  // no value: an empty cell
+    tv::TimeDepthEditor e;
+    ASSERT_TRUE(tv::open_time_depth_editor(s, e));
+    const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
+    EXPECT_EQ(t::window_title(e.window), "Time Depth Editor");
+    EXPECT_EQ(t::window_menu(e.window), tv::kTimeDepthMenu);
+    EXPECT_EQ(t::window_toolbar(e.window), tv::kTimeDepthToolbar);
+    EXPECT_EQ(t::grid_headings(d, g), (std::vector<std::string>{"No", "Position", "Vel", "T-Depth", "Vel"}));
+    EXPECT_EQ(t::grid_rows(d, g), 3);
+    EXPECT_EQ(trimmed(t::grid_cell(d, g, 1, 3)), "3");
+    EXPECT_EQ(trimmed(t::grid_cell(d, g, 3, 1)), "501.0");
+    EXPECT_EQ(t::grid_cell(d, g, 4, 2), "");
+    EXPECT_EQ(trimmed(t::grid_cell(d, g, 5, 3)), "2003.0");
+    // An edited velocity and an emptied time-depth.
+    EXPECT_TRUE(t::type_grid_cell(d, g, 3, 2, "650"));
+    EXPECT_TRUE(t::type_grid_cell(d, g, 4, 3, ""));
+    tv::read_time_depth_editor(e, s);
+    const int window = e.window;
+    tv::close_time_depth_editor(e);
+    EXPECT_FALSE(t::window_open(window));
+    EXPECT_EQ(s.DDVEL(2, 1), 650.0f);
+    EXPECT_EQ(s.DDVEL(1, 1), 501.0f);
+    EXPECT_EQ(s.DDTD(2, 1), kNull);  // shown empty, read back as no value
+    EXPECT_EQ(s.DDTD(3, 1), kNull);
+    EXPECT_EQ(s.DDTD(1, 1), 11.0f);
+    EXPECT_EQ(s.DDVEL(3, 2), 2003.0f);
+}
+
+TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
+    struct Case {
+        std::vector<int> commands;
+        int status;
+    };
+    for (const Case& c : {Case{{40002, 2}, -1}, Case{{1}, 0}}) {
+        DDSECTION s = section(1100);  // more rows than the grid resource holds
+        s.DDTD(1100, 1) = 1.0e10f;
+        DDSECTION before = s;
+        t::post_message(MSG_MOUSE_DOWN, 0, 1);
+        for (int id : c.commands) t::post_message(MSG_MENU, 0, id);
+        int status = 5;
+        TIMEDEPTHDLG(s, status);
+        EXPECT_EQ(status, c.status);
+        if (c.status == -1) {
+            EXPECT_EQ(s.DDVEL, before.DDVEL);
+            EXPECT_EQ(s.DDTD, before.DDTD);
+        } else {
+            // Every row read back; the untouched 1.0e10 comes back as no value.
+            EXPECT_EQ(s.DDVEL(1100, 2), 2000.0f + 1100.0f);
+            EXPECT_EQ(s.DDTD(1099, 1), 10.0f + 1099.0f);
+            EXPECT_EQ(s.DDTD(1100, 1), kNull);
+        }
+    }
+    // The position and size are remembered for the next opening.
+    const int width = tv::time_depth_editor_size.W;
+    EXPECT_GT(width, 0);
+    DDSECTION s = section(2);
+    tv::TimeDepthEditor e;
+    ASSERT_TRUE(tv::open_time_depth_editor(s, e));
+    WindowSelect(e.window);
+    EXPECT_EQ(WInfoWindow(1), width);
+    EXPECT_EQ(WInfoWindow(5), GEOM_GRID.X);
+    tv::close_time_depth_editor(e);
+    // An empty field of a later dialog reads 1.0e20.
+    WDialogLoad(tv::kDepthSectionDialog);
+    WDialogSelect(tv::kDepthSectionDialog);
+    WDialogPutString(1255, "");
+    int n = 0;
+    WDialogGetInteger(1255, n);
+    EXPECT_EQ(n, 200000000);
+    WDialogUnload();
+}
+
+}  // namespace
