@@ -24,11 +24,9 @@ namespace {
 
 using Index = std::size_t;
 
-constexpr float kTickCap = 0.12f;
 constexpr float kYCaptionHeight = 0.18f;
 constexpr float kNullLimit = 1.0e10f;
 constexpr float kNull = 1.0e20f;
-constexpr int kBackground = 15;
 constexpr int kLineColour = 0;
 constexpr int kTimeDepthFrameColour = 2;
 
@@ -47,32 +45,11 @@ int positions(const DDSECTION& s) {
     return std::max(0, std::min({s.NP, static_cast<int>(s.DDPOS.size()), s.DDVEL.rows()}));
 }
 
-// Steps up to the captions: tick cap, origin, font, white box, frame and grid
-// and the scale factors, then the y caption on each side its switches allow
-// and the distance caption.
+// The frame, then the y caption on each side its switches allow and the
+// distance caption.
 void draw_frame(AXISREC& a, const Look& look) {
-    a.LTICKMAX = true;
-    a.TICKMAX = kTickCap;
-    PLOTXY(a.XORIG, a.YORIG, -3, a);
-    IGrCharFont(1);
-    IGrCharSet("F");
-    const float width = static_cast<float>(a.NX) * a.XLEN;
-    const float height = static_cast<float>(a.NY) * a.YLEN;
-    FINDASX(a);
-    FINDASY(a);
-    SET_COL(kBackground);
-    float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
-    float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
-    float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, kBackground, a);
-    SET_COL(look.frame_colour);
-    a.EXTXMIN = 0.0f;
-    a.EXTXMAX = width;
-    a.EXTYMIN = 0.0f;
-    GNGRID(a);
-    FINDASX(a);
-    FINDASY(a);
-
+    float width = 0.0f, height = 0.0f;
+    tv::draw_section_frame(a, look.frame_colour, width, height);
     const int ny = static_cast<int>(look.y_caption.size());
     if (a.LLEFT) CENTSY(a.EXTXMIN - look.left_gap, height * 0.5f, kYCaptionHeight, look.y_caption, 90.0f, ny);
     if (look.right_caption && a.LRIGHT)

@@ -36,16 +36,42 @@ std::string caption_with_units(const std::string& caption, const std::string& un
     return text;
 }
 
+void draw_section_frame(AXISREC& a, int frame_colour, float& width, float& height) {
+    constexpr float kTickCap = 0.12f;
+    constexpr int kBackground = 15;
+    a.LTICKMAX = true;
+    a.TICKMAX = kTickCap;
+    PLOTXY(a.XORIG, a.YORIG, -3, a);
+    IGrCharFont(1);
+    IGrCharSet("F");
+    width = static_cast<float>(a.NX) * a.XLEN;
+    height = static_cast<float>(a.NY) * a.YLEN;
+    // The clip box the fill keeps to comes from the ranges as they are now.
+    FINDASX(a);
+    FINDASY(a);
+    SET_COL(kBackground);
+    float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
+    float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
+    float w = 0.0f;
+    GNFILL(x1, y1, x2, y2, w, kBackground, a);
+    SET_COL(frame_colour);
+    // The number extents of this frame, not of an earlier layout.
+    a.EXTXMIN = 0.0f;
+    a.EXTXMAX = width;
+    a.EXTYMIN = 0.0f;
+    GNGRID(a);
+    FINDASX(a);
+    FINDASY(a);
+}
+
 }  // namespace tv
 
 namespace {
 
 using Index = std::size_t;
 
-constexpr float kTickCap = 0.12f;
 constexpr float kNullLimit = 1.0e10f;
 constexpr float kNull = 1.0e20f;
-constexpr int kBackground = 15;
 constexpr int kMasked = 13;
 constexpr int kFirstColumnColour = 12;
 
@@ -56,33 +82,10 @@ struct Frame {
     float offx = 0.0f;       // and offset
 };
 
-// Steps shared by the four plots: ticks capped, the origin, the font, the
-// white graph area, frame and grid in KGRID with the scale factors, and the
-// captions.
+// The frame and the captions of the four plots.
 void draw_frame(AXISREC& a, const Frame& f) {
-    a.LTICKMAX = true;
-    a.TICKMAX = kTickCap;
-    PLOTXY(a.XORIG, a.YORIG, -3, a);
-    IGrCharFont(1);
-    IGrCharSet("F");
-    const float width = static_cast<float>(a.NX) * a.XLEN;
-    const float height = static_cast<float>(a.NY) * a.YLEN;
-    FINDASX(a);
-    FINDASY(a);
-    SET_COL(kBackground);
-    float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
-    float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
-    float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, kBackground, a);
-    SET_COL(display_flags.KGRID);
-    // The number extents of this frame, not of an earlier layout.
-    a.EXTXMIN = 0.0f;
-    a.EXTXMAX = width;
-    a.EXTYMIN = 0.0f;
-    GNGRID(a);
-    FINDASX(a);
-    FINDASY(a);
-
+    float width = 0.0f, height = 0.0f;
+    tv::draw_section_frame(a, display_flags.KGRID, width, height);
     const tv::SectionCaptions& c = tv::section_captions;
     const int nv = static_cast<int>(f.vertical.size());
     if (a.LLEFT) CENTSY(a.EXTXMIN - 1.5f * c.LABELHY + c.LABELOFFY, height * 0.5f, c.LABELHY, f.vertical, 90.0f, nv);

@@ -47,6 +47,13 @@ void reset_section_captions();
 // units text's unprintable characters become blanks first. Trailing blanks
 // of the result are removed.
 std::string caption_with_units(const std::string& caption, const std::string& units, bool printable);
+
+// The frame every section plot starts with: ticks capped at 0.12, the axis
+// origin made the plot origin, font 1 of character set "F", the graph area
+// filled white, frame, numbers and grid in `frame_colour` (the number extents
+// of this frame recorded in the axis record) and the scale factors. The
+// width and height of the graph area are returned.
+void draw_section_frame(AXISREC& axes, int frame_colour, float& width, float& height);
 }  // namespace tv
 
 // ---- plain sections

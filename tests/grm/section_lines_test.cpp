@@ -5,7 +5,7 @@
 
 #include "grm/fault_lines.h"
 #include "grm/section_readout.h"
-#include "grm/velocity_line.h"
+#include "grm/two_point_line.h"
 #include "tests/grm/section_fixture.h"
 
 namespace tv::test {
@@ -58,7 +58,7 @@ TEST_F(SectionLines, ColourTestPanel) {
     EXPECT_EQ(t::modal_log().back().text, "X");
 }
 
-TEST_F(SectionLines, VelocityLineAndItsStatus) {
+TEST_F(SectionLines, TwoPointLineAndItsStatus) {
     struct Case {
         float x1, y1, x2, y2;
         const char* text;
@@ -75,8 +75,8 @@ TEST_F(SectionLines, VelocityLineAndItsStatus) {
     PLOTXY(1.0f, 0.0f, 1);
     t::start_journal(pair);
     for (const Case& c : cases) {
-        reset_velocity_line();
-        VelocityLine& l = velocity_line;
+        reset_two_point_line();
+        TwoPointLine& l = two_point_line;
         l.X1 = c.x1;
         l.Y1 = c.y1;
         l.X2 = c.x2;
@@ -109,9 +109,9 @@ TEST_F(SectionLines, VelocityLineAndItsStatus) {
     WindowSelect(0);
     WindowStatusBarParts(6, widths);
     restart_journal();
-    velocity_line.Y2 = 60.0f;
+    two_point_line.Y2 = 60.0f;
     PLTCTSMAIN();
-    EXPECT_EQ(velocity_line.STATUSMAIN, "Vel:  5000.0");
+    EXPECT_EQ(two_point_line.STATUSMAIN, "Vel:  5000.0");
     EXPECT_EQ(t::status_texts(0).at(4), "Vel:  5000.0");
     EXPECT_EQ(segments().size(), 1u);
     EXPECT_FALSE(L_XOR());

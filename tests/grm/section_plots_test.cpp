@@ -63,7 +63,6 @@ TEST_F(SectionPlots, TimeDepthColumnsSegmentsAndFaultsInOrder) {
     ASSERT_EQ(far.size(), 1u);
     EXPECT_TRUE(near(far[0].x0, px(34), 1e-3f) && near(far[0].x1, px(36), 1e-3f));
     EXPECT_LT(far[0].y0, -1.0e8f);
-    const int far_row = index_of(segs, far[0].x0, far[0].y0, far[0].x1, far[0].y1);
     // Nothing at time-depth 0 around 0: the direct-arrival column is not drawn.
     EXPECT_LT(index_of(segs, px(-1), py(0), px(1), py(0)), 0);
     // Segments in their colour and record order, the masked one in 13, then bars, then the fault.

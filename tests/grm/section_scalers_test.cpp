@@ -10,13 +10,6 @@
 namespace tv::test {
 namespace {
 
-struct Axis {
-    float start, step;
-    int n;
-};
-
-Axis y_of(const AXISREC& a) { return {a.YSTART, a.YSTEP, a.NY}; }
-
 class SectionScalers : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -13,7 +13,7 @@ namespace tv {
 
 // The state shared with the callers, which set the points from the mouse and
 // copy the axis records when the drag starts.
-struct VelocityLine {
+struct TwoPointLine {
     float X1 = 0.0f, Y1 = 0.0f;  // first point, graph units
     float X2 = 0.0f, Y2 = 0.0f;  // second point
     float VELOCITY = 0.0f;       // the apparent velocity; 0 for a level line
@@ -22,13 +22,13 @@ struct VelocityLine {
     std::string STATUS;          // status text of the GRM pair window's line
     std::string STATUSMAIN;      // status text of the main window's line
 };
-extern VelocityLine velocity_line;
-void reset_velocity_line();
+extern TwoPointLine two_point_line;
+void reset_two_point_line();
 
 // The status text of the velocity of (x1, y1)-(x2, y2): "Vel: " and the
 // velocity as F7.1; "Vel: –" for two points of the same time, whose velocity
 // (set to 0 then) has no finite value.
-std::string velocity_line_text(float x1, float y1, float x2, float y2, float& velocity);
+std::string two_point_line_text(float x1, float y1, float x2, float y2, float& velocity);
 
 }  // namespace tv
 

@@ -1,4 +1,4 @@
-#include "grm/velocity_line.h"
+#include "grm/two_point_line.h"
 
 #include <cmath>
 
@@ -8,11 +8,11 @@
 
 namespace tv {
 
-VelocityLine velocity_line;
+TwoPointLine two_point_line;
 
-void reset_velocity_line() { velocity_line = VelocityLine{}; }
+void reset_two_point_line() { two_point_line = TwoPointLine{}; }
 
-std::string velocity_line_text(float x1, float y1, float x2, float y2, float& velocity) {
+std::string two_point_line_text(float x1, float y1, float x2, float y2, float& velocity) {
     const float dt = y2 - y1;
     if (dt == 0.0f) {
         velocity = 0.0f;
@@ -33,13 +33,13 @@ namespace {
 // The line and the status text in the current window; true when the
 // velocity is a number.
 bool draw_line_and_status(std::string& status) {
-    tv::VelocityLine& l = tv::velocity_line;
+    tv::TwoPointLine& l = tv::two_point_line;
     PLOTXY(l.DRAWAXES.XORIG, l.DRAWAXES.YORIG, -3, l.DRAWAXES);
     XOR_SAVE();
     XOR_ON();
     GN_MOVE(l.X1, l.Y1, l.DRAWAXES);
     GN_DRAW(l.X2, l.Y2, l.DRAWAXES);
-    status = tv::velocity_line_text(l.X1, l.Y1, l.X2, l.Y2, l.VELOCITY);
+    status = tv::two_point_line_text(l.X1, l.Y1, l.X2, l.Y2, l.VELOCITY);
     WindowOutStatusBar(5, status);
     const float dt = l.Y2 - l.Y1;
     return dt != 0.0f && std::isfinite(std::fabs((l.X2 - l.X1) / dt) * 1000.0f);
@@ -48,7 +48,7 @@ bool draw_line_and_status(std::string& status) {
 }  // namespace
 
 void PLTCTS(int window) {
-    tv::VelocityLine& l = tv::velocity_line;
+    tv::TwoPointLine& l = tv::two_point_line;
     WindowSelect(window);
     const bool finite = draw_line_and_status(l.STATUS);
     if (finite) {
@@ -63,6 +63,6 @@ void PLTCTS(int window) {
 
 void PLTCTSMAIN() {
     WindowSelect(0);
-    draw_line_and_status(tv::velocity_line.STATUSMAIN);
+    draw_line_and_status(tv::two_point_line.STATUSMAIN);
     XOR_RESTORE();
 }
