@@ -226,7 +226,16 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
     WindowSelect(e.window);
     EXPECT_EQ(WInfoWindow(1), width);
     EXPECT_EQ(WInfoWindow(5), GEOM_GRID.X);
+    // Closed maximised: the size and position of the normal window are kept.
+    const WINDOWGEOM position = GEOM_GRID;
+    const int height = tv::time_depth_editor_size.H;
+    t::set_window_state(e.window, 2);
     tv::close_time_depth_editor(e);
+    EXPECT_EQ(tv::time_depth_editor_size.State, 2);
+    EXPECT_EQ(tv::time_depth_editor_size.W, width);
+    EXPECT_EQ(tv::time_depth_editor_size.H, height);
+    EXPECT_EQ(GEOM_GRID.X, position.X);
+    EXPECT_EQ(GEOM_GRID.Y, position.Y);
     // An empty field of a later dialog reads 1.0e20.
     WDialogLoad(tv::kDepthSectionDialog);
     WDialogSelect(tv::kDepthSectionDialog);
