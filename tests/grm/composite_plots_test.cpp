@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "grm/section_plots.h"
+#include "shell/redisplay.h"
+#include "storage/pick_file.h"
 #include "tests/grm/section_fixture.h"
 
 namespace tv::test {
@@ -192,6 +194,30 @@ TEST_F(CompositePlots, LabelsThroughTheServicesAndFaults) {
     PLOTDEPTHC(a, s, m, status);
     EXPECT_EQ(asked, 5);
     EXPECT_TRUE(has_segment(coloured(display_flags.KFAULT), px(50), py(40), px(50), py(0), 1e-3f));
+}
+
+TEST_F(CompositePlots, MainWindowPanesDrawTheCompositeViews) {
+    // Velocity instead of data above, each composite section below.
+    PICKFILE pf;
+    pf.NSHOTS = 1;
+    pf.SHOTS.resize(1);
+    DDSECTION s = one_refractor();
+    LAYERMODEL m;
+    AXISREC td = panel(), d = panel(), e = panel(-40.0f, 10.0f), tt = panel(), tv = panel(4000.0f, -1000.0f), bd = panel();
+    struct Case {
+        int model_display;
+        const char* caption;
+    };
+    for (const Case& c : {Case{4, "Time Depth (ms)"}, Case{5, "Depth (m)"}, Case{6, "Elevation (m)"}}) {
+        restart_journal();
+        display_flags.IDataDisplay = 6;
+        display_flags.IModelDisplay = c.model_display;
+        display_flags.LCFill = true;
+        REDISPLAY(pf, m, s, td, d, e, tt, tv, bd, false);
+        EXPECT_EQ(count_text("Velocity (m/sec)"), 1) << c.caption;
+        EXPECT_EQ(count_text(c.caption), 1) << c.caption;
+        EXPECT_EQ(drawn("raster").size(), 2u) << c.caption;
+    }
 }
 
 }  // namespace
