@@ -46,11 +46,11 @@ class AsciiExport : public tv::test::FlatFileTest {};
 TEST_F(AsciiExport, TheFileByteForByte) {
     const std::string f = path("out.dat");
     t::answer_file(f);
-    tv::set_dialog_shown_hook([](int dialog) {
+    tv::set_dialog_wait_hook(tv::test::steps({[](int dialog) {
         EXPECT_EQ(dialog, 196);
         EXPECT_EQ(t::dialog_field(196, 1314).value, 1);
         t::click_button(196, 1);
-    });
+    }}));
     ASCIIOUT(spread({101, 102, 103}), true);
     EXPECT_EQ(t::modal_log().front().name, "LINE7");  // the name offered
     EXPECT_EQ(slurp(f),
@@ -63,10 +63,10 @@ TEST_F(AsciiExport, TheFileByteForByte) {
     // Seconds and the synthetic times; numbers 5, 5, 7 give the shots' places.
     t::answer_file(f);
     t::answer_message_box(MB_RESULT_OK);  // replace the file
-    tv::set_dialog_shown_hook([](int) {
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) {
         t::click_button(196, 1315);
         t::click_button(196, 1);
-    });
+    }}));
     ASCIIOUT(spread({5, 5, 7}), false);
     EXPECT_TRUE(tv::ascii_export_seconds);
     EXPECT_EQ(slurp(f),
@@ -145,7 +145,7 @@ TEST_F(AsciiExport, AFailedWriteKeepsThePreviousFile) {
     spit(f, "previous contents\r\n");
     t::answer_file(f);
     t::answer_message_box(MB_RESULT_OK);
-    tv::set_dialog_shown_hook([](int) { t::click_button(196, 1); });
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) { t::click_button(196, 1); }}));
     expect_boxes(1);
     tv::fail_writes_after(50);
     ASCIIOUT(spread({1, 2, 3}), true);
@@ -155,7 +155,7 @@ TEST_F(AsciiExport, AFailedWriteKeepsThePreviousFile) {
     // Cancel in the unit dialog writes nothing.
     t::answer_file(f);
     t::answer_message_box(MB_RESULT_OK);
-    tv::set_dialog_shown_hook([](int) { t::click_button(196, 2); });
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) { t::click_button(196, 2); }}));
     ASCIIOUT(spread({1, 2, 3}), true);
     EXPECT_EQ(slurp(f), "previous contents\r\n");
 }

@@ -114,7 +114,7 @@ TEST_F(AsciiImport, HandPicksOfTheFieldSurveyThroughTheDialogs) {
     spit(f, text);
 
     t::answer_file(f);
-    tv::set_dialog_shown_hook([&](int dialog) {
+    tv::set_dialog_wait_hook(tv::test::steps({[&](int dialog) {
         ASSERT_EQ(dialog, 134);
         EXPECT_EQ(t::dialog_field(134, 1194).text, "1");
         EXPECT_EQ(t::dialog_field(134, 1199).text, "4");
@@ -123,7 +123,7 @@ TEST_F(AsciiImport, HandPicksOfTheFieldSurveyThroughTheDialogs) {
         EXPECT_EQ(t::dialog_field(134, 1043).text.substr(0, 10), "Shot,Shot ");
         EXPECT_TRUE(t::click_button(134, 1315));
         EXPECT_TRUE(t::click_button(134, 1));
-    });
+    }}));
     int status = 9;
     ASCIIIN(pf, model, status);
     ASSERT_EQ(status, 0);
@@ -306,7 +306,7 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
     // identifier and the shot station; Cancel then keeps the settings.
     spit(path("t.txt"), "1 0 1 2\n");
     t::answer_file(path("t.txt"));
-    tv::set_dialog_shown_hook([](int) {
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) {
         WDialogPutInteger(1198, 0);
         t::answer_message_box(MB_RESULT_OK);
         t::click_button(134, 1);
@@ -317,7 +317,7 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
         t::click_button(134, 1);
         EXPECT_TRUE(t::dialog_visible(134));
         t::click_button(134, 2);
-    });
+    }}));
     const std::size_t from = t::modal_log().size();
     ASCIIIN(pf, model, status);
     EXPECT_EQ(status, 1);
@@ -329,13 +329,13 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
 
     // The rows chosen are offered again, with their switches.
     t::answer_file(path("t.txt"));
-    tv::set_dialog_shown_hook([](int) {
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) {
         t::click_button(134, 1046);
         WDialogPutInteger(1047, 4);
         WDialogPutInteger(1049, 9);
         t::click_button(134, 1202);
         t::click_button(134, 1);
-    });
+    }}));
     expect_boxes(1);
     ASCIIIN(pf, model, status);
     EXPECT_EQ(status, -1);  // row 1 lies before row 4: nothing read
@@ -343,13 +343,13 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
     EXPECT_EQ(tv::ascii_shot_rows.stop, -9);
     EXPECT_TRUE(tv::ascii_shot_columns.LExclude);
     t::answer_file(path("t.txt"));
-    tv::set_dialog_shown_hook([](int) {
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) {
         EXPECT_EQ(t::dialog_field(134, 1047).text, "4");
         EXPECT_EQ(t::dialog_field(134, 1046).value, 1);
         EXPECT_EQ(t::dialog_field(134, 1048).value, 0);
         EXPECT_EQ(t::dialog_field(134, 1202).value, 1);
         t::click_button(134, 2);
-    });
+    }}));
     ASCIIIN(pf, model, status);
     EXPECT_EQ(status, 1);
 }

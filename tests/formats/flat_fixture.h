@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class FlatFileTest : public ::testing::Test {
         dir = temp_dir();
     }
     void TearDown() override {
-        tv::set_dialog_shown_hook(nullptr);
+        tv::set_dialog_wait_hook(nullptr);
         tv::fail_writes_after(-1);
         EXPECT_EQ(tv::testing::pending_responders(), 0);
         WindowClose();
@@ -49,6 +50,15 @@ class FlatFileTest : public ::testing::Test {
     }
     std::string dir;
 };
+
+// A wait hook for the own-loop dialogs that runs step k at the k-th wait and
+// nothing after the last step.
+inline std::function<void(int)> steps(std::vector<std::function<void(int)>> list) {
+    auto k = std::make_shared<std::size_t>(0);
+    return [list = std::move(list), k](int dialog) {
+        if (*k < list.size()) list[(*k)++](dialog);
+    };
+}
 
 inline std::string slurp(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
