@@ -51,12 +51,13 @@ class FlatFileTest : public ::testing::Test {
     std::string dir;
 };
 
-// A wait hook for the own-loop dialogs that runs step k at the k-th wait and
-// nothing after the last step.
+// A wait hook for the own-loop dialogs that runs the next step at a wait
+// with no message pending (so the dialog has acted on everything the step
+// before did), and nothing after the last step.
 inline std::function<void(int)> steps(std::vector<std::function<void(int)>> list) {
     auto k = std::make_shared<std::size_t>(0);
     return [list = std::move(list), k](int dialog) {
-        if (*k < list.size()) list[(*k)++](dialog);
+        if (*k < list.size() && tv::testing::pending_messages() == 0) list[(*k)++](dialog);
     };
 }
 
