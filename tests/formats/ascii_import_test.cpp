@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -352,6 +353,23 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
     }}));
     ASCIIIN(pf, model, status);
     EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AsciiImport, ReadOnlyFilesImport) {
+    const std::string f = path("locked.txt");
+    spit(f, "1 0 1 2\n1 0 2 3\n");
+    std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    t::answer_file(f);
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) { t::click_button(134, 1); }}));
+    int status = 9;
+    ASCIIIN(pf, model, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(summary(pf), "1@0: 1/2 2/3\n");
+    EXPECT_EQ(pf.PFNAME, "locked");
 }
 
 }  // namespace
