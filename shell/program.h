@@ -127,6 +127,13 @@ void restore_last_zoom();
 struct ModelEstimationDefaults {
     int layers = 2;
     int geophones_per_node = 1;
+    // The topography-following factor (0 level boundaries, 1 parallel to the
+    // ground).
+    float following = 0.0f;
+    // The number of layers when the dialog was last opened.
+    int layers_before = 0;
+    // The next estimate takes new starting values (the layer count changed).
+    bool renew = false;
 };
 extern ModelEstimationDefaults model_estimation;
 
@@ -162,6 +169,9 @@ struct LoopState {
     float model_x = 0.0f;
     float model_z = 0.0f;
     int chosen_fault = 0;
+    // The body under the pointer when the model context menu was opened (0
+    // none): Delete Layer and Split Layer of that menu act on it.
+    int chosen_body = 0;
     // The layer-colour switch and data display in force when
     // arrival-assignment mode began.
     bool saved_layers = false;
