@@ -43,6 +43,43 @@ struct BoreholeRow {
     float depth;
 };
 
+// Answers for the dialogs of an estimate.
+inline void answer_estimation(int layers, int per_node, int follow_percent = 0) {
+    tv::testing::answer_dialog(148, 1, [=] {
+        WDialogPutInteger(1002, layers);
+        WDialogPutInteger(1008, per_node);
+        WDialogPutTrackBar(1004, follow_percent);
+    });
+}
+inline void answer_inversion(const INVCONTROL& c) {
+    tv::testing::answer_dialog(151, 1, [=] {
+        WDialogPutInteger(1021, c.MAXITER);
+        WDialogPutReal(1022, c.RATIO);
+        WDialogPutReal(1024, c.FLOOR);
+    });
+}
+inline void answer_proposed(int dialog) { tv::testing::answer_dialog(dialog, 1); }
+inline void cancel_dialog(int dialog) { tv::testing::answer_dialog(dialog, 2); }
+
+// The modal requests, in order, since the mark.
+inline std::vector<tv::testing::ModalRequest> requests_since(std::size_t mark) {
+    const auto& log = tv::testing::modal_log();
+    return {log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end()};
+}
+inline std::vector<int> dialogs_since(std::size_t mark) {
+    std::vector<int> ids;
+    for (const auto& r : requests_since(mark))
+        if (r.kind == tv::testing::ModalRequest::Kind::Dialog) ids.push_back(r.dialog);
+    return ids;
+}
+inline std::vector<std::string> messages_since(std::size_t mark) {
+    std::vector<std::string> texts;
+    for (const auto& r : requests_since(mark))
+        if (r.kind == tv::testing::ModalRequest::Kind::MessageBox) texts.push_back(r.text);
+    return texts;
+}
+inline std::size_t mark() { return tv::testing::modal_log().size(); }
+
 class CalculateTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -105,43 +142,6 @@ protected:
         ASSERT_TRUE(tv::testing::click_menu_item(0, id)) << id;
         ASSERT_TRUE(settle());
     }
-
-    // Answers for the dialogs of an estimate.
-    static void answer_estimation(int layers, int per_node, int follow_percent = 0) {
-        tv::testing::answer_dialog(148, 1, [=] {
-            WDialogPutInteger(1002, layers);
-            WDialogPutInteger(1008, per_node);
-            WDialogPutTrackBar(1004, follow_percent);
-        });
-    }
-    static void answer_inversion(const INVCONTROL& c) {
-        tv::testing::answer_dialog(151, 1, [=] {
-            WDialogPutInteger(1021, c.MAXITER);
-            WDialogPutReal(1022, c.RATIO);
-            WDialogPutReal(1024, c.FLOOR);
-        });
-    }
-    static void answer_proposed(int dialog) { tv::testing::answer_dialog(dialog, 1); }
-    static void cancel_dialog(int dialog) { tv::testing::answer_dialog(dialog, 2); }
-
-    // The modal requests, in order, since the mark.
-    static std::vector<tv::testing::ModalRequest> requests_since(std::size_t mark) {
-        const auto& log = tv::testing::modal_log();
-        return {log.begin() + static_cast<std::ptrdiff_t>(std::min(mark, log.size())), log.end()};
-    }
-    static std::vector<int> dialogs_since(std::size_t mark) {
-        std::vector<int> ids;
-        for (const auto& r : requests_since(mark))
-            if (r.kind == tv::testing::ModalRequest::Kind::Dialog) ids.push_back(r.dialog);
-        return ids;
-    }
-    static std::vector<std::string> messages_since(std::size_t mark) {
-        std::vector<std::string> texts;
-        for (const auto& r : requests_since(mark))
-            if (r.kind == tv::testing::ModalRequest::Kind::MessageBox) texts.push_back(r.text);
-        return texts;
-    }
-    static std::size_t mark() { return tv::testing::modal_log().size(); }
 
     // Depth below the ground (0) of boundary i at node k (0..10).
     static float depth(const LAYERMODEL& m, int i, int k) { return -m.ZVRT[m.IV1[i - 1] - 1 + k]; }
