@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dialogs/model_dialogs.h"
+#include "formats/spread_transfer.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -27,10 +28,6 @@
 #include "shell/redisplay.h"
 #include "shell/window_events.h"
 #include "storage/shot_record.h"
-#if __has_include("formats/spread_transfer.h")
-#include "formats/spread_transfer.h"
-#define TV_HAS_SPREAD_TRANSFER 1
-#endif
 
 namespace tv {
 
@@ -314,17 +311,17 @@ void invert_model() {
     redraw_with_rays();
 }
 
-// The picks of the open shot-record window into the shot it shows; false
-// when the shot's arrays could not take them (the message shown, the shot
-// as it was).
+// The picks of the open shot-record window into the shot it shows, which
+// then has confirmed picks, as after the window's own OK; false when the
+// shot's arrays could not take them (the message shown, the shot as it was).
 bool transfer_shot_window_picks() {
     if (current_shot < 1 || current_shot > pick_file.NSHOTS) return true;
-#ifdef TV_HAS_SPREAD_TRANSFER
-    if (SRTOTT(shot_record, pick_file.SHOTS[current_shot - 1]) != 0) {
+    SHOTTIMES& shot = pick_file.SHOTS[current_shot - 1];
+    if (SRTOTT(shot_record, shot) != 0) {
         WINMSG(kSrttAllocFailed);
         return false;
     }
-#endif
+    shot.LPICKED = true;
     return true;
 }
 

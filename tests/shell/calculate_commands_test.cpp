@@ -222,6 +222,45 @@ TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
     EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kCommandNotAvailable)});
 }
 
+TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
+    open_project(write_spread(earth_a(), "grmshot", true));
+    pick_file.LRECIP = true;
+    // The shot-record window shows shot 2 with picks on traces 1 and 3.
+    int window = -1;
+    WindowOpenChild(window, 0, 10, 10, 200, 150, "shot");
+    ASSERT_GT(window, 0);
+    child_windows.IWINSHOT = window;
+    current_shot = 2;
+    shot_record = SHOTREC{};
+    shot_record.NTRACE = 3;
+    shot_record.NSAMP = 20;
+    shot_record.DT = 0.5f;
+    shot_record.DELAY = 1.0f;
+    shot_record.SHOTX = 50.0f;
+    int status = 0;
+    ALLOCSR(shot_record, status);
+    ASSERT_EQ(status, 0);
+    shot_record.GEOLOC = {40.0f, 45.0f, 50.0f};
+    shot_record.IBPICK = {8, 0, 12};
+    pick_file.SHOTS[1].LPICKED = false;
+    pick_file.LSAVED = true;
+    std::vector<float> seen_times;
+    bool seen_picked = false;
+    set_grm_entry([&] {
+        const SHOTTIMES& s = pick_file.SHOTS[1];
+        seen_times.assign(s.TRTIMES.begin(), s.TRTIMES.begin() + s.NGEO);
+        seen_picked = s.LPICKED;
+        return 0;
+    });
+    choose(kGrmCommand);
+    EXPECT_EQ(seen_times, (std::vector<float>{5.0f, 7.0f}));
+    EXPECT_TRUE(seen_picked);
+    EXPECT_FALSE(shot_record.LARRAYS);
+    EXPECT_FALSE(pick_file.LSAVED);
+    if (tv::window_open(child_windows.IWINSHOT)) WindowCloseChild(child_windows.IWINSHOT);
+    child_windows.IWINSHOT = -1;
+}
+
 TEST_F(CalculateTest, ForwardCalculationShowsTheModelAndRecordsTheChange) {
     open_project(write_spread(earth_a(), "forward", true));
     // The model moved: the stored synthetic times no longer belong to it.

@@ -269,7 +269,8 @@ TEST_F(CalculateTest, ForcedBoreholeFitKeepsTheNearestNodesAtTheRows) {
     }
     // Every other boundary point was free for the second inversion.
     for (int v = 1; v <= m.IV2[0] - 4; ++v) {
-        if (v != 4 && v != 8) EXPECT_TRUE(m.LZFIX[v - 1]) << v;
+        const bool pinned_node = v == 4 || v == 8;
+        EXPECT_EQ(static_cast<bool>(m.LZFIX[v - 1]), !pinned_node) << v;
     }
     EXPECT_TRUE(display_flags.LAYERS);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
