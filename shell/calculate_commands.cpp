@@ -165,19 +165,21 @@ void scale_model_axes() {
 
 // ---------------------------------------------------------------- the commands
 
-void estimate_model() {
+// The start of every estimate: the data checked and the parameters asked
+// for. False when the command ends here, before anything changed.
+bool start_estimate() {
     if (!loop_state.LLOADED) {
         WINMSG(kNoDataToEstimate);
-        return;
+        return false;
     }
-    if (!estimation_parameters()) return;
+    return estimation_parameters();
+}
 
-    ColourFillOff fill;
-    show_estimate_switches();
-    display_flags.IDataDisplay = 4;
-    menu_states();
-
-    if (!make_layers(model_estimation.layers, false, false)) return finish(fill);
+// The first half of every estimate: the model built and drawn, the first
+// inversion run on it. False when the command ends (a Cancel, a failed
+// estimate, an inversion cancelled or failed).
+bool build_and_invert(bool use_boreholes, bool force_fit) {
+    if (!make_layers(model_estimation.layers, use_boreholes, force_fit)) return false;
     body_levels();
     model_estimation.renew = false;
     status_texts();
@@ -185,23 +187,39 @@ void estimate_model() {
 
     int status = 0;
     INVPARMS(status, ESTINV1);
-    if (status != 0) return finish(fill);
-    const bool first_ran = invert(ESTINV1);
+    if (status != 0) return false;
+    const bool ran = invert(ESTINV1);
     forward();
-    if (!first_ran) return finish(fill);
+    if (!ran) return false;
     redraw_without_rays();
+    return true;
+}
 
-    WINMSG(kReadyToMakeLayersAgain);
-
-    if (!make_layers(0, false, false)) return finish(fill);
+// The second half on the model as re-fitted or released: drawn, then the
+// second inversion. False after a Cancel of its dialog.
+bool invert_again() {
     body_levels();
     forward();
     redraw_without_rays();
-
+    int status = 0;
     INVPARMS(status, ESTINV2);
-    if (status != 0) return finish(fill);
+    if (status != 0) return false;
     invert(ESTINV2);
     forward();
+    return true;
+}
+
+void estimate_model() {
+    if (!start_estimate()) return;
+    ColourFillOff fill;
+    show_estimate_switches();
+    display_flags.IDataDisplay = 4;
+    menu_states();
+
+    if (!build_and_invert(false, false)) return finish(fill);
+    WINMSG(kReadyToMakeLayersAgain);
+    if (!make_layers(0, false, false)) return finish(fill);
+    if (!invert_again()) return finish(fill);
 
     fill.restore();
     scale_model_axes();
@@ -209,38 +227,12 @@ void estimate_model() {
 }
 
 void estimate_with_boreholes(bool force_fit) {
-    if (!loop_state.LLOADED) {
-        WINMSG(kNoDataToEstimate);
-        return;
-    }
-    if (!estimation_parameters()) return;
-
+    if (!start_estimate()) return;
     ColourFillOff fill;
-    const bool use_boreholes = pick_file.NBH >= 1;
-    if (!make_layers(model_estimation.layers, use_boreholes, force_fit)) return finish(fill);
-    model_estimation.renew = false;
-    body_levels();
-    status_texts();
-    redraw_without_rays();
-
-    int status = 0;
-    INVPARMS(status, ESTINV1);
-    if (status != 0) return finish(fill);
-    const bool first_ran = invert(ESTINV1);
-    forward();
-    if (!first_ran) return finish(fill);
-    redraw_without_rays();
-
+    if (!build_and_invert(pick_file.NBH >= 1, force_fit)) return finish(fill);
     free_boundary_elevations(layer_model);
     if (force_fit) fix_nearest_boundary_points(layer_model, pick_file);
-
-    body_levels();
-    forward();
-    redraw_without_rays();
-    INVPARMS(status, ESTINV2);
-    if (status != 0) return finish(fill);
-    invert(ESTINV2);
-    forward();
+    if (!invert_again()) return finish(fill);
 
     show_estimate_switches();
     fill.restore();

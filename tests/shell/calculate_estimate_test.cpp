@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/synthetic_spreads.h"
 #include "model/travel_times.h"
@@ -74,33 +75,6 @@ TEST_F(CalculateTest, EstimateModelRecoversTheEarth) {
         WindowClose();
         loop_state.finished = true;
     }
-}
-
-// The hand picks of the field example as a spread (shots at -20, -4, 46, 96
-// and 112 m over geophones 0..92 every 4 m).
-PICKFILE field_spread(const HandPicks& h) {
-    std::vector<int> shot_points;
-    for (const auto& [key, time] : h.time)
-        if (std::find(shot_points.begin(), shot_points.end(), key.first) == shot_points.end())
-            shot_points.push_back(key.first);
-    std::sort(shot_points.begin(), shot_points.end(),
-              [&](int a, int b) { return h.position[a - 1] < h.position[b - 1]; });
-    std::vector<ShotPoints> shots;
-    for (int s : shot_points) {
-        std::vector<std::pair<float, float>> points;
-        for (const auto& [key, time] : h.time)
-            if (key.first == s) points.push_back({h.position[key.second - 1], 1000.0f * time});
-        std::sort(points.begin(), points.end());
-        ShotPoints p;
-        p.x = h.position[s - 1];
-        for (auto [x, time] : points) {
-            p.pos.push_back(x);
-            p.t.push_back(time);
-            p.layer.push_back(0);
-        }
-        shots.push_back(p);
-    }
-    return hand_spread(shots, 0.0f, 1);
 }
 
 TEST_F(CalculateTest, EstimateModelOfTheFieldSurveyIsPlausible) {
