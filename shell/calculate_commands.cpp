@@ -290,7 +290,7 @@ void forward_calculation() {
 
 void invert_model() {
     if (layer_model.NBOD < 1) {
-        WINMSG(kModelHasNoLayers);
+        WINMSG(kNoLayers);
         return;
     }
     ColourFillOff fill;

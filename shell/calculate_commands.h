@@ -41,11 +41,11 @@ inline constexpr int kAutocalculateCommand = 40031;
 // Color Code Layers, checked after the layer assignments.
 inline constexpr int kColorCodeLayersCommand = 40069;
 
-// The texts of the group.
+// The texts of the group (Invert Model's refusal of a model without bodies
+// is the inversion's kNoLayers, model/inversion.h).
 inline constexpr std::string_view kNoDataToEstimate = "Cannot estimate model with no data";
 inline constexpr std::string_view kAssignLayersFirst = "Please estimate layer assignments first";
 inline constexpr std::string_view kReciprocalTimesFirst = "Please estimate reciprocal times first";
-inline constexpr std::string_view kModelHasNoLayers = "Model contains no layers";
 inline constexpr std::string_view kReadyToMakeLayersAgain = "ready to make layers again";
 // The status texts of an estimate, in window units of the main window.
 inline constexpr std::string_view kInitialCalculation = "Initial Calclation";

@@ -284,7 +284,7 @@ TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
     std::size_t m0 = mark();
     t::answer_message_box(MB_RESULT_OK);
     choose(kInvertModelCommand);
-    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kModelHasNoLayers)});
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kNoLayers)});
     EXPECT_TRUE(pick_file.LSAVED);
     WindowClose();
     loop_state.finished = true;
@@ -434,7 +434,7 @@ TEST_F(CalculateTest, LayerToolsNeedAModel) {
     for (int id : {kAddLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
                    kResampleLayersCommand, kPopupDeleteLayerCommand, kPopupSplitLayerCommand})
         ASSERT_TRUE(command(id));
-    EXPECT_EQ(messages_since(m0), std::vector<std::string>(6, std::string(kModelHasNoLayers)));
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>(6, std::string(kNoLayers)));
     EXPECT_TRUE(dialogs_since(m0).empty());
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_EQ(tv::layer_model.NBOD, 0);
