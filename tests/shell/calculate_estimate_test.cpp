@@ -251,44 +251,57 @@ TEST_F(CalculateTest, ForcedBoreholeFitKeepsTheNearestNodesAtTheRows) {
     EXPECT_FALSE(pick_file.LSAVED);
 }
 
-TEST_F(CalculateTest, BoreholeEstimateWithoutBoreholesStillFreesTheDepths) {
-    open_project(write_spread(earth_a(), "noholes", false));
-    ASSERT_EQ(pick_file.NBH, 0);
-    display_flags.LCFill = true;
-    bool fill_during = false;
-    int step_locks = -1;
-    int run = 0;
-    InversionView view;
-    view.model = [&](AXISREC&, PICKFILE&, LAYERMODEL& model) {
-        fill_during = fill_during || display_flags.LCFill;
-        // The first redraw of the second run: its start state.
-        const std::string it = t::dialog_field(kInversionDialog, kInversionIteration).text;
-        if (it.find("of   2") != std::string::npos && run == 0) {
-            run = 2;
-            step_locks = 0;
-            for (int v = 1; v <= model.IV2[0] - 4; ++v) step_locks += model.LZFIX[v - 1] ? 0 : 1;
-        }
+TEST_F(CalculateTest, BoreholeEstimateFreesTheDepthsBeforeItsSecondRun) {
+    struct Case {
+        const char* name;
+        std::vector<BoreholeRow> rows;
+        int fixed_in_first_run;  // -1: as the estimate without boreholes leaves them
+    } cases[] = {
+        {"without boreholes", {}, -1},
+        // The boreholes scale the boundary and fix its depths for the first run.
+        {"two rows", {{62.0f, 9.0f}, {139.0f, 11.0f}}, 11},
     };
-    set_inversion_view(view);
-    const std::size_t m0 = mark();
-    answer_estimation(2, 4);
-    t::answer_dialog(157, 1);
-    answer_inversion({0.999f, 0.0f, 1});
-    answer_inversion({0.999f, 0.0f, 2});
-    choose(kEstimateWithBoreholesCommand);
-    EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151}));
-    EXPECT_TRUE(messages_since(m0).empty());
-    EXPECT_FALSE(fill_during);
-    EXPECT_TRUE(display_flags.LCFill);
-    EXPECT_EQ(step_locks, 0);
-    const LAYERMODEL& m = tv::layer_model;
-    ASSERT_EQ(m.NBOD, 1);
-    EXPECT_TRUE(ModelIsValid(m));
-    for (int v = 1; v <= m.IV2[0] - 4; ++v) {
-        EXPECT_TRUE(m.LZFIX[v - 1]) << v;
-        EXPECT_EQ(m.IPOINT[v - 1], v) << v;
+    for (const Case& c : cases) {
+        open_project(write_spread(earth_a(), "holes", false, c.rows));
+        display_flags.LCFill = true;
+        bool fill_during = false;
+        int first_locks = -1, second_locks = -1;
+        InversionView view;
+        view.model = [&](AXISREC&, PICKFILE&, LAYERMODEL& model) {
+            fill_during = fill_during || display_flags.LCFill;
+            int fixed = 0;
+            for (int v = 1; v <= model.IV2[0] - 4; ++v) fixed += model.LZFIX[v - 1] ? 0 : 1;
+            // The first redraw of each run that shows its iteration text.
+            const std::string it = t::dialog_field(kInversionDialog, kInversionIteration).text;
+            if (it.find("of   1") != std::string::npos && first_locks < 0) first_locks = fixed;
+            if (it.find("of   2") != std::string::npos && second_locks < 0) second_locks = fixed;
+        };
+        set_inversion_view(view);
+        const std::size_t m0 = mark();
+        answer_estimation(2, 4);
+        t::answer_dialog(157, 1);
+        answer_inversion({0.999f, 0.0f, 1});
+        answer_inversion({0.999f, 0.0f, 2});
+        choose(kEstimateWithBoreholesCommand);
+        EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151})) << c.name;
+        EXPECT_TRUE(messages_since(m0).empty()) << c.name;
+        EXPECT_FALSE(fill_during) << c.name;
+        EXPECT_TRUE(display_flags.LCFill) << c.name;
+        if (c.fixed_in_first_run >= 0) {
+            EXPECT_EQ(first_locks, c.fixed_in_first_run) << c.name;
+        }
+        EXPECT_EQ(second_locks, 0) << c.name;
+        const LAYERMODEL& m = tv::layer_model;
+        ASSERT_EQ(m.NBOD, 1) << c.name;
+        EXPECT_TRUE(ModelIsValid(m)) << c.name;
+        for (int v = 1; v <= m.IV2[0] - 4; ++v) {
+            EXPECT_TRUE(m.LZFIX[v - 1]) << c.name << v;
+            EXPECT_EQ(m.IPOINT[v - 1], v) << c.name << v;
+        }
+        for (int v = m.IV2[0] - 3; v <= m.IV2[0]; ++v) EXPECT_FALSE(m.LZFIX[v - 1]) << c.name << v;
+        WindowClose();
+        loop_state.finished = true;
     }
-    for (int v = m.IV2[0] - 3; v <= m.IV2[0]; ++v) EXPECT_FALSE(m.LZFIX[v - 1]) << v;
 }
 
 }  // namespace
