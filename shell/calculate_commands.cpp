@@ -112,8 +112,10 @@ bool invert(const INVCONTROL& control) {
 
 // The Model Estimation Parameters dialog with the program's values; false
 // after Cancel. On OK the layer count the dialog started from is remembered,
-// the chain flags follow the new count, the units text goes to the pick
-// file and the plots, and changed is set when that altered stored data.
+// the chain flags follow the new count (a new count also makes the next
+// estimate take new starting values), the units text goes to the pick file
+// and the plots, and the project is marked changed when that altered stored
+// data.
 bool estimation_parameters() {
     model_estimation.layers_before = model_estimation.layers;
     std::string units = pick_file.UNITS;
