@@ -4,6 +4,7 @@
 
 #include "dialogs/model_dialogs.h"
 #include "dialogs/simple_dialogs.h"
+#include "dialogs/trace_output_dialogs.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -140,6 +141,7 @@ int start_program_with(std::string_view given) {
 
     // Hooks the lower folders call.
     install_segy_integer_question();
+    install_trace_output_dialogs();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     InversionView view;
