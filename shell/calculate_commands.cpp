@@ -131,7 +131,7 @@ bool estimation_parameters() {
     pick_file.LASSIGNED = false;
     if (layers_changed) {
         pick_file.LRECIP = false;
-        model_estimation.renew = true;
+        renew_model_estimate = true;
     }
     pick_file.UNITS = new_units;
     plot_units = new_units;
@@ -145,7 +145,7 @@ bool estimation_parameters() {
 bool make_layers(int layers, bool use_boreholes, bool force_fit) {
     int status = 0;
     MAKELAYERS(pick_file, layer_model, layers, model_estimation.geophones_per_node,
-               model_estimation.following, use_boreholes, force_fit, model_estimation.renew,
+               model_estimation.following, use_boreholes, force_fit, renew_model_estimate,
                status);
     if (status != 0) return false;
     mark_project_changed();
@@ -183,7 +183,7 @@ bool start_estimate() {
 bool build_and_invert(bool use_boreholes, bool force_fit) {
     if (!make_layers(model_estimation.layers, use_boreholes, force_fit)) return false;
     body_levels();
-    model_estimation.renew = false;
+    renew_model_estimate = false;
     status_texts();
     redraw_without_rays();
 

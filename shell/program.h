@@ -136,12 +136,11 @@ struct ModelEstimationDefaults {
     float following = 0.0f;
     // The number of layers when the dialog was last opened.
     int layers_before = 0;
-    // The next estimate takes new starting values (the layer count changed).
-    bool renew = false;
 };
 extern ModelEstimationDefaults model_estimation;
 // The model estimation starts afresh (its renew flag): set after a project is
-// opened and after Create Spread.
+// opened, after Create Spread and when an estimate changes the number of
+// layers; cleared once an estimate has built its model.
 extern bool renew_model_estimate;
 
 // ---------------------------------------------------------------- loop state

@@ -170,13 +170,13 @@ TEST_F(CalculateTest, EstimatesKeepTheReciprocalTimesOnlyForTheSameLayerCount) {
         open_project(write_spread(earth_a(), "count", true));
         pick_file.LASSIGNED = true;
         pick_file.LRECIP = true;
-        model_estimation.renew = false;
+        renew_model_estimate = false;
         answer_estimation(c.layers, 4);
         cancel_dialog(157);
         choose(kEstimateModelCommand);
         EXPECT_FALSE(pick_file.LASSIGNED) << c.layers;
         EXPECT_EQ(pick_file.LRECIP, c.recip_after) << c.layers;
-        EXPECT_EQ(model_estimation.renew, !c.recip_after) << c.layers;
+        EXPECT_EQ(renew_model_estimate, !c.recip_after) << c.layers;
         EXPECT_EQ(model_estimation.layers_before, 2) << c.layers;
         EXPECT_EQ(model_estimation.layers, c.layers);
         WindowClose();

@@ -63,7 +63,7 @@ TEST_F(CalculateTest, EstimateModelRecoversTheEarth) {
         EXPECT_EQ(display_flags.IModelDisplay, 3) << earth.name;
         EXPECT_EQ(display_flags.IDataDisplay, 4) << earth.name;
         EXPECT_FALSE(pick_file.LSAVED) << earth.name;
-        EXPECT_FALSE(model_estimation.renew) << earth.name;
+        EXPECT_FALSE(renew_model_estimate) << earth.name;
         EXPECT_EQ(ESTINV1.MAXITER, 20);
         std::printf("[ Estimate Model %s ] rms %.4f ms, VBKG %.2f, VBOD", earth.name,
                     pick_file.RMSERR, m.VBKG);

@@ -2,7 +2,7 @@
 // The main program with a synthetic spread loaded, for the Calculate and
 // Tools commands: geophones every 5 m from 0 to 200 and surface shots every
 // 50 m, the observed times those of a true layered model (spreads A, B and C
-// of the model tests), saved as a project and opened in the program.
+// of the model tests), saved as a project and opened through File > Open.
 
 #include <cstring>
 #include <string>
@@ -82,6 +82,8 @@ inline std::size_t mark() { return tv::testing::modal_log().size(); }
 
 class CalculateTest : public ProgramTest {
 protected:
+    static constexpr int kOpenCommand = 40002;
+
     void SetUp() override {
         ProgramTest::SetUp();
         reset_layer_table();
@@ -126,14 +128,18 @@ protected:
         return path;
     }
 
-    // Starts the program with the project, as a start with it named on the
-    // command line does, and leaves the model estimation to take new starting
-    // values as it does after Open.
+    // Starts the program without a project and opens the project at path
+    // through File > Open.
     void open_project(const std::string& path) {
-        ASSERT_EQ(start_program_with(path), 0);
+        ASSERT_EQ(start_program_with(""), 0);
+        ASSERT_FALSE(loop_state.LLOADED);
+        tv::testing::answer_file(path);
+        choose(kOpenCommand);
         ASSERT_TRUE(loop_state.LLOADED);
-        ASSERT_TRUE(settle());
-        model_estimation.renew = true;
+        ASSERT_TRUE(renew_model_estimate);
+        // The pointer moves on: the loop's first pass with data loaded
+        // computes the menu states.
+        ASSERT_TRUE(serve(MSG_MOUSE_MOVE, 0, 0, 5000, 5000));
     }
 
     // Chooses a menu item of the main window and serves the command.
