@@ -183,6 +183,52 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
     }
 }
 
+TEST_F(CalculateTest, EstimateWritesItsStatusTextsIntoTheMainWindow) {
+    open_project(write_spread(earth_a(), "texts", false));
+    ASSERT_TRUE(settle());
+    t::start_journal(0);
+    answer_estimation(2, 4);
+    t::answer_dialog(157, 1);
+    cancel_dialog(151);
+    choose(kEstimateModelCommand);
+    t::stop_journal(0);
+    std::vector<std::pair<std::vector<float>, std::string>> texts;
+    for (const t::DrawPrimitive& p : t::journal(0))
+        if (p.kind == "window_text") texts.push_back({p.values, p.text});
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].first, (std::vector<float>{500.0f, 300.0f}));
+    // (The window keeps the text without its trailing blanks.)
+    EXPECT_EQ(texts[0].second, std::string(kInitialCalculation));
+    EXPECT_EQ(texts[1].first, (std::vector<float>{5000.0f, 300.0f}));
+    EXPECT_EQ(texts[1].second, "error:");
+}
+
+TEST_F(CalculateTest, ExposeDuringAnInversionRepaintsTheMainWindow) {
+    // The page clears of one Invert Model, without and with six exposes
+    // queued behind the command: the start forward run's per-shot polls take
+    // five, the check after it takes the sixth and repaints; the run goes on.
+    std::vector<int> clears;
+    std::vector<float> rms;
+    for (int exposes : {0, 6}) {
+        open_project(write_spread(earth_a(), "repaint", true));
+        for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
+        ASSERT_TRUE(settle());
+        t::start_journal(0);
+        ASSERT_TRUE(t::click_menu_item(0, kInvertModelCommand));
+        for (int k = 0; k < exposes; ++k) t::post_message(MSG_EXPOSE, 0);
+        ASSERT_TRUE(settle());
+        t::stop_journal(0);
+        int n = 0;
+        for (const t::DrawPrimitive& p : t::journal(0)) n += p.kind == "clear" ? 1 : 0;
+        clears.push_back(n);
+        rms.push_back(pick_file.RMSERR);
+        WindowClose();
+        loop_state.finished = true;
+    }
+    EXPECT_EQ(clears[1], clears[0] + 1);
+    EXPECT_EQ(rms[1], rms[0]);
+}
+
 TEST_F(CalculateTest, CancelledInversionEndsTheEstimate) {
     open_project(write_spread(earth_a(), "stop", false));
     display_flags.LCFill = true;
