@@ -161,6 +161,23 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     EXPECT_EQ(t::pending_responders(), 0);
 }
 
+TEST_F(CalculateTest, EstimatesNeedData) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_FALSE(loop_state.LLOADED);
+    for (int id : {kEstimateModelCommand, kEstimateWithBoreholesCommand,
+                   kEstimateForcingBoreholesCommand}) {
+        const std::size_t m0 = mark();
+        const bool fill = display_flags.LCFill;
+        t::answer_message_box(MB_RESULT_OK);
+        choose(id);
+        EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kNoDataToEstimate)})
+            << id;
+        EXPECT_TRUE(dialogs_since(m0).empty()) << id;
+        EXPECT_EQ(display_flags.LCFill, fill) << id;
+        EXPECT_EQ(tv::layer_model.NBOD, 0) << id;
+    }
+}
+
 TEST_F(CalculateTest, EstimatesKeepTheReciprocalTimesOnlyForTheSameLayerCount) {
     struct Case {
         int layers;
