@@ -13,6 +13,7 @@
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/simple_dialogs.h"
 #include "formats/create_spread.h"
+#include "formats/flat_files.h"
 #include "formats/import.h"
 #include "formats/import_settings.h"
 #include "formats/seg2.h"
@@ -24,6 +25,7 @@
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "storage/project_file.h"
+#include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/shell/program_fixture.h"
 
@@ -450,6 +452,204 @@ TEST_F(ProjectCommands, TransferSyntheticToData) {
     t::answer_dialog(kRealQuestionDialog, 2, [&] { WDialogGetReal(kRealValueField, offered); });
     ASSERT_TRUE(command(kTransfer));
     EXPECT_EQ(offered, 2.5f);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Save Traces with a shot loaded as the shot window holds it.
+class SaveTraces : public ProjectCommands {
+  protected:
+    std::vector<std::string> boxes;
+
+    void SetUp() override {
+        ProjectCommands::SetUp();
+        ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+        ASSERT_TRUE(settle());
+    }
+
+    // Loads `file` as shot 1's record of kind `kind`.
+    void load(const std::string& file, int kind, int record = 0) {
+        shot_record = SHOTREC{};
+        int status = 0;
+        IMPORT(shot_record, file, record, status, false, record > 0, false);
+        ASSERT_EQ(status, 0);
+        pick_file.SHOTS[0].SRFILE = file;
+        pick_file.SHOTS[0].IFILEKIND = kind;
+        pick_file.SHOTS[0].IRECORD = record;
+        current_shot = 1;
+        shot_record_file.clear();
+    }
+    // Answers the next n message boxes with `result`, keeping their texts.
+    void answer_boxes(int n, int result) {
+        for (int i = 0; i < n; ++i)
+            t::respond([this, result](const ModalRequest& r) {
+                boxes.push_back(r.text);
+                t::ModalAnswer a;
+                a.button = result;
+                return a;
+            });
+    }
+    SHOTREC reread(const std::string& file) {
+        SHOTREC sr;
+        int record = 0, status = 0;
+        IMPORT(sr, file, record, status, false, false, false);
+        EXPECT_EQ(status, 0);
+        return sr;
+    }
+};
+
+TEST_F(SaveTraces, Seg2ShotAskedThenWrittenWithItsDelay) {
+    SHOTREC sr = import_record(4, 80, 0.5f, 0.0f, 2.0f);
+    sr.DELAY = 10.0f;
+    const std::string file = work + "/shot.sg2";
+    write_seg2(sr, file);
+    load(file, 2);
+    shot_record.TRACES(3, 2) = 42.0f;
+    const std::string original = bytes_of(file);
+
+    answer_boxes(1, MB_RESULT_NO);
+    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
+    EXPECT_EQ(bytes_of(file), original);
+
+    answer_boxes(1, MB_RESULT_OK);
+    const bool saved_before = pick_file.LSAVED;
+    ASSERT_TRUE(command(kSaveTraces));
+    const SHOTREC back = reread(file);
+    EXPECT_EQ(back.DELAY, 10.0f);
+    EXPECT_EQ(back.NSAMP, 80);
+    EXPECT_EQ(back.NTRACE, 4);
+    EXPECT_EQ(back.TRACES(3, 2), 42.0f);
+    EXPECT_EQ(back.TRACES(80, 4), shot_record.TRACES(80, 4));
+    EXPECT_EQ(pick_file.LSAVED, saved_before);
+
+    // A write that fails leaves the file as it was.
+    const std::string written = bytes_of(file);
+    shot_record.TRACES(3, 2) = 7.0f;
+    answer_boxes(4, MB_RESULT_OK);
+    fail_writes_after(100);
+    ASSERT_TRUE(command(kSaveTraces));
+    fail_writes_after(-1);
+    EXPECT_GE(boxes.size(), 4u);  // the question, then the writer's message
+    EXPECT_EQ(bytes_of(file), written);
+}
+
+TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
+    SHOTREC sr = import_record(3, 40, 1.0f, 0.0f, 5.0f);
+    place_shot(sr, 12.0f);
+    const std::string single = work + "/single.sgy";
+    write_segy(sr, single);
+    load(single, 3);
+    ASSERT_TRUE(shot_record.LSEGYHDR);
+    const auto text = shot_record.SEGYTEXT;
+    shot_record.TRACES(5, 1) = -3.5f;
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    const SHOTREC back = reread(single);
+    EXPECT_EQ(back.SEGYTEXT, text);
+    EXPECT_EQ(back.SHOTX, 12.0f);
+    EXPECT_EQ(back.TRACES(5, 1), -3.5f);
+    EXPECT_EQ(back.SEGYBIN[24] | back.SEGYBIN[25] << 8, 5);
+
+    const std::string three = work + "/three.sgy";
+    for (int r = 1; r <= 3; ++r) {
+        int status = 0;
+        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        ASSERT_EQ(status, 0);
+    }
+    struct Case {
+        int record;
+    };
+    for (const Case c : {Case{1}, Case{2}}) {
+        SCOPED_TRACE(c.record);
+        load(three, 3, c.record);
+        const std::string original = bytes_of(three);
+        boxes.clear();
+        answer_boxes(1, MB_RESULT_OK);
+        ASSERT_TRUE(command(kSaveTraces));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Record is part of a multi-record SEG-Y file; use Export");
+        EXPECT_EQ(bytes_of(three), original);
+    }
+}
+
+TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
+    SHOTREC sr = import_record(2, 30, 0.5f, 0.0f, 1.0f);
+    const std::string file = work + "/found.sg2";
+    write_seg2(sr, file);
+    load(file, 1);
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    EXPECT_EQ(last_message_text(), "Only Sondravel, SEG-2 and SEG-Y files can be saved.");
+
+    // A name stored the Windows way; the shot window read the file under
+    // the name it found: that is the one written.
+    load(file, 2);
+    pick_file.SHOTS[0].SRFILE = "C:\\SURVEY\\found.sg2";
+    shot_record_file = file;
+    shot_record.TRACES(1, 1) = 9.0f;
+    boxes.clear();
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
+    EXPECT_EQ(reread(file).TRACES(1, 1), 9.0f);
+    EXPECT_FALSE(fs::exists(work + "/C:\\SURVEY\\found.sg2"));
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The multiple-shot ASCII choice through the wizard page and the column
+// dialog, and a Cancel in that dialog.
+TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
+    start_empty();
+    const std::string file = work + "/times.csv";
+    std::ofstream(file, std::ios::binary)
+        << "Shot,Shot Station,Geophone Station,Time (s)\r\n"
+        << "1,0,10,0.010\r\n1,0,20,0.020\r\n2,30,10,0.015\r\n2,30,20,0.005\r\n";
+    auto wizard = [] {
+        t::answer_dialog(kImportFormatDialog, 1, [] {
+            t::click_button(kImportFormatDialog, 1212);
+            t::click_button(kImportFormatDialog, 1128);
+        });
+    };
+    wizard();
+    t::answer_file(file);
+    set_dialog_wait_hook(steps({[](int dialog) {
+        ASSERT_EQ(dialog, 134);
+        t::click_button(134, 1315);  // seconds
+        t::click_button(134, 1);
+    }}));
+    ASSERT_TRUE(command(kCreate));
+    set_dialog_wait_hook(nullptr);
+    EXPECT_EQ(import_choice, 5);
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    EXPECT_EQ(pick_file.SHOTS[1].SHOTX, 30.0f);
+    EXPECT_EQ(pick_file.SHOTS[0].TRTIMES[1], 20.0f);
+    EXPECT_EQ(pick_file.UNITS, "(ft)");
+    EXPECT_EQ(plot_units, "(ft)");
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(t::window_title(0), loaded_title());
+    EXPECT_TRUE(model_violations(tv::layer_model).empty());
+
+    // A Cancel in the column dialog leaves this spread as it is.
+    pick_file.LSAVED = true;
+    const std::string before = snapshot();
+    wizard();
+    t::answer_file(file);
+    set_dialog_wait_hook(steps({[](int) { t::click_button(134, 2); }}));
+    ASSERT_TRUE(command(kCreate));
+    set_dialog_wait_hook(nullptr);
+    EXPECT_TRUE(snapshot() == before);
 }
 
 }  // namespace
