@@ -101,6 +101,10 @@ extern std::string project_file_name;
 extern SHOTREC shot_record;
 extern TRPARMS trace_parms;
 extern int current_shot;
+// The file the shot window's record was read from, under the name it was
+// found (a project made elsewhere may store another form of it); Save Traces
+// writes there. Blank: the current shot's stored file name.
+extern std::string shot_record_file;
 
 // ---------------------------------------------------------------- last zoom
 
@@ -127,8 +131,17 @@ void restore_last_zoom();
 struct ModelEstimationDefaults {
     int layers = 2;
     int geophones_per_node = 1;
+    // The topography-following factor (0 level boundaries, 1 parallel to the
+    // ground).
+    float following = 0.0f;
+    // The number of layers when the dialog was last opened.
+    int layers_before = 0;
 };
 extern ModelEstimationDefaults model_estimation;
+// The model estimation starts afresh (its renew flag): set after a project is
+// opened, after Create Spread and when an estimate changes the number of
+// layers; cleared once an estimate has built its model.
+extern bool renew_model_estimate;
 
 // ---------------------------------------------------------------- loop state
 
@@ -162,6 +175,9 @@ struct LoopState {
     float model_x = 0.0f;
     float model_z = 0.0f;
     int chosen_fault = 0;
+    // The body under the pointer when the model context menu was opened (0
+    // none): Delete Layer and Split Layer of that menu act on it.
+    int chosen_body = 0;
     // The layer-colour switch and data display in force when
     // arrival-assignment mode began.
     bool saved_layers = false;

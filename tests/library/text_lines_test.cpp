@@ -24,7 +24,9 @@ std::vector<std::string> lines_of(const std::string& path) {
     std::size_t k = 0;
     while (in.next(line) == tv::TextLineReader::Result::Line) {
         EXPECT_LT(k, r.size());
-        if (k < r.size()) EXPECT_EQ(line, r[k]);
+        if (k < r.size()) {
+            EXPECT_EQ(line, r[k]);
+        }
         ++k;
     }
     EXPECT_EQ(k, r.size());

@@ -15,6 +15,7 @@
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
 #include "model/topography.h"
+#include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/synthetic_spreads.h"
 #include "tests/common/testdata.h"
@@ -22,32 +23,7 @@
 
 namespace {
 
-using tv::test::ShotPoints;
-
-PICKFILE field_spread(const tv::test::HandPicks& h) {
-    std::vector<int> shot_points;
-    for (const auto& [key, t] : h.time)
-        if (std::find(shot_points.begin(), shot_points.end(), key.first) == shot_points.end())
-            shot_points.push_back(key.first);
-    std::sort(shot_points.begin(), shot_points.end(),
-              [&](int a, int b) { return h.position[a - 1] < h.position[b - 1]; });
-    std::vector<ShotPoints> shots;
-    for (int s : shot_points) {
-        std::vector<std::pair<float, float>> points;
-        for (const auto& [key, t] : h.time)
-            if (key.first == s) points.push_back({h.position[key.second - 1], 1000.0f * t});
-        std::sort(points.begin(), points.end());
-        ShotPoints p;
-        p.x = h.position[s - 1];
-        for (auto [x, t] : points) {
-            p.pos.push_back(x);
-            p.t.push_back(t);
-            p.layer.push_back(0);
-        }
-        shots.push_back(p);
-    }
-    return tv::test::hand_spread(shots, 0.0f, 1);
-}
+using tv::test::field_spread;
 
 class RealSurvey : public ::testing::Test {
 protected:

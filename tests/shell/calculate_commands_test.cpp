@@ -1,0 +1,535 @@
+// The Calculate and Tools commands through the main window: the chain of
+// the interpretation flags, the forward calculation, Invert Model, the GRM
+// command, the layer edits of the Tools menu and of the model's pop-up menu,
+// Autocalculate, and the borehole steps of the estimates.
+
+#include <cmath>
+#include <functional>
+
+#include "dialogs/layer_edit_dialogs.h"
+#include "grm/grm_parms.h"
+#include "shell/commands.h"
+#include "tests/shell/calculate_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+// Whether every synthetic time of the project is that of a forward run of
+// its model as it stands.
+::testing::AssertionResult FitBelongsToModel() {
+    PICKFILE again = pick_file;
+    run_forward(again, tv::layer_model, false, nullptr, nullptr);
+    for (int s = 0; s < pick_file.NSHOTS; ++s)
+        if (again.SHOTS[s].SYNTIMES != pick_file.SHOTS[s].SYNTIMES)
+            return ::testing::AssertionFailure() << "shot " << s + 1 << " has other times";
+    if (again.RMSERR != pick_file.RMSERR)
+        return ::testing::AssertionFailure() << "rms " << pick_file.RMSERR << " against "
+                                             << again.RMSERR;
+    return ::testing::AssertionSuccess();
+}
+
+// The node velocities and their flags hold one block per layer.
+::testing::AssertionResult NodeBlocksFollowLayers(const LAYERMODEL& m) {
+    if (m.NBOD < 1) return ::testing::AssertionSuccess();
+    const std::size_t want = static_cast<std::size_t>(m.NBOD + 1) * m.IV2[0];
+    if (m.VVRT.size() < want || m.LVVFIX.size() < want)
+        return ::testing::AssertionFailure() << "VVRT " << m.VVRT.size() << ", LVVFIX "
+                                             << m.LVVFIX.size() << ", want " << want;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
+    open_project(write_spread(earth_a(), "chain", true));
+    ASSERT_EQ(tv::layer_model.NBOD, 1);
+    ASSERT_EQ(pick_file.NLAYERS, 1);
+    pick_file.LSAVED = true;
+
+    // Neither table exists yet.
+    std::size_t m0 = mark();
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_message_box(MB_RESULT_OK);
+    choose(kReciprocalTimesCommand);
+    choose(kGrmCommand);
+    EXPECT_EQ(messages_since(m0),
+              (std::vector<std::string>{std::string(kAssignLayersFirst),
+                                        std::string(kReciprocalTimesFirst)}));
+    EXPECT_TRUE(pick_file.LSAVED);
+
+    // Layer assignments: the progress dialog, the flags and Color Code Layers.
+    pick_file.LRECIP = true;
+    display_flags.LAYERS = false;
+    choose(kLayerAssignmentsCommand);
+    bool progress_shown = false;
+    for (const t::ProgressValue& p : t::progress_log())
+        if (p.dialog == kForwardProgressDialog) progress_shown = true;
+    EXPECT_TRUE(progress_shown);
+    EXPECT_TRUE(pick_file.LASSIGNED);
+    EXPECT_FALSE(pick_file.LRECIP);
+    EXPECT_TRUE(display_flags.LAYERS);
+    EXPECT_TRUE(t::menu_item_state(0, kColorCodeLayersCommand).checked);
+    EXPECT_FALSE(pick_file.LSAVED);
+    for (const SHOTTIMES& s : pick_file.SHOTS)
+        for (int g = 0; g < s.NGEO; ++g) ASSERT_TRUE(s.ILAYER[g] == 0 || s.ILAYER[g] == 1);
+
+    // Reciprocal times: busy while it works, the tables filled.
+    pick_file.LSAVED = true;
+    const std::size_t cursors = t::cursor_log().size();
+    choose(kReciprocalTimesCommand);
+    ASSERT_TRUE(pick_file.LRECIP);
+    EXPECT_FALSE(pick_file.LSAVED);
+    const std::vector<int> shapes(t::cursor_log().begin() + static_cast<std::ptrdiff_t>(cursors),
+                                  t::cursor_log().end());
+    ASSERT_GE(shapes.size(), 2u);
+    EXPECT_EQ(shapes.front(), 1);
+    EXPECT_EQ(shapes.back(), 0);
+    ASSERT_EQ(pick_file.NSHOTPOS, 5);
+    EXPECT_EQ(pick_file.SHOTPOS[0], 0.0f);
+    EXPECT_EQ(pick_file.SHOTPOS[4], 200.0f);
+    EXPECT_NEAR(pick_file.RECIP(1, 5, 1), 138.730f, 0.0005f);
+    EXPECT_EQ(pick_file.KOLOR(1, 5, 1), 3);
+
+    // GRM: the X-Y values sized to the layers, the entry run, the main menu
+    // and toolbar attached again afterwards, the key-help panel shown once.
+    grm_parms.XYLAYER.clear();
+    grm_parms.NXY = 0;
+    int entries = 0;
+    int nxy_seen = -1;
+    set_grm_entry([&] {
+        ++entries;
+        nxy_seen = grm_parms.NXY;
+        WindowSelect(0);
+        WMenu(kAssignMenu);
+        WMenuToolbar(kAssignToolbar);
+        return 0;
+    });
+    loop_state.LKEYHELPSEEN = false;
+    choose(kGrmCommand);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(nxy_seen, 1);
+    EXPECT_EQ(grm_parms.XYLAYER, std::vector<float>{0.0f});
+    EXPECT_EQ(t::window_menu(0), kMainMenu);
+    EXPECT_EQ(t::window_toolbar(0), kMainToolbar);
+    EXPECT_TRUE(loop_state.LKEYHELPSEEN);
+    EXPECT_TRUE(t::dialog_visible(kKeyHelpInstance));
+
+    // Add Layer with its proposals: 2500 m/s and 15 m under the 10 m
+    // boundary. The new refractor's head wave arrives first at the far
+    // geophones, so the forward run finds two layers, which releases the
+    // reciprocal tables.
+    pick_file.LSAVED = true;
+    m0 = mark();
+    float proposed_velocity = 0.0f, proposed_thickness = 0.0f;
+    int proposed_layer = 0;
+    t::answer_dialog(kAddLayerDialog, 1, [&] {
+        WDialogGetInteger(kAddLayerField, proposed_layer);
+        WDialogGetReal(kAddVelocityField, proposed_velocity);
+        WDialogGetReal(kAddThicknessField, proposed_thickness);
+    });
+    choose(kAddLayerCommand);
+    EXPECT_EQ(dialogs_since(m0), std::vector<int>{kAddLayerDialog});
+    EXPECT_EQ(proposed_layer, 2);
+    EXPECT_FLOAT_EQ(proposed_velocity, 2500.0f);
+    EXPECT_FLOAT_EQ(proposed_thickness, 15.0f);
+    ASSERT_EQ(tv::layer_model.NBOD, 2);
+    EXPECT_EQ(tv::layer_model.VBOD[1], 2500.0f);
+    for (int k = 0; k <= 10; ++k) EXPECT_FLOAT_EQ(depth(tv::layer_model, 2, k), 25.0f) << k;
+    EXPECT_TRUE(ModelIsValid(tv::layer_model));
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_EQ(pick_file.NLAYERS, 2);
+    EXPECT_FALSE(pick_file.LRECIP);
+    EXPECT_TRUE(pick_file.RECIP.empty());
+    EXPECT_FALSE(pick_file.LSAVED);
+    m0 = mark();
+    t::answer_message_box(MB_RESULT_OK);
+    choose(kGrmCommand);
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kReciprocalTimesFirst)});
+    EXPECT_EQ(entries, 1);
+
+    // Estimate Model clears the assignments once its first dialog is
+    // answered, even when the layer dialog is then cancelled.
+    ASSERT_TRUE(pick_file.LASSIGNED);
+    cancel_dialog(148);
+    choose(kEstimateModelCommand);
+    EXPECT_TRUE(pick_file.LASSIGNED);
+    answer_estimation(2, 4);
+    cancel_dialog(157);
+    choose(kEstimateModelCommand);
+    EXPECT_FALSE(pick_file.LASSIGNED);
+    EXPECT_EQ(tv::layer_model.NBOD, 2);
+    EXPECT_EQ(t::pending_responders(), 0);
+}
+
+TEST_F(CalculateTest, EstimatesNeedData) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_FALSE(loop_state.LLOADED);
+    for (int id : {kEstimateModelCommand, kEstimateWithBoreholesCommand,
+                   kEstimateForcingBoreholesCommand}) {
+        const std::size_t m0 = mark();
+        const bool fill = display_flags.LCFill;
+        t::answer_message_box(MB_RESULT_OK);
+        choose(id);
+        EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kNoDataToEstimate)})
+            << id;
+        EXPECT_TRUE(dialogs_since(m0).empty()) << id;
+        EXPECT_EQ(display_flags.LCFill, fill) << id;
+        EXPECT_EQ(tv::layer_model.NBOD, 0) << id;
+    }
+}
+
+TEST_F(CalculateTest, EstimatesKeepTheReciprocalTimesOnlyForTheSameLayerCount) {
+    struct Case {
+        int layers;
+        bool recip_after;
+    } cases[] = {{2, true}, {3, false}};
+    for (const Case& c : cases) {
+        open_project(write_spread(earth_a(), "count", true));
+        pick_file.LASSIGNED = true;
+        pick_file.LRECIP = true;
+        renew_model_estimate = false;
+        answer_estimation(c.layers, 4);
+        cancel_dialog(157);
+        choose(kEstimateModelCommand);
+        EXPECT_FALSE(pick_file.LASSIGNED) << c.layers;
+        EXPECT_EQ(pick_file.LRECIP, c.recip_after) << c.layers;
+        EXPECT_EQ(renew_model_estimate, !c.recip_after) << c.layers;
+        EXPECT_EQ(model_estimation.layers_before, 2) << c.layers;
+        EXPECT_EQ(model_estimation.layers, c.layers);
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
+    open_project(write_spread(earth_b(), "grm", true));
+    ASSERT_EQ(pick_file.NLAYERS, 2);
+    pick_file.LRECIP = true;
+    struct Case {
+        std::vector<float> before;
+        int nxy;
+        std::vector<float> after;
+    } cases[] = {
+        {{}, 0, {0.0f, 0.0f}},
+        {{3.0f}, 1, {0.0f, 0.0f}},
+        {{3.0f, 4.0f, 5.0f}, 3, {3.0f, 4.0f, 5.0f}},
+    };
+    int calls = 0;
+    set_grm_entry([&] {
+        ++calls;
+        return -1;
+    });
+    for (const Case& c : cases) {
+        grm_parms.XYLAYER = c.before;
+        grm_parms.NXY = c.nxy;
+        loop_state.LASSIGN = true;
+        choose(kGrmCommand);
+        EXPECT_EQ(grm_parms.XYLAYER, c.after) << c.nxy;
+        EXPECT_EQ(grm_parms.NXY, static_cast<int>(c.after.size())) << c.nxy;
+        // A cancelled GRM dialog leaves the assignment state to the window.
+        EXPECT_TRUE(loop_state.LASSIGN);
+        EXPECT_EQ(t::window_menu(0), kMainMenu);
+    }
+    EXPECT_EQ(calls, 3);
+    // Without the GRM window the command says so.
+    reset_grm_entry();
+    const std::size_t m0 = mark();
+    t::answer_message_box(MB_RESULT_OK);
+    choose(kGrmCommand);
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kCommandNotAvailable)});
+}
+
+TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
+    open_project(write_spread(earth_a(), "grmshot", true));
+    pick_file.LRECIP = true;
+    // The shot-record window shows shot 2 with picks on traces 1 and 3.
+    int window = -1;
+    WindowOpenChild(window, 0, 10, 10, 200, 150, "shot");
+    ASSERT_GT(window, 0);
+    child_windows.IWINSHOT = window;
+    current_shot = 2;
+    shot_record = SHOTREC{};
+    shot_record.NTRACE = 3;
+    shot_record.NSAMP = 20;
+    shot_record.DT = 0.5f;
+    shot_record.DELAY = 1.0f;
+    shot_record.SHOTX = 50.0f;
+    int status = 0;
+    ALLOCSR(shot_record, status);
+    ASSERT_EQ(status, 0);
+    shot_record.GEOLOC = {40.0f, 45.0f, 50.0f};
+    shot_record.IBPICK = {8, 0, 12};
+    pick_file.SHOTS[1].LPICKED = false;
+    pick_file.LSAVED = true;
+    std::vector<float> seen_times;
+    bool seen_picked = false;
+    set_grm_entry([&] {
+        const SHOTTIMES& s = pick_file.SHOTS[1];
+        seen_times.assign(s.TRTIMES.begin(), s.TRTIMES.begin() + s.NGEO);
+        seen_picked = s.LPICKED;
+        return 0;
+    });
+    choose(kGrmCommand);
+    EXPECT_EQ(seen_times, (std::vector<float>{5.0f, 7.0f}));
+    EXPECT_TRUE(seen_picked);
+    EXPECT_FALSE(shot_record.LARRAYS);
+    EXPECT_FALSE(pick_file.LSAVED);
+    if (tv::window_open(child_windows.IWINSHOT)) WindowCloseChild(child_windows.IWINSHOT);
+    child_windows.IWINSHOT = -1;
+}
+
+TEST_F(CalculateTest, ForwardCalculationShowsTheModelAndRecordsTheChange) {
+    open_project(write_spread(earth_a(), "forward", true));
+    // The model moved: the stored synthetic times no longer belong to it.
+    for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
+    tv::layer_model.ZVRT[11] = tv::layer_model.ZVRT[14] = -12.0f;
+    display_flags.IModelDisplay = 5;
+    pick_file.LSAVED = true;
+    choose(kForwardCommand);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    EXPECT_TRUE(t::menu_item_state(0, 40049).checked);
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_GT(pick_file.RMSERR, 0.1f);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
+    // Without a model it refuses and changes nothing.
+    open_project(write_spread(earth_a(), "empty", false));
+    ASSERT_EQ(tv::layer_model.NBOD, 0);
+    pick_file.LSAVED = true;
+    std::size_t m0 = mark();
+    t::answer_message_box(MB_RESULT_OK);
+    choose(kInvertModelCommand);
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kNoLayers)});
+    EXPECT_TRUE(pick_file.LSAVED);
+    WindowClose();
+    loop_state.finished = true;
+
+    open_project(write_spread(earth_a(), "invert", true));
+    for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
+    tv::layer_model.VBOD[0] = 2200.0f;
+    display_flags.LCFill = true;
+    pick_file.LSAVED = true;
+    choose(kForwardCommand);
+    const float before = pick_file.RMSERR;
+    bool fill_during = true;
+    std::string iteration;
+    InversionView view;
+    view.model = [&](AXISREC&, PICKFILE&, LAYERMODEL&) {
+        fill_during = fill_during && display_flags.LCFill;
+        iteration = t::dialog_field(kInversionDialog, kInversionIteration).text;
+    };
+    set_inversion_view(view);
+    pick_file.LSAVED = true;
+    m0 = mark();
+    choose(kInvertModelCommand);
+    EXPECT_TRUE(dialogs_since(m0).empty());
+    EXPECT_FALSE(fill_during);
+    EXPECT_EQ(iteration, "Iteration   1 of   1");
+    EXPECT_TRUE(display_flags.LCFill);
+    EXPECT_LT(pick_file.RMSERR, 0.5f * before);
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_TRUE(ModelIsValid(tv::layer_model));
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
+    open_project(write_spread(earth_a(), "cancel", true));
+    for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
+    tv::layer_model.VBOD[0] = 2200.0f;
+    choose(kForwardCommand);
+    const LAYERMODEL start = tv::layer_model;
+    display_flags.LCFill = true;
+    // A press of CANCEL reaches the first derivative: the start run's
+    // per-shot polls and the check after it take the exposes before it.
+    int redraws = 0;
+    InversionView view;
+    view.model = [&](AXISREC&, PICKFILE&, LAYERMODEL&) {
+        if (++redraws != 2) return;
+        for (int s = 0; s <= 5; ++s) t::post_message(MSG_EXPOSE, 0);
+        t::post_push_button(kInversionDialog, kInversionCancel);
+    };
+    set_inversion_view(view);
+    choose(kInvertModelCommand);
+    EXPECT_TRUE(same_model(tv::layer_model, start));
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_TRUE(display_flags.LCFill);
+    EXPECT_FALSE(t::dialog_visible(kInversionDialog));
+}
+
+TEST_F(CalculateTest, LayerAssignmentsCancelledSetNoFlag) {
+    open_project(write_spread(earth_a(), "assign", true));
+    display_flags.LAYERS = false;
+    pick_file.LRECIP = true;
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(t::click_menu_item(0, kLayerAssignmentsCommand));
+    t::post_push_button(kForwardProgressDialog, kForwardCancelButton);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(pick_file.LASSIGNED);
+    EXPECT_TRUE(pick_file.LRECIP);
+    EXPECT_FALSE(display_flags.LAYERS);
+    EXPECT_FALSE(t::menu_item_state(0, kColorCodeLayersCommand).checked);
+}
+
+TEST_F(CalculateTest, LayerToolsEditTheModelThenRecalculate) {
+    struct Case {
+        const char* name;
+        int command;
+        int dialog;  // 0: no dialog
+        int field;
+        int value;
+        int chosen_body;
+        int nbod_after;
+        int points_after;  // boundary points of each body afterwards
+        std::vector<float> velocities_after;
+    } cases[] = {
+        {"delete a layer", kDeleteALayerCommand, kDeleteLayerDialog, kDeleteLayerField, 1, 0, 1, 11,
+         {3000.0f}},
+        {"split a layer", kSplitLayerCommand, kSplitLayerDialog, kSplitLayerField, 2, 0, 3, 11,
+         {1500.0f, 2250.0f, 3000.0f}},
+        {"resample", kResampleLayersCommand, kResampleDialog, kResampleField, 6, 0, 2, 6,
+         {1500.0f, 3000.0f}},
+        {"pop-up delete", kPopupDeleteLayerCommand, 0, 0, 0, 2, 1, 11, {1500.0f}},
+        {"pop-up split", kPopupSplitLayerCommand, 0, 0, 0, 1, 3, 11, {1000.0f, 1500.0f, 3000.0f}},
+    };
+    for (const Case& c : cases) {
+        reset_layer_edits();
+        open_project(write_spread(earth_b(), "tools", true));
+        ASSERT_EQ(tv::layer_model.NBOD, 2);
+        pick_file.LSAVED = true;
+        loop_state.chosen_body = c.chosen_body;
+        if (c.dialog != 0)
+            t::answer_dialog(c.dialog, 1, [&] { WDialogPutInteger(c.field, c.value); });
+        const std::size_t m0 = mark();
+        // The pop-up menu's commands arrive as menu messages.
+        if (c.chosen_body != 0)
+            ASSERT_TRUE(command(c.command));
+        else
+            choose(c.command);
+        EXPECT_EQ(dialogs_since(m0),
+                  c.dialog ? std::vector<int>{c.dialog} : std::vector<int>{})
+            << c.name;
+        EXPECT_EQ(tv::layer_model.NBOD, c.nbod_after) << c.name;
+        EXPECT_EQ(tv::layer_model.IV2[0] - tv::layer_model.IV1[0] - 3, c.points_after) << c.name;
+        EXPECT_EQ(std::vector<float>(tv::layer_model.VBOD.begin(),
+                                     tv::layer_model.VBOD.begin() + tv::layer_model.NBOD),
+                  c.velocities_after)
+            << c.name;
+        EXPECT_TRUE(ModelIsValid(tv::layer_model)) << c.name;
+        EXPECT_TRUE(NodeBlocksFollowLayers(tv::layer_model)) << c.name;
+        EXPECT_TRUE(FitBelongsToModel()) << c.name;
+        EXPECT_FALSE(pick_file.LSAVED) << c.name;
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+TEST_F(CalculateTest, CancelledLayerDialogStillRecalculates) {
+    open_project(write_spread(earth_b(), "toolcancel", true));
+    const LAYERMODEL before = tv::layer_model;
+    for (SHOTTIMES& s : pick_file.SHOTS) std::fill(s.SYNTIMES.begin(), s.SYNTIMES.end(), 0.0f);
+    pick_file.LSAVED = true;
+    cancel_dialog(kDeleteLayerDialog);
+    choose(kDeleteALayerCommand);
+    EXPECT_TRUE(same_model(tv::layer_model, before));
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_EQ(layer_edit_memory().del, 0);
+}
+
+TEST_F(CalculateTest, LayerToolsNeedAModel) {
+    open_project(write_spread(earth_a(), "nomodel", false));
+    ASSERT_EQ(tv::layer_model.NBOD, 0);
+    for (int id : {kAddLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
+                   kResampleLayersCommand})
+        EXPECT_FALSE(t::menu_item_state(0, id).enabled) << id;
+    // Sent anyway (the pop-up commands are never greyed), each refuses.
+    pick_file.LSAVED = true;
+    const std::size_t m0 = mark();
+    for (int k = 0; k < 6; ++k) t::answer_message_box(MB_RESULT_OK);
+    for (int id : {kAddLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
+                   kResampleLayersCommand, kPopupDeleteLayerCommand, kPopupSplitLayerCommand})
+        ASSERT_TRUE(command(id));
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>(6, std::string(kNoLayers)));
+    EXPECT_TRUE(dialogs_since(m0).empty());
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_EQ(tv::layer_model.NBOD, 0);
+}
+
+TEST_F(CalculateTest, AutocalculateOnlySwitches) {
+    open_project(write_spread(earth_a(), "auto", true));
+    const DISPLAYFLAGS before = display_flags;
+    const LAYERMODEL model_before = tv::layer_model;
+    pick_file.LSAVED = true;
+    for (bool expected : {!before.LAUTOCALC, before.LAUTOCALC}) {
+        ASSERT_TRUE(settle());
+        t::start_journal(0);
+        ASSERT_TRUE(t::click_menu_item(0, kAutocalculateCommand));
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(t::journal(0).empty());
+        t::stop_journal(0);
+        EXPECT_EQ(display_flags.LAUTOCALC, expected);
+        EXPECT_EQ(t::menu_item_state(0, kAutocalculateCommand).checked, expected);
+        EXPECT_EQ(display_flags.LCFill, before.LCFill);
+        EXPECT_EQ(display_flags.LAYERS, before.LAYERS);
+        EXPECT_EQ(display_flags.IModelDisplay, before.IModelDisplay);
+        EXPECT_EQ(display_flags.IDataDisplay, before.IDataDisplay);
+    }
+    EXPECT_TRUE(same_model(tv::layer_model, model_before));
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+TEST(BoreholeSteps, TheNearestBoundaryPointIsFixedButNeverTheFirst) {
+    // Body 2 over vertices 12..22: boundary points 12..18 at x 0, 10, .., 60,
+    // closing vertices 19..22.
+    LAYERMODEL m = layer_model(500.0f, {1500.0f, 3000.0f}, positions(7, 0.0f, 10.0f),
+                               {std::vector<float>(7, -5.0f), std::vector<float>(7, -10.0f)});
+    ASSERT_EQ(m.IV1[1], 12);
+    ASSERT_EQ(m.IV2[1], 22);
+    struct Case {
+        float row_x;
+        int fixed;  // 0: none
+    } cases[] = {
+        {41.0f, 16},   // nearest point 16 at x 40
+        {0.0f, 0},     // nearest the first point: nothing
+        {-30.0f, 0},   // beyond the first point
+        {4.0f, 0},     // nearer the first than the second
+        {6.0f, 13},    // nearer the second
+        {60.0f, 18},   // the last boundary point
+        {500.0f, 18},  // far beyond the end: never a closing vertex
+        {45.0f, 16},   // a tie keeps the earlier point
+    };
+    for (const Case& c : cases) {
+        LAYERMODEL e = m;
+        for (auto& f : e.LZFIX) f = true;
+        for (int v = 1; v <= e.IV2[1]; ++v) e.IPOINT[v - 1] = v == 15 ? 14 : v;
+        PICKFILE pf;
+        pf.NBH = 1;
+        pf.BHPOS = {c.row_x};
+        pf.BHDEPTH = {8.0f};
+        fix_nearest_boundary_points(e, pf);
+        for (int v = 1; v <= e.IV2[1]; ++v) {
+            EXPECT_EQ(static_cast<bool>(e.LZFIX[v - 1]), v != c.fixed) << c.row_x << " v" << v;
+            EXPECT_EQ(e.IPOINT[v - 1], v == 15 && c.fixed != 15 ? 14 : v) << c.row_x << " v" << v;
+        }
+    }
+}
+
+TEST(BoreholeSteps, BoundaryElevationsAreFreedButNotTheClosingVertices) {
+    LAYERMODEL m = layer_model(500.0f, {1500.0f, 3000.0f}, positions(4, 0.0f, 10.0f),
+                               {std::vector<float>(4, -5.0f), std::vector<float>(4, -10.0f)});
+    // An inclusion body after the layers: all of its vertices are freed.
+    for (auto& f : m.LZFIX) f = false;
+    for (std::size_t v = 0; v < m.IPOINT.size(); ++v) m.IPOINT[v] = 1;
+    m.LAYER[1] = false;
+    free_boundary_elevations(m);
+    for (int v = 1; v <= m.IV2[1]; ++v) {
+        const bool closing_of_layer = v >= 5 && v <= 8;  // body 1: 1..4 points, 5..8 closing
+        EXPECT_EQ(static_cast<bool>(m.LZFIX[v - 1]), !closing_of_layer) << v;
+        EXPECT_EQ(m.IPOINT[v - 1], closing_of_layer ? 1 : v) << v;
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
