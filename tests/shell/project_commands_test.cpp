@@ -234,6 +234,12 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     EXPECT_FALSE(renew_model_estimate);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
     EXPECT_EQ(pick_file.CALCFLAG.size(), 6u);
+
+    // The new spread is not saved: Exit asks, and Cancel keeps the program.
+    t::answer_dialog(kSaveChangesDialog, 2);
+    EXPECT_TRUE(command(kExitCommand));
+    EXPECT_FALSE(loop_state.finished);
+    EXPECT_EQ(t::pending_responders(), 0);
 }
 
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
