@@ -234,6 +234,12 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     EXPECT_FALSE(renew_model_estimate);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
     EXPECT_EQ(pick_file.CALCFLAG.size(), 6u);
+
+    // The new spread is not saved: Exit asks, and Cancel keeps the program.
+    t::answer_dialog(kSaveChangesDialog, 2);
+    EXPECT_TRUE(command(kExitCommand));
+    EXPECT_FALSE(loop_state.finished);
+    EXPECT_EQ(t::pending_responders(), 0);
 }
 
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
@@ -650,6 +656,49 @@ TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
     ASSERT_TRUE(command(kCreate));
     set_dialog_wait_hook(nullptr);
     EXPECT_TRUE(snapshot() == before);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A three-record SEG-Y file: the record question of the integer dialog in
+// both passes; the record chosen is the one imported.
+TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
+    start_empty();
+    const std::string three = work + "/three.sgy";
+    const std::string other = work + "/other.sgy";
+    for (int r = 1; r <= 3; ++r) {
+        SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
+        place_shot(sr, 100.0f * r);
+        int status = 0;
+        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        ASSERT_EQ(status, 0);
+    }
+    write_segy(import_record(6, 50, 1.0f, 0.0f, 5.0f), other);
+
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({three, other});
+    std::vector<int> offered;
+    for (int pass = 0; pass < 2; ++pass)
+        t::answer_dialog(kIntegerQuestionDialog, 1, [&offered] {
+            int v = 0;
+            WDialogGetInteger(kIntegerValueField, v);
+            offered.push_back(v);
+            WDialogPutInteger(kIntegerValueField, 2);
+        });
+    ASSERT_TRUE(command(kCreate));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], 1);  // a fresh start: record 1 first
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    EXPECT_EQ(pick_file.SHOTS[0].SHOTX, 200.0f);
+    EXPECT_EQ(pick_file.SHOTS[0].IRECORD, 2);
+    EXPECT_EQ(pick_file.SHOTS[0].IFILEKIND, 3);
+    EXPECT_EQ(pick_file.SHOTS[1].NGEO, 6);
+    EXPECT_EQ(pick_file.NGEOMAX, 6);
 }
 
 }  // namespace
