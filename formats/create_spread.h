@@ -69,7 +69,6 @@ inline constexpr int kImportStatusField = 1213;
 inline constexpr int kImportProgressBar = 1203;
 
 // Texts the import shows.
-inline constexpr std::string_view kNewSpreadName = "new *";
 inline constexpr std::string_view kCountingFiles = "Counting Files...";
 inline constexpr std::string_view kImportingFiles = "Importing Files...";
 inline constexpr std::string_view kFileNotFoundCount = "File not found: ";

@@ -33,7 +33,6 @@ inline constexpr std::string_view kDataArrayFull = " DATA ARRAY FULL AT LINE ";
 inline constexpr std::string_view kPrematureEnd = "PREMATURE END OF FILE AT LINE ";
 inline constexpr std::string_view kNoDataFound = "NO DATA FOUND";
 inline constexpr std::string_view kCannotAllocateGrmio = "CANNOT ALLOCATE ARRAYS IN GRMIO";
-inline constexpr std::string_view kNewSpreadName = "new *";
 
 // The fixed lines of the layout.
 inline constexpr std::string_view kMavrelHeaderPattern = "(5X,A8,2X,A4,5F10.3,A8)";

@@ -15,6 +15,7 @@
 #include "model/forward.h"
 #include "model/inversion.h"
 #include "reports/grm_grid.h"
+#include "reports/mavrel.h"
 #include "reports/report.h"
 #include "reports/xyz_results.h"
 #include "shell/grm_hooks.h"
@@ -109,6 +110,11 @@ void install_import_hooks() {
         return status;
     };
     hooks.pick_record = [](SHOTREC& sr) { return import_pick_traces(sr); };
+    hooks.read_mavrel = [](PICKFILE& pf, LAYERMODEL& model) {
+        int status = 0;
+        GRMIO(pf, model, "READ      ", status, false);
+        return status;
+    };
     set_import_hooks(std::move(hooks));
 }
 

@@ -40,6 +40,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/logical.h"
@@ -278,6 +279,10 @@ namespace tv {
 inline constexpr float kNoGeoMin = 1.0e20f;  // GEOMIN of a shot without geophones
 inline constexpr float kNoGeoMax = -1.0e20f; // GEOMAX of a shot without geophones
 inline constexpr float kNoDelay = 1.0e20f;   // DELAY not known (shot headers of layout version 1)
+
+// The name of a spread that was never saved: the "*" makes the next Save
+// ask for a file name.
+inline constexpr std::string_view kNewSpreadName = "new *";
 inline constexpr float kNoPlan = 1.0e30f;    // XLIM1, XLIM2 not given
 
 // Sizes of the two stored header images.

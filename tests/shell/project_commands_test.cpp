@@ -22,6 +22,7 @@
 #include "grm/section.h"
 #include "library/binary_file.h"
 #include "reports/grm_grid.h"
+#include "reports/mavrel.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "storage/project_file.h"
@@ -656,6 +657,48 @@ TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
     ASSERT_TRUE(command(kCreate));
     set_dialog_wait_hook(nullptr);
     EXPECT_TRUE(snapshot() == before);
+}
+
+// A MAVREL GRM data file through the wizard's third choice replaces the
+// spread with the file's shots; Append cannot choose it.
+TEST_F(ProjectCommands, MavrelFileThroughTheWizard) {
+    start_empty();
+    const std::string csv = work + "/times.csv";
+    std::ofstream(csv, std::ios::binary)
+        << "Shot,Shot Station,Geophone Station,Time (s)\r\n"
+        << "1,0,10,0.010\r\n1,0,20,0.020\r\n2,30,10,0.015\r\n2,30,20,0.005\r\n";
+    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1212); });
+    t::answer_file(csv);
+    set_dialog_wait_hook(steps({[](int) {
+        t::click_button(134, 1315);
+        t::click_button(134, 1);
+    }}));
+    ASSERT_TRUE(command(kCreate));
+    set_dialog_wait_hook(nullptr);
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    const std::string grm = work + "/line.GRM";
+    t::answer_file(grm);
+    int status = 9;
+    GRMIO(pick_file, tv::layer_model, "Write     ", status, false);
+    ASSERT_EQ(status, 0);
+    const PICKFILE written = pick_file;
+
+    start_empty();
+    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1210); });
+    t::answer_file(grm);
+    ASSERT_TRUE(command(kCreate));
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(pick_file.SHOTS[s].SHOTX, written.SHOTS[s].SHOTX);
+        ASSERT_EQ(pick_file.SHOTS[s].NGEO, written.SHOTS[s].NGEO);
+        for (int g = 0; g < written.SHOTS[s].NGEO; ++g) {
+            EXPECT_EQ(pick_file.SHOTS[s].OFFSETS[g], written.SHOTS[s].OFFSETS[g]);
+            EXPECT_NEAR(pick_file.SHOTS[s].TRTIMES[g], written.SHOTS[s].TRTIMES[g], 1.0e-4f);
+        }
+    }
+    EXPECT_TRUE(loop_state.LLOADED);
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(model_violations(tv::layer_model).empty());
 }
 
 }  // namespace
