@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogs/model_dialogs.h"
+#include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
@@ -140,6 +141,7 @@ int start_program_with(std::string_view given) {
 
     // Hooks the lower folders call.
     install_segy_integer_question();
+    install_shot_header_dialogs();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     InversionView view;
