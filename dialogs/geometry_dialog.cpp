@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/dialog_shown_hook.h"
+#include "dialogs/dialog_loop.h"
 #include "kit/kit.h"
 
 namespace {
@@ -128,12 +128,11 @@ void CREATEGEOMETRY(int n, float* x, const float* offline, float& spacing, int& 
     if (spacing > 0.0f) WDialogPutReal(kSpacingField, spacing);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-    dialog_shown(kGeometryDialog);
 
     for (;;) {
         int type = 0;
         WinMessage msg;
-        WMessage(type, msg);
+        tv::next_dialog_message(kGeometryDialog, type, msg);
         if (msg.win != kGeometryDialog) continue;
         if (type == MSG_FIELD_CHANGED) {
             if (msg.value2 == kConstantSpacingRadio || msg.value2 == kSymmetricRadio ||

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "dialogs/dialog_shown_hook.h"
+#include "dialogs/dialog_loop.h"
 #include "dialogs/geometry_dialog.h"
 #include "dialogs/simple_dialogs.h"
 #include "formats/segy.h"
@@ -242,12 +242,11 @@ void HeaderEditor::open() {
 
 int HeaderEditor::run() {
     open();
-    tv::dialog_shown(dialog_);
     int result = 2;
     for (;;) {
         int type = 0;
         WinMessage msg;
-        WMessage(type, msg);
+        tv::next_dialog_message(dialog_, type, msg);
         if (msg.win != dialog_) continue;
         if (type == MSG_FIELD_CHANGED) {
             if (msg.value2 == tv::kGeophoneGrid) {
@@ -534,12 +533,11 @@ void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
     if (format == 3) WDialogPutRadioButton(kShortFormatRadio);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-    dialog_shown(kShortHeaderDialog);
     status = -1;
     for (;;) {
         int type = 0;
         WinMessage msg;
-        WMessage(type, msg);
+        tv::next_dialog_message(kShortHeaderDialog, type, msg);
         if (type != MSG_PUSH_BUTTON || msg.win != kShortHeaderDialog) continue;
         if (msg.value1 == kCancel || msg.value1 == 0) break;
         if (msg.value1 != kOk) continue;

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "dialogs/dialog_shown_hook.h"
+#include "dialogs/dialog_loop.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
@@ -31,11 +31,11 @@ void unload(int dialog) {
 
 // Waits for the next message of `dialog`: a push button (its number, 0 for
 // the close box) or a field change (the field left in `left`, -1 returned).
-int next_dialog_message(int dialog, int& left) {
+int wait_for_dialog(int dialog, int& left) {
     for (;;) {
         int type = 0;
         WinMessage msg;
-        WMessage(type, msg);
+        tv::next_dialog_message(dialog, type, msg);
         if (msg.win != dialog) continue;
         if (type == MSG_PUSH_BUTTON) return msg.value1;
         if (type == MSG_FIELD_CHANGED) {
@@ -101,11 +101,10 @@ void PADTRACESDLG(float& value, int& add, int& choice, int current, bool& flag, 
     WDialogPutRadioButton(choice > 1 ? kPadChoiceSecond : kPadChoiceFirst);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-    dialog_shown(kPadTracesDialog);
     status = -1;
     for (;;) {
         int left = 0;
-        const int button = next_dialog_message(kPadTracesDialog, left);
+        const int button = wait_for_dialog(kPadTracesDialog, left);
         WDialogSelect(kPadTracesDialog);
         if (button < 0) {
             if (left == kPadAddField) {
@@ -148,11 +147,10 @@ void CORRELATEDLG(int& reference, int& first, int& last, int ntraces, int& windo
     if (ms > 0.0f) WDialogPutReal(kCorrelateMillisecondsField, ms);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-    dialog_shown(kCorrelateDialog);
     status = -1;
     for (;;) {
         int left = 0;
-        const int button = next_dialog_message(kCorrelateDialog, left);
+        const int button = wait_for_dialog(kCorrelateDialog, left);
         WDialogSelect(kCorrelateDialog);
         if (button < 0) {
             if (left == kCorrelateSamplesField) {
