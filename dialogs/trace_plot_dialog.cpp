@@ -53,7 +53,7 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
         } else {
             tp.IFIRSTTR = tp.ILASTTR = 0;
         }
-        tp.AGCLEN *= 0.01f;
+        tp.AGCLEN /= 100.0f;  // the percentage back as a fraction: 30 gives 0.3 exactly
         status = 0;
     }
     WDialogSelect(kTracePlotDialog);
