@@ -4,6 +4,7 @@
 
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/model_dialogs.h"
+#include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_output_dialogs.h"
 #include "formats/import.h"
@@ -167,6 +168,7 @@ int start_program_with(std::string_view given) {
     // Hooks the lower folders call.
     install_segy_integer_question();
     install_trace_output_dialogs();
+    install_shot_header_dialogs();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     install_import_hooks();
