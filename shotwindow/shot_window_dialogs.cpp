@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "library/message_box.h"
+#include "shotwindow/message_sink.h"
+
 namespace tv {
 
 namespace {
@@ -11,7 +14,16 @@ ShotWindowDialogs& table() {
     static ShotWindowDialogs dialogs;
     return dialogs;
 }
+class WinmsgSink : public MessageSink {
+public:
+    void message(std::string_view text) override { WINMSG(text); }
+};
 }  // namespace
+
+MessageSink& winmsg_sink() {
+    static WinmsgSink sink;
+    return sink;
+}
 
 ShotWindowDialogs& shot_window_dialogs() { return table(); }
 void set_shot_window_dialogs(ShotWindowDialogs dialogs) { table() = std::move(dialogs); }
