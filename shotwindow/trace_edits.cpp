@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "library/message_box.h"
 #include "shotwindow/shot_window_dialogs.h"
 
 namespace {
@@ -34,11 +33,6 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-class BoxSink : public tv::MessageSink {
-public:
-    void message(std::string_view text) override { WINMSG(text); }
-};
 
 // The new path of one shot, or "" when its path has no folder part.
 std::string repaired(const std::string& path, std::string_view folder) {
@@ -170,8 +164,7 @@ void REMOVESR(SHOTREC& sr, int ask) {
         if (status != 0) return;
         remembered_request = rq;
     }
-    BoxSink box;
-    tv::remove_traces(sr, rq, box);
+    tv::remove_traces(sr, rq, tv::winmsg_sink());
 }
 
 void FINDSR(PICKFILE& pf, int shot, int& status) {
@@ -190,7 +183,6 @@ void FINDSR(PICKFILE& pf, int shot, int& status) {
     WDialogPutRadioButton(remembered_find.scope == 2 ? kAllFilesRadio : kThisFileRadio);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
 
-    BoxSink box;
     for (;;) {
         int type = 0;
         WinMessage msg;
@@ -212,7 +204,7 @@ void FINDSR(PICKFILE& pf, int shot, int& status) {
             remembered_find.new_path = tv::folder_with_separator(typed);
             remembered_find.scope = scope;
             // A path that does not fit keeps the dialog up with what was typed.
-            if (tv::repair_shot_paths(pf, shot, scope, remembered_find.new_path, box) != 0) {
+            if (tv::repair_shot_paths(pf, shot, scope, remembered_find.new_path, tv::winmsg_sink()) != 0) {
                 WDialogSelect(kFindDialog);
                 continue;
             }
