@@ -142,6 +142,7 @@ int start_program_with(std::string_view given) {
     install_segy_integer_question();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
+    install_shot_window_hooks();
     InversionView view;
     view.model = [](AXISREC& bdaxes, PICKFILE& pf, LAYERMODEL& model) {
         PLOTBODIES(bdaxes, model);

@@ -9,6 +9,9 @@
 // What is kept here is only what the window remembers from one message to
 // the next. One instance for the run, shot_window, with a reset for tests.
 
+#include <functional>
+#include <string>
+
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
@@ -78,6 +81,13 @@ struct ShotWindowState {
     bool saved_zoom = false;
     bool saved_pick_window = false;
     bool drag_pick_window_saved = false;
+    // The press that began the current click or drag (relative units, ms),
+    // its button (0 none) and window.
+    int press_x = 0, press_y = 0, press_time = 0, press_button = 0, press_window = 0;
+    // The last pointer position of a drag.
+    int drag_x = 0, drag_y = 0;
+    // The trace the trace popup was opened on.
+    int popup_trace = 0;
 
     // The window holds a record it can draw.
     bool has_traces(const SHOTREC& record) const {
@@ -86,6 +96,52 @@ struct ShotWindowState {
 };
 
 extern ShotWindowState shot_window;
+
+// The output options Export and a SEG-Y Save Traces share for the run: the
+// sample format code (0 at start), most significant byte first and EBCDIC
+// text header; and the last name Export wrote.
+struct TraceOutputOptions {
+    int format = 0;
+    bool msb_first = false;
+    bool ebcdic = false;
+    std::string export_name;
+};
+extern TraceOutputOptions trace_output_options;
+
+// The magnified pick window and the flat-layer refraction window as the shot
+// window reaches them; the program installs the routines at start-up. Empty
+// members do nothing (the window then has no readout, no magnified view and
+// no refraction fit).
+struct PickWindowCalls {
+    // The readout under the pointer (x, y relative units), or at (u, t) as
+    // given when convert is false; convert comes back true.
+    std::function<void(int x, int y, float& u, float& t, SHOTREC& record, AXISREC& axes,
+                       TRPARMS& parms, int& trace, int& sample, float& distance, bool& convert)>
+        trace_odometer;
+    // Draws or follows the magnified view of trace/sample with its
+    // cross-hair at (u, t); opens the window when closed.
+    std::function<void(SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample,
+                       float u, float t)>
+        window_pick;
+    // Removes the marker from the traces and closes the magnified view.
+    std::function<void()> close_pick_window;
+    // Fits the refraction window again to the travel-time copy (only while
+    // it is open).
+    std::function<void(SHOTTIMES& times)> refresh_refraction;
+    // The magnified pick window's commands (Pick Window, Enlarge, Contract,
+    // Gain Up, Gain Down) and the shot window's record edits (Shot Header,
+    // Flip Shot, Remove Traces): true when the routine took the command.
+    std::function<bool(ShotWindowRecords& r, int id)> pick_window_command;
+    std::function<bool(ShotWindowRecords& r, int id)> edit_command;
+};
+PickWindowCalls& pick_window_calls();
+
+// The calls through the table (nothing when a member is empty).
+void shot_trace_odometer(int x, int y, SHOTREC& record, AXISREC& axes, TRPARMS& parms,
+                         float& distance);
+void shot_window_pick(SHOTREC& record, TRPARMS& parms, AXISREC& axes);
+void shot_close_pick_window();
+void refresh_refraction_window(SHOTTIMES& times);
 
 // Everything back to the start values (the travel-time copy released).
 void reset_shot_window();

@@ -72,4 +72,6 @@ void shot_mark_project_changed() {
     if (table().mark_project_changed) table().mark_project_changed();
 }
 
+bool shot_main_assign_mode() { return table().assign_mode ? table().assign_mode() : false; }
+
 }  // namespace tv

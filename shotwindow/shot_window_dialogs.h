@@ -42,6 +42,8 @@ struct ShotWindowDialogs {
     // project as changed.
     std::function<void()> redraw_main_window;
     std::function<void()> mark_project_changed;
+    // The main window is in its layer-assignment mode.
+    std::function<bool()> assign_mode;
 };
 
 // The installed table (empty members until the program installs them).
@@ -64,4 +66,5 @@ void shot_colour_dialog(int& status);
 void shot_seg2_output_dialog(int& format, bool& msb_first, int& status);
 void shot_redraw_main_window();
 void shot_mark_project_changed();
+bool shot_main_assign_mode();
 }  // namespace tv
