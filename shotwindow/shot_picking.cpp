@@ -197,8 +197,12 @@ int shot_window_key_press(ShotWindowRecords r, const WinMessage& msg) {
     if (key == KEY_PAD_PLUS) key = '+';
     if (key == KEY_PAD_MINUS) key = '-';
     switch (key) {
-        case 'N': return 40058;
-        case 'P': return 40059;
+        case 'N':
+            next_previous_shot(r, 1, true);
+            return 0;
+        case 'P':
+            next_previous_shot(r, -1, true);
+            return 0;
         case 'E': return 40090;
         case 'C': return 40036;
         case '+': return 40011;
