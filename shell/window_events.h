@@ -34,6 +34,8 @@ ShotWindowRecords shot_records();
 bool from_shot_window();
 // Installs the shot window's dialogs and services (start-up).
 void install_shot_window_hooks();
+// Find Shot Records: asks for the shot index and repairs its path.
+void find_shot_records();
 // Hides the shot window's key-help panel when it is shown.
 void hide_shot_key_help();
 
