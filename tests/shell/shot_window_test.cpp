@@ -91,9 +91,11 @@ TEST_F(ShotWindowTest, CursorKeysKeepToTheirBoundsAndSnapToPicks) {
 TEST_F(ShotWindowTest, SpaceWritesTheCursorSampleAndZeroClearsThePick) {
     TV_SHOT_WINDOW_OPEN();
     tv::ShotCursor& c = tv::shot_window.cursor;
-    c.trace = 5;
     for (int sample : {321, 0}) {
+        c.trace = 5;
+        c.position = 5.0f;
         c.sample = sample;
+        c.time = static_cast<float>(sample) * shot_record.DT + shot_record.DELAY;
         key(' ');
         EXPECT_EQ(shot_record.IBPICK[4], sample);
     }
@@ -130,6 +132,76 @@ TEST_F(ShotWindowTest, AClickPicksAtItsTimeOnlyOnATraceAndOnlyWhenShort) {
     point_of(shot_record.GEOLOC[1], t, x, y);
     click(1, x, y);
     EXPECT_NEAR(shot_record.IBPICK[1], 400, 2);
+}
+
+TEST_F(ShotWindowTest, AGuideLineDraggedOverTracesPicksThemAndMarksTheRecordChanged) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> before(shot_record.IBPICK.begin(), shot_record.IBPICK.begin() + 24);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    point_of(5.0f, 10.0f, x1, y1);
+    point_of(12.0f, 40.0f, x2, y2);
+    mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+    mouse(MSG_MOUSE_MOVE, 0, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
+    EXPECT_TRUE(tv::shot_window.guide_line);
+    EXPECT_TRUE(loop_state.LRUBBERLINE);
+    mouse(MSG_MOUSE_MOVE, 0, x2, y2, 1400);
+    mouse(MSG_MOUSE_UP, 1, x2, y2, 1500);
+    EXPECT_FALSE(tv::shot_window.guide_line);
+    EXPECT_FALSE(shot_record.LPICKSAVED);
+    int changed = 0;
+    for (int j = 1; j <= 24; ++j) {
+        if (j >= 5 && j <= 12)
+            changed += shot_record.IBPICK[j - 1] != before[j - 1];
+        else
+            EXPECT_EQ(shot_record.IBPICK[j - 1], before[j - 1]) << "trace " << j;
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(ShotWindowTest, PickBreaksWhileOpenSendsTheShownPicksFirst) {
+    TV_SHOT_WINDOW_OPEN();
+    key('N');
+    ASSERT_EQ(current_shot, 2);
+    tv::shot_window.cursor = {6, 444, 6.0f, 444.0f * shot_record.DT + shot_record.DELAY};
+    key(' ');
+    command(40091);
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[1].TRTIMES[5], 444.0f * 0.125f);
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+}
+
+TEST_F(ShotWindowTest, PropertiesRescaleOnlyWhenThePlacementChanges) {
+    TV_SHOT_WINDOW_OPEN();
+    struct Case {
+        bool position, vertical;
+        float clip;
+        bool rescaled;
+    };
+    // From by number, vertical, clip 2.
+    const Case cases[] = {
+        {false, true, 2.0f, false},  // nothing changed
+        {false, true, 3.0f, false},  // clip by number: no rescale
+        {true, true, 2.0f, true},    // by position
+        {false, false, 2.0f, true},  // horizontal display
+    };
+    for (const Case& c : cases) {
+        trace_parms.LGEOPOS = false;
+        trace_parms.LVERTICAL = true;
+        trace_parms.TRCLIP = 2.0f;
+        shot_command(40018);
+        TRAXES.XSTART += 1.0f;  // a view of our own that a rescale replaces
+        const float start = TRAXES.XSTART;
+        t::answer_dialog(101, 1, [&] {
+            WDialogPutRadioButton(c.position ? 1024 : 1023);
+            WDialogPutCheckBox(1001, c.vertical ? 1 : 0);
+            WDialogPutReal(1016, c.clip);
+        });
+        shot_command(40010);
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(trace_parms.LGEOPOS, c.position);
+        EXPECT_EQ(TRAXES.XSTART != start, c.rescaled)
+            << c.position << c.vertical << c.clip;
+    }
 }
 
 TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) {
