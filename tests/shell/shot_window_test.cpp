@@ -424,3 +424,35 @@ TEST_F(ShotWindowTest, TheReducedFormCarriesItsOwnMenuAndToolbar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture of shot 2003 in a window of a fixed size against the reference
+// image (checked by eye when it was made; exact afterwards). With
+// TARNOVAL_WRITE_REFERENCE set the grab replaces the reference instead.
+TEST_F(ShotWindowTest, Shot2003LooksAsItsReferencePicture) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(make_spread());
+    GEOM_SHOTWINDOW = WINDOWGEOM{20, 20, 1000, 700, 1};
+    trace_parms = TRPARMS{};
+    int shot = 3, status = 0;
+    WINDOWSR(pick_file, shot_record, layer_model, shot, TRAXES, trace_parms, true, false, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(settle());
+    const std::string reference = tv::test::fixture_path("shotwindow/shot_2003.png");
+    const std::string grab = work + "/shot_2003.png";
+    ASSERT_TRUE(t::grab_surface_png(shot_window(), grab));
+    if (std::getenv("TARNOVAL_WRITE_REFERENCE")) {
+        std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
+        std::filesystem::copy_file(grab, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    std::vector<int> want, got;
+    ASSERT_TRUE(t::read_png(reference, w1, h1, want)) << reference;
+    ASSERT_TRUE(t::read_png(grab, w2, h2, got));
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    EXPECT_TRUE(want == got) << "the picture differs from " << reference << " (grab: " << grab << ")";
+}
+
+}  // namespace
