@@ -456,3 +456,45 @@ TEST_F(ShotWindowTest, Shot2003LooksAsItsReferencePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, OtherShotsCurvesAreTheReviewedUnmaskedOnesOnly) {
+    TV_SHOT_WINDOW_OPEN();
+    pick_file.SHOTS[1].LPICKED = true;                                  // drawn
+    pick_file.SHOTS[2].LPICKED = true;
+    pick_file.SHOTS[2].LSHOTMASK = true;                                // masked: not drawn
+    pick_file.SHOTS[0].LPICKED = true;                                  // the shown shot: not drawn
+    display_flags.LViewMask = false;
+    auto curves = [&] {
+        int n = 0;
+        for (const t::DrawPrimitive& p : t::journal(shot_window()))
+            if (p.kind == "line" && p.colour == 0 && p.values.size() >= 2 * 24) ++n;
+        return n;
+    };
+    t::start_journal(shot_window());
+    key('O');
+    EXPECT_TRUE(display_flags.LOtherTT);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), 40163).checked);
+    EXPECT_EQ(curves(), 1);
+    display_flags.LViewMask = true;
+    t::start_journal(shot_window());
+    shot_command(40018);
+    EXPECT_EQ(curves(), 2);
+    t::start_journal(shot_window());
+    key('O');
+    EXPECT_EQ(curves(), 0);
+    t::stop_journal(shot_window());
+}
+
+TEST_F(ShotWindowTest, ExposeRedrawsAndLaysOutTheStatusBar) {
+    TV_SHOT_WINDOW_OPEN();
+    t::start_journal(shot_window());
+    serve(MSG_EXPOSE, shot_window());
+    EXPECT_FALSE(t::journal(shot_window()).empty());
+    const std::vector<int> widths = t::status_widths(shot_window());
+    EXPECT_EQ(widths, (std::vector<int>{1500, 1500, 1200, 1200, 5000}));
+    t::stop_journal(shot_window());
+}
+
+}  // namespace
