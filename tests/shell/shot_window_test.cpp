@@ -498,3 +498,60 @@ TEST_F(ShotWindowTest, ExposeRedrawsAndLaysOutTheStatusBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstForExport) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    const std::string path = work + "/small.sgy";
+    std::filesystem::copy_file(tv::test::testdata_path("segy/small.sgy"), path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    pick_file = PICKFILE{};
+    pick_file.NSHOTS = 1;
+    pick_file.GEOSPACE = 1.0f;
+    pick_file.SHOTS.resize(1);
+    pick_file.CALCFLAG.assign(1, Logical(false));
+    SHOTTIMES& shot = pick_file.SHOTS[0];
+    shot.SRFILE = path;
+    shot.IFILEKIND = 3;
+    shot.IMPCHOICE = 6;
+    shot.IRECORD = 1;
+    shot.DELAY = 1.0e10f;
+    loop_state.LLOADED = true;
+    command(40091);
+    ASSERT_TRUE(window_open(child_windows.IWINSHOT));
+    trace_output_options = TraceOutputOptions{};
+    t::answer_message_box(MB_RESULT_OK);  // replace the trace file
+    shot_command(40116);
+    EXPECT_TRUE(trace_output_options.ebcdic);
+    EXPECT_TRUE(trace_output_options.msb_first);
+    // Export starts from them: they are the options the SEG-Y output dialog
+    // is given.
+    EXPECT_EQ(trace_output_options.format, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, APointClickSendsTheShownPicksAndMovesOnlyAfterAGoodRead) {
+    TV_SHOT_WINDOW_OPEN();
+    // A map that puts geophone 3 of shot 4 on trace 20: the cursor follows
+    // the map, not the geophone's number.
+    pick_file.SHOTS[3].MapLoc[2] = 20;
+    tv::shot_window.cursor = {2, 333, 2.0f, 333.0f * shot_record.DT + shot_record.DELAY};
+    key(' ');
+    shot_window_point_click(shot_records(), 4, 3);
+    EXPECT_EQ(current_shot, 4);
+    EXPECT_EQ(tv::shot_window.cursor.trace, 20);
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 333.0f * 0.125f);
+    EXPECT_TRUE(pick_file.SHOTS[0].LPICKED);
+    // A shot whose file is gone: the window stays on shot 4.
+    std::filesystem::remove(data + "/2005.dat");
+    t::answer_message_box(MB_RESULT_OK);
+    shot_window_point_click(shot_records(), 5, 1);
+    EXPECT_EQ(current_shot, 4);
+    EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2004");
+}
+
+}  // namespace
