@@ -263,7 +263,9 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     SHOTREC fresh;
     int file_record = st.IRECORD;
     int read_status = 0;
+    WCursorShape(1);
     IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
+    WCursorShape(0);
     if (read_status != 0) {
         int ignored = 0;
         DEALLOCSR(fresh, ignored);
