@@ -152,8 +152,11 @@ std::string_view import_title(int choice) {
     return choice == 6 ? kSegyFilesTitle : kTraceFilesTitle;
 }
 
-int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::string_view units,
-               const std::vector<std::string>& files, ImportMonitor* monitor) {
+namespace {
+
+int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
+                  std::string_view units, const std::vector<std::string>& files,
+                  ImportMonitor* monitor) {
     SilentMonitor silent;
     ImportMonitor& m = monitor ? *monitor : silent;
 
@@ -269,6 +272,23 @@ int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::st
     int status = 0;
     MAKETOPO(pf, model, create, status);
     return 0;
+}
+
+}  // namespace
+
+int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::string_view units,
+               const std::vector<std::string>& files, ImportMonitor* monitor) {
+    // The shots are handed over last, without allocating, so memory running
+    // out anywhere before leaves the spread as it was.
+    try {
+        return import_passes(pf, model, create, choice, units, files, monitor);
+    } catch (const std::bad_alloc&) {
+        try {
+            WINMSG(kImportAllocFailed);
+        } catch (const std::bad_alloc&) {
+        }
+        return -1;
+    }
 }
 
 }  // namespace tv

@@ -195,6 +195,8 @@ void transfer_synthetic() {
 
 bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
     if (shot.IRECORD > 1) return true;
+    // A file that is gone holds no other record to lose.
+    if (!IOsFileExists(file)) return false;
     SHOTREC scratch;
     int records = 0;
     int status = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -352,6 +353,60 @@ TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {
     }}));
     ASCIIIN(pf, model, status);
     EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AsciiImport, ReadOnlyFilesImport) {
+    const std::string f = path("locked.txt");
+    spit(f, "1 0 1 2\n1 0 2 3\n");
+    std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    t::answer_file(f);
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) { t::click_button(134, 1); }}));
+    int status = 9;
+    ASCIIIN(pf, model, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(summary(pf), "1@0: 1/2 2/3\n");
+    EXPECT_EQ(pf.PFNAME, "locked");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AsciiImport, PreviewLinesAndTheProgressDialogsCancel) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "1 0 " + std::to_string(i) + " 2.5\r\n";
+    text += "1 0 3000 2.5";  // no line end
+    ASSERT_GT(text.size(), 35767u);
+    const std::string f = path("long.txt");
+    spit(f, text);
+    int sc = 1, pc = 2, gc = 3, tc = 4, start = 0, stop = 0, lines = 0, status = 9;
+    bool exclude = false, seconds = false;
+    tv::set_dialog_wait_hook(tv::test::steps({[&](int) {
+        std::string expected = text.substr(0, 35767);
+        std::erase(expected, '\r');
+        while (expected.back() == ' ') expected.pop_back();
+        EXPECT_TRUE(t::dialog_field(134, 1043).text == expected);
+        t::click_button(134, 1);
+    }}));
+    GTCOLSFAF(sc, pc, gc, tc, start, stop, exclude, seconds, f, lines, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lines, 3000);
+
+    // Cancel in the progress dialog: the spread stays as it was.
+    old_records(pf, model);
+    t::answer_file(f);
+    tv::set_dialog_wait_hook(tv::test::steps({[](int) {
+        t::click_button(134, 1);
+        t::post_push_button(135, 2);
+    }}));
+    ASCIIIN(pf, model, status);
+    EXPECT_EQ(status, 1);
+    expect_unchanged();
+    EXPECT_FALSE(t::dialog_loaded(135));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "storage/trace_file.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/import_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -396,6 +397,53 @@ TEST_F(CreateSpread, BinaryTraceFilesWithoutAnIntervalAreAskedForIt) {
     EXPECT_EQ(offered[0], 0.0f);
     EXPECT_EQ(offered[1], 0.0f);
     EXPECT_EQ(offered[2], 0.5f);
+}
+
+TEST_F(CreateSpread, AnAllocationFailureLeavesTheOldSpreadAsItWas) {
+    SHOTREC sr = import_record(3, 12, 0.5f, 0.0f, 2.0f);
+    place_shot(sr, 9.0f);
+    write_seg2(sr, path("one.sg2"));
+    old_spread();
+    const PICKFILE before = pf;
+    const LAYERMODEL model_before = model;
+    // Each allocation of the run in turn fails: the import either completes
+    // or leaves the spread, its name, its flag and the topography unchanged.
+    int refused = 0, alloc_message = 0;
+    const std::vector<std::string> files{path("one.sg2")};
+    for (int k = 1; k <= 5000; ++k) {
+        SCOPED_TRACE(k);
+        pf = before;
+        model = model_before;
+        boxes.texts.clear();
+        boxes.arm(4);
+        int status = 0;
+        bool fired = false;
+        {
+            tv::test::FailAllocation fail(k, 64);
+            status = tv::run_import(pf, model, false, 1, "(m)", files, nullptr);
+            fired = fail.fired();
+        }
+        if (!fired) {
+            EXPECT_EQ(status, 0);
+            break;
+        }
+        if (status == 0) {
+            EXPECT_EQ(pf.NSHOTS, 3);
+            continue;
+        }
+        ++refused;
+        for (const std::string& t : boxes.texts) alloc_message += t == tv::kImportAllocFailed;
+        EXPECT_EQ(pf.NSHOTS, 2);
+        ASSERT_EQ(pf.SHOTS.size(), 2u);
+        EXPECT_EQ(pf.SHOTS[1].OFFSETS, before.SHOTS[1].OFFSETS);
+        EXPECT_EQ(pf.CALCFLAG.size(), 2u);
+        EXPECT_EQ(pf.PFNAME, before.PFNAME);
+        EXPECT_EQ(pf.NGEOMAX, before.NGEOMAX);
+        EXPECT_TRUE(pf.LSAVED);
+        EXPECT_EQ(model.XTOPO, model_before.XTOPO);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(alloc_message, 0);  // the enlargement of the spread among them
 }
 
 TEST(CreateSpreadChoices, GreyedChoicesAndFileDialogTexts) {

@@ -112,6 +112,15 @@ TEST_F(TopographyImport, VerticesFollowTheSurface) {
     EXPECT_TRUE(m.map_coordinates);
     ASSERT_EQ(read("10 5 700 900\n", true, m, {1, 0, 4, 2, 0, 0}), 0);
     EXPECT_FALSE(m.map_coordinates);
+    // Appended to two or more points, a heading ends the reading at once,
+    // unless the start row skips it.
+    LAYERMODEL two = model_over({0, 20}, {1, 2});
+    expect_boxes(1);
+    EXPECT_EQ(read("Inline Elevation\n5 5\n", false, two), -1);
+    EXPECT_EQ(messages().back(), "No topography values found");
+    EXPECT_EQ(two.NTOPO, 2);
+    ASSERT_EQ(read("Inline Elevation\n5 5\n", false, two, {1, 0, 0, 2, 2, 0}), 0);
+    EXPECT_EQ(head(two.XTOPO, 3), (std::vector<float>{0, 5, 20}));
 }
 
 TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {

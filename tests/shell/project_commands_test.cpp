@@ -13,6 +13,7 @@
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/simple_dialogs.h"
 #include "formats/create_spread.h"
+#include "formats/flat_files.h"
 #include "formats/import.h"
 #include "formats/import_settings.h"
 #include "formats/seg2.h"
@@ -24,6 +25,7 @@
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "storage/project_file.h"
+#include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/shell/program_fixture.h"
 
@@ -232,6 +234,12 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     EXPECT_FALSE(renew_model_estimate);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
     EXPECT_EQ(pick_file.CALCFLAG.size(), 6u);
+
+    // The new spread is not saved: Exit asks, and Cancel keeps the program.
+    t::answer_dialog(kSaveChangesDialog, 2);
+    EXPECT_TRUE(command(kExitCommand));
+    EXPECT_FALSE(loop_state.finished);
+    EXPECT_EQ(t::pending_responders(), 0);
 }
 
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
@@ -597,6 +605,100 @@ TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
     EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
     EXPECT_EQ(reread(file).TRACES(1, 1), 9.0f);
     EXPECT_FALSE(fs::exists(work + "/C:\\SURVEY\\found.sg2"));
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The multiple-shot ASCII choice through the wizard page and the column
+// dialog, and a Cancel in that dialog.
+TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
+    start_empty();
+    const std::string file = work + "/times.csv";
+    std::ofstream(file, std::ios::binary)
+        << "Shot,Shot Station,Geophone Station,Time (s)\r\n"
+        << "1,0,10,0.010\r\n1,0,20,0.020\r\n2,30,10,0.015\r\n2,30,20,0.005\r\n";
+    auto wizard = [] {
+        t::answer_dialog(kImportFormatDialog, 1, [] {
+            t::click_button(kImportFormatDialog, 1212);
+            t::click_button(kImportFormatDialog, 1128);
+        });
+    };
+    wizard();
+    t::answer_file(file);
+    set_dialog_wait_hook(steps({[](int dialog) {
+        ASSERT_EQ(dialog, 134);
+        t::click_button(134, 1315);  // seconds
+        t::click_button(134, 1);
+    }}));
+    ASSERT_TRUE(command(kCreate));
+    set_dialog_wait_hook(nullptr);
+    EXPECT_EQ(import_choice, 5);
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    EXPECT_EQ(pick_file.SHOTS[1].SHOTX, 30.0f);
+    EXPECT_EQ(pick_file.SHOTS[0].TRTIMES[1], 20.0f);
+    EXPECT_EQ(pick_file.UNITS, "(ft)");
+    EXPECT_EQ(plot_units, "(ft)");
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(t::window_title(0), loaded_title());
+    EXPECT_TRUE(model_violations(tv::layer_model).empty());
+
+    // A Cancel in the column dialog leaves this spread as it is.
+    pick_file.LSAVED = true;
+    const std::string before = snapshot();
+    wizard();
+    t::answer_file(file);
+    set_dialog_wait_hook(steps({[](int) { t::click_button(134, 2); }}));
+    ASSERT_TRUE(command(kCreate));
+    set_dialog_wait_hook(nullptr);
+    EXPECT_TRUE(snapshot() == before);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A three-record SEG-Y file: the record question of the integer dialog in
+// both passes; the record chosen is the one imported.
+TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
+    start_empty();
+    const std::string three = work + "/three.sgy";
+    const std::string other = work + "/other.sgy";
+    for (int r = 1; r <= 3; ++r) {
+        SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
+        place_shot(sr, 100.0f * r);
+        int status = 0;
+        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        ASSERT_EQ(status, 0);
+    }
+    write_segy(import_record(6, 50, 1.0f, 0.0f, 5.0f), other);
+
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({three, other});
+    std::vector<int> offered;
+    for (int pass = 0; pass < 2; ++pass)
+        t::answer_dialog(kIntegerQuestionDialog, 1, [&offered] {
+            int v = 0;
+            WDialogGetInteger(kIntegerValueField, v);
+            offered.push_back(v);
+            WDialogPutInteger(kIntegerValueField, 2);
+        });
+    ASSERT_TRUE(command(kCreate));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], 1);  // a fresh start: record 1 first
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    EXPECT_EQ(pick_file.SHOTS[0].SHOTX, 200.0f);
+    EXPECT_EQ(pick_file.SHOTS[0].IRECORD, 2);
+    EXPECT_EQ(pick_file.SHOTS[0].IFILEKIND, 3);
+    EXPECT_EQ(pick_file.SHOTS[1].NGEO, 6);
+    EXPECT_EQ(pick_file.NGEOMAX, 6);
 }
 
 }  // namespace
