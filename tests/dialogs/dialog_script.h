@@ -2,9 +2,10 @@
 // Drives the dialogs that run a message loop of their own: each step runs
 // when such a dialog next waits with no message pending, and queues the
 // user's actions (typing, clicks) that the dialog's loop then takes.
-// With two small helpers of the dialog tests.
+// With small helpers of the dialog tests.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "dialogs/dialog_loop.h"
 #include "kit/testing.h"
+#include "tests/common/testdata.h"
 
 namespace tv::test {
 
@@ -20,6 +22,14 @@ inline std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A grab of a loaded dialog for a person to look at: into the folder named
+// by TARNOVAL_GRAB_DIR when set, else a temporary folder.
+inline void grab_dialog(int dialog) {
+    const char* dir = std::getenv("TARNOVAL_GRAB_DIR");
+    const std::string folder = dir && *dir ? std::string(dir) : tv::test::temp_dir();
+    EXPECT_TRUE(tv::testing::grab_dialog_png(dialog, folder + "/dialog_" + std::to_string(dialog) + ".png"));
 }
 
 // How many message boxes showed exactly `text` since the harness started.

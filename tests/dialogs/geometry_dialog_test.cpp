@@ -82,6 +82,7 @@ TEST_F(GeometryDialog, TaperedTableTypedKeptForTheNextCallAndEmptiedByConstant) 
     });
     script.then(tv::kGeometryDialog, [] {
         EXPECT_EQ(t::dialog_field(163, 1214).state, FIELD_ENABLED);
+        tv::test::grab_dialog(163);
         const char* cells[][2] = {{"2", "1.0"}, {"2", "2.5"}, {"1", "5.0"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 2; ++c) EXPECT_TRUE(t::type_grid_cell(163, 1214, c + 1, r + 1, cells[r][c]));

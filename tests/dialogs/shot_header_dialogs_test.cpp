@@ -143,6 +143,7 @@ TEST_F(ShotHeaderDialogs, OpeningShowsTheRecord) {
         EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 1, 4)), "4");
         EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 4)), "1.0");
         EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 4, 2)), "100.0");
+        tv::test::grab_dialog(kEditor);
         t::click_button(kEditor, 2);
     });
     EXPECT_EQ(edit(sr), -1);
@@ -564,6 +565,7 @@ TEST_F(ShotHeaderDialogs, WalkDialogButtonsAndNavigation) {
             EXPECT_EQ(t::dialog_field(kWalk, 40058).state, c.next_state);
             EXPECT_EQ(t::dialog_field(kWalk, 40059).state, c.previous_state);
             EXPECT_EQ(t::dialog_field(kWalk, 1099).state, FIELD_ENABLED);
+            tv::test::grab_dialog(kWalk);
             EXPECT_TRUE(t::click_button(kWalk, c.button));
         });
         int navigate = 1, status = 9;
@@ -587,6 +589,7 @@ TEST_F(ShotHeaderDialogs, ShortEditorThroughTheSegyHook) {
         EXPECT_EQ(t::dialog_field(126, 1181).label, "Stert Reading with Trace:");
         EXPECT_EQ(trimmed(t::dialog_field(126, 1099).text), "6.3E-02");
         EXPECT_EQ(trimmed(t::dialog_field(126, 1181).text), "3");
+        tv::test::grab_dialog(126);
         EXPECT_TRUE(t::click_button(126, 1169));
         EXPECT_TRUE(t::type_text(126, 1105, "12"));
         EXPECT_TRUE(t::click_button(126, 1));

@@ -38,6 +38,7 @@ TEST_F(TraceEditDialogs, RemoveRangeChecksNumberAgainstIncrement) {
         EXPECT_EQ(t::dialog_title(227), "Remove Range of Traces");
         EXPECT_EQ(t::dialog_field(227, 1236).label, "First trace to remove:");
         EXPECT_EQ(trimmed(t::dialog_field(227, 1235).text), "12");
+        tv::test::grab_dialog(227);
         WDialogPutInteger(1236, 4);
         WDialogPutInteger(1235, 20);
         WDialogPutInteger(1240, 3);
@@ -83,6 +84,7 @@ TEST_F(TraceEditDialogs, PadTracesKeepsNumberAndTotalInStep) {
         EXPECT_EQ(trimmed(t::dialog_field(230, tv::kPadTotalField).text), "24");
         EXPECT_EQ(t::dialog_field(230, tv::kPadChoiceSecond).value, 1);
         EXPECT_EQ(t::dialog_field(230, tv::kPadSwitchField).value, 1);
+        tv::test::grab_dialog(230);
         EXPECT_TRUE(t::type_text(230, tv::kPadAddField, "6"));
         EXPECT_TRUE(t::focus_field(230, tv::kPadNumberField));
     });
@@ -131,6 +133,7 @@ TEST_F(TraceEditDialogs, CorrelationWindowInSamplesAndMilliseconds) {
     script.then(tv::kCorrelateDialog, [] {
         EXPECT_EQ(trimmed(t::dialog_field(231, 1236).text), "10");
         EXPECT_EQ(trimmed(t::dialog_field(231, 1235).text), "24");
+        tv::test::grab_dialog(231);
         EXPECT_EQ(trimmed(t::dialog_field(231, tv::kCorrelateMillisecondsField).text), "10.0");
         EXPECT_TRUE(t::type_text(231, tv::kCorrelateMillisecondsField, "12.1"));
         EXPECT_TRUE(t::focus_field(231, tv::kCorrelateReferenceField));

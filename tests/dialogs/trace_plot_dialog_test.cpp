@@ -41,6 +41,7 @@ TEST_F(TracePlotDialog, ShowsTheRecordAndStoresWhatOkReads) {
         EXPECT_EQ(trimmed(t::dialog_field(101, 1226).text), "1234.");
         for (int f : {1001, 1002, 1003, 1005, 1010, 1023, 1221}) EXPECT_EQ(t::dialog_field(101, f).value, 1) << f;
         EXPECT_EQ(t::dialog_field(101, 1225).value, 0);
+        tv::test::grab_dialog(101);
         WDialogPutReal(1015, 4.0f);
         WDialogPutReal(1017, 45.0f);
         WDialogPutRadioButton(1006);
