@@ -24,11 +24,11 @@ void FILEORDERDLG(std::string* names, int n, int& status) {
     WDialogLoad(kFileOrderDialog);
     show_names(names, n);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    tv::dialog_shown(kFileOrderDialog);
     status = -1;
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(kFileOrderDialog);
         WMessage(type, msg);
         if (type != MSG_PUSH_BUTTON || msg.win != kFileOrderDialog) continue;
         WDialogSelect(kFileOrderDialog);

@@ -72,6 +72,7 @@ int next_button(int dialog, Changed changed) {
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(dialog);
         WMessage(type, msg);
         if (msg.win != dialog) continue;
         if (type == MSG_FIELD_CHANGED) {
@@ -106,7 +107,6 @@ int edit_segy_start_bytes(SEGYSTARTBYTES& bytes) {
     WDialogPutInteger(kTraceEnd, bytes.ITRACEBYTE + 3);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    dialog_shown(kStartBytesDialog);
     int status = -1;
     // The last byte follows its start byte when the user leaves or enters
     // a field.
@@ -120,6 +120,7 @@ int edit_segy_start_bytes(SEGYSTARTBYTES& bytes) {
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(tv::kStartBytesDialog);
         WMessage(type, msg);
         if (msg.win != kStartBytesDialog) continue;
         WDialogSelect(kStartBytesDialog);
@@ -174,7 +175,6 @@ void SEGYOUTPUTDLG(int& format, bool& big_endian, bool& ebcdic, int& status) {
     WDialogPutRadioButton(ebcdic ? kEbcdic : kAscii);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    dialog_shown(kSegyOutputDialog);
     status = -1;
     for (;;) {
         const int button = next_button(kSegyOutputDialog, [](int field) {
@@ -326,11 +326,11 @@ void MERGEDLG(std::string& stem, int& output_format, int input_format, bool& opt
     WDialogPutRadioButton(output_format >= 2 ? kSegyOut : kSeg2Out);
     WDialogPutString(kEndings, input_format == 14 ? kMergeEndingsThreeComponent : kMergeEndingsTraces);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    dialog_shown(kMergeDialog);
     status = -1;
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(tv::kMergeDialog);
         WMessage(type, msg);
         if (type != MSG_PUSH_BUTTON || msg.win != kMergeDialog) continue;
         WDialogSelect(kMergeDialog);

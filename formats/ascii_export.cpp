@@ -71,11 +71,11 @@ void GTFAFPAR(bool& seconds, int& status) {
     WDialogLoad(tv::kFlatUnitsDialog);
     WDialogPutRadioButton(seconds ? kSeconds : kMilliseconds);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    tv::dialog_shown(tv::kFlatUnitsDialog);
     status = -1;
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(tv::kFlatUnitsDialog);
         WMessage(type, msg);
         if (type != MSG_PUSH_BUTTON || msg.win != tv::kFlatUnitsDialog) continue;
         WDialogSelect(tv::kFlatUnitsDialog);

@@ -279,11 +279,11 @@ void GTCOLSFAF(int& shot_column, int& position_column, int& geophone_column, int
     WDialogPutRadioButton(exclude ? kExcludeButton : kMaskButton);
     WDialogPutRadioButton(seconds ? kSecondsButton : kMillisecondsButton);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    tv::dialog_shown(tv::kAsciiColumnsDialog);
     status = 1;
     for (;;) {
         int type = 0;
         WinMessage msg;
+        tv::dialog_waits(tv::kAsciiColumnsDialog);
         WMessage(type, msg);
         if (type != MSG_PUSH_BUTTON || msg.win != tv::kAsciiColumnsDialog) continue;
         if (msg.value1 == 2 || msg.value1 == 0) break;  // Cancel, the close box or Esc

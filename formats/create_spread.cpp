@@ -201,14 +201,18 @@ int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::st
         SHOTREC sr;
         int record = 0;
         const int status = read_shot_file(choice, name, sr, record);
-        readable.push_back(status == 0);
         m.progress(i + 1);
+        const bool stop = m.cancel_requested();
+        // A reader that polls the same Cancel stops with 1 when the user
+        // cancels the import during its file: that file is the last one
+        // imported. A 1 from a reader's own question leaves its file out.
+        readable.push_back(status == 0 || (status == 1 && stop));
         if (status == 0) {
             ngeomax = std::max(ngeomax, sr.NTRACE);
         } else if (status != 1) {
             left_out.push_back(name);
         }
-        if (m.cancel_requested()) break;
+        if (stop) break;
     }
     const int files_read = static_cast<int>(readable.size());
 
@@ -231,6 +235,7 @@ int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::st
             const int status = read_shot_file(choice, name, sr, shot.IRECORD);
             shot.IFILEKIND = file_kind(choice);
             if (status == 0) {
+                ngeomax = std::max(ngeomax, sr.NTRACE);
                 if (complete_shot(sr, name, choice, shot)) {
                     try {
                         shots.push_back(std::move(shot));
@@ -290,6 +295,9 @@ class ProgressDialog : public tv::ImportMonitor {
         shown_ = false;
     }
     void pass(std::string_view text, int high) override {
+        // A Cancel ends the pass it came in; the import pass then takes the
+        // files read before it, so the readers must not see it again.
+        LKILL(1);
         // A reader's own progress dialog may have been current meanwhile.
         WDialogSelect(tv::kImportProgressDialog);
         WDialogPutString(tv::kImportStatusField, text);

@@ -103,9 +103,9 @@ int split_row(const std::string& line, int count, std::vector<std::string>& word
     return found;
 }
 
-void set_dialog_shown_hook(std::function<void(int dialog)> hook) { shown_hook = std::move(hook); }
+void set_dialog_wait_hook(std::function<void(int dialog)> hook) { shown_hook = std::move(hook); }
 
-void dialog_shown(int dialog) {
+void dialog_waits(int dialog) {
     if (shown_hook) shown_hook(dialog);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the flat text imports and the flat export share: their messages, the
 // preview of a column dialog, the row filter of the start and stop rows, the
-// cleaning and splitting of a row into words, and a hook that tells tests
-// when one of the program's own-loop dialogs is up.
+// cleaning and splitting of a row into words, and a hook that lets tests
+// drive the program's own-loop dialogs.
 
 #include <functional>
 #include <string>
@@ -59,9 +59,10 @@ void clean_row(std::string& line, std::string_view separators);
 int split_row(const std::string& line, int count, std::vector<std::string>& words);
 
 // Called with the dialog number each time one of the program's own-loop
-// column or option dialogs has been shown, before its loop waits (for tests,
-// which drive the dialog from it). Empty: nothing is called.
-void set_dialog_shown_hook(std::function<void(int dialog)> hook);
-void dialog_shown(int dialog);
+// column or option dialogs is up and its loop is about to wait for the next
+// message (for tests, which drive the dialog from it step by step). Empty:
+// nothing is called.
+void set_dialog_wait_hook(std::function<void(int dialog)> hook);
+void dialog_waits(int dialog);
 
 }  // namespace tv

@@ -35,6 +35,20 @@ inline SHOTREC import_record(int n, int ns, float dt, float x0, float dx) {
     return sr;
 }
 
+// The shot position of the record and of each of its traces (the SEG-2
+// writer stores it per trace).
+inline void place_shot(SHOTREC& sr, float x) {
+    sr.SHOTX = x;
+    for (float& v : sr.SHOTLOCX) v = x;
+}
+
+// A message text as the harness logs it: line breaks as LF alone.
+inline std::string lf(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
 inline void write_seg2(const SHOTREC& sr, const std::string& path) {
     ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0) << path;
 }
