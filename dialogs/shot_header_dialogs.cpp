@@ -477,13 +477,14 @@ bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoi
     if (handle < 0) return false;
     std::string text;
     char buffer[65536];
-    // Enough for `most` lines of the file's own width and a few long ones.
+    // Reads on until the text holds `most` complete lines or the file ends.
+    long long lines = 0;
     for (;;) {
         int count = 0;
         IFileRead(handle, buffer, static_cast<int>(sizeof buffer), count);
         if (count <= 0) break;
         text.append(buffer, static_cast<std::size_t>(count));
-        const auto lines = std::count(text.begin(), text.end(), '\n');
+        lines += std::count(buffer, buffer + count, '\n');
         if (lines >= most) break;
     }
     IFileClose(handle);

@@ -5,6 +5,7 @@
 #include "library/display_flags.h"
 #include "shell/commands.h"
 #include "shell/window_events.h"
+#include "shotwindow/shot_headers.h"
 
 namespace tv {
 
@@ -15,6 +16,10 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
             loop_state.LSHOTHELP = shot_window.key_help_shown;
             return;
         }
+    }
+    if (id == 40132 && child_windows.IWINMSG == 0) {
+        shot_headers_command(shot_records());
+        return;
     }
     if (from_shot_window() && shot_edit_command(shot_records(), id)) return;
     command_not_available();

@@ -10,17 +10,14 @@
 #include "shell/redisplay.h"
 #include "shell/window_events.h"
 #include "shotwindow/shot_window_dialogs.h"
-#include "shotwindow/trace_edits.h"
+#include "shotwindow/pick_window.h"
+#include "shotwindow/shot_window_commands.h"
 
 namespace tv {
 
 void find_shot_records() {
     if (pick_file.NSHOTS < 1) return;
-    int index = 1;
-    int status = 0;
-    INUMINDLG("Enter index of shot to find:", index, status);
-    if (status != 0) return;
-    FINDSR(pick_file, index, status);
+    find_shot_records_command(pick_file, 1);
 }
 
 void install_shot_window_hooks() {
@@ -51,6 +48,7 @@ void install_shot_window_hooks() {
     d.mark_project_changed = [] { mark_project_changed(); };
     d.assign_mode = [] { return loop_state.LASSIGN; };
     set_shot_window_dialogs(std::move(d));
+    install_pick_window_calls();
 }
 
 }  // namespace tv

@@ -245,6 +245,8 @@ int start_program_with(std::string_view given) {
     store_main_geometry();
 
     WMessageEnable(MSG_MOUSE_MOVE, 1);
+    // Clicks, drags and the shot window's picking end at the button release.
+    WMessageEnable(MSG_MOUSE_UP, 1);
     save_last_zoom();
     WMessageEnable(MSG_KEY_DOWN, 1);
     loop_state.first_pass = true;

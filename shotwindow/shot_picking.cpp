@@ -145,8 +145,9 @@ void finish_guide_line(ShotWindowRecords& r, int x2, int y2) {
 
 TraceHit trace_at(const SHOTREC& record, const AXISREC& axes, const TRPARMS& parms, int x, int y) {
     TraceHit hit;
-    const float gx = XOFPL(static_cast<float>(x) * 10.0f / 10000.0f - axes.XORIG, axes);
-    const float gy = YOFPL(static_cast<float>(10000 - y) * 8.0f / 10000.0f - axes.YORIG, axes);
+    // Page positions; the conversions take off the graph's origin.
+    const float gx = XOFPL(static_cast<float>(x) * 10.0f / 10000.0f, axes);
+    const float gy = YOFPL(static_cast<float>(10000 - y) * 8.0f / 10000.0f, axes);
     hit.u = parms.LVERTICAL ? gx : gy;
     hit.t = parms.LVERTICAL ? gy : gx;
     if (!shot_window.has_traces(record)) return hit;
@@ -196,8 +197,12 @@ int shot_window_key_press(ShotWindowRecords r, const WinMessage& msg) {
     if (key == KEY_PAD_PLUS) key = '+';
     if (key == KEY_PAD_MINUS) key = '-';
     switch (key) {
-        case 'N': return 40058;
-        case 'P': return 40059;
+        case 'N':
+            next_previous_shot(r, 1, true);
+            return 0;
+        case 'P':
+            next_previous_shot(r, -1, true);
+            return 0;
         case 'E': return 40090;
         case 'C': return 40036;
         case '+': return 40011;

@@ -105,8 +105,9 @@ void shot_window_close_box(ShotWindowRecords r);
 void next_previous_shot(ShotWindowRecords r, int direction, bool from_key);
 
 // A key of the shot or pick window (letters upper-cased). The cursor and
-// pick keys act here; a key that stands for a menu command (N, P, E, C, +,
-// -, U, D, G, T, A) returns that command for the caller to dispatch, else 0.
+// pick keys and N and P act here; a key that stands for a menu command (E,
+// C, +, -, U, D, G, T, A) returns that command for the caller to dispatch,
+// else 0.
 int shot_window_key_press(ShotWindowRecords r, const WinMessage& msg);
 // Mouse button down (4), up (5) and move (6) in the shot or pick window.
 void shot_window_mouse_event(ShotWindowRecords r, int type, const WinMessage& msg);

@@ -17,7 +17,6 @@
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
-#include "shotwindow/trace_edits.h"
 #include "shotwindow/trace_parameters.h"
 #include "shotwindow/trace_plot.h"
 #include "shotwindow/trace_scaling.h"
@@ -132,26 +131,6 @@ bool shot_pick_window_command(ShotWindowRecords r, int id) {
 }
 
 bool shot_edit_command(ShotWindowRecords r, int id) {
-    if (id == 40164 || id == 40185) {
-        if (!shot_window.has_traces(r.record)) return true;
-        if (id == 40164)
-            FLIPSR(r.record);
-        else
-            REMOVESR(r.record, 1);
-        // Traces or picks moved: the record and the spread's estimates no
-        // longer agree with what the spread holds.
-        r.record.LPICKSAVED = false;
-        r.picks.LASSIGNED = false;
-        r.picks.LRECIP = false;
-        WindowSelect(child_windows.IWINSHOT);
-        if (id == 40164) {
-            redraw_shot(r);
-        } else {
-            SCALETRACES(r.record, r.axes, r.parms, false, winmsg_sink());
-            REFRESHTRACES(r.record, r.axes, r.parms, 0);
-        }
-        return true;
-    }
     return pick_window_calls().edit_command && pick_window_calls().edit_command(r, id);
 }
 

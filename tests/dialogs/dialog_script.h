@@ -2,16 +2,33 @@
 // Drives the dialogs that run a message loop of their own: each step runs
 // when such a dialog next waits with no message pending, and queues the
 // user's actions (typing, clicks) that the dialog's loop then takes.
+// With two small helpers of the dialog tests.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "dialogs/dialog_loop.h"
 #include "kit/testing.h"
 
 namespace tv::test {
+
+// A field's text without the blanks around it.
+inline std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// How many message boxes showed exactly `text` since the harness started.
+inline int message_boxes_with(const std::string& text) {
+    int n = 0;
+    for (const auto& r : tv::testing::modal_log())
+        if (r.kind == tv::testing::ModalRequest::Kind::MessageBox && r.text == text) ++n;
+    return n;
+}
 
 class DialogScript {
   public:

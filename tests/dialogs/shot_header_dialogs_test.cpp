@@ -27,21 +27,10 @@
 namespace {
 
 namespace t = tv::testing;
+using tv::test::trimmed;
+using tv::test::message_boxes_with;
 constexpr int kEditor = tv::kShotHeaderDialog;
 constexpr int kWalk = tv::kShotHeaderWalkDialog;
-
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-int message_boxes_with(const std::string& text) {
-    int n = 0;
-    for (const auto& r : t::modal_log())
-        if (r.kind == t::ModalRequest::Kind::MessageBox && r.text == text) ++n;
-    return n;
-}
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -10,16 +10,12 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/dialogs/dialog_script.h"
 
 namespace {
 
 namespace t = tv::testing;
-
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+using tv::test::trimmed;
 
 class TracePlotDialog : public ::testing::Test {
 protected:
