@@ -96,6 +96,28 @@ TEST_F(PickWindow, ReadoutOfTraceTimeSampleAndPick) {
     EXPECT_EQ(p[3], "First Break:   10.00");
     EXPECT_EQ(p[4], tv::amplitude_text(sr.TRACES(49, 7)));
 
+    // From the pointer: its window units turn into the position and time
+    // through the axes, in either display.
+    for (bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        tp.LVERTICAL = vertical;
+        draw();
+        const float px = vertical ? PLOFX(7.0f, axes) : PLOFX(12.34f, axes);
+        const float py = vertical ? PLOFY(12.34f, axes) : PLOFY(7.0f, axes);
+        const int x = static_cast<int>(std::lround((px + axes.XORIG) * 1000.0f));
+        const int y = static_cast<int>(std::lround(10000.0f - (py + axes.YORIG) * 1250.0f));
+        float u = -1, time = -1, distance = -1;
+        bool convert = true;
+        TRACEODOM(x, y, u, time, sr, axes, tp, trace, sample, distance, convert);
+        EXPECT_TRUE(convert);
+        EXPECT_EQ(trace, 7);
+        EXPECT_EQ(sample, 49);
+        EXPECT_NEAR(u, 7.0f, 0.05f);
+        EXPECT_NEAR(time, 12.34f, 0.05f);
+    }
+    tp.LVERTICAL = true;
+    draw();
+
     // Parts 1 and 4 are written again only when the trace or its pick changed.
     auto writes_of = [](int part) {
         int n = 0;
