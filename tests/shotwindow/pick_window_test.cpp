@@ -12,6 +12,7 @@
 #include "shot_fixtures.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_window.h"
+#include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
 #include "shotwindow/trace_plot.h"
 #include "shotwindow/trace_processing.h"
@@ -49,6 +50,7 @@ protected:
         }));
     }
     void TearDown() override {
+        tv::pick_window_calls() = {};
         CLOSEPICKWIND();
         WindowClose();
         tv::reset_pick_window_state();
@@ -325,6 +327,26 @@ TEST_F(PickWindow, NothingWithoutTracesAndTheSwitchTogglesTheWindow) {
     tv::pick_window_command(records, 40023);
     EXPECT_FALSE(display_flags.LPickWin);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
+}
+
+// Installed as the shot window's calls: a pointer move over the traces
+// writes the readout and, with the switch on, brings the magnified view;
+// closing the shot window leaves neither the view nor its marker.
+TEST_F(PickWindow, ThroughTheShotWindowsPointerMoveAndClose) {
+    tv::install_pick_window_calls();
+    display_flags.LPickWin = true;
+    WinMessage move;
+    move.win = child_windows.IWINSHOT;
+    move.x = static_cast<int>(std::lround((PLOFX(5.0f, axes) + axes.XORIG) * 1000.0f));
+    move.y = static_cast<int>(std::lround(10000.0f - (PLOFY(30.0f, axes) + axes.YORIG) * 1250.0f));
+    tv::shot_window_mouse_event(records, MSG_MOUSE_MOVE, move);
+    EXPECT_EQ(parts()[0], "Trace:    5");
+    EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
+    EXPECT_TRUE(tv::pick_window_view().marker_shown);
+    CLOSESHOTWIND();
+    EXPECT_EQ(child_windows.IWINPICK, -1);
+    EXPECT_EQ(child_windows.IWINSHOT, -1);
+    EXPECT_FALSE(tv::pick_window_view().marker_shown);
 }
 
 }  // namespace
