@@ -343,6 +343,16 @@ TEST_F(PickWindow, ThroughTheShotWindowsPointerMoveAndClose) {
     EXPECT_EQ(parts()[0], "Trace:    5");
     EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
     EXPECT_TRUE(tv::pick_window_view().marker_shown);
+    // The keys C and + name Contract and Gain Up, which the window's command
+    // routing hands to the pick window.
+    for (char key : {'C', '+'}) {
+        WinMessage press;
+        press.win = child_windows.IWINSHOT;
+        press.value1 = key;
+        EXPECT_TRUE(tv::shot_pick_window_command(records, tv::shot_window_key_press(records, press)));
+    }
+    EXPECT_EQ(NWindowBy2, 40);
+    EXPECT_EQ(WindowGain, 2.0f);
     CLOSESHOTWIND();
     EXPECT_EQ(child_windows.IWINPICK, -1);
     EXPECT_EQ(child_windows.IWINSHOT, -1);
