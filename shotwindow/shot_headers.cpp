@@ -42,10 +42,10 @@ std::string project_folder() {
 // Reads one shot's file into a fresh record and hands it to sr only after
 // a good read, so a failed or partial read leaves sr as it was.
 int read_shot(const SHOTTIMES& shot, const std::string& name, SHOTREC& sr) {
-    SHOTREC fresh = tv::shotrec_header_copy(sr);
+    SHOTREC fresh;
     int record = shot.IRECORD;
     int status = -1;
-    IMPORT(fresh, name, record, status, false, false, shot.IMPCHOICE == 6);
+    IMPORT(fresh, name, record, status, false, record > 0, shot.IMPCHOICE == 6);
     if (status != 0) return status == 1 ? 1 : -1;
     std::swap(sr, fresh);
     return 0;

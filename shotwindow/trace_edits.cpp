@@ -71,9 +71,11 @@ int remove_traces(SHOTREC& sr, const RemoveRequest& rq, MessageSink& messages) {
     const int last = std::min(rq.last, ntr);
     std::vector<char> keep(static_cast<std::size_t>(ntr) + 1, 1);
     int removed = 0;
-    const int groups = (last - rq.first + rq.increment) / rq.increment;
-    for (int g = 0; g < groups; ++g) {
-        const long long s = rq.first + static_cast<long long>(g) * rq.increment;
+    // In 64 bits: an increment near the largest integer must not overflow.
+    const long long groups =
+        (static_cast<long long>(last) - rq.first + rq.increment) / rq.increment;
+    for (long long g = 0; g < groups; ++g) {
+        const long long s = rq.first + g * rq.increment;
         if (s > ntr) break;
         const long long e = std::min<long long>(s + rq.number - 1, ntr);
         if (e < s) break;

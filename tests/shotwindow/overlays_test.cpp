@@ -300,6 +300,24 @@ TEST_F(Overlays, TheDialogShowsTheMovedValuesAndTheDepth) {
     EXPECT_FALSE(t::dialog_loaded(tv::kNmoDialog));
 }
 
+// The rubber routines draw in the shot-record window, whichever window is
+// current.
+TEST_F(Overlays, RubberMovesDrawInTheShotWindow) {
+    int number = -1;
+    WindowOpenChild(number, WIN_FLAGS_CHILD, -1, -1, 600, 480, "Shot");
+    child_windows.IWINSHOT = number;
+    PLOTXY(1.0f, 0.0f, 1);
+    PLOTNMO(sr, axes, tp);
+    const std::vector<int> shot_before = t::surface_pixels(number);
+    WindowSelect(0);
+    const std::vector<int> main_before = t::surface_pixels(0);
+    RUBBERNMO(wx(12), wy(60.0f), sr, axes, tp, 12);
+    EXPECT_EQ(t::surface_pixels(0), main_before);
+    EXPECT_NE(t::surface_pixels(number), shot_before);
+    PLOTNMO(sr, axes, tp);
+    child_windows.IWINSHOT = -1;
+}
+
 TEST(TraceNumberTicks, StepStartAndCount) {
     struct Case {
         float a, b;

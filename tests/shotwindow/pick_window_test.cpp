@@ -12,6 +12,7 @@
 #include "shot_fixtures.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_window.h"
+#include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
 #include "shotwindow/trace_plot.h"
 #include "shotwindow/trace_processing.h"
@@ -49,6 +50,7 @@ protected:
         }));
     }
     void TearDown() override {
+        tv::pick_window_calls() = {};
         CLOSEPICKWIND();
         WindowClose();
         tv::reset_pick_window_state();
@@ -95,6 +97,28 @@ TEST_F(PickWindow, ReadoutOfTraceTimeSampleAndPick) {
     EXPECT_EQ(p[2], "Sample:     49");
     EXPECT_EQ(p[3], "First Break:   10.00");
     EXPECT_EQ(p[4], tv::amplitude_text(sr.TRACES(49, 7)));
+
+    // From the pointer: its window units turn into the position and time
+    // through the axes, in either display.
+    for (bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical);
+        tp.LVERTICAL = vertical;
+        draw();
+        const float px = vertical ? PLOFX(7.0f, axes) : PLOFX(12.34f, axes);
+        const float py = vertical ? PLOFY(12.34f, axes) : PLOFY(7.0f, axes);
+        const int x = static_cast<int>(std::lround((px + axes.XORIG) * 1000.0f));
+        const int y = static_cast<int>(std::lround(10000.0f - (py + axes.YORIG) * 1250.0f));
+        float u = -1, time = -1, distance = -1;
+        bool convert = true;
+        TRACEODOM(x, y, u, time, sr, axes, tp, trace, sample, distance, convert);
+        EXPECT_TRUE(convert);
+        EXPECT_EQ(trace, 7);
+        EXPECT_EQ(sample, 49);
+        EXPECT_NEAR(u, 7.0f, 0.05f);
+        EXPECT_NEAR(time, 12.34f, 0.05f);
+    }
+    tp.LVERTICAL = true;
+    draw();
 
     // Parts 1 and 4 are written again only when the trace or its pick changed.
     auto writes_of = [](int part) {
@@ -303,6 +327,36 @@ TEST_F(PickWindow, NothingWithoutTracesAndTheSwitchTogglesTheWindow) {
     tv::pick_window_command(records, 40023);
     EXPECT_FALSE(display_flags.LPickWin);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
+}
+
+// Installed as the shot window's calls: a pointer move over the traces
+// writes the readout and, with the switch on, brings the magnified view;
+// closing the shot window leaves neither the view nor its marker.
+TEST_F(PickWindow, ThroughTheShotWindowsPointerMoveAndClose) {
+    tv::install_pick_window_calls();
+    display_flags.LPickWin = true;
+    WinMessage move;
+    move.win = child_windows.IWINSHOT;
+    move.x = static_cast<int>(std::lround((PLOFX(5.0f, axes) + axes.XORIG) * 1000.0f));
+    move.y = static_cast<int>(std::lround(10000.0f - (PLOFY(30.0f, axes) + axes.YORIG) * 1250.0f));
+    tv::shot_window_mouse_event(records, MSG_MOUSE_MOVE, move);
+    EXPECT_EQ(parts()[0], "Trace:    5");
+    EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
+    EXPECT_TRUE(tv::pick_window_view().marker_shown);
+    // The keys C and + name Contract and Gain Up, which the window's command
+    // routing hands to the pick window.
+    for (char key : {'C', '+'}) {
+        WinMessage press;
+        press.win = child_windows.IWINSHOT;
+        press.value1 = key;
+        EXPECT_TRUE(tv::shot_pick_window_command(records, tv::shot_window_key_press(records, press)));
+    }
+    EXPECT_EQ(NWindowBy2, 40);
+    EXPECT_EQ(WindowGain, 2.0f);
+    CLOSESHOTWIND();
+    EXPECT_EQ(child_windows.IWINPICK, -1);
+    EXPECT_EQ(child_windows.IWINSHOT, -1);
+    EXPECT_FALSE(tv::pick_window_view().marker_shown);
 }
 
 }  // namespace

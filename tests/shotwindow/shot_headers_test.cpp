@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/common/testdata.h"
+#include "dialogs/dialog_loop.h"
+#include "dialogs/shot_header_dialogs.h"
 #include "formats/seg2.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
@@ -104,6 +106,7 @@ protected:
         tv::set_shot_window_dialogs(d);
     }
     void TearDown() override {
+        tv::set_dialog_idle_hook({});
         tv::set_shot_window_dialogs({});
         WindowClose();
         tv::reset_shot_window();
@@ -250,6 +253,60 @@ TEST_F(ShotHeaders, ReadingOneShotMapsGeophonesAndSkipsTracesOutsideTheRecord) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(byposition.IBPICK[4], 30);
     EXPECT_EQ(byposition.IBPICK[5], 0);
+
+    // Fewer geophones than traces and no map: the traces past them keep the
+    // file's positions.
+    st.NGEO = 2;
+    st.GEOLOC[2] = 77.0f;
+    SHOTREC fewer;
+    OPENSR(picks, fewer, model, 1, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(fewer.GEOLOC[2], 10.0f);
+    EXPECT_EQ(fewer.GEOLOC[11], 55.0f);
+}
+
+// The walk through the program's own editor (dialog 198): Previous greyed
+// on the first shot, Next on the last, a typed depth sent on Next, Cancel on
+// the last shot keeping the shots left before.
+TEST_F(ShotHeaders, WalkThroughTheEditorDialog) {
+    tv::ShotWindowDialogs d;
+    d.header_edit = [](SHOTREC& sr, bool editable, int& navigation, int position, int& status) {
+        HEADEDITDLG(sr, editable, navigation, position, status);
+    };
+    tv::set_shot_window_dialogs(d);
+    struct Seen {
+        int next_state, previous_state;
+    };
+    struct Step {
+        int button;
+        const char* depth;
+    };
+    const std::vector<Step> steps = {{tv::kNextShotButton, "7.5"}, {tv::kNextShotButton, "8.5"}, {2, "9.5"}};
+    std::vector<Seen> seen;
+    // Each time the editor waits for the user: look at it, type, press.
+    tv::set_dialog_idle_hook([&](int dialog) {
+        ASSERT_EQ(dialog, tv::kShotHeaderWalkDialog);
+        ASSERT_LT(seen.size(), steps.size());
+        const Step& st = steps[seen.size()];
+        seen.push_back({t::dialog_field(dialog, tv::kNextShotButton).state,
+                        t::dialog_field(dialog, tv::kPreviousShotButton).state});
+        EXPECT_TRUE(t::type_text(dialog, tv::kShotDepthField, st.depth));
+        EXPECT_TRUE(t::click_button(dialog, st.button));
+    });
+    SHOTREC own;
+    int s = 1, status = 7;
+    HEADERSR(picks, own, model, s, axes, tp, true, false, status);
+    EXPECT_EQ(status, -1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].next_state, 0);
+    EXPECT_EQ(seen[0].previous_state, 0);
+    EXPECT_NE(seen[1].next_state, 0);
+    EXPECT_NE(seen[1].previous_state, 0);
+    EXPECT_EQ(seen[2].next_state, 0);
+    EXPECT_NE(seen[2].previous_state, 0);
+    EXPECT_EQ(depth(1), 7.5f);
+    EXPECT_EQ(depth(2), 8.5f);
+    EXPECT_EQ(depth(3), 1.0f);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST(RemoveTraces, GroupsTailAndRefusals) {
         {"reversed range", {10, 5, 1, 1}, all, false},
         {"increment 0", {1, 24, 1, 0}, all, false},
         {"nothing to remove per group", {1, 24, 0, 2}, all, false},
+        {"the largest increment", {2, 24, 1, 2147483647}, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
