@@ -555,3 +555,49 @@ TEST_F(ShotWindowTest, APointClickSendsTheShownPicksAndMovesOnlyAfterAGoodRead) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, ExportToSeg2InEachFormatAndByteOrderReadsBack) {
+    TV_SHOT_WINDOW_OPEN();
+    struct Case {
+        int button;  // trace format button
+        bool msb;
+        int format;
+    };
+    const Case cases[] = {{1169, false, 1}, {1169, true, 1}, {1170, false, 2}, {1171, true, 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.msb ? " msb" : " lsb"));
+        const std::string out = work + "/export" + std::to_string(++n) + ".sg2";
+        t::answer_file(out);
+        t::answer_dialog(128, 1, [&] {
+            WDialogPutRadioButton(c.button);
+            WDialogPutRadioButton(c.msb ? 1175 : 1174);
+        });
+        shot_command(40176);
+        EXPECT_EQ(trace_output_options.format, c.format);
+        EXPECT_EQ(trace_output_options.msb_first, c.msb);
+        SHOTREC back;
+        int record = 0, status = 0;
+        IMPORT(back, out, record, status, false, false, false);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(back.NTRACE, shot_record.NTRACE);
+        ASSERT_EQ(back.NSAMP, shot_record.NSAMP);
+        // The loudest sample of trace 5 lies where it lay, whatever the scaling.
+        auto loudest = [](const SHOTREC& r) {
+            int at = 1;
+            for (int i = 1; i <= r.NSAMP; ++i)
+                if (std::fabs(r.TRACES(i, 5)) > std::fabs(r.TRACES(at, 5))) at = i;
+            return at;
+        };
+        EXPECT_EQ(loudest(back), loudest(shot_record));
+        if (c.format == 1) EXPECT_FLOAT_EQ(back.TRACES(1000, 5), shot_record.TRACES(1000, 5));
+        DEALLOCSR(back, status);
+    }
+    // The record and the spread are as they were.
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+}  // namespace
