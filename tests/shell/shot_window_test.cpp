@@ -601,3 +601,41 @@ TEST_F(ShotWindowTest, ExportToSeg2InEachFormatAndByteOrderReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, AFieldShotDrawsEveryTraceWithinItsBandForEachGain) {
+    TV_SHOT_WINDOW_OPEN();
+    trace_parms.TRWIDTH = 4.0f;
+    trace_parms.TRCLIP = 1.0f;
+    const float half = 0.5f * TRAXES.XSCALE;
+    for (int gain : {1, 2, 3}) {
+        for (bool fill : {true, false}) {
+            SCOPED_TRACE("gain " + std::to_string(gain) + (fill ? " fill" : " wiggle"));
+            trace_parms.IGAIN = gain;
+            trace_parms.LVARAREA = fill;
+            ASSERT_TRUE(settle());
+            t::start_journal(shot_window());
+            shot_command(40018);
+            int lines = 0, strokes = 0;
+            for (const t::DrawPrimitive& p : t::journal(shot_window())) {
+                if (p.kind != "line" || p.colour != display_flags.KTRAC || p.values.size() < 4) continue;
+                ++lines;
+                const int j = static_cast<int>(std::lround(XOFPL(p.values[0], TRAXES)));
+                const float b = TRAXES.XORIG + PLOFX(static_cast<float>(j), TRAXES);
+                for (std::size_t k = 0; k + 1 < p.values.size(); k += 2)
+                    EXPECT_LE(std::fabs(p.values[k] - b), half + 1e-4f);
+                for (std::size_t k = 2; k + 1 < p.values.size(); k += 2)
+                    if (p.values[k + 1] == p.values[k - 1] && p.values[k] != p.values[k - 2]) {
+                        ++strokes;
+                        EXPECT_GE(std::min(p.values[k], p.values[k - 2]), b - 1e-4f);
+                    }
+            }
+            EXPECT_EQ(lines, 24);
+            EXPECT_EQ(strokes > 0, fill);
+        }
+    }
+    t::stop_journal(shot_window());
+}
+
+}  // namespace
