@@ -21,6 +21,7 @@
 #include "shotwindow/trace_plot.h"
 #include "shotwindow/trace_scaling.h"
 #include "storage/project_file.h"
+#include "storage/trace_file.h"
 
 namespace tv {
 
@@ -264,7 +265,20 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     int file_record = st.IRECORD;
     int read_status = 0;
     WCursorShape(1);
-    IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
+    if (st.IFILEKIND == 4) {
+        // The program's own binary trace file also brings back the axes and
+        // the display parameters it was saved with.
+        AXISREC stored_axes = axes;
+        TRPARMS stored_parms = parms;
+        std::string name = found;
+        BIOSNDRV(fresh, stored_axes, stored_parms, "RELOAD", name, read_status);
+        if (read_status == 0) {
+            axes = stored_axes;
+            parms = stored_parms;
+        }
+    } else {
+        IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
+    }
     WCursorShape(0);
     if (read_status != 0) {
         int ignored = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "formats/seg2.h"
+#include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -636,6 +637,38 @@ TEST_F(ShotWindowTest, AFieldShotDrawsEveryTraceWithinItsBandForEachGain) {
         }
     }
     t::stop_journal(shot_window());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, ABinaryTraceFileBringsBackItsDisplayParametersWithinTheirLimits) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(make_spread());
+    // Shot 1 saved as a binary trace file with a width of its own and a fill
+    // pixel scale no redraw could advance with.
+    SHOTREC sr;
+    int record = 0, status = 0;
+    IMPORT(sr, pick_file.SHOTS[0].SRFILE, record, status, false, false, false);
+    ASSERT_EQ(status, 0);
+    AXISREC axes{};
+    TRPARMS saved{};
+    saved.TRWIDTH = 3.5f;
+    saved.PIXSCALE = 0.0f;
+    std::string name = work + "/shot1.sdv";
+    BIOSNDRV(sr, axes, saved, "SAVE", name, status);
+    ASSERT_EQ(status, 0);
+    DEALLOCSR(sr, status);
+    pick_file.SHOTS[0].SRFILE = name;
+    pick_file.SHOTS[0].IFILEKIND = 4;
+    trace_parms = TRPARMS{};
+    command(40091);
+    ASSERT_TRUE(window_open(child_windows.IWINSHOT));
+    EXPECT_EQ(trace_parms.TRWIDTH, 3.5f);
+    EXPECT_GT(trace_parms.PIXSCALE, 0.0f);
+    EXPECT_EQ(shot_record.NTRACE, 24);
+    EXPECT_EQ(shot_record.IBPICK[4], pick_of(5));
 }
 
 }  // namespace
