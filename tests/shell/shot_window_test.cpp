@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "formats/seg2.h"
+#include "library/menu_states.h"
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "tests/shell/shot_window_fixture.h"
@@ -669,6 +670,26 @@ TEST_F(ShotWindowTest, ABinaryTraceFileBringsBackItsDisplayParametersWithinTheir
     EXPECT_GT(trace_parms.PIXSCALE, 0.0f);
     EXPECT_EQ(shot_record.NTRACE, 24);
     EXPECT_EQ(shot_record.IBPICK[4], pick_of(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, UnzoomKeepsThePansInTheMainWindowsAssignmentMode) {
+    TV_SHOT_WINDOW_OPEN();
+    const int w = shot_window();
+    for (bool assigning : {false, true}) {
+        SCOPED_TRACE(assigning);
+        shot_command(40092);
+        WindowSelect(w);
+        SETPANSTATE(true);
+        loop_state.LASSIGN = assigning;
+        shot_command(40018);
+        EXPECT_EQ(t::menu_item_state(w, 40019).enabled, assigning);
+        EXPECT_EQ(t::menu_item_state(w, 40015).enabled, assigning);
+    }
+    loop_state.LASSIGN = false;
 }
 
 }  // namespace
