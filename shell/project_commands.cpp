@@ -39,6 +39,7 @@ constexpr int kSaveCommand = 40004;
 constexpr int kSaveAsCommand = 40003;
 constexpr int kTransferSyntheticCommand = 40151;
 constexpr int kSaveTracesCommand = 40116;
+constexpr int kFindShotRecordsCommand = 40181;
 constexpr int kCreateSpreadCommand = 40055;
 constexpr int kAppendCommand = 40064;
 
@@ -235,6 +236,10 @@ void save_traces() {
                 const int code = shot_record.SEGYBIN[24] | shot_record.SEGYBIN[25] << 8;
                 if (code == 1 || code == 2 || code == 3 || code == 5) format = code;
             }
+            // Export to SEG-Y starts from what Save Traces wrote.
+            trace_output_options.format = format;
+            trace_output_options.ebcdic = true;
+            trace_output_options.msb_first = true;
             SEGYOUT(shot_record, file, format, true, true, false, status, false, true, true, false,
                     false);
             break;
@@ -306,6 +311,7 @@ void handle_project_command(int id, const GUIMESSAGE& /*msg*/) {
         case kSaveTracesCommand: save_traces(); break;
         case kCreateSpreadCommand: import_spread(true); break;
         case kAppendCommand: import_spread(false); break;
+        case kFindShotRecordsCommand: find_shot_records(); break;
         default: command_not_available(); break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/model_dialogs.h"
+#include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_output_dialogs.h"
 #include "formats/import.h"
@@ -175,11 +176,13 @@ int start_program_with(std::string_view given) {
     // Hooks the lower folders call.
     install_segy_integer_question();
     install_trace_output_dialogs();
+    install_shot_header_dialogs();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     install_grm_services();
 
     install_import_hooks();
+    install_shot_window_hooks();
     InversionView view;
     view.model = [](AXISREC& bdaxes, PICKFILE& pf, LAYERMODEL& model) {
         PLOTBODIES(bdaxes, model);
@@ -252,6 +255,8 @@ int start_program_with(std::string_view given) {
     store_main_geometry();
 
     WMessageEnable(MSG_MOUSE_MOVE, 1);
+    // Clicks, drags and the shot window's picking end at the button release.
+    WMessageEnable(MSG_MOUSE_UP, 1);
     save_last_zoom();
     WMessageEnable(MSG_KEY_DOWN, 1);
     loop_state.first_pass = true;
