@@ -594,7 +594,9 @@ TEST_F(ShotWindowTest, ExportToSeg2InEachFormatAndByteOrderReadsBack) {
             return at;
         };
         EXPECT_EQ(loudest(back), loudest(shot_record));
-        if (c.format == 1) EXPECT_FLOAT_EQ(back.TRACES(1000, 5), shot_record.TRACES(1000, 5));
+        if (c.format == 1) {
+            EXPECT_FLOAT_EQ(back.TRACES(1000, 5), shot_record.TRACES(1000, 5));
+        }
         DEALLOCSR(back, status);
     }
     // The record and the spread are as they were.
