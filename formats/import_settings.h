@@ -34,7 +34,19 @@ extern AsciiShotColumns ascii_shot_columns;
 // next Create Spread; the settings file keeps it as "Format Column=".
 extern int import_choice;
 
-// The start values of the three records (for tests).
+// The rest of what the column dialogs and the flat export offer again, kept
+// in memory for the run only (the settings file does not hold them). A start
+// or stop row is in force when positive; its magnitude is the row shown.
+struct ImportRows {
+    int start = 0;
+    int stop = 0;
+};
+extern ImportRows ascii_shot_rows;       // the multiple-shot ASCII import
+extern bool ascii_shot_seconds;          // its times are in seconds
+extern ImportRows topography_rows;       // the topography import
+extern bool ascii_export_seconds;        // the flat export writes seconds
+
+// The start values of the records above (for tests).
 void reset_import_settings();
 
 }  // namespace tv

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "model/layer_model.h"
-#include "reports/text_lines.h"
+#include "library/text_lines.h"
 #include "storage/pick_file.h"
 
 namespace tv {

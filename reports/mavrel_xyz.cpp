@@ -13,7 +13,7 @@
 #include "reports/file_common.h"
 #include "reports/grm_grid.h"
 #include "reports/mavrel.h"
-#include "reports/text_lines.h"
+#include "library/text_lines.h"
 #include "reports/xyz_results.h"
 
 namespace {

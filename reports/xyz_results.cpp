@@ -12,7 +12,7 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 #include "reports/file_common.h"
-#include "reports/text_lines.h"
+#include "library/text_lines.h"
 
 using tv::reports::surface_elevation;
 

@@ -1,8 +1,9 @@
 #pragma once
-// Plain-text lines for the interpretation files: a reader that takes a file
-// line by line (LF or CR LF ends a line; carriage returns at the end of a
-// line are dropped, so a line holding only a CR is blank; a last line without
-// its end still counts), and a writer that ends every line with CR LF,
+// Plain-text lines for every text import and text file writer: a reader that
+// takes a file line by line (LF or CR LF ends a line; carriage returns at the
+// end of a line are dropped, so a line holding only a CR is blank; a last line
+// without its end still counts; a line is its first 256 bytes, the rest of a
+// longer one is skipped), and a writer that ends every line with CR LF,
 // writes through the safe writer and names the first line whose write failed.
 
 #include <cstdint>
@@ -13,13 +14,16 @@
 
 namespace tv {
 
+// The bytes of a line that the reader keeps.
+inline constexpr std::size_t kTextLineChars = 256;
+
 class TextLineReader {
   public:
     enum class Result { Line, End, Error };
     // Reads from an open handle (not closed by the reader).
     explicit TextLineReader(int handle) : handle_(handle) {}
-    // The next line without its end. End at the end of the file, Error when
-    // the file cannot be read (and from then on).
+    // The next line without its end, cut to kTextLineChars. End at the end
+    // of the file, Error when the file cannot be read (and from then on).
     Result next(std::string& line);
     // Back to the start of the file. False when the file cannot be positioned.
     bool rewind();

@@ -1,4 +1,4 @@
-#include "reports/text_lines.h"
+#include "library/text_lines.h"
 
 #include <algorithm>
 #include <new>
@@ -53,6 +53,7 @@ TextLineReader::Result TextLineReader::next(std::string& line) {
         }
     }
     while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kTextLineChars) line.resize(kTextLineChars);
     return Result::Line;
 }
 

@@ -1,0 +1,112 @@
+#include "formats/flat_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "kit/kit.h"
+#include "library/binary_file.h"
+#include "library/dialog_values.h"
+#include "library/message_box.h"
+#include "library/strings.h"
+
+namespace tv {
+
+namespace {
+std::function<void(int)> shown_hook;
+constexpr int kChunk = 1 << 16;
+}  // namespace
+
+int read_flat_preview(const std::string& name, std::string_view no_memory, FlatPreview& preview) {
+    const std::int64_t size = IOsFileSize(name);
+    if (size <= 0) {
+        WINMSG(std::string(kFlatNoLength) + name);
+        return -1;
+    }
+    const int handle = IOPNRLY(name);
+    if (handle < 0) {
+        WINMSG(std::string(kFlatCannotOpen) + name);
+        return -1;
+    }
+    std::string chunk;
+    try {
+        chunk.resize(kChunk);
+        preview.text.clear();
+        preview.text.reserve(static_cast<std::size_t>(std::min<std::int64_t>(size, kFlatPreviewBytes)));
+    } catch (const std::bad_alloc&) {
+        ICLSFIL(handle);
+        WINMSG(no_memory);
+        return -1;
+    }
+    // The whole file is counted; only its start is kept.
+    preview.line_feeds = 0;
+    for (;;) {
+        const int shortfall = IREDFIL(handle, chunk.data(), kChunk);
+        if (shortfall > kChunk) {
+            ICLSFIL(handle);
+            WINMSG(std::string(kFlatCannotOpen) + name);
+            return -1;
+        }
+        const int got = kChunk - shortfall;
+        preview.line_feeds += static_cast<int>(std::count(chunk.begin(), chunk.begin() + got, '\n'));
+        const int room = kFlatPreviewBytes - static_cast<int>(preview.text.size());
+        if (room > 0) preview.text.append(chunk, 0, static_cast<std::size_t>(std::min(room, got)));
+        if (shortfall > 0) break;
+    }
+    ICLSFIL(handle);
+    return 0;
+}
+
+void put_row_fields(int start_row, int stop_row) {
+    WDialogPutInteger(kFieldStartRow, start_row < 0 ? -start_row : start_row);
+    WDialogPutInteger(kFieldStopRow, stop_row < 0 ? -stop_row : stop_row);
+    WDIALOGPUTCHECKBOXL(kFieldStartRowOn, start_row > 0);
+    WDIALOGPUTCHECKBOXL(kFieldStopRowOn, stop_row > 0);
+}
+
+void get_row_fields(int& start_row, int& stop_row) {
+    bool on = false;
+    WDialogGetInteger(kFieldStartRow, start_row);
+    WDIALOGGETCHECKBOXL(kFieldStartRowOn, on);
+    if (!on) start_row = -start_row;
+    WDialogGetInteger(kFieldStopRow, stop_row);
+    WDIALOGGETCHECKBOXL(kFieldStopRowOn, on);
+    if (!on) stop_row = -stop_row;
+}
+
+RowUse row_use(std::string_view line, int number, int start_row, int stop_row) {
+    if (INDSTR(line, static_cast<int>(line.size())) == 0) return RowUse::Skip;
+    if (start_row > 0 && number < start_row) return RowUse::Skip;
+    if (stop_row > 0 && number > stop_row) return RowUse::Stop;
+    return RowUse::Read;
+}
+
+void clean_row(std::string& line, std::string_view separators) {
+    const int n = static_cast<int>(line.size());
+    NCHRCK(line, n);
+    for (char c : separators) RPLCHR(line, n, c, ' ');
+}
+
+int split_row(const std::string& line, int count, std::vector<std::string>& words) {
+    words.resize(static_cast<std::size_t>(std::max(count, 0)));
+    const int n = static_cast<int>(line.size());
+    int p = 1;
+    int found = 0;
+    for (int k = 0; k < count; ++k) {
+        std::string& w = words[static_cast<std::size_t>(k)];
+        NXTWRD(line, n, p, w, kFlatWordChars);
+        const int len = INDSTR(w, kFlatWordChars);
+        if (len == 0) break;
+        w.resize(static_cast<std::size_t>(len));
+        ++found;
+    }
+    return found;
+}
+
+void set_dialog_wait_hook(std::function<void(int dialog)> hook) { shown_hook = std::move(hook); }
+
+void dialog_waits(int dialog) {
+    if (shown_hook) shown_hook(dialog);
+}
+
+}  // namespace tv

@@ -1,0 +1,61 @@
+#pragma once
+// The topography import: surface points (position along the line,
+// elevation, and optionally easting and northing, in columns the user
+// chooses in dialog 167 "Flat File Columns") from a flat text file into the
+// model's topography, kept in ascending position, after which every vertex
+// of the model's bodies moves by the change of the surface elevation at its
+// position.
+//
+// Rows: a line is its first 256 bytes; lines count from 1, blank ones too;
+// unprintable characters and commas separate words like blanks. A row that
+// lacks a chosen word or holds one that is not a number is skipped while
+// fewer than two points are held and ends the reading once two or more are
+// (a heading is skipped, text after the data ends it). A row with a
+// position or elevation above 1.0e10 is skipped. A point whose position
+// equals one held, or nearly equals the one just below its place, is not
+// taken: the first point of a position wins.
+
+#include <string>
+#include <string_view>
+
+#include "model/layer_model.h"
+
+// Replace (true) builds the topography from the file alone; append (false)
+// merges the file's points into the model's. The model changes only when at
+// least one point was read. Status 0 done; 1 a dialog was cancelled; -1
+// failed (message shown; "No topography values found" when no row gave a
+// point).
+void IMPORTTOPO(LAYERMODEL& model, bool replace, int& status);
+
+// The modal column dialog over a preview of `name`: the columns of the
+// position, easting, northing and elevation and the start and stop rows,
+// changed only on OK. Status 0 OK, 1 Cancel, -1 the file could not be
+// previewed (message shown).
+void GTCOLSTOPO(int& position_column, int& easting_column, int& northing_column, int& elevation_column,
+                int& start_row, int& stop_row, const std::string& name, int& status);
+
+namespace tv {
+
+inline constexpr std::string_view kTopoFilter =
+    "Flat ASCII Topography Data File|*.DAT;*.TOP;*.TXT;*.CSV;*.ASC|All Files|*.*|";
+inline constexpr std::string_view kTopoTitle = "Flat ASCII Topography Data File";
+inline constexpr std::string_view kTopoNoValues = "No topography values found";
+inline constexpr std::string_view kTopoNoArrays = "CANNOT ALLOCATE ARRAYS IN IMPORTTOPO";
+inline constexpr std::string_view kTopoPreviewMemory = "CANNOT ALLOCATE ARRAY IN GTColsTopo";
+inline constexpr int kTopoColumnsDialog = 167;
+
+// What one topography import reads with.
+struct TopographyChoice {
+    int position = 0;
+    int easting = 0;
+    int northing = 0;
+    int elevation = 0;
+    int start_row = 0;
+    int stop_row = 0;
+};
+
+// Reads `name` into the model without a dialog, as IMPORTTOPO does after its
+// column dialog. 0, or -1 after the message with the model unchanged.
+int read_topography(const std::string& name, const TopographyChoice& choice, bool replace, LAYERMODEL& model);
+
+}  // namespace tv

@@ -1,0 +1,178 @@
+// The topography import: ordering and duplicates, growth, the vertex shift,
+// the map switch, and failures that keep the old topography.
+#include <gtest/gtest.h>
+
+#include "formats/topography_import.h"
+#include "tests/formats/flat_fixture.h"
+
+namespace t = tv::testing;
+using tv::test::spit;
+
+namespace {
+
+std::vector<float> head(const std::vector<float>& v, int n) { return {v.begin(), v.begin() + n}; }
+
+// A model whose single body has vertices at x 0, 10, 20, 30, all at -5, over
+// the surface given (none when x is empty).
+LAYERMODEL model_over(const std::vector<float>& x, const std::vector<float>& z) {
+    LAYERMODEL m;
+    m.NBOD = 1;
+    m.IV1 = {1};
+    m.IV2 = {4};
+    m.XVRT = {0, 10, 20, 30};
+    m.ZVRT = {-5, -5, -5, -5};
+    m.NTOPO = static_cast<int>(x.size());
+    m.XTOPO = x;
+    m.ZTOPO = z;
+    if (!x.empty()) {
+        m.XTOPO.insert(m.XTOPO.end(), {1e11f, 1e11f, -1e11f, -1e11f});
+        m.ZTOPO.insert(m.ZTOPO.end(), {z.back(), -1e11f, -1e11f, z.front()});
+    }
+    m.XEAST = m.YNORTH = std::vector<float>(m.XTOPO.size(), 1e20f);
+    return m;
+}
+
+class TopographyImport : public tv::test::FlatFileTest {
+  protected:
+    int read(const std::string& text, bool replace, LAYERMODEL& m, tv::TopographyChoice c = {1, 0, 0, 2, 0, 0}) {
+        const std::string f = path("topo.txt");
+        spit(f, text);
+        return tv::read_topography(f, c, replace, m);
+    }
+};
+
+TEST_F(TopographyImport, PointsSortedDuplicatesHeadingsAndTheEnd) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<float> x, z;
+    };
+    const Case cases[] = {
+        {"any order comes out sorted; exact and near duplicates below their place are dropped",
+         "10 1\n0 2\n5 3\n5 9\n5.000001 7\n4.999999 8\n", {0, 4.999999f, 5, 10}, {2, 8, 3, 1}},
+        {"a heading is skipped while fewer than two points are held, text after the data ends it",
+         "Inline,Elevation\n1,1\nbad\n2,2\n3,3\nNotes follow\n4,4\n", {1, 2, 3}, {1, 2, 3}},
+        {"rows with a value above 1.0e10 are skipped", "1 1\n2 2e11\n3e11 3\n4 4\n", {1, 4}, {1, 4}},
+        {"only commas separate: a quoted word is no number", "1;1\n\"2\" 2\n3 3\n", {3}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LAYERMODEL m;
+        ASSERT_EQ(read(c.text, true, m), 0);
+        ASSERT_EQ(m.NTOPO, static_cast<int>(c.x.size()));
+        EXPECT_EQ(head(m.XTOPO, m.NTOPO), c.x);
+        EXPECT_EQ(head(m.ZTOPO, m.NTOPO), c.z);
+        EXPECT_TRUE(tv::model_violations(m).empty());
+        EXPECT_FALSE(m.map_coordinates);
+    }
+}
+
+TEST_F(TopographyImport, ArraysGrowWhenFewerThanFivePlacesAreFree) {
+    for (const auto& [points, size] : std::vector<std::pair<int, std::size_t>>{{996, 1000}, {997, 2000}, {1500, 2000}}) {
+        std::string text;
+        for (int i = points; i >= 1; --i) text += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+        LAYERMODEL m;
+        ASSERT_EQ(read(text, true, m), 0);
+        EXPECT_EQ(m.NTOPO, points);
+        EXPECT_EQ(m.XTOPO.size(), size);
+        EXPECT_EQ(m.XTOPO[static_cast<std::size_t>(points - 1)], static_cast<float>(points));
+        EXPECT_EQ(m.XTOPO[static_cast<std::size_t>(points)], 1e11f);
+        EXPECT_EQ(m.ZTOPO[static_cast<std::size_t>(points + 3)], m.ZTOPO[0]);
+        EXPECT_TRUE(tv::model_violations(m).empty());
+    }
+}
+
+TEST_F(TopographyImport, VerticesFollowTheSurface) {
+    struct Case {
+        const char* what;
+        std::vector<float> old_x, old_z;
+        std::string text;
+        bool replace;
+        std::vector<float> zvrt;
+    };
+    const Case cases[] = {
+        {"no old surface: every vertex rises by the new elevation", {}, {}, "0 10\n30 40\n", true, {5, 15, 25, 35}},
+        {"the same surface again: nothing moves", {0, 30}, {10, 40}, "0 10\n30 40\n", true, {-5, -5, -5, -5}},
+        {"an appended point beyond the old end moves only the vertices there", {0, 20}, {0, 0}, "30 10\n", false,
+         {-5, -5, -5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LAYERMODEL m = model_over(c.old_x, c.old_z);
+        ASSERT_EQ(read(c.text, c.replace, m), 0);
+        EXPECT_EQ(m.ZVRT, c.zvrt);
+    }
+    // Append keeps the old points and their coordinates.
+    LAYERMODEL m = model_over({0, 20}, {1, 2});
+    m.XEAST[0] = 500.0f;
+    ASSERT_EQ(read("10 5 700 900\n", false, m, {1, 3, 4, 2, 0, 0}), 0);
+    EXPECT_EQ(head(m.XTOPO, 3), (std::vector<float>{0, 10, 20}));
+    EXPECT_EQ(head(m.XEAST, 3), (std::vector<float>{500, 700, 1e20f}));
+    EXPECT_EQ(head(m.YNORTH, 3), (std::vector<float>{1e20f, 900, 1e20f}));
+    EXPECT_TRUE(m.map_coordinates);
+    ASSERT_EQ(read("10 5 700 900\n", true, m, {1, 0, 4, 2, 0, 0}), 0);
+    EXPECT_FALSE(m.map_coordinates);
+}
+
+TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {
+    const LAYERMODEL before = model_over({0, 20}, {1, 2});
+    LAYERMODEL m = before;
+    auto expect_old = [&] {
+        EXPECT_EQ(m.NTOPO, 2);
+        EXPECT_EQ(m.XTOPO, before.XTOPO);
+        EXPECT_EQ(m.ZTOPO, before.ZTOPO);
+        EXPECT_EQ(m.ZVRT, before.ZVRT);
+    };
+    const std::string f = path("t.csv");
+    spit(f, "x,z,e,n\n5,3,100,200\n15,4,110,210\n");
+    int status = 9;
+    // Without a settings file the columns are 0: nothing is read.
+    t::answer_file(f);
+    t::answer_dialog(167, 1, [] {
+        EXPECT_EQ(t::dialog_field(167, 1240).text, "0");
+        EXPECT_EQ(t::dialog_field(167, 1046).value, 0);
+    });
+    expect_boxes(1);
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages().back(), "No topography values found");
+    expect_old();
+    // Cancel in the file dialog and in the column dialog, a missing file.
+    t::answer_cancel();
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, 1);
+    t::answer_file(f);
+    t::answer_dialog(167, 2, [] { WDialogPutInteger(1240, 1); });
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(tv::topography_columns.XTopo, 0);
+    t::answer_file(path("none.csv"));
+    expect_boxes(1);
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(messages().back(), "FILE NOT FOUND: " + path("none.csv"));
+    expect_old();
+    // The columns chosen, with the start row, replace the surface.
+    t::answer_file(f);
+    t::answer_dialog(167, 1, [] {
+        WDialogPutInteger(1240, 1);
+        WDialogPutInteger(1239, 2);
+        WDialogPutInteger(1334, 3);
+        WDialogPutInteger(1335, 4);
+        WDialogPutCheckBox(1046, 1);
+        WDialogPutInteger(1047, 3);
+    });
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(m.NTOPO, 1);
+    EXPECT_EQ(m.XTOPO[0], 15.0f);
+    EXPECT_EQ(m.XEAST[0], 110.0f);
+    EXPECT_TRUE(m.map_coordinates);
+    EXPECT_EQ(tv::topography_columns.ETopo, 3);
+    EXPECT_EQ(tv::topography_rows.start, 3);
+    EXPECT_EQ(tv::topography_rows.stop, 0);
+    // Vertices moved by the new surface (flat at 4) minus the old one.
+    EXPECT_EQ(m.ZVRT[3], -5.0f + 4.0f - 2.0f);
+}
+
+}  // namespace
