@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "grm/grm_window.h"
 #include "grm/pairs.h"
 #include "grm/time_depth.h"
 #include "library/interpolation.h"

@@ -35,10 +35,6 @@ inline constexpr std::string_view kCannotAllocateAutoGrm = "Cannot allocate arra
 inline constexpr std::string_view kNoLayers = "No layers available for interpretation";
 inline constexpr std::string_view kSpacingNotPositive =
     "The geophone spacing of the spread must be positive for the GRM interpretation";
-// The no-composite question of the review and of the window's closing.
-inline constexpr std::string_view kNoCompositeQuestion =
-    "By closing this window now you will leave with no GRM interpretation because you did not "
-    "use the Make Composite Section menu option under Calculate.\r\nDo you wish to proceed?";
 
 // One velocity-analysis segment of the first pass as the review shows it.
 // Its curves are in the state's ANALFILE (side 1 the velocity-analysis

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grm/composite_section.h"
+#include "grm/grm_window.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
 #include "tests/grm/grm_spreads.h"
