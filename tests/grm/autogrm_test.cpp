@@ -14,6 +14,7 @@
 #include "storage/trace_params.h"
 #include "tests/grm/interpretation_fixture.h"
 #include "tests/grm/main_window_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -168,6 +169,67 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
             EXPECT_NE(type, MSG_KEY_DOWN) << "the End key was not taken";
         WMessageTimer(0, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
+    Window w;
+    tv::GrmServices& sv = tv::grm_services();
+    int dialogs = 0;
+    sv.FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel, bool& revise) {
+        ++dialogs;
+        cancel = revise = false;
+    };
+    // The composite section's dialogs: start settings, the editor accepted.
+    sv.DEPSECTDLG = [](int& status) { status = 0; };
+    sv.TIMEDEPTHDLG = [](DDSECTION&, int& status) { status = 0; };
+    sv.PROCEEDDLG = [](std::string_view, int& status) { status = 0; };
+    // Refresh, then (in the second loop) Make Composite Section and Close.
+    t::post_message(MSG_MENU, 0, 40026);
+    sv.SETMENUSTATESGRM = [&] {
+        if (dialogs != 2) return;
+        sv.SETMENUSTATESGRM = nullptr;
+        t::post_message(MSG_MENU, 0, 40110);
+        t::post_message(MSG_MENU, 0, 1);
+    };
+    sv.LOGINDLG = [](std::string_view, int& status) { status = 0; };
+    w.run();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(w.section.LPRESENT);
+    for (const AXISREC* a : {&w.daxes, &w.eaxes}) {
+        EXPECT_FLOAT_EQ(a->YCLIP2, 3.0f);
+        ASSERT_GT(a->NY, 0);
+        EXPECT_FLOAT_EQ(a->YLEN, 3.0f / static_cast<float>(a->NY));
+    }
+    // The display mode stayed the per-segment time-depth view: the main
+    // window's lower pane is not switched to a composite view.
+    EXPECT_EQ(tv::grm_state().GRMDISPLAY, 1);
+}
+
+TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
+    tv::test::Flat f;
+    tv::reset_grm_state();
+    struct Silent : tv::GrmRunMonitor {
+        tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
+        tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
+            return tv::FitAnswer::Ok;
+        }
+        void message(std::string_view) override {}
+        bool proceed(std::string_view) override { return true; }
+        int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
+    } silent;
+    f.results.LTDVALID = true;
+    tv::RunEnd end = tv::RunEnd::Normal;
+    {
+        tv::test::FailAllocation fail(1, 41 * sizeof(float));
+        end = f.run(silent);
+    }
+    EXPECT_EQ(end, tv::RunEnd::NoStorage);
+    EXPECT_TRUE(f.results.LTDVALID);
+    EXPECT_TRUE(f.results.SEGS.empty());
 }
 
 }  // namespace
