@@ -63,6 +63,12 @@ void grow(std::vector<float>& v, int n) {
     if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n));
 }
 
+// The pair tables may be missing or laid out for fewer positions or layers.
+template <typename T>
+bool in_table(const Array3<T>& a, int i, int j, int l) {
+    return !a.empty() && i >= 1 && j >= 1 && l >= 1 && i <= a.n1() && j <= a.n2() && l <= a.n3();
+}
+
 int station_nearest(const PICKFILE& pf, float x) {
     return INDEXX(pf.GEOPOS.data(), std::min(pf.NGEOPOS, static_cast<int>(pf.GEOPOS.size())), x);
 }
@@ -407,8 +413,7 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
     }
     const SHOTTIMES& h1 = pf.SHOTS[0];
     const SHOTTIMES& h2 = pf.SHOTS[1];
-    const float recip = d_.spread.RECIP.empty() || l > d_.spread.RECIP.n3() ? 0.0f
-                                                                            : d_.spread.RECIP(i, j, l);
+    const float recip = in_table(d_.spread.RECIP, i, j, l) ? d_.spread.RECIP(i, j, l) : 0.0f;
     float g = xpmin + xy;
     for (int n = 0; n < npts; ++n) {
         st_.GRMX[n] = g;
@@ -551,11 +556,10 @@ void Run::store_segment(int i, int j, int l, int npts, int nblk, float velocity,
     const SHOTTIMES& h2 = st_.TMPPF1.SHOTS[1];
     s.NPTS = npts;
     s.IREFR = l;
-    const bool tables = !pf.KOLOR.empty() && l <= pf.KOLOR.n3();
-    s.ICOLOR = tables ? pf.KOLOR(i, j, l) : 0;
+    s.ICOLOR = in_table(pf.KOLOR, i, j, l) ? pf.KOLOR(i, j, l) : 0;
     s.IFWD = i;
     s.IREV = j;
-    s.RECIPT = !pf.RECIP.empty() && l <= pf.RECIP.n3() ? pf.RECIP(i, j, l) : 0.0f;
+    s.RECIPT = in_table(pf.RECIP, i, j, l) ? pf.RECIP(i, j, l) : 0.0f;
     s.MASKED = false;
     s.XFWD = h1.SHOTX;
     s.ZFWD = h1.SHOTDEPTH;
@@ -690,10 +694,7 @@ float pair_xy(const PICKFILE& spread, const GRMPARMS& parms, const GrmState& st,
               int l) {
     switch (parms.IVATYPE) {
     case 1:
-        if (spread.XYVALUES.empty() || i > spread.XYVALUES.n1() || j > spread.XYVALUES.n2() ||
-            l > spread.XYVALUES.n3())
-            return 0.0f;
-        return spread.XYVALUES(i, j, l);
+        return in_table(spread.XYVALUES, i, j, l) ? spread.XYVALUES(i, j, l) : 0.0f;
     case 2:
         // The dialog takes a full X-Y distance; the analysis offsets each
         // side of a sample by half of it.

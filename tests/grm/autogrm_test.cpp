@@ -233,3 +233,43 @@ TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PanelStacks, OneAndTwoRecords) {
+    AXISREC base;
+    base.NX = 4;
+    base.NY = 6;
+    base.YSTART = 10.0f;
+    base.YSTEP = 5.0f;
+    base.XORIG = 3.0f;
+    // One record: every numbering on, the y axis as it was.
+    AXISREC one = base;
+    INITSEGRECS(&one, 1, 3.0f, 8.0f);
+    EXPECT_FLOAT_EQ(one.XLEN, 2.0f);
+    EXPECT_FLOAT_EQ(one.YLEN, 0.5f);
+    EXPECT_FLOAT_EQ(one.XCLIP2, 8.0f);
+    EXPECT_FLOAT_EQ(one.YCLIP2, 3.0f);
+    EXPECT_FLOAT_EQ(one.XORIG, 1.25f);
+    EXPECT_FLOAT_EQ(one.YORIG, 1.25f);
+    EXPECT_TRUE(one.LBOTTOM && one.LLEFT && one.LRIGHT);
+    EXPECT_FLOAT_EQ(one.YSTART, 10.0f);
+    // Two records: the second runs down from the top edge with its left
+    // numbers only; the first keeps the bottom and right numbers.
+    AXISREC two[2] = {base, base};
+    INITSEGRECS(two, 2, 3.0f, 8.0f);
+    EXPECT_FLOAT_EQ(two[1].YSTART, 40.0f);
+    EXPECT_FLOAT_EQ(two[1].YSTEP, -5.0f);
+    EXPECT_FALSE(two[1].LBOTTOM);
+    EXPECT_TRUE(two[1].LLEFT);
+    EXPECT_FALSE(two[1].LRIGHT);
+    EXPECT_TRUE(two[0].LBOTTOM);
+    EXPECT_FALSE(two[0].LLEFT);
+    EXPECT_TRUE(two[0].LRIGHT);
+    for (const AXISREC& a : two) {
+        EXPECT_FLOAT_EQ(a.XORIG, 1.25f);
+        EXPECT_FLOAT_EQ(a.YORIG, 1.25f);
+    }
+}
+
+}  // namespace
