@@ -24,4 +24,16 @@ void grm_time_depth_dialog(DDSECTION& section, int& status) {
     if (services.TIMEDEPTHDLG) services.TIMEDEPTHDLG(section, status);
 }
 
+int grm_proceed(std::string_view question) {
+    int status = -1;
+    if (services.PROCEEDDLG) services.PROCEEDDLG(question, status);
+    return status;
+}
+
+int grm_login(std::string_view question) {
+    int status = -1;
+    if (services.LOGINDLG) services.LOGINDLG(question, status);
+    return status;
+}
+
 }  // namespace tv

@@ -4,10 +4,21 @@
 // shell's installer (and by test fixtures). An entry left empty does nothing
 // (a dialog entry answers Cancel).
 
+#include <array>
 #include <functional>
+#include <string>
+#include <string_view>
 
 struct AXISREC;
 struct DDSECTION;
+struct GRMPARMS;
+struct LAYERMODEL;
+struct PICKFILE;
+struct SHOTREC;
+struct TRPARMS;
+namespace tv {
+struct GrmRunStats;
+}
 
 namespace tv {
 
@@ -19,6 +30,61 @@ struct GrmServices {
     // The Time Depth Editor on a section: status 0 OK (the section edited),
     // -1 Cancel (the section as it was).
     std::function<void(DDSECTION& section, int& status)> TIMEDEPTHDLG;
+
+    // ---- the shell
+    // Travel-time curves of a pick file into the current window.
+    std::function<void(AXISREC& axes, const PICKFILE& pf, int& status)> PLTTVX;
+    // A two-shot velocity analysis in two stacked panels.
+    std::function<void(std::array<AXISREC, 2>& axes, const PICKFILE& curves, const LAYERMODEL& model, int& status)>
+        PLOTVELANAL;
+    // The time axis of `axes` from 0 to the largest time of shot `shot`.
+    std::function<void(AXISREC& axes, const PICKFILE& pf, int shot)> SCALESHOT;
+    // The boreholes over a graph: depths below the surface or elevations.
+    std::function<void(AXISREC& axes, const PICKFILE& boreholes, const LAYERMODEL& model, bool depth)> PLOTBH;
+    // The data-split window: opened, or made current with its geometry kept.
+    std::function<void()> WINDOWSPLITTER;
+    std::function<void()> CLOSEWINDOWSPLIT;
+    // The GRM menu's check marks from the display switches.
+    std::function<void()> SETMENUSTATESGRM;
+    // Hit tests of the pointer: a travel-time point, a fault line.
+    std::function<void(int mx, int my, float& distance, const PICKFILE& pf, AXISREC& axes, int& shot, int& geophone)>
+        TESTPOINTTT;
+    std::function<void(int mx, int my, const LAYERMODEL& model, AXISREC& axes, float& distance, int& fault,
+                       int pending)>
+        TESTINBOX;
+    // The key-help panel of the main program: shown once per run; hidden and
+    // unloaded when up. The flags are the main program's.
+    std::function<void()> SHOWKEYHELP;
+    std::function<void()> HIDEKEYHELP;
+    std::function<bool()> KEYHELPUP;
+
+    // ---- the shot-record window
+    std::function<void(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AXISREC& axes, TRPARMS& parms,
+                       bool rescale, bool reduced, int& status)>
+        WINDOWSR;
+    std::function<void()> CLOSESHOTWIND;
+    std::function<void()> CLOSEPICKWIND;
+    std::function<void(const SHOTREC& record, AXISREC& axes, TRPARMS& parms)> PLOTTRACES;
+    std::function<void(const SHOTREC& record, AXISREC& axes, TRPARMS& parms)> PLOTPICKS;
+    // The shot window's traces-loaded flag.
+    std::function<bool()> traces_loaded;
+    std::function<void(bool)> set_traces_loaded;
+
+    // ---- the dialogs
+    // The GRM parameters: status 0 OK, -1 Cancel.
+    std::function<void(GRMPARMS& parms, int& status)> AUTOGRMPARMS;
+    // The fit statistics after the first pass: cancel or revise set by the
+    // user's answer (Revise has shown the parameter dialog).
+    std::function<void(GRMPARMS& parms, const tv::GrmRunStats& stats, const std::string& units, bool& cancel,
+                       bool& revise)>
+        FITDIALOG;
+    // View Properties of the pair window; `redraw` redraws the pair window.
+    std::function<void(AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& redraw, int& status)>
+        VIEWDLGPAIR;
+    // The questions of dialog 182: status 0 OK, -1 Cancel.
+    std::function<void(std::string_view question, int& status)> PROCEEDDLG;
+    std::function<void(std::string_view question, int& status)> LOGINDLG;
+    std::function<void(std::string_view prompt, float& value, int& status)> NUMINDLG;
 };
 
 // The run's record.
@@ -30,5 +96,9 @@ void reset_grm_services();
 void grm_draw_labels(int plot_kind, AXISREC& axes);
 void grm_depth_section_dialog(int& status);
 void grm_time_depth_dialog(DDSECTION& section, int& status);
+// A question of dialog 182 (PROCEEDDLG or LOGINDLG): 0 OK, -1 Cancel (also
+// when the entry is empty).
+int grm_proceed(std::string_view question);
+int grm_login(std::string_view question);
 
 }  // namespace tv

@@ -1,8 +1,21 @@
 #include "shell/grm_hooks.h"
 
+#include "dialogs/grm_parameter_dialogs.h"
 #include "dialogs/grm_section_dialogs.h"
+#include "dialogs/simple_dialogs.h"
+#include "dialogs/view_pair_dialog.h"
 #include "grm/grm_services.h"
+#include "shell/hit_tests.h"
 #include "shell/labels.h"
+#include "shell/menu_states.h"
+#include "shell/model_plot.h"
+#include "shell/program.h"
+#include "shell/redisplay.h"
+#include "shell/travel_time_plot.h"
+#include "shotwindow/pick_window.h"
+#include "shotwindow/shot_window.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/trace_plot.h"
 
 namespace tv {
 
@@ -11,6 +24,43 @@ void install_grm_services() {
     s.DRAWLABELS = [](int plot_kind, AXISREC& axes) { DRAWLABELS(plot_kind, axes); };
     s.DEPSECTDLG = [](int& status) { DEPSECTDLG(status); };
     s.TIMEDEPTHDLG = [](DDSECTION& section, int& status) { TIMEDEPTHDLG(section, status); };
+
+    s.PLTTVX = [](AXISREC& axes, const PICKFILE& pf, int& status) { PLTTVX(axes, pf, status); };
+    s.PLOTVELANAL = [](std::array<AXISREC, 2>& axes, const PICKFILE& curves, const LAYERMODEL& model,
+                       int& status) { PLOTVELANAL(axes, curves, model, status); };
+    s.SCALESHOT = [](AXISREC& axes, const PICKFILE& pf, int shot) { SCALESHOT(axes, pf, shot); };
+    s.PLOTBH = [](AXISREC& axes, const PICKFILE& boreholes, const LAYERMODEL& model, bool depth) {
+        PLOTBH(axes, boreholes, model, depth);
+    };
+    s.WINDOWSPLITTER = [] { WINDOWSPLITTER(); };
+    s.CLOSEWINDOWSPLIT = [] { CLOSEWINDOWSPLIT(); };
+    s.SETMENUSTATESGRM = [] { SETMENUSTATESGRM(); };
+    s.TESTPOINTTT = [](int mx, int my, float& distance, const PICKFILE& pf, AXISREC& axes, int& shot,
+                       int& geophone) { TESTPOINTTT(mx, my, distance, pf, axes, shot, geophone); };
+    s.TESTINBOX = [](int mx, int my, const LAYERMODEL& model, AXISREC& axes, float& distance, int& fault,
+                     int pending) { TESTINBOX(mx, my, model, axes, distance, fault, pending); };
+    s.SHOWKEYHELP = [] { show_key_help_once(); };
+    s.HIDEKEYHELP = [] { close_key_help(); };
+    s.KEYHELPUP = [] { return loop_state.LKEYHELP; };
+
+    s.WINDOWSR = [](PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AXISREC& axes, TRPARMS& parms,
+                    bool rescale, bool reduced, int& status) {
+        WINDOWSR(picks, record, model, shot, axes, parms, rescale, reduced, status);
+    };
+    s.CLOSESHOTWIND = [] { CLOSESHOTWIND(); };
+    s.CLOSEPICKWIND = [] { CLOSEPICKWIND(); };
+    s.PLOTTRACES = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms) { PLOTTRACES(record, axes, parms); };
+    s.PLOTPICKS = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms) { PLOTPICKS(record, axes, parms); };
+    s.traces_loaded = [] { return shot_window.traces_loaded; };
+    s.set_traces_loaded = [](bool loaded) { shot_window.traces_loaded = loaded; };
+
+    s.VIEWDLGPAIR = [](AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& redraw, int& status) {
+        VIEWDLGPAIR(tdaxes, ttaxes, redraw, status);
+    };
+    s.PROCEEDDLG = [](std::string_view question, int& status) { PROCEEDDLG(question, status); };
+    s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
+    s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
+    install_grm_parameter_dialogs();
 }
 
 }  // namespace tv

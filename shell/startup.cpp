@@ -19,9 +19,8 @@
 #include "reports/mavrel.h"
 #include "reports/report.h"
 #include "reports/xyz_results.h"
-#include "shell/grm_hooks.h"
-
 #include "shell/commands.h"
+#include "shell/grm_hooks.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "shell/main_plots.h"
@@ -180,7 +179,6 @@ int start_program_with(std::string_view given) {
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     install_grm_services();
-
     install_import_hooks();
     install_shot_window_hooks();
     InversionView view;

@@ -1,0 +1,169 @@
+#include "grm/child_windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "grm/grm_services.h"
+#include "grm/grm_state.h"
+#include "kit/kit.h"
+#include "library/display_flags.h"
+
+namespace {
+
+constexpr int kPairMenu = 30022, kPairToolbar = 30109;
+constexpr int kXyMenu = 30023, kXyToolbar = 30110;
+constexpr int kPortionMenu = 30012, kPortionToolbar = 30105;
+
+// The state of the current window into its record; position and size only
+// while the window is in its normal state.
+void record_geometry(WINDOWGEOM& g) {
+    g.State = WInfoWindow(9);
+    if (g.State != WIN_STATE_NORMAL) return;
+    g.W = WInfoWindow(1);
+    g.H = WInfoWindow(2);
+    g.X = WInfoWindow(5);
+    g.Y = WInfoWindow(6);
+}
+
+// Opens a child window at its remembered place (steps shared by the three
+// openers), or records the geometry of the open one. True when it was opened.
+bool open_or_record(int& number, WINDOWGEOM& g, std::string_view title, int menu, int toolbar,
+                    std::string_view retitle = {}) {
+    if (tv::window_open(number)) {
+        WindowSelect(number);
+        record_geometry(g);
+        return false;
+    }
+    if (g.State != WIN_STATE_NORMAL && g.State != WIN_STATE_MAXIMISED) g.State = WIN_STATE_NORMAL;
+    WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, g.W, g.H, title, retitle.empty() ? menu : 0);
+    WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
+    if (!retitle.empty()) {
+        WindowTitle(retitle);
+        WMenu(menu);
+    }
+    WMenuToolbar(toolbar);
+    return true;
+}
+
+void main_status_layout() { WindowStatusBarParts(5, tv::kMainStatusParts); }
+
+void show_key_help_once() {
+    if (tv::grm_services().SHOWKEYHELP) tv::grm_services().SHOWKEYHELP();
+}
+
+void close_child(int& number, WINDOWGEOM& g) {
+    if (!tv::window_open(number)) return;
+    WindowSelect(number);
+    record_geometry(g);
+    WindowCloseChild(number);
+    number = -1;
+}
+
+std::string part(std::string_view head, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%5d", value);
+    return std::string(head) + buf;
+}
+
+std::string part(std::string_view head, float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%7.1f", static_cast<double>(value));
+    std::string s(buf);
+    if (s.size() > 7) s.assign(7, '*');
+    return std::string(head) + s;
+}
+
+}  // namespace
+
+namespace tv {
+int xy_track_position(float value) { return static_cast<int>(std::lround(static_cast<double>(value) * 10.0)); }
+}  // namespace tv
+
+void WINDOWPAIR() {
+    tv::GrmState& s = tv::grm_state();
+    open_or_record(s.IPAIRWINDOW, GEOM_PAIRWINDOW, tv::kPairWindowTitle, kPairMenu, kPairToolbar);
+    main_status_layout();
+    WindowOutStatusBar(5, tv::kPairClickHint);
+    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WindowRaise();
+    WindowTitle(tv::kPairWindowTitle);
+    show_key_help_once();
+}
+
+void WINDOWXY(float& xy, float& range, float& separation, float dx) {
+    tv::GrmState& s = tv::grm_state();
+    if (open_or_record(s.IXYWINDOW, GEOM_XYWINDOW, tv::kXyWindowOpenTitle, kXyMenu, kXyToolbar)) {
+        WDialogLoad(tv::kXyDialog);
+        WDialogShow(GEOM_XYDIALOG.X, GEOM_XYDIALOG.Y, 0, DIALOG_MODELESS);
+        WMessageEnable(MSG_FIELD_CHANGED, 1);
+        WindowSelect(s.IXYWINDOW);
+    }
+    main_status_layout();
+    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WindowRaise();
+    WindowTitle(tv::kXyWindowTitle);
+    xy = std::clamp(xy, 0.0f, 10.0f);
+    range = std::clamp(range, 0.0f, 10.0f);
+    separation = std::clamp(separation, 0.0f, 10.0f);
+    WDialogSelect(tv::kXyDialog);
+    WDialogPutTrackBar(1216, tv::xy_track_position(xy));
+    WDialogPutTrackBar(1293, tv::xy_track_position(range));
+    WDialogPutTrackBar(1294, tv::xy_track_position(separation));
+    WDialogPutReal(1302, xy * dx);
+    WDialogPutReal(1301, xy);
+    WDialogPutReal(1303, range * dx);
+    WDialogPutReal(1304, range);
+    WDialogPutReal(1305, separation);
+    show_key_help_once();
+}
+
+void WINDOWPORTION() {
+    tv::GrmState& s = tv::grm_state();
+    open_or_record(s.IPORTWINDOW, GEOM_PORTWINDOW, tv::kPortionWindowOpenTitle, kPortionMenu, kPortionToolbar,
+                   tv::kPortionWindowTitle);
+    main_status_layout();
+    WindowRaise();
+    show_key_help_once();
+}
+
+void CLOSEWINDOWPAIR() { close_child(tv::grm_state().IPAIRWINDOW, GEOM_PAIRWINDOW); }
+
+void CLOSEPORTIONWIND() { close_child(tv::grm_state().IPORTWINDOW, GEOM_PORTWINDOW); }
+
+void CLOSEWINDOWXY() {
+    tv::GrmState& s = tv::grm_state();
+    if (!tv::window_open(s.IXYWINDOW)) return;
+    WindowSelect(s.IXYWINDOW);
+    record_geometry(GEOM_XYWINDOW);
+    WDialogSelect(tv::kXyDialog);
+    GEOM_XYDIALOG.X = WInfoDialog(6);
+    GEOM_XYDIALOG.Y = WInfoDialog(7);
+    WDialogHide();
+    WDialogUnload();
+    WMessageEnable(MSG_FIELD_CHANGED, 0);
+    WindowCloseChild(s.IXYWINDOW);
+    s.IXYWINDOW = -1;
+}
+
+void PAIRSTATUS(int segment, int layer, bool next_allowed, bool previous_allowed, bool masked, float xy,
+                float recip) {
+    tv::GrmState& s = tv::grm_state();
+    if (!tv::window_open(s.IPAIRWINDOW)) return;
+    WindowSelect(s.IPAIRWINDOW);
+    WMenuSetState(40122, 1, next_allowed ? 1 : 0);
+    WMenuSetState(40123, 1, previous_allowed ? 1 : 0);
+    WMenuSetState(40107, 2, masked ? 1 : 0);
+    WMenuSetState(40125, 1, xy >= 0.0f ? 1 : 0);
+    WindowOutStatusBar(1, part(" Segment: ", segment));
+    WindowOutStatusBar(2, part(" Layer: ", layer));
+    WindowOutStatusBar(3, xy >= 0.0f ? part(" XY: ", xy) : std::string());
+    WindowOutStatusBar(4, recip >= 0.0f ? part(" RECIP: ", recip) : std::string());
+    WindowOutStatusBar(5, tv::kPairClickHint);
+    if (tv::window_open(s.IXYWINDOW)) {
+        WindowSelect(s.IXYWINDOW);
+        WMenuSetState(40122, 1, next_allowed ? 1 : 0);
+        WMenuSetState(40123, 1, previous_allowed ? 1 : 0);
+    }
+}

@@ -1,0 +1,496 @@
+#include "grm/grm_window.h"
+
+#include <cctype>
+#include <string>
+
+#include "formats/spread_transfer.h"
+#include "grm/child_windows.h"
+#include "grm/grm_redraw.h"
+#include "grm/grm_services.h"
+#include "grm/grm_state.h"
+#include "grm/results.h"
+#include "grm/section.h"
+#include "library/display_flags.h"
+#include "library/message_box.h"
+#include "library/plotter.h"
+#include "model/layer_model.h"
+#include "storage/pick_file.h"
+#include "storage/shot_record.h"
+
+namespace {
+
+using tv::GrmLoopEnd;
+using tv::GrmRecords;
+using tv::GrmState;
+
+constexpr int kCmdClose = 1;
+constexpr int kCmdCancel = 2;
+constexpr int kCmdRefresh = 40026;
+constexpr int kCmdProperties = 40010;
+constexpr int kCmdMakeComposite = 40110;
+constexpr int kCmdHelp = 40103;
+
+// Everything a handler needs.
+struct Context {
+    GrmRecords& r;
+    const tv::GrmLoopHandlers& h;
+    GrmState& s;
+    bool ended = false;
+    GrmLoopEnd end = GrmLoopEnd::closed;
+    void finish(GrmLoopEnd e) {
+        ended = true;
+        end = e;
+    }
+};
+
+void clear_mouse_words(GrmState& s) {
+    s.LFAULTDRAG = false;
+    s.LVELDRAG = false;
+    s.IDOWNBUTTON = 0;
+    s.LZOOMBOX = false;
+}
+
+void hide_key_help() {
+    const tv::GrmServices& sv = tv::grm_services();
+    if (sv.KEYHELPUP && sv.KEYHELPUP() && sv.HIDEKEYHELP) sv.HIDEKEYHELP();
+}
+
+bool is_window(int window, int number) { return tv::window_open(number) && window == number; }
+
+// ------------------------------------------------------------ closing
+
+// The shot-record window's picks into its shot of the portion file; false
+// when no shot is current there.
+bool transfer_picks(GrmState& s) {
+    if (s.ISHOTCUR < 1 || s.ISHOTCUR > static_cast<int>(s.PORTIONPF.SHOTS.size())) return false;
+    SHOTTIMES& shot = s.PORTIONPF.SHOTS[static_cast<std::size_t>(s.ISHOTCUR - 1)];
+    if (SRTOTT(s.GRMSHOTREC, shot) != 0) return false;
+    shot.LUNCHANGED = false;
+    s.PORTIONPF.LSAVED = false;
+    return true;
+}
+
+// Closes the shot-record window and releases its record.
+void close_shot_record_window(GrmState& s) {
+    const tv::GrmServices& sv = tv::grm_services();
+    if (sv.CLOSESHOTWIND) sv.CLOSESHOTWIND();
+    child_windows.IWINSHOT = -1;
+    int status = 0;
+    DEALLOCSR(s.GRMSHOTREC, status);
+    if (sv.set_traces_loaded) sv.set_traces_loaded(false);
+    s.ISHOTCUR = 0;
+}
+
+// The close box of the shot-record window (and step 3 of the GRM window's):
+// the picks into the portion file, then the window closed.
+void close_shot_record_keeping_picks(GrmState& s) {
+    if (!tv::window_open(child_windows.IWINSHOT)) return;
+    transfer_picks(s);
+    close_shot_record_window(s);
+}
+
+// Copies every edited shot of the portion file over its shot in the spread;
+// true when one was copied.
+bool copy_portion_back(Context& c) {
+    GrmState& s = c.s;
+    PICKFILE& pf = *c.r.pf;
+    bool copied = false;
+    for (const SHOTTIMES& shot : s.PORTIONPF.SHOTS) {
+        if (shot.LUNCHANGED) continue;
+        if (shot.IORIGSHOT < 1 || shot.IORIGSHOT > static_cast<int>(pf.SHOTS.size())) continue;
+        if (COPYSH(pf.SHOTS[static_cast<std::size_t>(shot.IORIGSHOT - 1)], shot) != 0) continue;
+        copied = true;
+        WindowSelect(0);
+        WMenuSetState(kCmdRefresh, 1, 1);
+    }
+    if (copied) {
+        s.LNOCHANGE = false;
+        pf.LSAVED = false;
+    }
+    return copied;
+}
+
+void release_portion(GrmState& s) {
+    int status = 0;
+    if (s.PORTIONPF.NSHOTS > 0) DEALLOCPF(s.PORTIONPF, status);
+    s.PORTIONPF.SHOTS.clear();
+    s.PORTIONPF.NSHOTS = 0;
+}
+
+void close_portion(Context& c, bool copy_back) {
+    if (!tv::window_open(c.s.IPORTWINDOW)) return;
+    close_shot_record_keeping_picks(c.s);
+    if (copy_back) copy_portion_back(c);
+    release_portion(c.s);
+    CLOSEPORTIONWIND();
+}
+
+void close_pair_and_xy() {
+    CLOSEWINDOWXY();
+    CLOSEWINDOWPAIR();
+}
+
+// The segment records and the per-refractor arrays go; the single-shot
+// results stay with the project.
+void release_segments(TDRESULTS& results) {
+    results.SEGS.clear();
+    results.SEGS.shrink_to_fit();
+    results.NSEGS = 0;
+    results.XYMAX.clear();
+    results.TDMAX.clear();
+    results.LMASKFLAT = Array2<Logical>();
+}
+
+// Closing the GRM window, by its close box or by the Close command: the
+// no-composite question, every child window closed with its edits kept,
+// then the change question.
+void close_grm_window(Context& c, bool command) {
+    GrmState& s = c.s;
+    if (!c.r.section->LPRESENT && tv::grm_proceed(tv::kNoCompositeQuestion) != 0) {
+        if (command)
+            clear_mouse_words(s);
+        else
+            s.IDOWNBUTTON = 0;
+        return;
+    }
+    close_pair_and_xy();
+    close_shot_record_keeping_picks(s);
+    close_portion(c, true);
+    WindowSelect(0);
+    if (!s.LNOCHANGE && tv::grm_login(tv::kChangeQuestion) != 0) {
+        c.finish(GrmLoopEnd::recalculate);
+        return;
+    }
+    release_segments(*c.r.results);
+    c.finish(GrmLoopEnd::closed);
+}
+
+void close_request(Context& c, int window) {
+    GrmState& s = c.s;
+    if (window == s.GRMWINDOW) {
+        close_grm_window(c, false);
+    } else if (is_window(window, child_windows.IWINSPLIT)) {
+        display_flags.LSplitWindow = false;
+        const tv::GrmServices& sv = tv::grm_services();
+        if (sv.CLOSEWINDOWSPLIT) sv.CLOSEWINDOWSPLIT();
+        child_windows.IWINSPLIT = 0;
+        WindowSelect(0);
+        if (sv.SETMENUSTATESGRM) sv.SETMENUSTATESGRM();
+        tv::grm_redraw_window(0, c.r);
+    } else if (is_window(window, s.IPAIRWINDOW)) {
+        close_pair_and_xy();
+        s.IFLATSHOWN = 0;
+        s.ILAYERSHOWN = 0;
+    } else if (is_window(window, s.IXYWINDOW)) {
+        CLOSEWINDOWXY();
+    } else if (is_window(window, s.IPORTWINDOW)) {
+        close_portion(c, false);
+    } else if (is_window(window, child_windows.IWINSHOT)) {
+        close_shot_record_keeping_picks(s);
+    }
+    s.IDOWNBUTTON = 0;
+}
+
+// ------------------------------------------------------------ OK and Cancel
+
+void ok_command(Context& c) {
+    GrmState& s = c.s;
+    const int w = child_windows.IWINMSG;
+    if (w == s.GRMWINDOW) {
+        close_grm_window(c, true);
+    } else if (is_window(w, s.IPAIRWINDOW)) {
+        CLOSEWINDOWPAIR();
+    } else if (is_window(w, s.IXYWINDOW)) {
+        tv::grm_store_xy(c.r);
+    } else if (is_window(w, s.IPORTWINDOW)) {
+        close_portion(c, true);
+    } else if (is_window(w, child_windows.IWINSHOT)) {
+        if (s.ISHOTCUR == 0) {
+            WINMSG(tv::kNoShotMessage);
+        } else if (!s.GRMSHOTREC.LPICKSAVED && transfer_picks(s)) {
+            WindowSelect(0);
+            WMenuSetState(kCmdRefresh, 1, 1);
+            s.LNOCHANGE = false;
+        }
+        close_shot_record_window(s);
+    }
+    if (!c.ended) clear_mouse_words(s);
+}
+
+void cancel_command(Context& c) {
+    GrmState& s = c.s;
+    const int w = child_windows.IWINMSG;
+    if (is_window(w, s.IPAIRWINDOW)) {
+        CLOSEWINDOWPAIR();
+    } else if (is_window(w, s.IXYWINDOW)) {
+        CLOSEWINDOWXY();
+    } else if (is_window(w, s.IPORTWINDOW)) {
+        close_portion(c, false);
+    } else if (is_window(w, child_windows.IWINSHOT)) {
+        close_shot_record_window(s);
+    } else if (w == s.GRMWINDOW || is_window(w, child_windows.IWINSPLIT)) {
+        s.IPAIRHIT = 0;
+        s.IFLATHIT = 0;
+    }
+    clear_mouse_words(s);
+}
+
+// ------------------------------------------------------------ commands
+
+void not_yet(Context& c, int) {
+    WINMSG(tv::kNotYetMessage);
+    clear_mouse_words(c.s);
+}
+
+void properties(Context& c, int id) {
+    GrmState& s = c.s;
+    if (!is_window(child_windows.IWINMSG, s.IPAIRWINDOW)) {
+        not_yet(c, id);
+        return;
+    }
+    const tv::GrmServices& sv = tv::grm_services();
+    int status = -1;
+    auto redraw = [&c] { tv::grm_redraw_window(c.s.IPAIRWINDOW, c.r); };
+    if (sv.VIEWDLGPAIR) sv.VIEWDLGPAIR((*c.r.tdaxes)[0], *c.r.ttaxes, redraw, status);
+    WindowSelect(s.IPAIRWINDOW);
+    redraw();
+    clear_mouse_words(s);
+}
+
+struct Command {
+    int id;
+    void (*handler)(Context&, int id);
+};
+
+// The command table in the order of comparison. Handlers the GRM window's
+// mouse and command work has not yet filled say so.
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {40116, not_yet}, {40023, not_yet}, {40011, not_yet}, {40050, not_yet}, {40036, not_yet},
+        {40090, not_yet},
+        {kCmdRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
+        {40017, not_yet}, {40018, not_yet}, {40048, not_yet}, {40172, not_yet}, {40092, not_yet},
+        {kCmdClose, [](Context& c, int) { ok_command(c); }},
+        {kCmdCancel, [](Context& c, int) { cancel_command(c); }},
+        {40101, not_yet}, {40104, not_yet}, {40069, not_yet}, {40051, not_yet}, {40047, not_yet},
+        {40120, not_yet}, {40019, not_yet}, {40015, not_yet},
+        {kCmdProperties, properties},
+        {40121, not_yet}, {40060, not_yet}, {40062, not_yet}, {40012, not_yet},
+        {40127, not_yet}, {40043, not_yet}, {40046, not_yet}, {40067, not_yet}, {40080, not_yet},
+        {40005, not_yet}, {40154, not_yet},
+        {kCmdMakeComposite,
+         [](Context& c, int) {
+             if (c.h.make_composite) c.h.make_composite();
+             clear_mouse_words(c.s);
+         }},
+        {kCmdHelp,
+         [](Context& c, int) {
+             tv::grm_help_contents();
+             clear_mouse_words(c.s);
+         }},
+        {40107, not_yet}, {40109, not_yet}, {40155, not_yet}, {40156, not_yet}, {40157, not_yet},
+        {40175, not_yet}, {40125, not_yet}, {40122, not_yet}, {40123, not_yet}, {40169, not_yet},
+        {40171, not_yet},
+    };
+    return table;
+}
+
+void menu_command(Context& c, int id) {
+    hide_key_help();
+    for (const Command& cmd : commands()) {
+        if (cmd.id != id) continue;
+        cmd.handler(c, id);
+        return;
+    }
+    clear_mouse_words(c.s);
+}
+
+// ------------------------------------------------------------ dialog 192
+
+void xy_button(Context& c, int button) {
+    if (button == kCmdClose)
+        tv::grm_store_xy(c.r);
+    else if (button == kCmdCancel)
+        CLOSEWINDOWXY();
+}
+
+void xy_field_changed(Context& c, int field) {
+    GrmState& s = c.s;
+    const float dx = c.r.pf->GEOSPACE;
+    int position = 0;
+    float value = 0.0f;
+    WDialogSelect(tv::kXyDialog);
+    switch (field) {
+        case 1216: WDialogGetTrackBar(field, position); s.XYNORM = position / 10.0f; break;
+        case 1293: WDialogGetTrackBar(field, position); s.XYRANGE = position / 10.0f; break;
+        case 1294: WDialogGetTrackBar(field, position); s.XYSEP = position / 10.0f; break;
+        case 1301: WDialogGetReal(field, s.XYNORM); break;
+        case 1304: WDialogGetReal(field, s.XYRANGE); break;
+        case 1305: WDialogGetReal(field, s.XYSEP); break;
+        case 1302:
+        case 1303:
+            WDialogGetReal(field, value);
+            if (!(dx > 0.0f)) return;  // no spacing to divide by: the value stays as it was
+            (field == 1302 ? s.XYNORM : s.XYRANGE) = value / dx;
+            break;
+        default: return;
+    }
+    WINDOWXY(s.XYNORM, s.XYRANGE, s.XYSEP, dx);
+}
+
+// ------------------------------------------------------------ keys
+
+void key_message(Context& c, int& type, WinMessage& msg) {
+    int key = msg.value1;
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    msg.value1 = key;
+    hide_key_help();
+    c.s.LFAULTDRAG = false;
+    c.s.LVELDRAG = false;
+    const int command = tv::grm_key_command(key, c.s.GRMDISPLAY);
+    if (command != 0) {
+        type = MSG_MENU;
+        msg.value1 = command;
+    }
+}
+
+}  // namespace
+
+namespace tv {
+
+int grm_key_command(int key, int display) {
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    const bool composite = display >= 4 && display <= 6;
+    switch (key) {
+        case 'A': return 40047;
+        case 'B': return 40120;
+        case 'N': return 40122;
+        case 'P': return 40123;
+        case 'T': return composite ? 40067 : 40127;
+        case 'D': return composite ? 40080 : 40043;
+        case 'E': return composite ? 40005 : 40046;
+        default: return 0;
+    }
+}
+
+const std::vector<int>& grm_command_table() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> v;
+        for (const Command& c : commands()) v.push_back(c.id);
+        return v;
+    }();
+    return ids;
+}
+
+void grm_help_contents() {
+    std::string program;
+    IOsArgument(0, program);
+    const std::string file = program + ".html";
+    WHelpFile(file);
+    if (InfoError(1) == KIT_ERR_FILE) WINMSG(std::string(kHelpNotFound) + " " + file);
+}
+
+void grm_store_xy(GrmRecords& r) {
+    GrmState& s = grm_state();
+    TDRESULTS& results = *r.results;
+    PICKFILE& pf = *r.pf;
+    const int k = s.IPAIRSHOWN;
+    if (k >= 1 && k <= results.NSEGS && k <= static_cast<int>(results.SEGS.size())) {
+        TDSEGMENT& seg = results.SEGS[static_cast<std::size_t>(k - 1)];
+        const float half = s.XYNORM * pf.GEOSPACE;
+        const int i = seg.IFWD, j = seg.IREV, l = seg.IREFR;
+        const Array3<float>& xy = pf.XYVALUES;
+        if (i >= 1 && j >= 1 && l >= 1 && i <= xy.n1() && j <= xy.n1() && i <= xy.n2() && j <= xy.n2() &&
+            l <= xy.n3()) {
+            pf.XYVALUES(i, j, l) = half;
+            pf.XYVALUES(j, i, l) = half;
+        }
+        if (seg.XYSEG.empty()) seg.XYSEG.resize(1);
+        seg.XYSEG[0] = 2.0f * half;
+        // The stored value takes effect with Refresh; the project has changed.
+        s.LNOCHANGE = false;
+        pf.LSAVED = false;
+        const int current = WInfoWindow(10);
+        WindowSelect(0);
+        WMenuSetState(40026, 1, 1);
+        WindowSelect(current);
+    }
+    CLOSEWINDOWXY();
+}
+
+void grm_redraw_window(int window, GrmRecords& r) {
+    GrmState& s = grm_state();
+    if (window == s.GRMWINDOW || is_window(window, child_windows.IWINSPLIT)) {
+        WindowSelect(0);
+        REFRESHGRM(s.GRMDISPLAY, *r.pf, *r.results, *r.section, *r.model, *r.tvaxes, *r.tdaxes, *r.daxes,
+                   *r.eaxes, false);
+        return;
+    }
+    const GrmServices& sv = grm_services();
+    int status = 0;
+    if (is_window(window, s.IPAIRWINDOW)) {
+        WindowSelect(window);
+        PLOTXY(0.0f, 0.0f, 1, s.PAIRAXES);
+        if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+    } else if (is_window(window, s.IXYWINDOW)) {
+        WindowSelect(window);
+        PLOTXY(0.0f, 0.0f, 1, s.XYAXES);
+    } else if (is_window(window, s.IPORTWINDOW)) {
+        WindowSelect(window);
+        PLOTXY(0.0f, 0.0f, 1, s.PORTAXES);
+        if (sv.PLTTVX && s.PORTIONPF.NSHOTS > 0) sv.PLTTVX(s.PORTAXES, s.PORTIONPF, status);
+    } else if (is_window(window, child_windows.IWINSHOT)) {
+        WindowSelect(window);
+        PLOTXY(0.0f, 0.0f, 1, *r.traxes);
+        if (sv.traces_loaded && sv.traces_loaded() && sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
+    }
+}
+
+bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers& h, GrmLoopEnd& end) {
+    GrmState& s = grm_state();
+    Context c{r, h, s};
+    child_windows.IWINMSG = msg.win;
+    if (type == MSG_KEY_DOWN) key_message(c, type, msg);
+    switch (type) {
+        case MSG_KEY_DOWN: break;  // the keys of the shot-record window's picking are not served yet
+        case MSG_MENU: menu_command(c, msg.value1); break;
+        case MSG_PUSH_BUTTON:
+            if (msg.win == kXyDialog) xy_button(c, msg.value1);
+            break;
+        case MSG_MOUSE_UP: hide_key_help(); break;
+        case MSG_RESIZE:
+        case MSG_EXPOSE: {
+            const bool own_status = type == MSG_EXPOSE &&
+                                    (is_window(msg.win, s.IXYWINDOW) || is_window(msg.win, s.IPORTWINDOW) ||
+                                     is_window(msg.win, child_windows.IWINSHOT));
+            grm_redraw_window(msg.win, r);
+            if (own_status) WindowStatusBarParts(5, kMainStatusParts);
+            if (type == MSG_EXPOSE) {
+                static constexpr int six[6] = {1500, 1500, 1500, 1500, 1500, 1500};
+                WindowStatusBarParts(6, six);
+            }
+            s.IDOWNBUTTON = 0;
+            s.LZOOMBOX = false;
+            break;
+        }
+        case MSG_CLOSE_REQUEST: close_request(c, msg.win); break;
+        case MSG_FIELD_CHANGED:
+            if (msg.win == kXyDialog) xy_field_changed(c, msg.value1);
+            break;
+        default: break;
+    }
+    if (c.ended) end = c.end;
+    return c.ended;
+}
+
+GrmLoopEnd GRMLOOP(GrmRecords& records, const GrmLoopHandlers& handlers) {
+    for (;;) {
+        int type = 0;
+        WinMessage msg;
+        WMessage(type, msg);
+        GrmLoopEnd end = GrmLoopEnd::closed;
+        if (grm_dispatch(type, msg, records, handlers, end)) return end;
+    }
+}
+
+}  // namespace tv
