@@ -58,6 +58,10 @@ void handle_edit_command(int id, const GUIMESSAGE& msg);
 void new_fault();
 void delete_chosen_fault();
 
+// The values the project commands keep for the run (the noise amplitude and
+// seed of Transfer Synthetic to Data) back to their start (the start-up).
+void reset_project_commands();
+
 // The notice of a command that is not built yet.
 inline constexpr std::string_view kCommandNotAvailable = "This command is not available yet.";
 void command_not_available();

@@ -135,6 +135,8 @@ void menu_preamble() {
     loop_state.LZOOMBOX = false;
     loop_state.LRUBBERLINE = false;
     loop_state.button = 0;
+    if (shot_window.key_help_shown) hide_shot_key_help();
+    shot_window_menu_preamble();
 }
 
 void end_assign_mode() {

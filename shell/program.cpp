@@ -29,9 +29,11 @@ std::string project_file_name;
 SHOTREC shot_record;
 TRPARMS trace_parms;
 int current_shot = 0;
+std::string shot_record_file;
 
 LastZoomCopies last_zoom;
 ModelEstimationDefaults model_estimation;
+bool renew_model_estimate = false;
 LoopState loop_state;
 
 ProjectRecords project_records() {

@@ -101,6 +101,10 @@ extern std::string project_file_name;
 extern SHOTREC shot_record;
 extern TRPARMS trace_parms;
 extern int current_shot;
+// The file the shot window's record was read from, under the name it was
+// found (a project made elsewhere may store another form of it); Save Traces
+// writes there. Blank: the current shot's stored file name.
+extern std::string shot_record_file;
 
 // ---------------------------------------------------------------- last zoom
 
@@ -129,6 +133,9 @@ struct ModelEstimationDefaults {
     int geophones_per_node = 1;
 };
 extern ModelEstimationDefaults model_estimation;
+// The model estimation starts afresh (its renew flag): set after a project is
+// opened and after Create Spread.
+extern bool renew_model_estimate;
 
 // ---------------------------------------------------------------- loop state
 

@@ -1,10 +1,317 @@
-// The project file, Create Spread and Append commands.
+// The project file commands (Open, Save, Save As), Transfer Synthetic to
+// Data, Save Traces of the shot-record window, and Create Spread and Append.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialogs/simple_dialogs.h"
+#include "formats/create_spread.h"
+#include "formats/seg2.h"
+#include "formats/segy.h"
+#include "grm/results.h"
+#include "grm/section.h"
+#include "grm/travel_time_axes.h"
+#include "kit/kit.h"
+#include "library/display_flags.h"
+#include "library/message_box.h"
+#include "model/noise.h"
+#include "reports/grm_grid.h"
 #include "shell/commands.h"
+#include "shell/labels.h"
+#include "shell/main_window.h"
+#include "shell/menu_states.h"
+#include "shell/model_plot.h"
+#include "shell/plot_layout.h"
+#include "shell/redisplay.h"
+#include "shell/window_events.h"
+#include "storage/project_file.h"
+#include "storage/trace_file.h"
 
 namespace tv {
 
-// Not built yet: each command shows the notice and changes nothing.
-void handle_project_command(int /*id*/, const GUIMESSAGE& /*msg*/) { command_not_available(); }
+namespace {
+
+constexpr int kOpenCommand = 40002;
+constexpr int kSaveCommand = 40004;
+constexpr int kSaveAsCommand = 40003;
+constexpr int kTransferSyntheticCommand = 40151;
+constexpr int kSaveTracesCommand = 40116;
+constexpr int kFindShotRecordsCommand = 40181;
+constexpr int kCreateSpreadCommand = 40055;
+constexpr int kAppendCommand = 40064;
+
+constexpr std::string_view kLoadDataFirst = "PLEASE LOAD TRAVEL TIME DATA FIRST";
+// The system's own text, spelling included.
+constexpr std::string_view kSyntheticNotValid = "Sythetic data not valid. Please do forward model";
+constexpr std::string_view kNoisePrompt = "Add random noise to Synthetic (ms)";
+constexpr std::string_view kCannotSaveTraces = "Only Sondravel, SEG-2 and SEG-Y files can be saved.";
+constexpr std::string_view kMultiRecordSegy =
+    "Record is part of a multi-record SEG-Y file; use Export";
+constexpr std::string_view kReplaceTraceFile1 = "Replace the trace file ";
+constexpr std::string_view kReplaceTraceFile2 = " with the traces shown?";
+
+// What Transfer Synthetic to Data keeps for the run.
+struct ProjectCommandState {
+    float noise_amplitude = 0.0f;
+    std::int16_t noise_seed = -1;
+};
+ProjectCommandState g_state;
+
+int run_project(std::string_view mode) {
+    int status = 0;
+    BIOTARNV(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES[0], DAXES,
+             EAXES, TTAXES, TVAXES, BDAXES, mode, project_file_name, status);
+    return status;
+}
+
+// The save question before the project in memory is replaced. False when
+// the command must stop: Cancel, or a save that was cancelled or failed.
+bool unsaved_changes_settled() {
+    if (!loop_state.LLOADED || pick_file.LSAVED) return true;
+    bool save = false;
+    int status = 0;
+    SAVEFILEDLGTARNOVAL(pick_file.PFNAME, save, status);
+    if (status != 0) return false;
+    if (save && run_project("SAVE") != 0) {
+        WindowSelect(0);
+        return false;
+    }
+    return true;
+}
+
+void close_refraction_window() {
+    if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
+}
+
+void release_boreholes(PICKFILE& pf) {
+    pf.NBH = 0;
+    std::vector<float>().swap(pf.BHPOS);
+    std::vector<float>().swap(pf.BHDEPTH);
+    std::vector<int>().swap(pf.NUMBERBH);
+}
+
+void release_bodies(LAYERMODEL& model) {
+    model.NBOD = 0;
+    model.NFAULTS = 0;
+    model.MAXFAULTS = 0;
+    std::vector<float>().swap(model.FAULTPOS);
+    std::vector<float>().swap(model.VBOD);
+    std::vector<int>().swap(model.IV1);
+    std::vector<int>().swap(model.IV2);
+    std::vector<int>().swap(model.ILEVL);
+    std::vector<int>().swap(model.INCLBD);
+    std::vector<Logical>().swap(model.LAYER);
+    std::vector<Logical>().swap(model.LVFIX);
+    std::vector<float>().swap(model.XVRT);
+    std::vector<float>().swap(model.ZVRT);
+    std::vector<int>().swap(model.IPOINT);
+    std::vector<Logical>().swap(model.LXFIX);
+    std::vector<Logical>().swap(model.LZFIX);
+    std::vector<float>().swap(model.VVRT);
+    std::vector<Logical>().swap(model.LVVFIX);
+}
+
+void discard_interpretation() {
+    release_results(td_results);
+    release_section(dd_section);
+    release_section(averaged_section);
+    NOGRM();
+}
+
+// ---------------------------------------------------------------- Open, Save, Save As
+
+void open_project() {
+    if (!unsaved_changes_settled()) return;
+    WindowSelect(0);
+    // A cancelled dialog or a failed read leaves the project in memory, the
+    // data-loaded flag and the title as they were.
+    if (run_project("OPEN") != 0) {
+        WindowSelect(0);
+        return;
+    }
+    loop_state.LLOADED = true;
+    renew_model_estimate = true;
+    loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
+    plot_units = pick_file.UNITS;
+    close_refraction_window();
+    set_loaded_title();
+    redisplay();
+    if (!loop_state.LKEYHELPSEEN && loop_state.LLOADED && dd_section.LPRESENT) show_key_help_once();
+    save_last_zoom();
+}
+
+void save_project(bool save_as) {
+    if (!loop_state.LLOADED) {
+        WINMSG(kLoadDataFirst);
+        return;
+    }
+    const bool unnamed = pick_file.PFNAME.find('*') != std::string::npos;
+    if (run_project(save_as ? "SAVEAS" : "SAVE") != 0) {
+        WindowSelect(0);
+        return;
+    }
+    pick_file.LSAVED = true;
+    set_loaded_title();
+    if (save_as || unnamed) redisplay();
+}
+
+// ---------------------------------------------------------------- Transfer Synthetic to Data
+
+void transfer_synthetic() {
+    const int n = std::min(pick_file.NSHOTS, static_cast<int>(pick_file.SHOTS.size()));
+    bool valid = n >= 1 && static_cast<int>(pick_file.CALCFLAG.size()) >= n;
+    for (int s = 0; valid && s < n; ++s) valid = static_cast<bool>(pick_file.CALCFLAG[s]);
+    if (!valid) {
+        WINMSG(kSyntheticNotValid);
+        return;
+    }
+    float amplitude = g_state.noise_amplitude;
+    int status = 0;
+    NUMINDLG(kNoisePrompt, amplitude, status);
+    if (status != 0) return;
+    g_state.noise_amplitude = amplitude;
+
+    for (int s = 0; s < n; ++s) {
+        SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
+        const int ngeo = std::min({shot.NGEO, static_cast<int>(shot.TRTIMES.size()),
+                                   static_cast<int>(shot.SYNTIMES.size())});
+        for (int g = 0; g < ngeo; ++g)
+            shot.TRTIMES[g] = shot.SYNTIMES[g] + amplitude * GASDEV(g_state.noise_seed);
+    }
+    discard_interpretation();
+    release_boreholes(pick_file);
+    display_flags.IModelDisplay = 3;
+    // Every observed time changed and the results built on them are gone.
+    pick_file.LSAVED = false;
+    SETMENUSTATES();
+    WindowSelect(0);
+    redisplay();
+}
+
+// ---------------------------------------------------------------- Save Traces
+
+bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
+    if (shot.IRECORD > 1) return true;
+    SHOTREC scratch;
+    int records = 0;
+    int status = 0;
+    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, false, false);
+    return status == 0 && records >= 2;
+}
+
+bool replace_confirmed(const std::string& file) {
+    std::string question(kReplaceTraceFile1);
+    question.append(file).append(kReplaceTraceFile2);
+    bool answer = false;
+    WINQUE(question, answer);
+    return answer;
+}
+
+void save_traces() {
+    if (current_shot < 1 || current_shot > pick_file.NSHOTS ||
+        current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
+        return;
+    const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
+    std::string file = shot_record_file.empty() ? shot.SRFILE : shot_record_file;
+    while (!file.empty() && file.back() == ' ') file.pop_back();
+    int status = 0;
+    switch (shot.IFILEKIND) {
+        case 4:
+            // The program's own binary trace file: saved as designed.
+            BIOSNDRV(shot_record, TRAXES, trace_parms, "SAVE", file, status);
+            break;
+        case 3: {
+            if (is_multi_record_segy(shot, file)) {
+                WINMSG(kMultiRecordSegy);
+                return;
+            }
+            if (!replace_confirmed(file)) return;
+            int format = 1;
+            if (shot_record.LSEGYHDR) {
+                const int code = shot_record.SEGYBIN[24] | shot_record.SEGYBIN[25] << 8;
+                if (code == 1 || code == 2 || code == 3 || code == 5) format = code;
+            }
+            // Export to SEG-Y starts from what Save Traces wrote.
+            trace_output_options.format = format;
+            trace_output_options.ebcdic = true;
+            trace_output_options.msb_first = true;
+            SEGYOUT(shot_record, file, format, true, true, false, status, false, true, true, false,
+                    false);
+            break;
+        }
+        case 2:
+            if (!replace_confirmed(file)) return;
+            // The delay is kept: the record is written as it was read.
+            status = SEG2OUT(shot_record, file, false, 1, false, false);
+            break;
+        default: WINMSG(kCannotSaveTraces); return;
+    }
+    (void)status;  // the writers have reported their failures
+}
+
+// ---------------------------------------------------------------- Create Spread, Append
+
+void import_spread(bool create) {
+    if (create && !unsaved_changes_settled()) return;
+    close_refraction_window();
+    WindowSelect(0);
+    int status = 0;
+    IMPORTHAND(pick_file, layer_model, create, status);
+    WindowSelect(0);
+    if (status != 0) return;
+    loop_state.LLOADED = true;
+
+    loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
+    plot_units = pick_file.UNITS;
+
+    std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
+    pick_file.LASSIGNED = false;
+    pick_file.LRECIP = false;
+    pick_file.RMSERR = 0.0f;
+    pick_file.AVGERR = 0.0f;
+
+    SCALE_RX(TTAXES, pick_file);
+    SCALE_RY(TTAXES, pick_file);
+    BDAXES = TTAXES;
+    SCALE_BY(BDAXES, layer_model);
+    SIZE_REF(TTAXES, BDAXES);
+
+    set_loaded_title();
+
+    discard_interpretation();
+    if (create) release_boreholes(pick_file);
+    release_bodies(layer_model);
+    if (create) {
+        label_list.NLABELS = 0;
+        renew_model_estimate = true;
+    }
+    display_flags.IModelDisplay = 3;
+
+    SETMENUSTATES();
+    WindowSelect(0);
+    redisplay();
+    save_last_zoom();
+}
+
+}  // namespace
+
+void reset_project_commands() { g_state = ProjectCommandState{}; }
+
+void handle_project_command(int id, const GUIMESSAGE& /*msg*/) {
+    switch (id) {
+        case kOpenCommand: open_project(); break;
+        case kSaveCommand: save_project(false); break;
+        case kSaveAsCommand: save_project(true); break;
+        case kTransferSyntheticCommand: transfer_synthetic(); break;
+        case kSaveTracesCommand: save_traces(); break;
+        case kCreateSpreadCommand: import_spread(true); break;
+        case kAppendCommand: import_spread(false); break;
+        case kFindShotRecordsCommand: find_shot_records(); break;
+        default: command_not_available(); break;
+    }
+}
 
 }  // namespace tv

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "dialogs/import_format_dialog.h"
 #include "dialogs/model_dialogs.h"
+#include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_output_dialogs.h"
+#include "formats/import.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -16,6 +19,7 @@
 #include "reports/report.h"
 #include "reports/xyz_results.h"
 #include "shell/grm_hooks.h"
+#include "shell/commands.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "shell/main_plots.h"
@@ -25,6 +29,7 @@
 #include "shell/redisplay.h"
 #include "shell/settings.h"
 #include "shell/window_events.h"
+#include "shotwindow/picker_records.h"
 
 namespace tv {
 
@@ -82,8 +87,29 @@ void reset_records() {
     MAINWINDOW = MainWindowRecord{};
     model_estimation = ModelEstimationDefaults{};
     project_file_name.clear();
+    renew_model_estimate = false;
+    shot_record_file.clear();
+    reset_project_commands();
     reset_project_file_state();
     reset_settings_state();
+}
+
+// The questions and the picking the imports call up to.
+void install_import_hooks() {
+    ImportHooks hooks;
+    hooks.choose_input = [](int& choice, int& page, std::string& units,
+                            std::span<const int> greyed) {
+        int status = 0;
+        INFORMAT(choice, page, units, status, greyed);
+        return status;
+    };
+    hooks.real_number = [](std::string_view prompt, float& value) {
+        int status = 0;
+        NUMINDLG(prompt, value, status);
+        return status;
+    };
+    hooks.pick_record = [](SHOTREC& sr) { return import_pick_traces(sr); };
+    set_import_hooks(std::move(hooks));
 }
 
 int run_project(std::string_view mode, std::string& name) {
@@ -143,9 +169,12 @@ int start_program_with(std::string_view given) {
     // Hooks the lower folders call.
     install_segy_integer_question();
     install_trace_output_dialogs();
+    install_shot_header_dialogs();
     set_layer_statistics_query([] { return display_flags.LSTATS; });
     install_model_dialogs();
     install_grm_services();
+    install_import_hooks();
+    install_shot_window_hooks();
     InversionView view;
     view.model = [](AXISREC& bdaxes, PICKFILE& pf, LAYERMODEL& model) {
         PLOTBODIES(bdaxes, model);
@@ -218,6 +247,8 @@ int start_program_with(std::string_view given) {
     store_main_geometry();
 
     WMessageEnable(MSG_MOUSE_MOVE, 1);
+    // Clicks, drags and the shot window's picking end at the button release.
+    WMessageEnable(MSG_MOUSE_UP, 1);
     save_last_zoom();
     WMessageEnable(MSG_KEY_DOWN, 1);
     loop_state.first_pass = true;

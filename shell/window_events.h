@@ -4,10 +4,11 @@
 // main and split windows, redraws and close requests of the shot-record and
 // refraction windows, and the closing of those two windows at shutdown.
 //
-// Until those windows and their mouse actions are built the windows cannot
-// open and the mouse does nothing in the plots, so these routines do nothing.
+// The shot-record window's routines are in shotwindow/; these pass them the
+// main program's records.
 
 #include "shell/program.h"
+#include "shotwindow/shot_window_events.h"
 
 namespace tv {
 
@@ -27,8 +28,15 @@ void redraw_refraction_window(bool resized);
 void shot_window_close_request();
 void refraction_window_close_request();
 
-}  // namespace tv
+// The main program's records as the shot window's routines take them.
+ShotWindowRecords shot_records();
+// The current message came from the open shot window or its pick window.
+bool from_shot_window();
+// Installs the shot window's dialogs and services (start-up).
+void install_shot_window_hooks();
+// Find Shot Records: asks for the shot index and repairs its path.
+void find_shot_records();
+// Hides the shot window's key-help panel when it is shown.
+void hide_shot_key_help();
 
-// Closes the shot-record window and the refraction window when open.
-void CLOSESHOTWIND();
-void CLOSEREFRACWIND();
+}  // namespace tv

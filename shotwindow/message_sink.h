@@ -14,4 +14,7 @@ public:
     virtual void message(std::string_view text) = 0;
 };
 
+// The sink that shows each message in the library's message box.
+MessageSink& winmsg_sink();
+
 }  // namespace tv

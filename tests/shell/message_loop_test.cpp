@@ -127,7 +127,7 @@ TEST_F(LoopTest, PlaceholderCommandShowsItsNoticeAndChangesNothing) {
     ASSERT_TRUE(settle());
     tv::testing::start_journal(0);
     tv::testing::answer_message_box(MB_RESULT_OK);
-    EXPECT_TRUE(command(40064));
+    EXPECT_TRUE(command(40133));
     EXPECT_EQ(last_message_text(), std::string(kCommandNotAvailable));
     EXPECT_TRUE(tv::testing::journal(0).empty());
     EXPECT_TRUE(pick_file.LSAVED);

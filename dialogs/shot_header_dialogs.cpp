@@ -1,0 +1,567 @@
+#include "dialogs/shot_header_dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "dialogs/dialog_loop.h"
+#include "dialogs/geometry_dialog.h"
+#include "dialogs/simple_dialogs.h"
+#include "formats/segy.h"
+#include "kit/kit.h"
+#include "library/binary_file.h"
+#include "library/dialog_values.h"
+#include "library/message_box.h"
+#include "library/numeric.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr const char* kCannotWrite = "CANNOT WRITE FILE: ";
+constexpr const char* kFieldPattern = "(F9.1)";
+constexpr const char* kTimePattern = "(F9.3)";
+
+tv::ShotHeaderRunValues& run_values() {
+    static tv::ShotHeaderRunValues v;
+    return v;
+}
+
+// NINT of a double within the range of T (halves away from zero).
+template <class T>
+T nint_clamped(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::round(v);
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    return static_cast<T>(std::clamp(r, lo, hi));
+}
+
+std::string trimmed_name(std::string_view name) {
+    std::size_t n = name.size();
+    while (n > 0 && name[n - 1] == ' ') --n;
+    return std::string(name.substr(0, n));
+}
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// A value shown in a field, with the text it was shown as: a field whose
+// text is still that text gives the value back unchanged, so that values the
+// user did not edit keep every bit (a display pattern rounds).
+struct ShownReal {
+    int field = 0;
+    std::string text;
+};
+ShownReal put_real(int field, float value, std::string_view pattern) {
+    if (pattern.empty())
+        KSPUTREAL(field, value);
+    else
+        WDialogPutReal(field, value, pattern);
+    ShownReal s{field, {}};
+    WDialogGetString(field, s.text);
+    return s;
+}
+void get_real_if_edited(const ShownReal& s, float& value) {
+    std::string now;
+    WDialogGetString(s.field, now);
+    if (now != s.text) WDialogGetReal(s.field, value);
+}
+ShownReal put_integer(int field, int value) {
+    WDialogPutInteger(field, value);
+    ShownReal s{field, {}};
+    WDialogGetString(field, s.text);
+    return s;
+}
+void get_integer_if_edited(const ShownReal& s, int& value) {
+    std::string now;
+    WDialogGetString(s.field, now);
+    if (now != s.text) WDialogGetInteger(s.field, value);
+}
+
+// One position column of the grid with the values and texts last put: a
+// cell the user did not change gives its value back unchanged.
+struct GridColumn {
+    int column = 0;
+    std::vector<float> values;
+    std::vector<std::string> texts;
+
+    void put(int n, std::string_view pattern = {}) {
+        WGridPutReal(tv::kGeophoneGrid, column, values.data(), n, pattern);
+        texts.assign(static_cast<std::size_t>(n), std::string());
+        WGridGetString(tv::kGeophoneGrid, column, texts.data(), n);
+    }
+    void read(int n) {
+        std::vector<std::string> now(static_cast<std::size_t>(n));
+        WGridGetString(tv::kGeophoneGrid, column, now.data(), n);
+        for (int r = 0; r < n; ++r)
+            if (now[r] != texts[r]) WGridGetCellReal(tv::kGeophoneGrid, column, r + 1, values[r]);
+        texts = std::move(now);
+    }
+};
+
+float at(const std::vector<float>& v, int i) { return i < static_cast<int>(v.size()) ? v[i] : 0.0f; }
+
+void put_int32(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+void put_int16(std::uint8_t* p, std::int16_t v) { std::memcpy(p, &v, 2); }
+std::int16_t get_int16(const std::uint8_t* p) {
+    std::int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// The stored SEG-Y headers after a write-back: `ok` for OK (else Next or
+// Previous Shot), `constant` for a source position common to all traces.
+void update_segy_headers(SHOTREC& sr, int n, bool ok, bool constant) {
+    put_int16(sr.SEGYBIN.data() + 16, nint_clamped<std::int16_t>(sr.DT * 1000.0));
+    if (ok) put_int32(sr.SEGYBIN.data(), sr.ISHOT);
+    const int ntr = std::min<int>(n, static_cast<int>(sr.SEGYTRHEAD.size()));
+    const bool shot_values = !ok || constant;
+    for (int i = 0; i < ntr; ++i) {
+        std::uint8_t* h = sr.SEGYTRHEAD[i].data();
+        const int elev = get_int16(h + 68);
+        const int coord = get_int16(h + 70);
+        put_int32(h + 36, tv::segy_scaled_value(at(sr.GOFF, i), coord));
+        put_int32(h + 40, tv::segy_scaled_value(at(sr.GEOELE, i), elev));
+        if (shot_values) {
+            put_int32(h + 44, tv::segy_scaled_value(sr.SHOTELEV, elev));
+            put_int32(h + 48, tv::segy_scaled_value(sr.SHOTDEPTH, elev));
+            put_int32(h + 72, tv::segy_scaled_value(sr.SHOTX, coord));
+            put_int32(h + 76, tv::segy_scaled_value(sr.SHOTY, coord));
+        }
+        put_int32(h + 80, tv::segy_scaled_value(at(sr.GEOLOC, i), coord));
+        put_int32(h + 84, tv::segy_scaled_value(at(sr.GEOLOCY, i), coord));
+        put_int16(h + 94, nint_clamped<std::int16_t>(sr.UPHOLE * 1000.0));
+        put_int16(h + 108, nint_clamped<std::int16_t>(sr.DELAY));
+        if (ok) put_int16(h + 116, nint_clamped<std::int16_t>(sr.DT * 1000.0));
+    }
+}
+
+float distance(float dx, float dy) {
+    return std::sqrt(std::fabs(dx * dx + dy * dy) + 1.0e-20f);
+}
+
+// True unless the record keeps SEG-Y headers and some trace's source lies
+// elsewhere than trace 1's in both coordinates.
+bool source_constant(const SHOTREC& sr, int n) {
+    if (!sr.LSEGYHDR) return true;
+    if (static_cast<int>(sr.SHOTLOCX.size()) < n || static_cast<int>(sr.SHOTLOCY.size()) < n) return true;
+    for (int i = 1; i < n; ++i)
+        if (!LNLYEQ(sr.SHOTLOCX[i], sr.SHOTLOCX[0]) && !LNLYEQ(sr.SHOTLOCY[i], sr.SHOTLOCY[0]))
+            return false;
+    return true;
+}
+
+class HeaderEditor {
+  public:
+    HeaderEditor(SHOTREC& sr, bool interval_editable, int navigate, int position)
+        : sr_(sr), editable_(interval_editable), walk_(navigate > 0), position_(position),
+          n_(std::max(sr.NTRACE, 0)),
+          dialog_(walk_ ? tv::kShotHeaderWalkDialog : tv::kShotHeaderDialog) {}
+
+    // 0 OK, 1 Next Shot, -1 Previous Shot, 2 Cancel.
+    int run();
+
+  private:
+    void open();
+    void select() { WDialogSelect(dialog_); }
+    void add_or_multiply(bool add);
+    void flip();
+    void clear_offline();
+    void create_geometry();
+    void save_geometry(bool ask);
+    void open_geometry();
+    void write_back(bool ok);
+    void read_columns() {
+        for (GridColumn& c : cols_) c.read(n_);
+    }
+    void put_columns() {
+        for (GridColumn& c : cols_) c.put(n_);
+    }
+
+    SHOTREC& sr_;
+    bool editable_;
+    bool walk_;
+    int position_;
+    int n_;
+    int dialog_;
+    bool constant_ = true;
+    std::string geo_name_;
+    int cell_column_ = 0, cell_row_ = 0;
+    ShownReal interval_, delay_, uphole_, depth_, number_, shot_x_, shot_y_;
+    GridColumn cols_[3];  // inline, offline, elevation (grid columns 2, 3, 4)
+};
+
+void HeaderEditor::open() {
+    tv::ShotHeaderRunValues& run = run_values();
+    geo_name_.clear();
+    if (!(run.spacing > 0.0f)) run.spacing = sr_.GEOSPACE;
+    WDialogLoad(dialog_);
+    WDialogTitle(std::string(tv::kShotHeaderTitle) + trimmed_name(sr_.SRNAME) + "]");
+    constant_ = source_constant(sr_, n_);
+    const int shot_state = constant_ ? FIELD_ENABLED : FIELD_DISABLED;
+    for (int f : {tv::kShotInlineField, tv::kShotOfflineField, tv::kShotDepthField, tv::kShotNumberField})
+        WDialogFieldState(f, shot_state);
+    if (walk_) {
+        WDialogFieldState(tv::kNextShotButton, position_ > 0 ? FIELD_DISABLED : FIELD_ENABLED);
+        WDialogFieldState(tv::kPreviousShotButton, position_ < 0 ? FIELD_DISABLED : FIELD_ENABLED);
+    }
+    WDialogPutInteger(tv::kSampleCountField, sr_.NSAMP);
+    WDialogPutInteger(tv::kTraceCountField, sr_.NTRACE);
+    WDialogPutInteger(tv::kAuxTraceField, sr_.NAUX);
+    interval_ = put_real(tv::kSampleIntervalField, sr_.DT, kTimePattern);
+    if (constant_) {
+        number_ = put_integer(tv::kShotNumberField, sr_.ISHOT);
+        shot_x_ = put_real(tv::kShotInlineField, sr_.SHOTX, kFieldPattern);
+        shot_y_ = put_real(tv::kShotOfflineField, sr_.SHOTY, kFieldPattern);
+        put_real(tv::kShotElevationField, sr_.SHOTELEV, kFieldPattern);
+        depth_ = put_real(tv::kShotDepthField, sr_.SHOTDEPTH, kFieldPattern);
+    }
+    uphole_ = put_real(tv::kUpholeField, sr_.UPHOLE, kTimePattern);
+    delay_ = put_real(tv::kDelayField, sr_.DELAY, kTimePattern);
+
+    // The grid holds every trace, however many there are.
+    WGridRows(tv::kGeophoneGrid, n_);
+    std::vector<int> numbers(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) numbers[i] = i + 1;
+    WGridPutInteger(tv::kGeophoneGrid, 1, numbers.data(), n_);
+    const std::vector<float>* sources[3] = {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE};
+    for (int c = 0; c < 3; ++c) {
+        cols_[c].column = c + 2;
+        cols_[c].values.assign(static_cast<std::size_t>(n_), 0.0f);
+        for (int i = 0; i < n_; ++i) cols_[c].values[i] = at(*sources[c], i);
+        cols_[c].put(n_, kFieldPattern);
+    }
+    WDialogFieldState(tv::kSampleIntervalField, editable_ ? FIELD_ENABLED : FIELD_DISABLED);
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    cell_column_ = cell_row_ = 0;
+    WMessageEnable(MSG_FIELD_CHANGED, 1);
+}
+
+int HeaderEditor::run() {
+    open();
+    int result = 2;
+    for (;;) {
+        int type = 0;
+        WinMessage msg;
+        tv::next_dialog_message(dialog_, type, msg);
+        if (msg.win != dialog_) continue;
+        if (type == MSG_FIELD_CHANGED) {
+            if (msg.value2 == tv::kGeophoneGrid) {
+                cell_column_ = msg.value3;
+                cell_row_ = msg.value4;
+            } else if (msg.value2 != tv::kAddToButton && msg.value2 != tv::kMultiplyByButton) {
+                cell_column_ = cell_row_ = 0;
+            }
+            continue;
+        }
+        if (type != MSG_PUSH_BUTTON) continue;
+        select();
+        const int b = msg.value1;
+        if (b == kCancel || b == 0) break;
+        if (b == kOk || (walk_ && (b == tv::kNextShotButton || b == tv::kPreviousShotButton))) {
+            write_back(b == kOk);
+            result = b == kOk ? 0 : b == tv::kNextShotButton ? 1 : -1;
+            break;
+        }
+        switch (b) {
+        case tv::kAddToButton: add_or_multiply(true); break;
+        case tv::kMultiplyByButton: add_or_multiply(false); break;
+        case tv::kFlipGeometryButton: flip(); break;
+        case tv::kClearOfflineButton: clear_offline(); break;
+        case tv::kCreateGeometryButton: create_geometry(); break;
+        case tv::kSaveGeometryButton: save_geometry(false); break;
+        case tv::kSaveGeometryAsButton: save_geometry(true); break;
+        case tv::kOpenGeometryButton: open_geometry(); break;
+        default: break;
+        }
+    }
+    WMessageEnable(MSG_FIELD_CHANGED, 0);
+    select();
+    WDialogHide();
+    WDialogUnload();
+    return result;
+}
+
+void HeaderEditor::add_or_multiply(bool add) {
+    if (cell_column_ <= 0 || cell_row_ <= 0) {
+        WINMSG(tv::kOutsideGridMessage);
+        return;
+    }
+    tv::ShotHeaderRunValues& run = run_values();
+    float& number = add ? run.add : run.multiply;
+    int status = 0;
+    NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
+    select();
+    if (status == 0 && cell_column_ >= 2 && cell_column_ <= 4) {
+        GridColumn& c = cols_[cell_column_ - 2];
+        c.read(n_);
+        for (int r = cell_row_ - 1; r < n_; ++r) c.values[r] = add ? c.values[r] + number : c.values[r] * number;
+        c.put(n_);
+    }
+    sr_.LPICKSAVED = false;
+}
+
+void HeaderEditor::flip() {
+    read_columns();
+    for (GridColumn& c : cols_)
+        for (int i = 0; i < n_ / 2; ++i) std::swap(c.values[i], c.values[n_ - 1 - i]);
+    put_columns();
+    sr_.LPICKSAVED = false;
+}
+
+void HeaderEditor::clear_offline() {
+    GridColumn& c = cols_[1];
+    std::fill(c.values.begin(), c.values.end(), 0.0f);
+    c.put(n_);
+}
+
+void HeaderEditor::create_geometry() {
+    tv::ShotHeaderRunValues& run = run_values();
+    cols_[0].read(n_);
+    cols_[1].read(n_);
+    CREATEGEOMETRY(n_, cols_[0].values.data(), cols_[1].values.data(), run.spacing, run.layout_kind);
+    select();
+    WMessageEnable(MSG_FIELD_CHANGED, 1);
+    cols_[0].put(n_);
+}
+
+void HeaderEditor::save_geometry(bool ask) {
+    if (ask || blank(geo_name_)) {
+        std::string name = geo_name_;
+        WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
+        const bool chosen = WInfoDialog(4) == 1;
+        select();
+        if (!chosen || blank(name)) return;
+        geo_name_ = name;
+        ask = true;
+    }
+    read_columns();
+    std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) points[i] = {cols_[0].values[i], cols_[2].values[i], cols_[1].values[i]};
+    const std::string name = trimmed_name(geo_name_);
+    switch (tv::write_geometry_file(name, points)) {
+    case tv::GeometryWrite::Written:
+        if (!ask) WINMSG(name + tv::kSavedSuffix);
+        break;
+    case tv::GeometryWrite::ReadOnly: WINMSG(tv::kGeometryReadOnly); break;
+    case tv::GeometryWrite::CannotOpen: WINMSG(tv::kGeometryCannotOpen + name); break;
+    case tv::GeometryWrite::Failed: WINMSG(kCannotWrite + name); break;
+    }
+    select();
+}
+
+void HeaderEditor::open_geometry() {
+    std::string name = geo_name_;
+    WSelectFile(tv::kGeometryFileFilter, FILE_OPEN, name, tv::kGeometryFileTitle);
+    const bool chosen = WInfoDialog(4) == 1;
+    select();
+    if (!chosen || blank(name)) return;
+    std::vector<tv::GeometryPoint> points;
+    if (!tv::read_geometry_file(name, n_, points)) {
+        WINMSG(tv::kGeometryCannotOpen + trimmed_name(name));
+        select();
+        return;
+    }
+    geo_name_ = name;
+    read_columns();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        cols_[0].values[i] = points[i].inline_position;
+        cols_[2].values[i] = points[i].elevation;
+        cols_[1].values[i] = points[i].offline;
+    }
+    put_columns();
+    sr_.LPICKSAVED = false;
+}
+
+void HeaderEditor::write_back(bool ok) {
+    if (constant_) {
+        get_integer_if_edited(number_, sr_.ISHOT);
+        get_real_if_edited(shot_x_, sr_.SHOTX);
+        get_real_if_edited(shot_y_, sr_.SHOTY);
+        get_real_if_edited(depth_, sr_.SHOTDEPTH);
+    }
+    if (editable_) get_real_if_edited(interval_, sr_.DT);
+    get_real_if_edited(uphole_, sr_.UPHOLE);
+    get_real_if_edited(delay_, sr_.DELAY);
+
+    read_columns();
+    const std::size_t n = static_cast<std::size_t>(n_);
+    for (std::vector<float>* v : {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE, &sr_.GOFF})
+        if (v->size() < n) v->resize(n, 0.0f);
+    std::copy(cols_[0].values.begin(), cols_[0].values.end(), sr_.GEOLOC.begin());
+    std::copy(cols_[1].values.begin(), cols_[1].values.end(), sr_.GEOLOCY.begin());
+    std::copy(cols_[2].values.begin(), cols_[2].values.end(), sr_.GEOELE.begin());
+
+    float d = 1.0f;
+    if (n_ >= 2) d = distance(sr_.GEOLOC[1] - sr_.GEOLOC[0], sr_.GEOLOCY[1] - sr_.GEOLOCY[0]);
+    sr_.GEOSPACE = std::fabs(d);
+    const bool own_sources = ok && !constant_;
+    for (int i = 0; i < n_; ++i) {
+        const float sx = own_sources ? sr_.SHOTLOCX[i] : sr_.SHOTX;
+        const float sy = own_sources ? sr_.SHOTLOCY[i] : sr_.SHOTY;
+        sr_.GOFF[i] = distance(sr_.GEOLOC[i] - sx, sr_.GEOLOCY[i] - sy);
+    }
+    if (sr_.LSEGYHDR) update_segy_headers(sr_, n_, ok, constant_);
+    sr_.LPICKSAVED = false;
+}
+
+}  // namespace
+
+namespace tv {
+
+ShotHeaderRunValues& shot_header_run_values() { return run_values(); }
+
+void reset_shot_header_dialogs() {
+    run_values() = ShotHeaderRunValues{};
+    reset_geometry_spacing_table();
+}
+
+int segy_scaled_value(float v, int scalar) {
+    double x = v;
+    if (scalar < 0) x *= -static_cast<double>(scalar);
+    if (scalar > 0) x /= scalar;
+    return nint_clamped<std::int32_t>(x);
+}
+
+std::string geometry_file_text(const std::vector<GeometryPoint>& points) {
+    std::string text;
+    text.reserve(points.size() * 32);
+    for (const GeometryPoint& p : points) {
+        text += IFmtWriteF(p.inline_position, 10, 2);
+        text += IFmtWriteF(p.elevation, 10, 2);
+        text += IFmtWriteF(p.offline, 10, 2);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<GeometryPoint> read_geometry_text(std::string_view text, int most) {
+    std::vector<GeometryPoint> points;
+    std::size_t pos = 0;
+    while (static_cast<int>(points.size()) < most && pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        bool good = true;
+        for (int f = 0; f < 3 && good; ++f) {
+            const std::size_t start = static_cast<std::size_t>(f) * 10;
+            const std::string_view field = start < line.size() ? line.substr(start, 10) : std::string_view();
+            good = IFmtReadF(field, 2, v[f]);
+        }
+        if (!good) break;
+        points.push_back({v[0], v[1], v[2]});
+    }
+    return points;
+}
+
+GeometryWrite write_geometry_file(std::string_view name, const std::vector<GeometryPoint>& points) {
+    SafeFile file(name);
+    if (!file.is_open())
+        return file.failure() == CreateFailure::ReadOnly ? GeometryWrite::ReadOnly : GeometryWrite::CannotOpen;
+    const std::string text = geometry_file_text(points);
+    int count = 0;
+    if (!text.empty()) IFileWrite(file.handle(), text.data(), static_cast<int>(text.size()), count);
+    if (count != static_cast<int>(text.size())) return GeometryWrite::Failed;
+    return file.commit() == 0 ? GeometryWrite::Written : GeometryWrite::Failed;
+}
+
+bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoint>& points) {
+    int handle = -1;
+    IFileOpen(name, handle, FILE_READ);
+    if (handle < 0) return false;
+    std::string text;
+    char buffer[65536];
+    // Reads on until the text holds `most` complete lines or the file ends.
+    long long lines = 0;
+    for (;;) {
+        int count = 0;
+        IFileRead(handle, buffer, static_cast<int>(sizeof buffer), count);
+        if (count <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(count));
+        lines += std::count(buffer, buffer + count, '\n');
+        if (lines >= most) break;
+    }
+    IFileClose(handle);
+    points = read_geometry_text(text, most);
+    return true;
+}
+
+void install_shot_header_dialogs() {
+    SegyDialogs hooks;
+    hooks.short_header = [](SHOTREC& sr, int& first_trace, int& format) {
+        int status = 0;
+        SHORTHEADEDIT(sr, first_trace, format, status);
+        return status;
+    };
+    set_segy_dialogs(std::move(hooks));
+}
+
+}  // namespace tv
+
+void HEADEDITDLG(SHOTREC& sr, bool sample_interval_editable, int& navigate, int position, int& status) {
+    HeaderEditor editor(sr, sample_interval_editable, navigate, position);
+    const int result = editor.run();
+    if (result == 2) {
+        status = -1;
+        return;
+    }
+    navigate = result;
+    status = 0;
+}
+
+void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
+    using namespace tv;
+    WDialogLoad(kShortHeaderDialog);
+    const ShownReal first = put_integer(kFirstTraceField, first_trace);
+    const ShownReal samples = put_integer(kSampleCountField, sr.NSAMP);
+    const ShownReal traces = put_integer(kTraceCountField, sr.NTRACE);
+    const ShownReal number = put_integer(kShotNumberField, sr.ISHOT);
+    const ShownReal interval = put_real(kSampleIntervalField, sr.DT, {});
+    const ShownReal uphole = put_real(kUpholeField, sr.UPHOLE, {});
+    const ShownReal delay = put_real(kDelayField, sr.DELAY, {});
+    const ShownReal shot_x = put_real(kShotInlineField, sr.SHOTX, {});
+    const ShownReal shot_y = put_real(kShotOfflineField, sr.SHOTY, {});
+    const ShownReal elevation = put_real(kShotElevationField, sr.SHOTELEV, {});
+    const ShownReal depth = put_real(kShotDepthField, sr.SHOTDEPTH, {});
+    if (format <= 1) WDialogPutRadioButton(kFloatFormatRadio);
+    if (format == 2) WDialogPutRadioButton(kIntegerFormatRadio);
+    if (format == 3) WDialogPutRadioButton(kShortFormatRadio);
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    WMessageEnable(MSG_FIELD_CHANGED, 1);
+    status = -1;
+    for (;;) {
+        int type = 0;
+        WinMessage msg;
+        tv::next_dialog_message(kShortHeaderDialog, type, msg);
+        if (type != MSG_PUSH_BUTTON || msg.win != kShortHeaderDialog) continue;
+        if (msg.value1 == kCancel || msg.value1 == 0) break;
+        if (msg.value1 != kOk) continue;
+        WDialogSelect(kShortHeaderDialog);
+        int chosen = 0;
+        WDialogGetRadioButton(kFloatFormatRadio, chosen);
+        if (chosen >= 1) format = chosen;  // no button for the code: it stays
+        get_integer_if_edited(first, first_trace);
+        get_integer_if_edited(samples, sr.NSAMP);
+        get_integer_if_edited(traces, sr.NTRACE);
+        get_integer_if_edited(number, sr.ISHOT);
+        get_real_if_edited(interval, sr.DT);
+        get_real_if_edited(uphole, sr.UPHOLE);
+        get_real_if_edited(delay, sr.DELAY);
+        get_real_if_edited(shot_x, sr.SHOTX);
+        get_real_if_edited(shot_y, sr.SHOTY);
+        get_real_if_edited(elevation, sr.SHOTELEV);
+        get_real_if_edited(depth, sr.SHOTDEPTH);
+        status = 0;
+        break;
+    }
+    WMessageEnable(MSG_FIELD_CHANGED, 0);
+    WDialogSelect(kShortHeaderDialog);
+    WDialogHide();
+    WDialogUnload();
+}

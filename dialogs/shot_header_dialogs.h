@@ -1,0 +1,121 @@
+#pragma once
+// The shot header editors: the full editor with its geophone grid (dialogs
+// 116 and 198 "Shot Header Editor", grid 1107) and its geometry files (.GEO),
+// and the short editor (dialog 126) that the SEG-Y reader asks when it reads
+// a record whose headers it does not keep.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/shot_record.h"
+
+namespace tv {
+
+inline constexpr int kShotHeaderDialog = 116;
+inline constexpr int kShotHeaderWalkDialog = 198;
+inline constexpr int kShortHeaderDialog = 126;
+
+// Fields of 116, 198 and 126.
+inline constexpr int kSampleIntervalField = 1099;
+inline constexpr int kDelayField = 1100;
+inline constexpr int kUpholeField = 1101;
+inline constexpr int kShotNumberField = 1102;
+inline constexpr int kShotInlineField = 1103;
+inline constexpr int kShotElevationField = 1104;
+inline constexpr int kTraceCountField = 1105;
+inline constexpr int kSampleCountField = 1106;
+inline constexpr int kGeophoneGrid = 1107;
+inline constexpr int kShotDepthField = 1111;
+inline constexpr int kShotOfflineField = 1208;
+inline constexpr int kAuxTraceField = 1227;
+inline constexpr int kFirstTraceField = 1181;
+inline constexpr int kFloatFormatRadio = 1169;
+inline constexpr int kIntegerFormatRadio = 1170;
+inline constexpr int kShortFormatRadio = 1171;
+
+// Buttons of 116 and 198.
+inline constexpr int kCreateGeometryButton = 1209;
+inline constexpr int kOpenGeometryButton = 1112;
+inline constexpr int kClearOfflineButton = 1292;
+inline constexpr int kSaveGeometryButton = 1113;
+inline constexpr int kSaveGeometryAsButton = 1114;
+inline constexpr int kFlipGeometryButton = 1359;
+inline constexpr int kAddToButton = 1115;
+inline constexpr int kMultiplyByButton = 1116;
+inline constexpr int kNextShotButton = 40058;
+inline constexpr int kPreviousShotButton = 40059;
+
+// Texts.
+inline constexpr const char* kShotHeaderTitle = "Shot Header Editor [";
+inline constexpr const char* kOutsideGridMessage = "Must be inside geometry grid to add or multiply";
+inline constexpr const char* kAddPrompt = "Please enter number to add:";
+inline constexpr const char* kMultiplyPrompt = "Please enter number to multiply:";
+inline constexpr const char* kGeometryFileTitle = "Kestrane Geometry File";
+inline constexpr const char* kGeometryFileFilter = "Kestrane Geometry Files|*.GEO|";
+inline constexpr const char* kSavedSuffix = " Saved";
+inline constexpr const char* kGeometryCannotOpen = "CANNOT OPEN FILE: ";
+inline constexpr const char* kGeometryReadOnly = "File is Read-Only. Please change file attributes";
+
+// One line of a geometry file.
+struct GeometryPoint {
+    float inline_position = 0.0f;
+    float elevation = 0.0f;
+    float offline = 0.0f;
+};
+
+// A geometry file's text: one line per point, three F10.2 fields (inline,
+// elevation, offline), CR LF after each line.
+std::string geometry_file_text(const std::vector<GeometryPoint>& points);
+// Reads at most `most` lines of a geometry file's text: columns 1-10, 11-20
+// and 21-30, blanks ignored, a blank field 0, two implied decimals without a
+// point, the rest of a line ignored; stops at the end or at the first line
+// that cannot be read.
+std::vector<GeometryPoint> read_geometry_text(std::string_view text, int most);
+
+// Why a geometry file write failed.
+enum class GeometryWrite { Written, CannotOpen, ReadOnly, Failed };
+// Writes the points to `name` through a temporary file renamed over it; the
+// target is as it was unless the whole file was written.
+GeometryWrite write_geometry_file(std::string_view name, const std::vector<GeometryPoint>& points);
+// Reads a geometry file (at most `most` lines); false when it cannot be opened.
+bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoint>& points);
+
+// The values the full editor keeps for the run (constant spacing and layout
+// kind handed to the geometry dialog, the numbers to add and to multiply by).
+struct ShotHeaderRunValues {
+    float spacing = 0.0f;
+    int layout_kind = 1;
+    float add = 0.0f;
+    float multiply = 1.0f;
+};
+ShotHeaderRunValues& shot_header_run_values();
+// Back to the start values (for tests).
+void reset_shot_header_dialogs();
+
+// The SEG-Y header value for v with the trace header's scalar s: NINT(v |s|)
+// for s < 0, NINT(v) for 0, NINT(v / s) for s > 0 (the inverse of the
+// reader's multiplier). Halves round away from zero.
+int segy_scaled_value(float v, int scalar);
+
+// Installs SHORTHEADEDIT as the SEG-Y reader's short-header dialog.
+void install_shot_header_dialogs();
+
+}  // namespace tv
+
+// The full editor. sample_interval_editable false greys the interval.
+// navigate in: > 0 shows dialog 198 with Next and Previous Shot, else 116;
+// out: 0 OK, 1 Next Shot, -1 Previous Shot, unchanged after Cancel.
+// position (with navigate > 0): > 0 last shot (Next greyed), < 0 first shot
+// (Previous greyed), 0 any other. status 0 after OK, Next and Previous, -1
+// after Cancel (the header values and positions of the record stay as they
+// were; Add To, Multiply By, Flip and a read geometry file have cleared its
+// unchanged flag already).
+void HEADEDITDLG(SHOTREC& sr, bool sample_interval_editable, int& navigate, int position,
+                 int& status);
+
+// The short editor: counts, timing, shot values, the first trace to read and
+// the sample format code (1 IBM float, 2 32-bit and 3 16-bit integer; any
+// other code checks no button and is kept when OK is pressed without a
+// choice). status 0 OK, -1 Cancel (nothing changed).
+void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status);

@@ -1,0 +1,362 @@
+// IMPORTHAND and its window-free core: Create Spread and Append from shot
+// files.
+
+#include "formats/create_spread.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "formats/ascii_import.h"
+#include "formats/format_detect.h"
+#include "formats/import.h"
+#include "formats/import_settings.h"
+#include "formats/segy.h"
+#include "formats/spread_transfer.h"
+#include "kit/kit.h"
+#include "library/axis.h"
+#include "library/message_box.h"
+#include "model/topography.h"
+#include "storage/trace_file.h"
+#include "storage/trace_params.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+// A monitor that reports nowhere and never cancels.
+class SilentMonitor : public ImportMonitor {
+  public:
+    void open() override {}
+    void close() override {}
+    void pass(std::string_view, int) override {}
+    void progress(int) override {}
+    bool cancel_requested() override { return false; }
+};
+
+// Closes the monitor on every road once it was opened.
+class OpenedMonitor {
+  public:
+    explicit OpenedMonitor(ImportMonitor& m) : m_(m) { m_.open(); }
+    ~OpenedMonitor() { m_.close(); }
+    OpenedMonitor(const OpenedMonitor&) = delete;
+    OpenedMonitor& operator=(const OpenedMonitor&) = delete;
+
+  private:
+    ImportMonitor& m_;
+};
+
+// One read of a file into a fresh record: IMPORT for the trace files, the
+// binary trace file's reader (and the sample-interval prompt) for choice 2.
+int read_shot_file(int choice, const std::string& name, SHOTREC& sr, int& record) {
+    int status = 0;
+    if (choice == 2) {
+        AXISREC axes{};
+        TRPARMS parms{};
+        std::string file = name;
+        BIOSNDRV(sr, axes, parms, "RELOAD", file, status);
+        if (status == 0) status = ask_sample_interval(sr);
+        return status;
+    }
+    IMPORT(sr, name, record, status, false, false, choice == 6);
+    return status;
+}
+
+int file_kind(int choice) {
+    if (choice == 2) return 4;
+    switch (last_import_format()) {
+        case SEIS_SEG2: return 2;
+        case SEIS_SEGY: return 3;
+        default: return 1;
+    }
+}
+
+// Fills a fresh shot from the record just read. False when the shot's arrays
+// cannot be made (message shown).
+bool complete_shot(SHOTREC& sr, const std::string& name, int choice, SHOTTIMES& shot) {
+    shot.SRFILE = name;
+    shot.LPICKED = import_pick_record(sr);
+    int status = 0;
+    ALLOCSH(shot, sr.NTRACE, status);
+    if (status != 0) {
+        WINMSG(kSrttAllocFailed);
+        return false;
+    }
+    shot.SHOTNO = sr.ISHOT;
+    shot.LSHOTMASK = false;
+    if (SRTOTT(sr, shot) != 0) {
+        WINMSG(kSrttAllocFailed);
+        return false;
+    }
+    shot.SHOTYREC = 0.0f;
+    shot.SHOTY = 0.0f;
+    shot.IMPCHOICE = choice;
+    return true;
+}
+
+// The completed shots into the pick file. False when Append cannot enlarge
+// it (the pick file is then unchanged).
+bool hand_over(PICKFILE& pf, bool create, std::vector<SHOTTIMES>& shots, int ngeomax,
+               std::string_view units) {
+    const int n = static_cast<int>(shots.size());
+    if (create) {
+        std::vector<Logical> flags;
+        try {
+            flags.assign(shots.size(), Logical(false));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        int status = 0;
+        DEALLOCPF(pf, status);
+        pf.SHOTS = std::move(shots);
+        pf.CALCFLAG = std::move(flags);
+        pf.NSHOTS = n;
+        pf.PFNAME = std::string(kNewSpreadName);
+        pf.NGEOMAX = ngeomax;
+    } else {
+        const int old = std::max(pf.NSHOTS, 0);
+        int status = 0;
+        REALLOCPF(pf, old + n, status);
+        if (status != 0 || static_cast<int>(pf.SHOTS.size()) < old + n) return false;
+        for (int k = 0; k < n; ++k) {
+            pf.SHOTS[static_cast<std::size_t>(old + k)] = std::move(shots[static_cast<std::size_t>(k)]);
+            pf.CALCFLAG[static_cast<std::size_t>(old + k)] = Logical(false);
+        }
+        pf.NSHOTS = old + n;
+        pf.NGEOMAX = std::max(pf.NGEOMAX, ngeomax);
+    }
+    pf.UNITS = std::string(units);
+    pf.LSAVED = false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> unavailable_import_choices(bool create) {
+    std::vector<int> greyed{4};
+    if (!create || !mavrel_reader_installed()) greyed.push_back(3);
+    if (!create) greyed.push_back(5);
+    std::sort(greyed.begin(), greyed.end());
+    return greyed;
+}
+
+std::string_view import_filter(int choice) {
+    if (choice == 6) return kSegyFilesFilter;
+    if (choice == 2) return kSdvFilesFilter;
+    return kTraceFilesFilter;
+}
+
+std::string_view import_title(int choice) {
+    return choice == 6 ? kSegyFilesTitle : kTraceFilesTitle;
+}
+
+int run_import(PICKFILE& pf, LAYERMODEL& model, bool create, int choice, std::string_view units,
+               const std::vector<std::string>& files, ImportMonitor* monitor) {
+    SilentMonitor silent;
+    ImportMonitor& m = monitor ? *monitor : silent;
+
+    // The reader's remembered record and byte order must not decide what
+    // this import reads.
+    reset_segy_reader_state();
+
+    // Count pass.
+    int existing = 0;
+    for (const std::string& name : files) {
+        if (IOsFileExists(name)) {
+            ++existing;
+        } else {
+            std::string text(kFileNotFoundCount);
+            text.append(name).append(kLineBreak).append(kLineBreak).append(kFolderAdvice);
+            WINMSG(text);
+        }
+    }
+    if (create && existing < 2) {
+        WINMSG(kTooFewFiles);
+        return -1;
+    }
+    if (existing < 1) {
+        WINMSG(kNoShotImported);
+        return -1;
+    }
+
+    OpenedMonitor opened(m);
+
+    // Reading pass: every file once, for the largest number of traces.
+    m.pass(kCountingFiles, existing);
+    m.progress(0);
+    int ngeomax = create ? 0 : pf.NGEOMAX;
+    std::vector<bool> readable;
+    std::vector<std::string> left_out;
+    for (int i = 0; i < existing; ++i) {
+        const std::string& name = files[static_cast<std::size_t>(i)];
+        if (!IOsFileExists(name)) {
+            std::string text(kFileNotFoundRead);
+            text.append(name).append("\".").append(kLineBreak).append(kImportAborted);
+            WINMSG(text);
+            WINMSG(kNoFilesAvailable);
+            return -1;
+        }
+        SHOTREC sr;
+        int record = 0;
+        const int status = read_shot_file(choice, name, sr, record);
+        m.progress(i + 1);
+        const bool stop = m.cancel_requested();
+        // A reader that polls the same Cancel stops with 1 when the user
+        // cancels the import during its file: that file is the last one
+        // imported. A 1 from a reader's own question leaves its file out.
+        readable.push_back(status == 0 || (status == 1 && stop));
+        if (status == 0) {
+            ngeomax = std::max(ngeomax, sr.NTRACE);
+        } else if (status != 1) {
+            left_out.push_back(name);
+        }
+        if (stop) break;
+    }
+    const int files_read = static_cast<int>(readable.size());
+
+    // Import pass: the files read above, each into a shot of its own.
+    m.pass(kImportingFiles, files_read);
+    m.progress(0);
+    std::vector<SHOTTIMES> shots;
+    for (int i = 0; i < files_read; ++i) {
+        m.progress(i + 1);
+        const std::string& name = files[static_cast<std::size_t>(i)];
+        if (!IOsFileExists(name)) {
+            std::string text(kFileNotFoundRead);
+            text.append(name).append("\".").append(kLineBreak).append(kImportAborted);
+            WINMSG(text);
+            break;
+        }
+        if (readable[static_cast<std::size_t>(i)]) {
+            SHOTTIMES shot;
+            SHOTREC sr;
+            const int status = read_shot_file(choice, name, sr, shot.IRECORD);
+            shot.IFILEKIND = file_kind(choice);
+            if (status == 0) {
+                ngeomax = std::max(ngeomax, sr.NTRACE);
+                if (complete_shot(sr, name, choice, shot)) {
+                    try {
+                        shots.push_back(std::move(shot));
+                    } catch (const std::bad_alloc&) {
+                        WINMSG(kImportAllocFailed);
+                        return -1;
+                    }
+                } else {
+                    left_out.push_back(name);
+                }
+            } else if (status != 1) {
+                left_out.push_back(name);
+            }
+        }
+        if (m.cancel_requested()) break;
+    }
+
+    if (!left_out.empty()) {
+        std::string text(kFilesNotImported);
+        for (const std::string& name : left_out) text.append(kLineBreak).append(name);
+        WINMSG(text);
+    }
+    if (shots.empty()) {
+        WINMSG(kNoShotImported);
+        return -1;
+    }
+    if (!hand_over(pf, create, shots, ngeomax, units)) {
+        WINMSG(kImportAllocFailed);
+        return -1;
+    }
+    int status = 0;
+    MAKETOPO(pf, model, create, status);
+    return 0;
+}
+
+}  // namespace tv
+
+namespace {
+
+// Dialog 137 shown beside the import, with its Cancel polled through LKILL.
+class ProgressDialog : public tv::ImportMonitor {
+  public:
+    void open() override {
+        WDialogLoad(tv::kImportProgressDialog);
+        InfoError(1);
+        WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+        InfoError(1);
+        LKILL(1);
+        shown_ = true;
+    }
+    void close() override {
+        if (!shown_) return;
+        WDialogSelect(tv::kImportProgressDialog);
+        WDialogHide();
+        WDialogUnload();
+        InfoError(1);
+        shown_ = false;
+    }
+    void pass(std::string_view text, int high) override {
+        // A Cancel ends the pass it came in; the import pass then takes the
+        // files read before it, so the readers must not see it again.
+        LKILL(1);
+        // A reader's own progress dialog may have been current meanwhile.
+        WDialogSelect(tv::kImportProgressDialog);
+        WDialogPutString(tv::kImportStatusField, text);
+        WDialogRangeProgressBar(tv::kImportProgressBar, 0, high);
+        InfoError(1);
+    }
+    void progress(int value) override {
+        WDialogSelect(tv::kImportProgressDialog);
+        WDialogPutProgressBar(tv::kImportProgressBar, value);
+        InfoError(1);
+    }
+    bool cancel_requested() override { return LKILL(0); }
+
+  private:
+    bool shown_ = false;
+};
+
+}  // namespace
+
+void IMPORTHAND(PICKFILE& pf, LAYERMODEL& model, bool create, int& status) {
+    using namespace tv;
+    int choice = import_choice;
+    int page = 1;
+    std::string units = pf.UNITS;
+    const std::vector<int> greyed = unavailable_import_choices(create);
+    if (import_choose_input(choice, page, units, greyed) != 0) {
+        status = 1;
+        return;
+    }
+    import_choice = choice;
+    if (std::find(greyed.begin(), greyed.end(), choice) != greyed.end()) {
+        // The page never hands back a greyed choice; nothing to import then.
+        status = -1;
+        WINMSG(kNoShotImported);
+        return;
+    }
+
+    switch (choice) {
+        case 3:
+        case 5:
+            // Both readers replace the whole spread, with dialogs of their own.
+            if (choice == 3)
+                status = import_read_mavrel(pf, model);
+            else
+                ASCIIIN(pf, model, status);
+            if (status == 0) {
+                pf.UNITS = units;
+                pf.LSAVED = false;
+            }
+            return;
+        default: break;
+    }
+
+    const std::vector<std::string> files =
+        WSelectFiles(import_filter(choice), FILE_OPEN | FILE_MULTIPLE, import_title(choice));
+    if (files.empty()) {
+        status = 1;
+        return;
+    }
+    ProgressDialog dialog;
+    status = run_import(pf, model, create, choice, units, files, &dialog);
+}

@@ -1,0 +1,54 @@
+// The dialogs and services the shot-record window calls, installed at
+// start-up.
+
+#include "dialogs/shot_header_dialogs.h"
+#include "dialogs/simple_dialogs.h"
+#include "dialogs/trace_edit_dialogs.h"
+#include "dialogs/trace_output_dialogs.h"
+#include "dialogs/trace_plot_dialog.h"
+#include "shell/program.h"
+#include "shell/redisplay.h"
+#include "shell/window_events.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/pick_window.h"
+#include "shotwindow/shot_window_commands.h"
+
+namespace tv {
+
+void find_shot_records() {
+    if (pick_file.NSHOTS < 1) return;
+    find_shot_records_command(pick_file, 1);
+}
+
+void install_shot_window_hooks() {
+    ShotWindowDialogs d;
+    d.trace_plot = [](TRPARMS& parms, int& status, float record_max) {
+        TRACEPLOTDLG(parms, status, record_max);
+    };
+    d.header_edit = [](SHOTREC& record, bool interval_editable, int& navigation, int position,
+                       int& status) {
+        HEADEDITDLG(record, interval_editable, navigation, position, status);
+    };
+    d.remove_range = [](int& first, int& last, int& number, int& increment, int& status) {
+        REMOVEDLG(first, last, number, increment, status);
+    };
+    d.seg2_output = [](int& format, bool& msb_first, int& status) {
+        SEG2OUTPUTDLG(format, msb_first, status);
+    };
+    d.real_number = [](std::string_view prompt, float& value, int& status) {
+        NUMINDLG(prompt, value, status);
+    };
+    d.integer_number = [](std::string_view prompt, int& value, int& status) {
+        INUMINDLG(prompt, value, status);
+    };
+    d.redraw_main_window = [] {
+        WindowSelect(0);
+        if (loop_state.LLOADED) redisplay();
+    };
+    d.mark_project_changed = [] { mark_project_changed(); };
+    d.assign_mode = [] { return loop_state.LASSIGN; };
+    set_shot_window_dialogs(std::move(d));
+    install_pick_window_calls();
+}
+
+}  // namespace tv

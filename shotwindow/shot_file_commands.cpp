@@ -1,0 +1,147 @@
+// The shot window's file commands: Next and Previous Shot, OK, Cancel, the
+// close box, Export to SEG-2 and SEG-Y, and Print.
+
+#include <cmath>
+
+#include "formats/seg2.h"
+#include "formats/spread_transfer.h"
+#include "formats/segy.h"
+#include "library/display_flags.h"
+#include "library/message_box.h"
+#include "library/plotter.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+
+namespace tv {
+
+namespace {
+
+// The four hardcopy settings, kept for the run.
+int hardcopy_settings[4] = {749, 569, 22, 22};
+
+void release_record(SHOTREC& record) {
+    int status = 0;
+    DEALLOCSR(record, status);
+}
+
+void place_pointer(ShotWindowRecords& r) {
+    int x = 0, y = 0;
+    cursor_pointer(r.axes, r.parms, x, y);
+    WindowSelect(child_windows.IWINSHOT);
+    WCursorPut(x, y);
+}
+
+void export_traces(ShotWindowRecords& r, int id) {
+    if (!shot_window.has_traces(r.record)) return;
+    TraceOutputOptions& o = trace_output_options;
+    std::string name;
+    const bool seg2 = id == 40176;
+    WSelectFile(seg2 ? "SEG-2 trace data file|*.SG2;*.SEG2|" : "SEG-Y trace data file|*.SGY;*.SEGY|",
+                FILE_SAVE_ASK, name, seg2 ? "SEG-2 trace data file" : "SEG-Y trace data file");
+    if (WInfoDialog(4) != 1) return;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) return;
+    o.export_name = name;
+    int status = 0;
+    if (seg2) {
+        shot_seg2_output_dialog(o.format, o.msb_first, status);
+        if (status != 0) return;
+        WCursorShape(1);
+        (void)SEG2OUT(r.record, name, o.msb_first, o.format, false, IREMOVEDELAY > 0);
+        WCursorShape(0);
+    } else {
+        if (segy_output_parameters_dialog(o.format, o.msb_first, o.ebcdic) != 0) return;
+        WCursorShape(1);
+        SEGYOUT(r.record, name, o.format, o.ebcdic, o.msb_first, false, status, false, true, true,
+                false, false);
+        WCursorShape(0);
+    }
+}
+
+void print_shot(ShotWindowRecords& r) {
+    for (int i = 0; i < 4; ++i) IGrHardCopyOptions(i + 1, hardcopy_settings[i]);
+    if (WHardcopyOptions() != 1) return;
+    for (int i = 0; i < 4; ++i) hardcopy_settings[i] = InfoHardCopy(101 + i);
+    WCursorShape(1);
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(0.0f, 1.0f, 1, r.axes);
+    if (shot_window.has_traces(r.record)) REFRESHSHOT(r.picks, r.shot, r.record, r.axes, r.parms);
+    IGrHardCopy("S");
+    IGrInit("P");
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(1.0f, 0.0f, 1, r.axes);
+    if (shot_window.has_traces(r.record)) REFRESHSHOT(r.picks, r.shot, r.record, r.axes, r.parms);
+    WCursorShape(0);
+}
+
+}  // namespace
+
+void next_previous_shot(ShotWindowRecords r, int direction, bool from_key) {
+    if (direction > 0 && r.shot >= r.picks.NSHOTS) {
+        WINMSG(kLastShotShown);
+        return;
+    }
+    if (direction < 0 && r.shot <= 1) {
+        WINMSG(kFirstShotShown);
+        return;
+    }
+    if (send_shot_picks(r) != 0) return;
+    const int status = show_shot(r, r.shot + direction, false);
+    if (rebuild_shot_times(r.record) != 0) WINMSG(kSrttAllocFailed);
+    if (!from_key || status != 0) return;
+    ShotCursor& c = shot_window.cursor;
+    c.trace = 1;
+    c.sample = r.record.IBPICK.empty() ? 0 : r.record.IBPICK[0];
+    c.position = r.parms.LGEOPOS && !r.record.GEOLOC.empty() ? r.record.GEOLOC[0] : 1.0f;
+    c.time = static_cast<float>(c.sample) * r.record.DT + r.record.DELAY;
+    place_pointer(r);
+    shot_window.readout_converts = false;
+    float distance = 0.0f;
+    shot_trace_odometer(0, 0, r.record, r.axes, r.parms, distance);
+    shot_window_pick(r.record, r.parms, r.axes);
+}
+
+void shot_window_close_box(ShotWindowRecords r) {
+    if (shot_window.has_traces(r.record) && !r.record.LPICKSAVED) {
+        bool yes = false;
+        WINANS(kSavePicksQuestion, yes);
+        if (yes && send_shot_picks(r) != 0) return;
+    }
+    CLOSESHOTWIND();
+    release_record(r.record);
+}
+
+bool shot_file_command(ShotWindowRecords r, int id) {
+    switch (id) {
+        case 40058:
+            next_previous_shot(r, 1, false);
+            return true;
+        case 40059:
+            next_previous_shot(r, -1, false);
+            return true;
+        case 40111:  // OK
+            if (r.picks.LASSIGNED) WINMSG(kReconsiderModel);
+            if (send_shot_picks(r) != 0) return true;
+            CLOSESHOTWIND();
+            release_record(r.record);
+            WindowSelect(0);
+            shot_redraw_main_window();
+            return true;
+        case 2:  // Cancel
+            if (shot_window.has_traces(r.record) && !r.record.LPICKSAVED) WINMSG(kPicksDiscarded);
+            CLOSESHOTWIND();
+            release_record(r.record);
+            return true;
+        case 40176:
+        case 40177:
+            export_traces(r, id);
+            return true;
+        case 40012:
+            print_shot(r);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tv

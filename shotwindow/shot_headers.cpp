@@ -1,0 +1,236 @@
+// Shot header editing: the walk, the two single-shot editors and the reads
+// behind them.
+
+#include "shotwindow/shot_headers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "formats/import.h"
+#include "formats/spread_transfer.h"
+#include "library/display_flags.h"
+#include "library/interpolation.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "shotwindow/pick_params.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+#include "storage/project_file.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+float ground_at(const LAYERMODEL& model, float x) {
+    if (model.NTOPO < 1 || static_cast<int>(model.XTOPO.size()) < model.NTOPO ||
+        static_cast<int>(model.ZTOPO.size()) < model.NTOPO)
+        return 0.0f;
+    return TERPOL(model.XTOPO.data(), model.ZTOPO.data(), model.NTOPO, x);
+}
+
+// The folder of the project file last read or written ("" when none).
+std::string project_folder() {
+    const std::string& p = tv::last_project_path();
+    const auto cut = p.find_last_of("/\\");
+    return cut == std::string::npos ? std::string{} : p.substr(0, cut + 1);
+}
+
+// Reads one shot's file into a fresh record and hands it to sr only after
+// a good read, so a failed or partial read leaves sr as it was.
+int read_shot(const SHOTTIMES& shot, const std::string& name, SHOTREC& sr) {
+    SHOTREC fresh = tv::shotrec_header_copy(sr);
+    int record = shot.IRECORD;
+    int status = -1;
+    IMPORT(fresh, name, record, status, false, false, shot.IMPCHOICE == 6);
+    if (status != 0) return status == 1 ? 1 : -1;
+    std::swap(sr, fresh);
+    return 0;
+}
+
+// Sends the edited record into shot s and marks the project as changed; a
+// shot whose arrays cannot be grown is reported and left as it was.
+int send_record(PICKFILE& pf, const SHOTREC& sr, int s) {
+    if (SRTOTT(sr, pf.SHOTS[static_cast<std::size_t>(s - 1)]) != 0) {
+        WINMSG(tv::kSrttAllocFailed);
+        return -1;
+    }
+    pf.LSAVED = false;
+    tv::shot_mark_project_changed();
+    return 0;
+}
+
+void remind_about_model(const PICKFILE& pf) {
+    if (pf.LASSIGNED) WINMSG(tv::kReconsiderModel);
+}
+
+bool shot_exists(const PICKFILE& pf, int s) {
+    return s >= 1 && s <= pf.NSHOTS && s <= static_cast<int>(pf.SHOTS.size());
+}
+
+}  // namespace
+
+namespace tv {
+
+int header_position(int s, int n) {
+    if (s >= n) return 1;
+    if (s > 1) return 0;
+    return -1;
+}
+
+void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, SHOTREC& sr,
+                            bool recorded_unmapped) {
+    const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+    sr.SHOTX = shot.SHOTX;
+    sr.SHOTY = shot.SHOTY;
+    sr.SHOTDEPTH = shot.SHOTDEPTH;
+    sr.UPHOLE = shot.UPHOLE;
+    if (!isMissingGE(shot.DELAY)) sr.DELAY = shot.DELAY;
+    sr.SHOTELEV = ground_at(model, sr.SHOTX);
+    if (!sr.LARRAYS) return;
+    const int ntr = std::min(sr.NTRACE, static_cast<int>(sr.GEOLOC.size()));
+    // The geophone arrays hold NGEO entries when the shot has its arrays.
+    int ngeo = shot.NGEO;
+    for (const auto* a : {&shot.OFFSETS, &shot.GEOLOC, &shot.GEOLOCY})
+        ngeo = std::min(ngeo, static_cast<int>(a->size()));
+    ngeo = std::min(ngeo, static_cast<int>(shot.TRTIMES.size()));
+    const bool mapped = !shot.MapLoc.empty() && shot.MapLoc[0] >= 1;
+    if (mapped) ngeo = std::min(ngeo, static_cast<int>(shot.MapLoc.size()));
+    const float reach = 0.1f * pf.GEOSPACE;
+    for (int g = 1; g <= ngeo; ++g) {
+        const auto gk = static_cast<std::size_t>(g - 1);
+        int i = 0;
+        if (mapped) {
+            i = shot.MapLoc[gk];
+            if (i < 1 || i > ntr) continue;
+        } else {
+            for (int j = 1; j <= ntr; ++j)
+                if (std::fabs(sr.GEOLOC[static_cast<std::size_t>(j - 1)] - shot.OFFSETS[gk]) <= reach) {
+                    i = j;
+                    break;
+                }
+            if (i == 0) continue;
+        }
+        const auto ik = static_cast<std::size_t>(i - 1);
+        const float t = shot.TRTIMES[gk];
+        sr.IBPICK[ik] = isMissingLib(t) || sr.DT <= 0.0f ? 0 : pick_nint((t - sr.DELAY) / sr.DT);
+        sr.GEOLOC[ik] = recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
+        sr.GEOLOCY[ik] = shot.GEOLOCY[gk];
+    }
+    for (int j = 1; j <= ntr; ++j) {
+        const auto jk = static_cast<std::size_t>(j - 1);
+        sr.GEOELE[jk] = ground_at(model, sr.GEOLOC[jk]);
+    }
+    sr.LPICKS = true;
+}
+
+}  // namespace tv
+
+void HEADERSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int& s, AXISREC& /*axes*/,
+              TRPARMS& /*tp*/, bool /*rescale*/, bool /*reduced*/, int& status) {
+    status = -1;
+    for (;;) {
+        if (!shot_exists(pf, s)) return;
+        SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+        const std::string stored = trimmed(shot.SRFILE);
+        const std::string found = tv::find_shot_file(stored, project_folder());
+        if (found.empty()) {
+            WINMSG(std::string(tv::kFileNotFoundHead) + stored + std::string(tv::kFileNotFoundTail));
+            return;
+        }
+        if (found != stored) shot.SRFILE = found;
+        if (read_shot(shot, found, sr) != 0) return;
+        sr.LPICKSAVED = true;
+        tv::lay_spread_over_record(pf, s, model, sr);
+
+        int navigation = 1;
+        int answer = -1;
+        tv::shot_header_dialog(sr, true, navigation, tv::header_position(s, pf.NSHOTS), answer);
+        if (answer != 0) return;
+        if (send_record(pf, sr, s) != 0) return;
+        if (navigation == 1) {
+            if (s < pf.NSHOTS) ++s;
+        } else if (navigation == -1) {
+            if (s > 1) --s;
+        } else {
+            status = 0;
+            return;
+        }
+    }
+}
+
+void OPENSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int h, int& status) {
+    status = -1;
+    if (!shot_exists(pf, h)) return;
+    const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(h - 1)];
+    status = read_shot(shot, trimmed(shot.SRFILE), sr);
+    if (status != 0) return;
+    // The shot's recorded positions by trace, through its map when it has one.
+    const int ntr = std::min(sr.NTRACE, static_cast<int>(sr.GEOLOC.size()));
+    const int ngeo = std::min({shot.NGEO, static_cast<int>(shot.GEOLOC.size()),
+                               static_cast<int>(shot.GEOLOCY.size())});
+    const bool mapped = !shot.MapLoc.empty() && shot.MapLoc[0] >= 1;
+    if (mapped) {
+        for (int g = 1; g <= std::min(ngeo, static_cast<int>(shot.MapLoc.size())); ++g) {
+            const int i = shot.MapLoc[static_cast<std::size_t>(g - 1)];
+            if (i < 1 || i > ntr) continue;
+            sr.GEOLOC[static_cast<std::size_t>(i - 1)] = shot.GEOLOC[static_cast<std::size_t>(g - 1)];
+            sr.GEOLOCY[static_cast<std::size_t>(i - 1)] = shot.GEOLOCY[static_cast<std::size_t>(g - 1)];
+        }
+    } else {
+        for (int i = 1; i <= std::min(ntr, ngeo); ++i) {
+            sr.GEOLOC[static_cast<std::size_t>(i - 1)] = shot.GEOLOC[static_cast<std::size_t>(i - 1)];
+            sr.GEOLOCY[static_cast<std::size_t>(i - 1)] = shot.GEOLOCY[static_cast<std::size_t>(i - 1)];
+        }
+    }
+    tv::lay_spread_over_record(pf, h, model, sr, true);
+}
+
+namespace tv {
+
+void shot_headers_command(ShotWindowRecords r) {
+    // The window's own picks go into its own shot before anything is read.
+    if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record) &&
+        send_shot_picks(r) != 0)
+        return;
+    int s = 1;
+    if (!shot_exists(r.picks, 1) || trimmed(r.picks.SHOTS[0].SRFILE).empty()) {
+        WINMSG(kNoTraceFile);
+        return;
+    }
+    SHOTREC own;
+    int status = -1;
+    HEADERSR(r.picks, own, r.model, s, r.axes, r.parms, true, false, status);
+    if (status != 0) return;
+    if (send_record(r.picks, own, s) != 0) return;
+    if (!window_open(child_windows.IWINSHOT)) r.shot = s;
+    shot_redraw_main_window();
+    remind_about_model(r.picks);
+}
+
+void shot_header_command(ShotWindowRecords r) {
+    if (!shot_window.has_traces(r.record)) return;
+    int navigation = 0;
+    int status = -1;
+    shot_header_dialog(r.record, false, navigation, header_position(r.shot, r.picks.NSHOTS), status);
+    redraw_shot(r);
+    remind_about_model(r.picks);
+}
+
+void point_shot_header_command(ShotWindowRecords r, int h) {
+    SHOTREC own;
+    int status = -1;
+    OPENSR(r.picks, own, r.model, h, status);
+    if (status != 0) return;
+    int navigation = 0;
+    shot_header_dialog(own, false, navigation, header_position(h, r.picks.NSHOTS), status);
+    if (status != 0) return;
+    if (send_record(r.picks, own, h) != 0) return;
+    shot_redraw_main_window();
+    remind_about_model(r.picks);
+}
+
+}  // namespace tv

@@ -1,0 +1,196 @@
+// The shot window's view commands: zoom, unzoom, last view, zoom to breaks,
+// trace placement, other shots' curves, trace gain and method, pans,
+// colours, properties and the right-button release.
+
+#include <cmath>
+
+#include "library/display_flags.h"
+#include "library/menu_states.h"
+#include "library/plotter.h"
+#include "library/round_limits.h"
+#include "library/rubber_band.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/trace_parameters.h"
+#include "shotwindow/trace_plot.h"
+#include "shotwindow/trace_scaling.h"
+
+namespace tv {
+
+namespace {
+
+void store_view(const AXISREC& axes) {
+    shot_window.last_view = axes;
+    shot_window.last_view_stored = true;
+    if (window_open(child_windows.IWINSHOT) && !shot_window.reduced) {
+        WindowSelect(child_windows.IWINSHOT);
+        WMenuSetState(40048, 1, 1);
+    }
+}
+
+void rescale(ShotWindowRecords& r, bool to_breaks) {
+    SCALETRACES(r.record, r.axes, r.parms, to_breaks, winmsg_sink());
+}
+
+void set_placement_checks(const TRPARMS& parms) {
+    WMenuSetState(40146, 2, parms.LGEOPOS ? 0 : 1);
+    WMenuSetState(40147, 2, parms.LGEOPOS ? 1 : 0);
+}
+
+}  // namespace
+
+void zoom_box_done(ShotWindowRecords& r, int x1, int y1, int x2, int y2) {
+    if (!display_flags.LZOOM) return;
+    if (!(std::abs(x2 - x1) > 20 && std::abs(y2 - y1) > 20)) return;
+    if (!shot_window.has_traces(r.record)) return;
+    store_view(r.axes);
+    ZOOMBOX(x1, y2, x2, y1, r.axes);
+    WindowSelect(child_windows.IWINSHOT);
+    SETPANSTATE(true);
+    AXISREC& a = r.axes;
+    const float total = a.XLEN * static_cast<float>(a.NX);
+    while (a.XSTEP < 1.0f && a.XSTEP > 0.0f && a.NX > 0) {
+        const float s = std::trunc(a.XSTART);
+        const float old_end = s + static_cast<float>(a.NX) * a.XSTEP;
+        a.XSTART = s;
+        a.XSTEP *= 2.0f;
+        if (a.NX > 2) a.NX /= 2;
+        if (s + static_cast<float>(a.NX) * a.XSTEP < old_end) a.NX += 1;
+        a.XLEN = total / static_cast<float>(a.NX);
+    }
+    FINDASX(a);
+    redraw_shot(r);
+}
+
+void shot_properties(ShotWindowRecords& r, bool from_menu) {
+    const bool old_position = r.parms.LGEOPOS;
+    const bool old_vertical = r.parms.LVERTICAL;
+    const float old_clip = r.parms.TRCLIP;
+    int status = 0;
+    const float a = std::max(std::fabs(r.record.AMPMIN), r.record.AMPMAX);
+    shot_trace_plot_dialog(r.parms, status, a);
+    if (status != 0) return;
+    limit_trace_parameters(r.parms);
+    if (from_menu && r.parms.LGEOPOS) {
+        if (display_flags.LPickWin) shot_close_pick_window();
+        if (window_open(child_windows.IWINSHOT)) {
+            WindowSelect(child_windows.IWINSHOT);
+            WMenuSetState(kPickWindowCommand, 2, 0);
+        }
+    }
+    const bool changed = r.parms.LGEOPOS != old_position || r.parms.LVERTICAL != old_vertical ||
+                         (r.parms.LGEOPOS && r.parms.TRCLIP != old_clip);
+    if (changed && shot_window.has_traces(r.record)) {
+        rescale(r, false);
+        if (window_open(child_windows.IWINSHOT)) {
+            WindowSelect(child_windows.IWINSHOT);
+            SETPANSTATE(false);
+        }
+    }
+    redraw_shot(r);
+}
+
+bool shot_view_command(ShotWindowRecords r, int id) {
+    const bool loaded = shot_window.has_traces(r.record);
+    auto select = [] {
+        if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
+    };
+    switch (id) {
+        case 40017:  // Zoom
+            display_flags.LZOOM = !display_flags.LZOOM;
+            SETSHOTMENUSTATES();
+            return true;
+        case 40018:  // Unzoom
+            if (!loaded) return true;
+            store_view(r.axes);
+            rescale(r, false);
+            redraw_shot(r);
+            select();
+            if (!shot_main_assign_mode()) SETPANSTATE(false);
+            return true;
+        case 40048:  // Last Zoom
+            if (!shot_window.last_view_stored || !loaded) return true;
+            r.axes = shot_window.last_view;
+            redraw_shot(r);
+            return true;
+        case 40092:  // Zoom to Breaks
+            if (!loaded) return true;
+            store_view(r.axes);
+            rescale(r, true);
+            redraw_shot(r);
+            return true;
+        case 40146:  // By Trace Number
+        case 40147:  // By Position
+            r.parms.LGEOPOS = id == 40147;
+            select();
+            if (id == 40147) {
+                display_flags.LPickWin = false;
+                WMenuSetState(kPickWindowCommand, 2, 0);
+            }
+            set_placement_checks(r.parms);
+            if (loaded) {
+                store_view(r.axes);
+                rescale(r, false);
+                redraw_shot(r);
+            }
+            return true;
+        case 40163:  // Curves from Other Shots
+            display_flags.LOtherTT = !display_flags.LOtherTT;
+            select();
+            WMenuSetState(40163, 2, display_flags.LOtherTT ? 1 : 0);
+            redraw_shot(r);
+            return true;
+        case 40161:
+            r.parms.TRWIDTH *= kGainUpFactor;
+            redraw_shot(r);
+            return true;
+        case 40162:
+            r.parms.TRWIDTH /= kGainUpFactor;
+            redraw_shot(r);
+            return true;
+        case 40160:
+        case 40158:
+        case 40159:
+            r.parms.IGAIN = id == 40160 ? 1 : id == 40158 ? 2 : 3;
+            redraw_shot(r);
+            return true;
+        case 40015:
+        case 40019:
+            if (!loaded) return true;
+            r.axes.XSTART += (id == 40019 ? 1.0f : -1.0f) * static_cast<float>(r.axes.NX) * r.axes.XSTEP;
+            FINDASX(r.axes);
+            redraw_shot(r);
+            return true;
+        case 40020:
+        case 40021:
+            if (!loaded) return true;
+            r.axes.YSTART += (id == 40020 ? 1.0f : -1.0f) * static_cast<float>(r.axes.NY) * r.axes.YSTEP;
+            FINDASY(r.axes);
+            redraw_shot(r);
+            return true;
+        case 40144: {  // Colors: the redraw follows OK and Cancel alike
+            int status = 0;
+            shot_colour_dialog(status);
+            redraw_shot(r);
+            return true;
+        }
+        case 40010:
+            shot_properties(r, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void shot_right_click(ShotWindowRecords& r, int x, int y) {
+    TraceHit hit = trace_at(r.record, r.axes, r.parms, x, y);
+    if (shot_window.has_traces(r.record) && hit.trace >= 1 && hit.trace <= r.record.NTRACE) {
+        shot_window.popup_trace = hit.trace;
+        WindowSelect(child_windows.IWINSHOT);
+        WMenuFloating(kTracePopup, x, y);
+        return;
+    }
+    shot_properties(r, false);
+}
+
+}  // namespace tv

@@ -1,0 +1,65 @@
+// The shot window's editing commands.
+
+#include "shotwindow/shot_window_commands.h"
+
+#include <algorithm>
+
+#include "library/display_flags.h"
+#include "shotwindow/message_sink.h"
+#include "shotwindow/shot_headers.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/trace_edits.h"
+#include "shotwindow/trace_scaling.h"
+
+namespace {
+
+// The edits that move traces or picks: the record changed, and what was
+// estimated from the spread's picks no longer holds.
+void mark_traces_moved(tv::ShotWindowRecords& r) {
+    r.record.LPICKSAVED = false;
+    r.picks.LASSIGNED = false;
+    r.picks.LRECIP = false;
+    // The picking cursor stays on a trace of the record.
+    tv::ShotCursor& c = tv::shot_window.cursor;
+    if (c.trace > r.record.NTRACE) c.trace = std::max(1, r.record.NTRACE);
+}
+
+}  // namespace
+
+namespace tv {
+
+bool record_edit_command(ShotWindowRecords r, int id) {
+    if (id == kShotHeaderCommand) {
+        shot_header_command(r);
+        return true;
+    }
+    if (id != kFlipShotCommand && id != kRemoveTracesCommand) return false;
+    const bool from_shot_window =
+        child_windows.IWINMSG != 0 && child_windows.IWINMSG == child_windows.IWINSHOT;
+    if (!from_shot_window || !shot_window.has_traces(r.record)) return true;
+    if (id == kFlipShotCommand) {
+        FLIPSR(r.record);
+        mark_traces_moved(r);
+        redraw_shot(r);
+        return true;
+    }
+    REMOVESR(r.record, 1);
+    mark_traces_moved(r);
+    WindowSelect(child_windows.IWINSHOT);
+    SCALETRACES(r.record, r.axes, r.parms, false, winmsg_sink());
+    REFRESHTRACES(r.record, r.axes, r.parms, 0);
+    return true;
+}
+
+void find_shot_records_command(PICKFILE& pf, int offered) {
+    int shot = offered >= 1 && offered <= pf.NSHOTS ? offered : 1;
+    int status = -1;
+    shot_integer_dialog(kFindShotPrompt, shot, status);
+    if (status != 0) return;
+    FINDSR(pf, shot, status);
+}
+
+}  // namespace tv
+
+void CLOSEREFRACTWIND() { CLOSEREFRACWIND(); }

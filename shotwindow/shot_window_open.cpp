@@ -1,0 +1,434 @@
+// Opening the shot-record window, reading a shot into it, its menus, its
+// closing and its expose and resize.
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "formats/import.h"
+#include "formats/spread_transfer.h"
+#include "library/display_flags.h"
+#include "library/interpolation.h"
+#include "library/menu_states.h"
+#include "library/message_box.h"
+#include "library/plotter.h"
+#include "library/strings.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/shot_window_settings.h"
+#include "shotwindow/trace_parameters.h"
+#include "shotwindow/trace_plot.h"
+#include "shotwindow/trace_scaling.h"
+#include "storage/project_file.h"
+
+namespace tv {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool is_file(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string bare_name(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+std::string folder_of(std::string_view path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    if (sep == std::string_view::npos) return {};
+    return std::string(path.substr(0, sep));
+}
+
+// Geometry of the current window into g, the size only in the normal state.
+void remember_geometry(WINDOWGEOM& g) {
+    const int state = WInfoWindow(9);
+    g.State = state;
+    if (state == 1) {
+        g.X = WInfoWindow(5);
+        g.Y = WInfoWindow(6);
+        g.W = WInfoWindow(1);
+        g.H = WInfoWindow(2);
+    }
+}
+
+void close_refraction_window() {
+    if (!window_open(child_windows.IWINREF)) return;
+    WindowSelect(child_windows.IWINREF);
+    remember_geometry(GEOM_REFWINDOW);
+    WindowCloseChild(child_windows.IWINREF);
+    child_windows.IWINREF = -1;
+}
+
+bool shape_changed(const SHOTREC& record) {
+    const ShotWindowState& w = shot_window;
+    if (w.kept_ns != record.NSAMP || w.kept_ntr != record.NTRACE) return true;
+    const float a = w.kept_dt, b = record.DT;
+    const float sum = std::fabs(a + b);
+    if (sum == 0.0f) return a != b;
+    return 2.0f * std::fabs(a - b) / sum > 0.5f;
+}
+
+// Nearest integer, halves away from zero.
+int nint(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+ShotWindowState shot_window;
+TraceOutputOptions trace_output_options;
+
+void reset_shot_window() {
+    int status = 0;
+    DEALLOCSH(shot_window.times, status);
+    shot_window = ShotWindowState{};
+    trace_output_options = TraceOutputOptions{};
+}
+
+PickWindowCalls& pick_window_calls() {
+    static PickWindowCalls calls;
+    return calls;
+}
+
+void shot_trace_odometer(int x, int y, SHOTREC& record, AXISREC& axes, TRPARMS& parms,
+                         float& distance) {
+    ShotWindowState& w = shot_window;
+    distance = 1.0e30f;
+    if (!pick_window_calls().trace_odometer) {
+        w.readout_converts = true;
+        return;
+    }
+    pick_window_calls().trace_odometer(x, y, w.cursor.position, w.cursor.time, record, axes, parms,
+                                       w.cursor.trace, w.cursor.sample, distance,
+                                       w.readout_converts);
+}
+
+void shot_window_pick(SHOTREC& record, TRPARMS& parms, AXISREC& axes) {
+    const ShotWindowState& w = shot_window;
+    if (!w.has_traces(record)) return;
+    if (pick_window_calls().window_pick)
+        pick_window_calls().window_pick(record, parms, axes, w.cursor.trace, w.cursor.sample,
+                                        w.cursor.position, w.cursor.time);
+}
+
+void shot_close_pick_window() {
+    if (pick_window_calls().close_pick_window) {
+        pick_window_calls().close_pick_window();
+    } else if (window_open(child_windows.IWINPICK)) {
+        WindowCloseChild(child_windows.IWINPICK);
+    }
+    child_windows.IWINPICK = -1;
+}
+
+bool shot_pick_window_command(ShotWindowRecords r, int id) {
+    return pick_window_calls().pick_window_command && pick_window_calls().pick_window_command(r, id);
+}
+
+bool shot_edit_command(ShotWindowRecords r, int id) {
+    return pick_window_calls().edit_command && pick_window_calls().edit_command(r, id);
+}
+
+void refresh_refraction_window(SHOTTIMES& times) {
+    if (!window_open(child_windows.IWINREF)) return;
+    if (pick_window_calls().refresh_refraction) pick_window_calls().refresh_refraction(times);
+}
+
+std::string find_shot_file(std::string_view stored, std::string_view project_folder) {
+    std::string name = trimmed(stored);
+    if (name.empty()) return {};
+    if (is_file(name)) return name;
+    const std::string bare = bare_name(name);
+    if (bare.empty()) return {};
+    if (!project_folder.empty()) {
+        std::string in_project = std::string(project_folder) + "/" + bare;
+        if (is_file(in_project)) return in_project;
+    }
+    if (is_file(bare)) {
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(bare, ec);
+        return ec ? bare : full.string();
+    }
+    return {};
+}
+
+int rebuild_shot_times(const SHOTREC& record) {
+    ShotWindowState& w = shot_window;
+    int status = 0;
+    DEALLOCSH(w.times, status);
+    const int n = std::max(record.LARRAYS ? record.NTRACE : 0, 1);
+    ALLOCSH(w.times, n, status);
+    if (status != 0) return -1;
+    if (!record.LARRAYS) return 0;
+    return SRTOTT(record, w.times);
+}
+
+int send_shot_picks(ShotWindowRecords& r) {
+    if (r.shot < 1 || r.shot > r.picks.NSHOTS) return -1;
+    SHOTTIMES& shot = r.picks.SHOTS[static_cast<std::size_t>(r.shot - 1)];
+    if (!shot_window.has_traces(r.record)) return 0;
+    if (SRTOTT(r.record, shot) != 0) {
+        WINMSG(kSrttAllocFailed);
+        return -1;
+    }
+    shot.LPICKED = true;
+    r.picks.LSAVED = false;
+    shot_mark_project_changed();
+    return 0;
+}
+
+int show_shot(ShotWindowRecords& r, int target, bool rescale) {
+    int shot = target;
+    int status = 0;
+    WINDOWSR(r.picks, r.record, r.model, shot, r.axes, r.parms, rescale, false, status);
+    if (status == 0) r.shot = shot;
+    return status;
+}
+
+void redraw_shot(ShotWindowRecords& r) {
+    if (!window_open(child_windows.IWINSHOT)) return;
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(1.0f, 0.0f, 1, r.axes);
+    if (shot_window.has_traces(r.record)) REFRESHSHOT(r.picks, r.shot, r.record, r.axes, r.parms);
+}
+
+void open_shot_window(ShotWindowRecords r) {
+    if (r.picks.NSHOTS < 1) return;
+    // Picks of a record shown now go to its own shot before another is read.
+    if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record)) {
+        if (send_shot_picks(r) != 0) return;
+    }
+    if (trimmed(r.picks.SHOTS[0].SRFILE).empty()) {
+        WINMSG(kNoTraceFile);
+        return;
+    }
+    if (show_shot(r, 1, true) == 0) {
+        if (rebuild_shot_times(r.record) != 0) WINMSG(kSrttAllocFailed);
+    }
+}
+
+void shot_window_point_click(ShotWindowRecords r, int hit, int geophone) {
+    if (!window_open(child_windows.IWINSHOT)) return;
+    if (hit < 1 || hit > r.picks.NSHOTS) return;
+    if (send_shot_picks(r) != 0) return;
+    if (show_shot(r, hit, false) == 0) {
+        // The cursor goes to the trace the geophone came from.
+        const SHOTTIMES& shot = r.picks.SHOTS[static_cast<std::size_t>(hit - 1)];
+        int trace = 1;
+        if (geophone >= 1 && static_cast<std::size_t>(geophone) <= shot.MapLoc.size() &&
+            !shot.MapLoc.empty() && shot.MapLoc[0] >= 1) {
+            int mapped = shot.MapLoc[static_cast<std::size_t>(geophone - 1)];
+            if (mapped >= 1 && mapped <= r.record.NTRACE) trace = mapped;
+        }
+        shot_window.cursor.trace = trace;
+    }
+    if (rebuild_shot_times(r.record) != 0) WINMSG(kSrttAllocFailed);
+    WindowSelect(0);
+}
+
+void shot_window_redraw(ShotWindowRecords r, bool /*resized*/) {
+    if (!window_open(child_windows.IWINSHOT)) return;
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(1.0f, 0.0f, 1, r.axes);
+    if (shot_window.has_traces(r.record)) REFRESHSHOT(r.picks, r.shot, r.record, r.axes, r.parms);
+    WindowStatusBarParts(5, kShotStatus);
+    WindowSelect(0);
+}
+
+}  // namespace tv
+
+void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AXISREC& axes,
+              TRPARMS& parms, bool rescale, bool reduced, int& status) {
+    using namespace tv;
+    status = -1;
+    if (shot < 1 || shot > picks.NSHOTS) return;
+    SHOTTIMES& st = picks.SHOTS[static_cast<std::size_t>(shot - 1)];
+
+    // 1. The file, where it is now.
+    const std::string stored = trimmed(st.SRFILE);
+    const std::string found = find_shot_file(stored, folder_of(last_project_path()));
+    if (found.empty()) {
+        WINMSG(std::string(kFileNotFoundHead) + stored + std::string(kFileNotFoundTail));
+        return;
+    }
+    if (found != stored && found.size() <= 256) st.SRFILE = found;
+
+    // 2. The read, into a fresh record: a failed or partial read leaves the
+    // shown record as it was.
+    SHOTREC fresh;
+    int file_record = st.IRECORD;
+    int read_status = 0;
+    IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
+    if (read_status != 0) {
+        int ignored = 0;
+        DEALLOCSR(fresh, ignored);
+        status = -1;
+        return;
+    }
+    limit_trace_parameters(parms);
+    {
+        int ignored = 0;
+        DEALLOCSR(record, ignored);
+    }
+    record = std::move(fresh);
+    // 3.
+    record.LPICKSAVED = true;
+
+    ShotWindowState& w = shot_window;
+    bool shape_differs = true;
+    // 4. The window.
+    if (!window_open(child_windows.IWINSHOT)) {
+        WINDOWGEOM& g = GEOM_SHOTWINDOW;
+        int number = -1;
+        WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, g.W, g.H, kShotWindowStartTitle,
+                        reduced ? kShotMenuReduced : kShotMenu);
+        if (number <= 0) {
+            status = -1;
+            return;
+        }
+        child_windows.IWINSHOT = number;
+        if (g.State != 1 && g.State != 2) g.State = 1;
+        WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
+        WindowStatusBarParts(5, kShotOpenStatus);
+        WindowSelect(0);
+        WindowRaise();
+        w.kept_ns = 1;
+        w.kept_dt = 1.0f;
+        w.kept_ntr = 1;
+        if (!w.key_help_seen) {
+            WindowSelect(child_windows.IWINSHOT);
+            WDialogLoad(kShotKeyHelp, kShotKeyHelpInstance);
+            WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+            w.key_help_seen = true;
+            w.key_help_shown = true;
+        }
+        shape_differs = true;
+    } else {
+        close_refraction_window();
+        WindowSelect(child_windows.IWINSHOT);
+        shape_differs = shape_changed(record);
+    }
+    w.kept_ns = record.NSAMP;
+    w.kept_ntr = record.NTRACE;
+    w.kept_dt = record.DT;
+    WindowSelect(child_windows.IWINSHOT);
+    WindowTitle(std::string(kShotWindowStartTitle) + found);
+
+    // 5, 6, 7.
+    w.reduced = reduced;
+    SETMENUSR(child_windows.IWINSHOT, reduced, parms);
+    {
+        std::string name = record.SRNAME;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        WindowTitle(std::string(kShotWindowTitlePrefix) + name + "]");
+    }
+    w.traces_loaded = true;
+
+    // 8, 9.
+    record.SHOTDEPTH = st.SHOTDEPTH;
+    record.UPHOLE = st.UPHOLE;
+    record.SHOTX = st.SHOTX;
+    record.SHOTY = st.SHOTY;
+    if (st.DELAY < 1.0e10f) record.DELAY = st.DELAY;
+    auto topography = [&](float x) {
+        if (model.NTOPO < 1) return 0.0f;
+        return TERPOL(model.XTOPO.data(), model.ZTOPO.data(), model.NTOPO, x);
+    };
+    record.SHOTELEV = topography(record.SHOTX);
+
+    // 10. The spread's picks and geometry over the record's.
+    const int ntr = record.LARRAYS ? record.NTRACE : 0;
+    for (int i = 0; i < ntr; ++i) record.IBPICK[static_cast<std::size_t>(i)] = 0;
+    const bool mapped = !st.MapLoc.empty() && st.MapLoc[0] >= 1;
+    const int ngeo = std::min<int>(st.NGEO, static_cast<int>(st.OFFSETS.size()));
+    const float tolerance = 0.1f * picks.GEOSPACE;
+    for (int g = 1; g <= ngeo; ++g) {
+        int trace = 0;
+        if (mapped) {
+            if (static_cast<std::size_t>(g) <= st.MapLoc.size()) trace = st.MapLoc[static_cast<std::size_t>(g - 1)];
+        } else {
+            for (int i = 1; i <= ntr; ++i) {
+                if (std::fabs(record.GEOLOC[static_cast<std::size_t>(i - 1)] - st.OFFSETS[static_cast<std::size_t>(g - 1)]) <= tolerance) {
+                    trace = i;
+                    break;
+                }
+            }
+        }
+        if (trace < 1 || trace > ntr) continue;
+        const std::size_t i = static_cast<std::size_t>(trace - 1);
+        const std::size_t gi = static_cast<std::size_t>(g - 1);
+        const float tt = gi < st.TRTIMES.size() ? st.TRTIMES[gi] : 0.0f;
+        if (record.DT > 0.0f && std::isfinite(tt))
+            record.IBPICK[i] = nint((static_cast<double>(tt) - record.DELAY) / record.DT);
+        record.GEOLOC[i] = st.OFFSETS[gi];
+        if (gi < st.GEOLOCY.size()) record.GEOLOCY[i] = st.GEOLOCY[gi];
+        record.GEOELE[i] = topography(record.GEOLOC[i]);
+    }
+    // 11.
+    record.LPICKS = true;
+
+    // 12.
+    if (rescale || shape_differs) SCALETRACES(record, axes, parms, false, winmsg_sink());
+
+    // 13.
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(1.0f, 0.0f, 1, axes);
+    if (!reduced) SETPANSTATE(false);
+    REFRESHTRACES(record, axes, parms, 0);
+
+    // 14.
+    if (!reduced) {
+        WMenuSetState(40058, 1, shot < picks.NSHOTS ? 1 : 0);
+        WMenuSetState(40059, 1, shot >= 2 ? 1 : 0);
+        WMenuSetState(40048, 1, w.last_view_stored ? 1 : 0);
+    }
+    status = 0;
+}
+
+void SETMENUSR(int window, bool reduced, const TRPARMS& parms) {
+    WindowSelect(window);
+    if (!reduced) {
+        WMenu(tv::kShotMenu);
+        WMenuToolbar(tv::kShotToolbar);
+        WMenuSetState(tv::kPickWindowCommand, 2, display_flags.LPickWin ? 1 : 0);
+        WMenuSetState(40146, 2, parms.LGEOPOS ? 0 : 1);
+        WMenuSetState(40147, 2, parms.LGEOPOS ? 1 : 0);
+        WMenuSetState(40163, 2, display_flags.LOtherTT ? 1 : 0);
+        WMenuSetState(tv::kExportAsciiCommand, 1, 0);
+        WMenuSetState(40048, 1, tv::shot_window.last_view_stored ? 1 : 0);
+    } else {
+        WMenu(tv::kShotMenuReduced);
+        WMenuToolbar(tv::kShotToolbarReduced);
+    }
+    WMenuSetState(tv::kZoomCommand, 2, display_flags.LZOOM ? 1 : 0);
+}
+
+void CLOSESHOTWIND() {
+    using namespace tv;
+    // The pick window removes its marker from the traces as it closes.
+    shot_close_pick_window();
+    if (window_open(child_windows.IWINSHOT)) {
+        WindowSelect(child_windows.IWINSHOT);
+        remember_geometry(GEOM_SHOTWINDOW);
+        close_refraction_window();
+        if (shot_window.key_help_shown) {
+            WDialogSelect(kShotKeyHelpInstance);
+            WDialogHide();
+            WDialogUnload();
+            shot_window.key_help_shown = false;
+        }
+        WindowCloseChild(child_windows.IWINSHOT);
+    }
+    child_windows.IWINSHOT = -1;
+    child_windows.IWINREF = -1;
+    shot_window.guide_line = false;
+    shot_window.zoom_box = false;
+    WindowSelect(0);
+}
+
+void CLOSEREFRACWIND() { tv::close_refraction_window(); }

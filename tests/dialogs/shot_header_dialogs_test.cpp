@@ -1,0 +1,625 @@
+// The shot header editors driven through the harness: Cancel leaving the
+// record as it was, values the user did not edit kept bit for bit, the grid
+// actions (Add To, Multiply By, Flip, Clear Offline, Create Geometry), the
+// geometry files with their write failures, the write-back of the geophone
+// interval, offsets and SEG-Y headers, the walk dialog's buttons, and the
+// short editor the SEG-Y reader asks.
+#include "dialogs/shot_header_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/geometry_dialog.h"
+#include "formats/segy.h"
+#include "kit/kit.h"
+#include "kit/testing.h"
+#include "tests/common/testdata.h"
+#include "tests/dialogs/dialog_script.h"
+
+namespace {
+
+namespace t = tv::testing;
+using tv::test::trimmed;
+using tv::test::message_boxes_with;
+constexpr int kEditor = tv::kShotHeaderDialog;
+constexpr int kWalk = tv::kShotHeaderWalkDialog;
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::int32_t int32_at(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+std::int16_t int16_at(const std::uint8_t* p) {
+    std::int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+void set_int16(std::uint8_t* p, std::int16_t v) { std::memcpy(p, &v, 2); }
+
+// A record whose values do not survive the fields' display patterns.
+SHOTREC make_record(int n) {
+    SHOTREC sr;
+    sr.SRNAME = "SHOT0007.SG2";
+    sr.DT = 1.0f / 15.0f;
+    sr.DELAY = 2.5f;
+    sr.UPHOLE = 1.2345f;
+    sr.SHOTX = 10.27f;
+    sr.SHOTY = 0.55f;
+    sr.SHOTDEPTH = 1.55f;
+    sr.SHOTELEV = 100.04f;
+    sr.GEOSPACE = 2.0f;
+    sr.NSAMP = 100;
+    sr.NTRACE = n;
+    sr.NAUX = 2;
+    sr.ISHOT = 7;
+    sr.LPICKSAVED = true;
+    sr.LARRAYS = true;
+    for (int i = 0; i < n; ++i) {
+        sr.GEOLOC.push_back(0.33f * static_cast<float>(i) + 0.02f);
+        sr.GEOLOCY.push_back(0.07f * static_cast<float>(i));
+        sr.GEOELE.push_back(100.0f + 0.013f * static_cast<float>(i));
+        sr.GOFF.push_back(9.0f);
+        sr.SHOTLOCX.push_back(sr.SHOTX);
+        sr.SHOTLOCY.push_back(sr.SHOTY);
+    }
+    sr.SEGYTRHEAD.resize(static_cast<std::size_t>(n));
+    return sr;
+}
+
+// Every header value and position the editor may write.
+void expect_same_header(const SHOTREC& a, const SHOTREC& b) {
+    EXPECT_EQ(a.DT, b.DT);
+    EXPECT_EQ(a.DELAY, b.DELAY);
+    EXPECT_EQ(a.UPHOLE, b.UPHOLE);
+    EXPECT_EQ(a.SHOTX, b.SHOTX);
+    EXPECT_EQ(a.SHOTY, b.SHOTY);
+    EXPECT_EQ(a.SHOTDEPTH, b.SHOTDEPTH);
+    EXPECT_EQ(a.SHOTELEV, b.SHOTELEV);
+    EXPECT_EQ(a.ISHOT, b.ISHOT);
+    EXPECT_EQ(a.GEOSPACE, b.GEOSPACE);
+    EXPECT_EQ(a.GEOLOC, b.GEOLOC);
+    EXPECT_EQ(a.GEOLOCY, b.GEOLOCY);
+    EXPECT_EQ(a.GEOELE, b.GEOELE);
+    EXPECT_EQ(a.GOFF, b.GOFF);
+    EXPECT_EQ(a.SEGYBIN, b.SEGYBIN);
+    EXPECT_EQ(a.SEGYTRHEAD, b.SEGYTRHEAD);
+}
+
+class ShotHeaderDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t::start();
+        tv::reset_shot_header_dialogs();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 800, 600, 0, "Main");
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        tv::reset_shot_header_dialogs();
+        tv::reset_segy_dialogs();
+        WindowClose();
+    }
+    // Runs the editor on sr with `script` already holding its steps.
+    int edit(SHOTREC& sr, bool editable = false, int navigate = 0, int position = 0) {
+        int status = 9;
+        HEADEDITDLG(sr, editable, navigate, position, status);
+        navigate_ = navigate;
+        EXPECT_FALSE(t::dialog_loaded(navigate > 0 ? kWalk : kEditor));
+        return status;
+    }
+    int navigate_ = 0;
+    tv::test::DialogScript script;
+};
+
+TEST_F(ShotHeaderDialogs, OpeningShowsTheRecord) {
+    SHOTREC sr = make_record(4);
+    script.then(kEditor, [] {
+        EXPECT_EQ(t::dialog_title(kEditor), "Shot Header Editor [SHOT0007.SG2]");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1099).text), "0.067");
+        EXPECT_EQ(t::dialog_field(kEditor, 1099).state, FIELD_DISABLED);
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1101).text), "1.235");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1103).text), "10.3");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1102).text), "7");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1105).text), "4");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1106).text), "100");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1227).text), "2");
+        EXPECT_EQ(t::grid_rows(kEditor, 1107), 4);
+        EXPECT_EQ(t::grid_headings(kEditor, 1107),
+                  (std::vector<std::string>{"Number", "Inline", "Offline", "Elevation"}));
+        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 1, 4)), "4");
+        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 4)), "1.0");
+        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 4, 2)), "100.0");
+        t::click_button(kEditor, 2);
+    });
+    EXPECT_EQ(edit(sr), -1);
+}
+
+TEST_F(ShotHeaderDialogs, CancelAfterTypingAddAndFlipLeavesTheRecord) {
+    SHOTREC sr = make_record(6);
+    const SHOTREC before = sr;
+    script.then(kWalk, [] {
+        EXPECT_TRUE(t::type_text(kWalk, 1100, "9.5"));
+        EXPECT_TRUE(t::type_grid_cell(kWalk, 1107, 3, 2, "44"));
+        EXPECT_TRUE(t::click_grid_cell(kWalk, 1107, 2, 3));
+        t::answer_dialog(118, 1, [] { WDialogPutReal(1062, 5.0f); });
+        EXPECT_TRUE(t::click_button(kWalk, 1115));
+    });
+    script.then(kWalk, [] { EXPECT_TRUE(t::click_button(kWalk, 1359)); });
+    script.then(kWalk, [] {
+        // Rows 3..6 of the inline column moved by 5, then the rows flipped.
+        EXPECT_EQ(trimmed(t::grid_cell(kWalk, 1107, 2, 1)), "6.67");
+        EXPECT_TRUE(t::click_button(kWalk, 2));
+    });
+    int navigate = 5, status = 9;
+    HEADEDITDLG(sr, true, navigate, 0, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(navigate, 5);
+    expect_same_header(sr, before);
+    // Add To and Flip count as changes even after Cancel.
+    EXPECT_FALSE(sr.LPICKSAVED);
+}
+
+TEST_F(ShotHeaderDialogs, UneditedValuesComeBackBitForBit) {
+    struct Case {
+        const char* what;
+        bool editable;
+        const char* typed_interval;  // nullptr: not typed
+        float interval;
+    } cases[] = {
+        {"greyed interval", false, nullptr, 1.0f / 15.0f},
+        {"editable, untouched", true, nullptr, 1.0f / 15.0f},
+        {"editable, typed", true, "0.125", 0.125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = make_record(3);
+        const SHOTREC before = sr;
+        script.then(kEditor, [&] {
+            if (c.typed_interval) {
+                EXPECT_TRUE(t::type_text(kEditor, 1099, c.typed_interval));
+            }
+            EXPECT_TRUE(t::type_text(kEditor, 1111, "2.25"));
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(sr, c.editable), 0);
+        EXPECT_EQ(navigate_, 0);
+        EXPECT_EQ(sr.DT, c.interval);
+        EXPECT_EQ(sr.SHOTDEPTH, 2.25f);
+        EXPECT_EQ(sr.DELAY, before.DELAY);
+        EXPECT_EQ(sr.UPHOLE, before.UPHOLE);
+        EXPECT_EQ(sr.SHOTX, before.SHOTX);
+        EXPECT_EQ(sr.SHOTY, before.SHOTY);
+        EXPECT_EQ(sr.SHOTELEV, before.SHOTELEV);
+        EXPECT_EQ(sr.GEOLOC, before.GEOLOC);
+        EXPECT_EQ(sr.GEOLOCY, before.GEOLOCY);
+        EXPECT_EQ(sr.GEOELE, before.GEOELE);
+        EXPECT_FALSE(sr.LPICKSAVED);
+    }
+}
+
+TEST_F(ShotHeaderDialogs, WriteBackIntervalAndOffsets) {
+    struct Case {
+        int n;
+        float spacing;
+    } cases[] = {{1, 1.0f}, {3, 5.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        SHOTREC sr = make_record(c.n);
+        sr.GEOSPACE = 77.0f;
+        script.then(kEditor, [&] {
+            const char* inline_text[] = {"3", "6", "9"};
+            const char* offline_text[] = {"0", "4", "0"};
+            for (int r = 0; r < c.n; ++r) {
+                EXPECT_TRUE(t::type_grid_cell(kEditor, 1107, 2, r + 1, inline_text[r]));
+                EXPECT_TRUE(t::type_grid_cell(kEditor, 1107, 3, r + 1, offline_text[r]));
+            }
+            EXPECT_TRUE(t::type_text(kEditor, 1103, "0"));
+            EXPECT_TRUE(t::type_text(kEditor, 1208, "0"));
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(sr), 0);
+        EXPECT_FLOAT_EQ(sr.GEOSPACE, c.spacing);
+        const float offsets[] = {3.0f, std::sqrt(52.0f), 9.0f};
+        for (int i = 0; i < c.n; ++i) EXPECT_FLOAT_EQ(sr.GOFF[i], offsets[i]) << i;
+    }
+}
+
+TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
+    SHOTREC sr = make_record(8);
+    const SHOTREC before = sr;
+    script.then(kEditor, [] {
+        // A click in the grid, then in another field: no cell is remembered.
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 2, 2));
+        EXPECT_TRUE(t::focus_field(kEditor, 1100));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, 1115));
+    });
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 2, 5));
+        t::answer_dialog(118, 1, [] {
+            EXPECT_EQ(t::dialog_field(118, 1117).text, "Please enter number to add:");
+            EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "0.0");
+            WDialogPutReal(1062, 10.0f);
+        });
+        EXPECT_TRUE(t::click_button(kEditor, 1115));
+    });
+    script.then(kEditor, [] {
+        // Column 1 takes nothing, but counts as a change.
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 1, 1));
+        t::answer_dialog(118, 1, [] {
+            EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "1.0");
+            WDialogPutReal(1062, 3.0f);
+        });
+        EXPECT_TRUE(t::click_button(kEditor, 1116));
+    });
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 3, 7));
+        t::answer_dialog(118, 1, [] { EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "3.0"); });
+        EXPECT_TRUE(t::click_button(kEditor, 1116));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(sr), 0);
+    EXPECT_EQ(message_boxes_with(tv::kOutsideGridMessage), 1);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(sr.GEOLOC[i], i < 4 ? before.GEOLOC[i] : before.GEOLOC[i] + 10.0f) << i;
+        EXPECT_EQ(sr.GEOLOCY[i], i < 6 ? before.GEOLOCY[i] : before.GEOLOCY[i] * 3.0f) << i;
+    }
+    EXPECT_EQ(sr.GEOELE, before.GEOELE);
+
+    // The numbers are kept for the run, for a later opening too.
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 2, 1));
+        t::answer_dialog(118, 2, [] { EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "3.0"); });
+        EXPECT_TRUE(t::click_button(kEditor, 1116));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+    sr.LPICKSAVED = true;
+    EXPECT_EQ(edit(sr), -1);
+    EXPECT_FALSE(sr.LPICKSAVED);  // also after the number dialog's Cancel
+    EXPECT_EQ(tv::shot_header_run_values().add, 10.0f);
+    EXPECT_EQ(tv::shot_header_run_values().multiply, 3.0f);
+}
+
+TEST_F(ShotHeaderDialogs, FlipClearOfflineAndCreateGeometry) {
+    SHOTREC sr = make_record(5);
+    const SHOTREC before = sr;
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1359)); });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1292)); });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1209)); });
+    script.then(tv::kGeometryDialog, [] {
+        // The record's interval is the first constant spacing.
+        EXPECT_EQ(trimmed(t::dialog_field(163, 1213).text), "2.0");
+        EXPECT_TRUE(t::click_button(163, 1));
+    });
+    script.then(kEditor, [] {
+        // Field-change messages are on again: the cell is remembered.
+        EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 2, 4));
+        t::answer_dialog(118, 1, [] { WDialogPutReal(1062, 0.5f); });
+        EXPECT_TRUE(t::click_button(kEditor, 1115));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(sr), 0);
+    const float first = before.GEOLOC[4];  // flipped into row 1: the layout's origin
+    EXPECT_EQ(sr.GEOLOC, (std::vector<float>{first, first + 2.0f, first + 4.0f, first + 6.0f + 0.5f,
+                                             first + 8.0f + 0.5f}));
+    EXPECT_EQ(sr.GEOLOCY, std::vector<float>(5, 0.0f));
+    EXPECT_EQ(sr.GEOELE, (std::vector<float>{before.GEOELE[4], before.GEOELE[3], before.GEOELE[2],
+                                             before.GEOELE[1], before.GEOELE[0]}));
+    EXPECT_EQ(tv::shot_header_run_values().spacing, 2.0f);
+}
+
+TEST_F(ShotHeaderDialogs, LargeRecordGetsEveryRow) {
+    SHOTREC sr = make_record(10005);
+    script.then(kEditor, [] {
+        EXPECT_EQ(t::grid_rows(kEditor, 1107), 10005);
+        EXPECT_TRUE(t::type_grid_cell(kEditor, 1107, 2, 10005, "-7"));
+        EXPECT_TRUE(t::click_button(kEditor, 1));
+    });
+    EXPECT_EQ(edit(sr), 0);
+    EXPECT_EQ(sr.GEOLOC[10004], -7.0f);
+    EXPECT_EQ(sr.GEOLOC[10003], 0.33f * 10003.0f + 0.02f);
+}
+
+TEST(GeometryFileText, WrittenAndReadInFixedColumns) {
+    const std::vector<tv::GeometryPoint> points = {{12.5f, 103.25f, 0.0f}, {-3.125f, 1.0f, 99999.99f},
+                                                   {10000000.0f, 0.0f, 1.0f}, {1.0f, 2.0f, 3.0f}};
+    const std::string text = tv::geometry_file_text(points);
+    EXPECT_EQ(text,
+              "     12.50    103.25      0.00\r\n"
+              "     -3.13      1.00  99999.99\r\n"
+              "**********      0.00      1.00\r\n"
+              "      1.00      2.00      3.00\r\n");
+    // The asterisks end the read.
+    const auto back = tv::read_geometry_text(text, 10);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].inline_position, -3.13f);
+    EXPECT_EQ(back[1].offline, 99999.99f);
+
+    struct Case {
+        const char* what;
+        const char* text;
+        int most;
+        std::vector<float> inline_positions, elevations, offlines;
+    } cases[] = {
+        {"blanks inside a field", "  1 2. 5 0\n", 5, {12.5f}, {0}, {0}},
+        {"implied decimals", "      1250     10325         7", 5, {12.5f}, {103.25f}, {0.07f}},
+        {"short line and text past column 30", "      1.00\n      2.00      3.00      4.00xyz\n", 5,
+         {1, 2}, {0, 3}, {0, 4}},
+        {"LF and CR LF", "1.0\r\n2.0\n", 5, {1, 2}, {0, 0}, {0, 0}},
+        {"at most N lines", "1\n2\n3\n", 2, {0.01f, 0.02f}, {0, 0}, {0, 0}},
+        {"bad line stops", "1.0\n  abc\n3.0\n", 5, {1}, {0}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = tv::read_geometry_text(c.text, c.most);
+        ASSERT_EQ(got.size(), c.inline_positions.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].inline_position, c.inline_positions[i]);
+            EXPECT_EQ(got[i].elevation, c.elevations[i]);
+            EXPECT_EQ(got[i].offline, c.offlines[i]);
+        }
+    }
+}
+
+TEST_F(ShotHeaderDialogs, GeometryFileSavedAndReadBack) {
+    const std::string path = tv::test::temp_dir() + "/line1.GEO";
+    SHOTREC sr = make_record(3);
+    sr.GEOLOC = {12.5f, 103.257f, -4.0f};
+    sr.GEOLOCY = {0.0f, 1.5f, 2.0f};
+    sr.GEOELE = {100.0f, 101.0f, 102.0f};
+    script.then(kEditor, [&] {
+        // Save right after opening asks for the name; no " Saved" then.
+        t::answer_file(path);
+        EXPECT_TRUE(t::click_button(kEditor, 1113));
+    });
+    script.then(kEditor, [&] {
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, 1113));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+    EXPECT_EQ(edit(sr), -1);
+    ASSERT_GE(t::modal_log().size(), 2u);
+    EXPECT_EQ(t::modal_log()[0].kind, t::ModalRequest::Kind::SelectFile);
+    EXPECT_EQ(t::modal_log()[0].title, "Kestrane Geometry File");
+    EXPECT_EQ(t::modal_log()[0].filter, "Kestrane Geometry Files|*.GEO|");
+    EXPECT_EQ(t::modal_log()[0].flags, FILE_SAVE_ASK);
+    EXPECT_EQ(message_boxes_with(path + " Saved"), 1);
+    EXPECT_EQ(file_text(path),
+              "     12.50    100.00      0.00\r\n"
+              "    103.26    101.00      1.50\r\n"
+              "     -4.00    102.00      2.00\r\n");
+
+    // Read into a record of four traces: row 4 keeps its values.
+    SHOTREC other = make_record(4);
+    const SHOTREC before = other;
+    script.then(kEditor, [&] {
+        t::answer_file(path);
+        EXPECT_TRUE(t::click_button(kEditor, 1112));
+    });
+    script.then(kEditor, [] {
+        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 2)), "103.26");
+        EXPECT_TRUE(t::click_button(kEditor, 1));
+    });
+    EXPECT_EQ(edit(other), 0);
+    EXPECT_EQ(t::modal_log().back().flags, FILE_OPEN);
+    EXPECT_EQ(other.GEOLOC, (std::vector<float>{12.5f, 103.26f, -4.0f, before.GEOLOC[3]}));
+    EXPECT_EQ(other.GEOLOCY, (std::vector<float>{0.0f, 1.5f, 2.0f, before.GEOLOCY[3]}));
+    EXPECT_EQ(other.GEOELE, (std::vector<float>{100.0f, 101.0f, 102.0f, before.GEOELE[3]}));
+}
+
+TEST_F(ShotHeaderDialogs, GeometryWriteFailuresAreReportedAndLeaveTheFile) {
+    const std::string dir = tv::test::temp_dir();
+    const std::string locked = dir + "/locked.GEO";
+    {
+        std::ofstream(locked) << "old contents\r\n";
+    }
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    const std::string missing = dir + "/no/such/folder/a.GEO";
+    struct Case {
+        std::string name, message;
+        bool exists;  // the file dialog asks before replacing it
+    } cases[] = {
+        {locked, "File is Read-Only. Please change file attributes", true},
+        {missing, "CANNOT OPEN FILE: " + missing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHOTREC sr = make_record(2);
+        script.then(kEditor, [&] {
+            t::answer_file(c.name);
+            if (c.exists) t::answer_message_box(MB_RESULT_OK);
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kEditor, 1114));
+        });
+        script.then(kEditor, [&] {
+            // Save then writes to the chosen name again, and fails again,
+            // without " Saved".
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kEditor, 1113));
+        });
+        script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+        EXPECT_EQ(edit(sr), -1);
+        EXPECT_EQ(message_boxes_with(c.message), 2);
+        EXPECT_EQ(message_boxes_with(c.name + " Saved"), 0);
+    }
+    EXPECT_EQ(file_text(locked), "old contents\r\n");
+    chmod(locked.c_str(), 0644);
+}
+
+TEST(SegyScaledValue, ScalarsOfTheTraceHeader) {
+    struct Case {
+        float v;
+        int scalar;
+        int expected;
+    } cases[] = {{250.5f, -100, 25050}, {250.5f, 0, 251}, {-250.5f, 0, -251}, {250.5f, 1, 251},
+                 {250.0f, 10, 25}, {255.0f, 10, 26}, {12.25f, -10, 123}, {3.0e10f, -100, 2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(tv::segy_scaled_value(c.v, c.scalar), c.expected) << c.v << " " << c.scalar;
+}
+
+TEST_F(ShotHeaderDialogs, SegyHeadersFollowTheEdits) {
+    struct Case {
+        const char* what;
+        int dialog, navigate, button;
+        bool ok;
+    } cases[] = {{"OK", kEditor, 0, 1, true}, {"Next Shot", kWalk, 1, 40058, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = make_record(2);
+        sr.LSEGYHDR = true;
+        sr.GEOLOC = {250.5f, 250.5f};
+        sr.GEOLOCY = {0.0f, 0.0f};
+        sr.SHOTX = 0.0f;
+        sr.SHOTY = 0.0f;
+        for (auto& h : sr.SEGYTRHEAD) {
+            h.fill(0xAB);
+            set_int16(h.data() + 68, -10);  // elevation scalar
+        }
+        set_int16(sr.SEGYTRHEAD[0].data() + 70, -100);
+        set_int16(sr.SEGYTRHEAD[1].data() + 70, 0);
+        const auto binary_before = sr.SEGYBIN;
+        script.then(c.dialog, [&] {
+            EXPECT_TRUE(t::type_text(c.dialog, 1102, "31"));
+            EXPECT_TRUE(t::click_button(c.dialog, c.button));
+        });
+        int navigate = c.navigate, status = 9;
+        HEADEDITDLG(sr, false, navigate, 0, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(sr.ISHOT, 31);
+        const std::uint8_t* h1 = sr.SEGYTRHEAD[0].data();
+        const std::uint8_t* h2 = sr.SEGYTRHEAD[1].data();
+        EXPECT_EQ(int32_at(h1 + 80), 25050);
+        EXPECT_EQ(int32_at(h2 + 80), 251);
+        EXPECT_EQ(int32_at(h1 + 36), 25050);  // the offset
+        EXPECT_EQ(int32_at(h1 + 40), 1000);   // 100.0 elevation, scalar -10
+        EXPECT_EQ(int32_at(h1 + 44), 1000);   // 100.04 source elevation
+        EXPECT_EQ(int32_at(h1 + 48), 15);     // source depth 1.55f, just below 1.55
+        EXPECT_EQ(int16_at(h1 + 94), 1235);   // uphole in microseconds
+        EXPECT_EQ(int16_at(h1 + 108), 3);     // 2.5 ms delay, half away from zero
+        // The shot number is the writer's business in the trace header.
+        for (int b = 16; b < 20; ++b) EXPECT_EQ(h1[b], 0xAB) << b;
+        EXPECT_EQ(int16_at(sr.SEGYBIN.data() + 16), 67);
+        if (c.ok) {
+            EXPECT_EQ(int16_at(h1 + 116), 67);
+            EXPECT_EQ(int32_at(sr.SEGYBIN.data()), 31);
+        } else {
+            EXPECT_EQ(h1[116], 0xAB);
+            EXPECT_EQ(int32_at(sr.SEGYBIN.data()), int32_at(binary_before.data()));
+        }
+    }
+}
+
+TEST_F(ShotHeaderDialogs, VaryingSourcePositions) {
+    SHOTREC sr = make_record(3);
+    sr.LSEGYHDR = true;
+    sr.SHOTLOCX = {0.0f, 10.0f, 20.0f};
+    sr.SHOTLOCY = {0.0f, 1.0f, 2.0f};
+    sr.GEOLOC = {3.0f, 13.0f, 23.0f};
+    sr.GEOLOCY = {4.0f, 5.0f, 6.0f};
+    const SHOTREC before = sr;
+    script.then(kEditor, [] {
+        for (int f : {1102, 1103, 1208, 1111}) EXPECT_EQ(t::dialog_field(kEditor, f).state, FIELD_DISABLED) << f;
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1102).text), "0");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1103).text), "0.0000");
+        EXPECT_EQ(trimmed(t::dialog_field(kEditor, 1104).text), "0.0000");
+        EXPECT_TRUE(t::click_button(kEditor, 1));
+    });
+    EXPECT_EQ(edit(sr), 0);
+    EXPECT_EQ(sr.ISHOT, before.ISHOT);
+    EXPECT_EQ(sr.SHOTX, before.SHOTX);
+    EXPECT_EQ(sr.SHOTDEPTH, before.SHOTDEPTH);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(sr.GOFF[i], 5.0f) << i;  // from each trace's own source
+    EXPECT_EQ(int32_at(sr.SEGYTRHEAD[1].data() + 72), 0);  // shot position left as it was
+}
+
+TEST_F(ShotHeaderDialogs, WalkDialogButtonsAndNavigation) {
+    struct Case {
+        int position;
+        int next_state, previous_state;
+        int button;
+        int status, navigate;
+    } cases[] = {
+        {1, FIELD_DISABLED, FIELD_ENABLED, 40059, 0, -1},
+        {-1, FIELD_ENABLED, FIELD_DISABLED, 40058, 0, 1},
+        {0, FIELD_ENABLED, FIELD_ENABLED, 1, 0, 0},
+        {0, FIELD_ENABLED, FIELD_ENABLED, 2, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position * 10 + c.button);
+        SHOTREC sr = make_record(2);
+        script.then(kWalk, [&] {
+            EXPECT_EQ(t::dialog_field(kWalk, 40058).state, c.next_state);
+            EXPECT_EQ(t::dialog_field(kWalk, 40059).state, c.previous_state);
+            EXPECT_EQ(t::dialog_field(kWalk, 1099).state, FIELD_ENABLED);
+            EXPECT_TRUE(t::click_button(kWalk, c.button));
+        });
+        int navigate = 1, status = 9;
+        HEADEDITDLG(sr, true, navigate, c.position, status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(navigate, c.navigate);
+    }
+}
+
+TEST_F(ShotHeaderDialogs, ShortEditorThroughTheSegyHook) {
+    tv::install_shot_header_dialogs();
+    SHOTREC sr = make_record(0);
+    sr.DT = 0.0625f;
+    sr.NTRACE = 24;
+    sr.NSAMP = 1000;
+    const SHOTREC before = sr;
+    int first = 3, format = 2;
+    script.then(tv::kShortHeaderDialog, [] {
+        EXPECT_EQ(t::dialog_field(126, 1170).value, 1);
+        EXPECT_EQ(t::dialog_field(126, 1208).label, "Shot Position Ofline:");
+        EXPECT_EQ(t::dialog_field(126, 1181).label, "Stert Reading with Trace:");
+        EXPECT_EQ(trimmed(t::dialog_field(126, 1099).text), "6.3E-02");
+        EXPECT_EQ(trimmed(t::dialog_field(126, 1181).text), "3");
+        EXPECT_TRUE(t::click_button(126, 1169));
+        EXPECT_TRUE(t::type_text(126, 1105, "12"));
+        EXPECT_TRUE(t::click_button(126, 1));
+    });
+    EXPECT_EQ(tv::segy_short_header_dialog(sr, first, format), 0);
+    EXPECT_EQ(format, 1);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(sr.NTRACE, 12);
+    // Fields left alone keep their values exactly.
+    EXPECT_EQ(sr.DT, 0.0625f);
+    EXPECT_EQ(sr.UPHOLE, before.UPHOLE);
+    EXPECT_EQ(sr.SHOTX, before.SHOTX);
+    EXPECT_FALSE(t::dialog_loaded(126));
+
+    // A code without a button: none checked, kept on OK; Cancel changes nothing.
+    format = 5;
+    script.then(tv::kShortHeaderDialog, [] {
+        for (int f : {1169, 1170, 1171}) EXPECT_EQ(t::dialog_field(126, f).value, 0);
+        EXPECT_TRUE(t::click_button(126, 1));
+    });
+    EXPECT_EQ(tv::segy_short_header_dialog(sr, first, format), 0);
+    EXPECT_EQ(format, 5);
+    const SHOTREC kept = sr;
+    script.then(tv::kShortHeaderDialog, [] {
+        EXPECT_TRUE(t::type_text(126, 1181, "9"));
+        EXPECT_TRUE(t::type_text(126, 1100, "4"));
+        EXPECT_TRUE(t::click_button(126, 1171));
+        EXPECT_TRUE(t::click_button(126, 2));
+    });
+    EXPECT_EQ(tv::segy_short_header_dialog(sr, first, format), -1);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(format, 5);
+    EXPECT_EQ(sr.DELAY, kept.DELAY);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The trace editing dialogs: the remove range with its own check, the pad
+// and correlation dialogs keeping their coupled fields in step, and the four
+// small dialogs' values through OK and Cancel.
+#include "dialogs/trace_edit_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/kit.h"
+#include "kit/testing.h"
+#include "tests/dialogs/dialog_script.h"
+
+namespace {
+
+namespace t = tv::testing;
+using tv::test::trimmed;
+using tv::test::message_boxes_with;
+
+class TraceEditDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t::start();
+        tv::reset_trace_edit_dialogs();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        WindowClose();
+    }
+};
+
+TEST_F(TraceEditDialogs, RemoveRangeChecksNumberAgainstIncrement) {
+    // 3 of every 2 is refused and the dialog comes back with what was typed;
+    // 2 of 2 then passes.
+    int first = 1, last = 12, number = 0, increment = 1, status = 9;
+    t::answer_dialog(tv::kRemoveTracesDialog, 1, [] {
+        EXPECT_EQ(t::dialog_title(227), "Remove Range of Traces");
+        EXPECT_EQ(t::dialog_field(227, 1236).label, "First trace to remove:");
+        EXPECT_EQ(trimmed(t::dialog_field(227, 1235).text), "12");
+        WDialogPutInteger(1236, 4);
+        WDialogPutInteger(1235, 20);
+        WDialogPutInteger(1240, 3);
+        WDialogPutInteger(1234, 2);
+    });
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_dialog(tv::kRemoveTracesDialog, 1, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(227, 1240).text), "3");
+        EXPECT_EQ(trimmed(t::dialog_field(227, 1236).text), "4");
+        WDialogPutInteger(1240, 2);
+    });
+    REMOVEDLG(first, last, number, increment, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 20);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(increment, 2);
+    EXPECT_EQ(message_boxes_with(tv::kRemoveNumberMessage), 1);
+    EXPECT_FALSE(t::dialog_loaded(227));
+
+    // Cancel after the message: status -1.
+    t::answer_dialog(tv::kRemoveTracesDialog, 1, [] { WDialogPutInteger(1240, 5); });
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_dialog(tv::kRemoveTracesDialog, 2);
+    REMOVEDLG(first, last, number, increment, status);
+    EXPECT_EQ(status, -1);
+
+    // Cancel at once leaves the values as they were.
+    first = 7, last = 9, number = 1, increment = 3;
+    t::answer_dialog(tv::kRemoveTracesDialog, 2, [] { WDialogPutInteger(1236, 1); });
+    REMOVEDLG(first, last, number, increment, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(number, 1);
+}
+
+TEST_F(TraceEditDialogs, PadTracesKeepsNumberAndTotalInStep) {
+    tv::test::DialogScript script;
+    float value = 1.5f;
+    int add = 0, choice = 2, number = 7, status = 9;
+    bool flag = true;
+    script.then(tv::kPadTracesDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(230, tv::kPadTotalField).text), "24");
+        EXPECT_EQ(t::dialog_field(230, tv::kPadChoiceSecond).value, 1);
+        EXPECT_EQ(t::dialog_field(230, tv::kPadSwitchField).value, 1);
+        EXPECT_TRUE(t::type_text(230, tv::kPadAddField, "6"));
+        EXPECT_TRUE(t::focus_field(230, tv::kPadNumberField));
+    });
+    script.then(tv::kPadTracesDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(230, tv::kPadTotalField).text), "30");
+        EXPECT_TRUE(t::type_text(230, tv::kPadTotalField, "40"));
+        EXPECT_TRUE(t::focus_field(230, tv::kPadNumberField));
+    });
+    script.then(tv::kPadTracesDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(230, tv::kPadAddField).text), "16");
+        // 0 to add: the dialog says so and stays.
+        EXPECT_TRUE(t::type_text(230, tv::kPadAddField, "0"));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(230, 1));
+    });
+    script.then(tv::kPadTracesDialog, [] {
+        EXPECT_TRUE(t::dialog_visible(230));
+        EXPECT_EQ(trimmed(t::dialog_field(230, tv::kPadTotalField).text), "24");
+        EXPECT_TRUE(t::type_text(230, tv::kPadTotalField, "27"));
+        EXPECT_TRUE(t::click_button(230, tv::kPadChoiceFirst));
+    });
+    script.then(tv::kPadTracesDialog, [] { EXPECT_TRUE(t::click_button(230, 1)); });
+    PADTRACESDLG(value, add, choice, 24, flag, number, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(add, 3);
+    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(value, 1.5f);
+    EXPECT_EQ(number, 7);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(message_boxes_with(tv::kPadNumberMessage), 1);
+    EXPECT_FALSE(t::dialog_loaded(230));
+
+    // A Cancel keeps the number to add changed while the dialog was open.
+    script.then(tv::kPadTracesDialog, [] {
+        EXPECT_TRUE(t::type_text(230, tv::kPadAddField, "5"));
+        EXPECT_TRUE(t::click_button(230, 2));
+    });
+    PADTRACESDLG(value, add, choice, 24, flag, number, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(add, 5);
+}
+
+TEST_F(TraceEditDialogs, CorrelationWindowInSamplesAndMilliseconds) {
+    tv::test::DialogScript script;
+    int reference = 3, first = 10, last = 0, window = 40, status = 9;
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(231, 1236).text), "10");
+        EXPECT_EQ(trimmed(t::dialog_field(231, 1235).text), "24");
+        EXPECT_EQ(trimmed(t::dialog_field(231, tv::kCorrelateMillisecondsField).text), "10.0");
+        EXPECT_TRUE(t::type_text(231, tv::kCorrelateMillisecondsField, "12.1"));
+        EXPECT_TRUE(t::focus_field(231, tv::kCorrelateReferenceField));
+    });
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(231, tv::kCorrelateSamplesField).text), "48");
+        EXPECT_TRUE(t::type_text(231, 1235, "5"));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(231, 1));
+    });
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_TRUE(t::type_text(231, 1235, "25"));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(231, 1));
+    });
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_TRUE(t::type_text(231, 1235, "24"));
+        EXPECT_TRUE(t::click_button(231, 1));
+    });
+    CORRELATEDLG(reference, first, last, 24, window, 0.25f, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reference, 3);
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(last, 24);
+    EXPECT_EQ(window, 48);
+    EXPECT_EQ(message_boxes_with(tv::kLastBelowFirstMessage), 1);
+    EXPECT_EQ(message_boxes_with(tv::kLastBeyondTracesMessage), 1);
+
+    // The samples field changes the caller's window at once, also before a
+    // Cancel; a last trace of 0 has become the number of traces already.
+    last = 0;
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_TRUE(t::type_text(231, tv::kCorrelateSamplesField, "8"));
+        EXPECT_TRUE(t::focus_field(231, 1236));
+    });
+    script.then(tv::kCorrelateDialog, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(231, tv::kCorrelateMillisecondsField).text), "2.0");
+        EXPECT_TRUE(t::click_button(231, 2));
+    });
+    CORRELATEDLG(reference, first, last, 24, window, 0.25f, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(window, 8);
+    EXPECT_EQ(last, 24);
+}
+
+TEST_F(TraceEditDialogs, SmallDialogsReadBackOnOkOnly) {
+    struct Case {
+        int button;
+        bool changed;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        int a = 4, b = -2, status = 9;
+        t::answer_dialog(tv::kIntPairDialog, c.button, [] {
+            EXPECT_EQ(trimmed(t::dialog_field(232, tv::kIntPairFirstField).text), "4");
+            WDialogPutInteger(tv::kIntPairFirstField, 11);
+            WDialogPutInteger(tv::kIntPairSecondField, 12);
+        });
+        INTPAIRDLG(a, b, status);
+        EXPECT_EQ(status, c.changed ? 0 : -1);
+        EXPECT_EQ(a, c.changed ? 11 : 4);
+        EXPECT_EQ(b, c.changed ? 12 : -2);
+
+        bool s1 = true, s2 = false, s3 = true;
+        t::answer_dialog(tv::kThreeSwitchDialog, c.button, [] {
+            EXPECT_EQ(t::dialog_field(235, tv::kThreeSwitchFirstCheck).value, 1);
+            EXPECT_EQ(t::dialog_field(235, tv::kThreeSwitchFirstCheck + 1).value, 0);
+            WDialogPutCheckBox(tv::kThreeSwitchFirstCheck, 0);
+            WDialogPutCheckBox(tv::kThreeSwitchFirstCheck + 1, 1);
+        });
+        THREESWITCHDLG(s1, s2, s3, status);
+        EXPECT_EQ(status, c.changed ? 0 : -1);
+        EXPECT_EQ(s1, !c.changed);
+        EXPECT_EQ(s2, c.changed);
+        EXPECT_TRUE(s3);
+
+        t::answer_dialog(tv::kSwitchesIntsDialog, c.button, [] {
+            EXPECT_EQ(t::dialog_field(234, tv::kSwitchesFirstCheck + 2).value, 0);
+            WDialogPutCheckBox(tv::kSwitchesFirstCheck + 2, 1);
+            WDialogPutInteger(tv::kSwitchesFirstField + 3, 99);
+        });
+        SWITCHESINTSDLG(status);
+        EXPECT_EQ(status, c.changed ? 0 : -1);
+        EXPECT_EQ(tv::switches_ints_values().switches[2], c.changed);
+        EXPECT_EQ(tv::switches_ints_values().numbers[3], c.changed ? 99 : 0);
+        tv::reset_trace_edit_dialogs();
+    }
+    // The values kept by SWITCHESINTSDLG open the next call.
+    tv::switches_ints_values().numbers[1] = 5;
+    t::answer_dialog(tv::kSwitchesIntsDialog, 2, [] {
+        EXPECT_EQ(trimmed(t::dialog_field(234, tv::kSwitchesFirstField + 1).text), "5");
+    });
+    int status = 0;
+    SWITCHESINTSDLG(status);
+}
+
+TEST_F(TraceEditDialogs, FourWayChoiceShownAsNearestButton) {
+    struct Case {
+        int choice, shown, read_back;
+    } cases[] = {{-3, 1431, 1}, {2, 1432, 2}, {3, 1433, 3}, {4, 1434, 4}, {8, 1434, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        int choice = c.choice, a = 1, b = 2, status = 9;
+        t::answer_dialog(tv::kChoiceIntsDialog, 1, [&] {
+            EXPECT_EQ(t::dialog_field(233, c.shown).value, 1);
+            WDialogPutInteger(tv::kChoiceSecondField, 30);
+        });
+        CHOICEINTSDLG(choice, a, b, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(choice, c.read_back);
+        EXPECT_EQ(a, 1);
+        EXPECT_EQ(b, 30);
+    }
+}
+
+}  // namespace

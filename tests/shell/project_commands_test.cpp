@@ -1,0 +1,603 @@
+// The project commands through the real main window: Create Spread from the
+// field survey to a saved and reopened project, Append, every road that must
+// leave the project as it was, Open, Save and Save As, Transfer Synthetic to
+// Data and Save Traces.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/import_format_dialog.h"
+#include "dialogs/simple_dialogs.h"
+#include "formats/create_spread.h"
+#include "formats/import.h"
+#include "formats/import_settings.h"
+#include "formats/seg2.h"
+#include "formats/segy.h"
+#include "grm/results.h"
+#include "grm/section.h"
+#include "library/binary_file.h"
+#include "reports/grm_grid.h"
+#include "shell/labels.h"
+#include "shell/main_window.h"
+#include "storage/project_file.h"
+#include "tests/formats/import_fixture.h"
+#include "tests/shell/program_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+namespace fs = std::filesystem;
+using t::ModalRequest;
+
+constexpr int kCreate = 40055, kAppend = 40064, kOpen = 40002, kSave = 40004, kSaveAs = 40003;
+constexpr int kTransfer = 40151, kSaveTraces = 40116;
+
+std::vector<std::string> field_files() {
+    std::vector<std::string> files;
+    for (int k = 1; k <= 5; ++k)
+        files.push_back(testdata_path("field_example_01/data/200" + std::to_string(k) + ".dat"));
+    return files;
+}
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string loaded_title() {
+    std::string name = pick_file.PFNAME;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return std::string(kLoadedTitlePrefix) + name + "]";
+}
+
+class ProjectCommands : public ProgramTest {
+  protected:
+    void TearDown() override {
+        fail_writes_after(-1);
+        if (!loop_state.finished) {
+            pick_file.LSAVED = true;
+            command(kExitCommand);
+        }
+        reset_import_settings();
+        ProgramTest::TearDown();
+    }
+
+    void start_empty() {
+        ASSERT_EQ(start_program_with(""), 0);
+        ASSERT_TRUE(settle());
+    }
+
+    // Everything a Cancel must leave as it was: the project records as the
+    // project file stores them (pick file, model, results, both sections,
+    // labels, grid, axes), the saved and loaded flags and the title.
+    std::string snapshot() {
+        const std::string path = root + "/snapshot.TVL";
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        EXPECT_EQ(write_project(path, project_records(), quiet), 0);
+        std::string s = bytes_of(path);
+        s += pick_file.PFNAME + "|" + std::to_string(pick_file.LSAVED) +
+             std::to_string(loop_state.LLOADED) + std::to_string(pick_file.NBH) + "|" +
+             t::window_title(0) + "|" + std::to_string(tv::layer_model.NBOD);
+        return s;
+    }
+
+    // Create Spread of the five field shots through the wizard and the file
+    // dialog, with nothing unsaved before.
+    void create_field_spread() {
+        t::answer_dialog(kImportFormatDialog, 1, [] {
+            t::click_button(kImportFormatDialog, 1209);
+            t::click_button(kImportFormatDialog, 1127);
+        });
+        t::answer_files(field_files());
+        ASSERT_TRUE(command(kCreate));
+        ASSERT_EQ(pick_file.NSHOTS, 5);
+    }
+};
+
+TEST_F(ProjectCommands, FieldSurveyCreatedSavedAndOpenedAgain) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    t::start_journal(0);
+    create_field_spread();
+    t::stop_journal(0);
+
+    EXPECT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.NGEOMAX, 24);
+    EXPECT_EQ(pick_file.PFNAME, "new *");
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_EQ(t::window_title(0), "Kestrane Seismic Refraction Interpretation [new *]");
+    EXPECT_EQ(MAINWINDOW.title, t::window_title(0));
+    EXPECT_TRUE(renew_model_estimate);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    const float shotx[] = {-20.0f, -4.0f, 46.0f, 96.0f, 112.0f};
+    for (int s = 0; s < 5; ++s) {
+        const SHOTTIMES& shot = pick_file.SHOTS[s];
+        EXPECT_EQ(shot.SHOTX, shotx[s]);
+        EXPECT_EQ(shot.NGEO, 24);
+        EXPECT_EQ(shot.IFILEKIND, 2);
+        EXPECT_EQ(shot.IMPCHOICE, 1);
+        EXPECT_EQ(shot.SRFILE, field_files()[s]);
+        EXPECT_EQ(shot.OFFSETS[23], 92.0f);
+        EXPECT_FALSE(pick_file.CALCFLAG[s]);
+    }
+    EXPECT_GE(tv::layer_model.NTOPO, 2);
+    // Dialog 137's bar through both passes.
+    std::vector<int> bar;
+    for (const auto& p : t::progress_log())
+        if (p.dialog == kImportProgressDialog && p.field == kImportProgressBar) bar.push_back(p.value);
+    EXPECT_EQ(bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(t::dialog_loaded(kImportProgressDialog));
+    // Each shot's curve: a square per arrival in the shot's colour.
+    for (int s = 0; s < 5; ++s) {
+        int squares = 0;
+        for (const auto& p : t::journal(0))
+            if (p.kind == "line" && p.colour == display_flags.KTVLT[s] && p.values.size() == 10 &&
+                p.values[0] == p.values[8] && p.values[1] == p.values[9])
+                ++squares;
+        EXPECT_GE(squares, 24) << "shot " << s + 1;
+    }
+    const AxisImage fresh_view = pack_axisrec(TTAXES);
+    EXPECT_EQ(pack_axisrec(last_zoom.ttaxes), fresh_view);
+
+    // Save asks for a file (the "*" in the name).
+    const std::string project = work + "/survey.TVL";
+    t::answer_file(project);
+    ASSERT_TRUE(command(kSave));
+    EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 1);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_EQ(pick_file.PFNAME.find('*'), std::string::npos);
+    EXPECT_EQ(t::window_title(0), loaded_title());
+    ASSERT_TRUE(fs::exists(project));
+
+    const PICKFILE saved = pick_file;
+    const LAYERMODEL saved_model = tv::layer_model;
+    TTAXES.XSTART += 10.0f;  // a zoom in between
+    t::answer_file(project);
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_EQ(pack_mainhead(pick_file), pack_mainhead(saved));
+    ASSERT_EQ(pick_file.SHOTS.size(), saved.SHOTS.size());
+    for (std::size_t s = 0; s < saved.SHOTS.size(); ++s) {
+        SCOPED_TRACE(s);
+        const SHOTTIMES& a = pick_file.SHOTS[s];
+        const SHOTTIMES& b = saved.SHOTS[s];
+        EXPECT_EQ(pack_shothead(a), pack_shothead(b));
+        const auto n = static_cast<std::size_t>(b.NGEO);
+        auto first = [n](const auto& v) { return std::vector(v.begin(), v.begin() + n); };
+        EXPECT_EQ(first(a.GEOLOCE), first(b.GEOLOCE));
+        EXPECT_EQ(first(a.GEOLOCN), first(b.GEOLOCN));
+        EXPECT_EQ(first(a.GEOLOCZ), first(b.GEOLOCZ));
+        EXPECT_EQ(first(a.OFFSETS), first(b.OFFSETS));
+        EXPECT_EQ(first(a.OFFLINES), first(b.OFFLINES));
+        EXPECT_EQ(first(a.TRTIMES), first(b.TRTIMES));
+        EXPECT_EQ(first(a.SYNTIMES), first(b.SYNTIMES));
+        EXPECT_EQ(first(a.ILAYER), first(b.ILAYER));
+        EXPECT_EQ(first(a.MapLoc), first(b.MapLoc));
+        EXPECT_EQ(first(a.GEOLOC), first(b.GEOLOC));
+        EXPECT_EQ(first(a.GEOLOCY), first(b.GEOLOCY));
+        EXPECT_EQ(first(a.LMASK), first(b.LMASK));
+    }
+    EXPECT_EQ(pick_file.CALCFLAG, saved.CALCFLAG);
+    EXPECT_EQ(tv::layer_model.NTOPO, saved_model.NTOPO);
+    const auto topo = [](const LAYERMODEL& m, const std::vector<float>& v) {
+        return std::vector<float>(v.begin(), v.begin() + m.NTOPO + 4);
+    };
+    EXPECT_EQ(topo(tv::layer_model, tv::layer_model.XTOPO), topo(saved_model, saved_model.XTOPO));
+    EXPECT_EQ(topo(tv::layer_model, tv::layer_model.ZTOPO), topo(saved_model, saved_model.ZTOPO));
+    EXPECT_EQ(t::window_title(0), loaded_title());
+    // The last-zoom copies are the view just drawn.
+    EXPECT_EQ(pack_axisrec(last_zoom.ttaxes), pack_axisrec(TTAXES));
+}
+
+TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    create_field_spread();
+    // A sixth shot: the first field shot written again with another position.
+    SHOTREC sr;
+    int record = 0, status = 0;
+    IMPORT(sr, field_files()[0], record, status, false, false, false);
+    ASSERT_EQ(status, 0);
+    place_shot(sr, 150.0f);
+    const std::string sixth = work + "/2006.sg2";
+    write_seg2(sr, sixth);
+
+    const PICKFILE before = pick_file;
+    pick_file.NBH = 1;
+    pick_file.BHPOS = {10.0f};
+    pick_file.BHDEPTH = {2.0f};
+    pick_file.NUMBERBH = {1};
+    label_list.NLABELS = 1;
+    tv::layer_model.NBOD = 1;
+    tv::layer_model.VBOD = {1500.0f};
+    renew_model_estimate = false;
+    display_flags.IModelDisplay = 4;
+
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({sixth});
+    ASSERT_TRUE(command(kAppend));  // no save question although unsaved
+    EXPECT_EQ(modal_count(ModalRequest::Kind::Dialog), 2);  // both wizard pages
+    ASSERT_EQ(pick_file.NSHOTS, 6);
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(pack_shothead(pick_file.SHOTS[s]), pack_shothead(before.SHOTS[s]));
+    EXPECT_EQ(pick_file.SHOTS[5].SHOTX, 150.0f);
+    EXPECT_EQ(pick_file.PFNAME, "new *");
+    EXPECT_EQ(pick_file.NBH, 1);
+    EXPECT_EQ(label_list.NLABELS, 1);
+    EXPECT_EQ(tv::layer_model.NBOD, 0);
+    EXPECT_TRUE(tv::layer_model.VBOD.empty());
+    EXPECT_FALSE(renew_model_estimate);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    EXPECT_EQ(pick_file.CALCFLAG.size(), 6u);
+}
+
+TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
+    TV_REQUIRE_TESTDATA();
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(loop_state.LLOADED);
+    // Unsaved changes under a name that makes a save ask for its file.
+    pick_file.PFNAME = "line *";
+    pick_file.LSAVED = false;
+    set_loaded_title();
+    const std::string before = snapshot();
+    const std::string one = field_files()[0];
+
+    struct Case {
+        const char* what;
+        int command;
+        std::function<void()> answers;
+    };
+    const Case cases[] = {
+        {"Cancel in the save question", kCreate,
+         [] { t::answer_dialog(kSaveChangesDialog, 2); }},
+        {"Yes, then the save dialog cancelled", kCreate,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kYesButton);
+             t::answer_cancel();
+         }},
+        {"No, then Cancel on the wizard page", kCreate,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 2);
+         }},
+        {"Cancel in the file dialog", kCreate,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 1);
+             t::answer_cancel();
+         }},
+        {"one existing file", kCreate,
+         [one] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 1);
+             t::answer_files({one});
+             t::answer_message_box(MB_RESULT_OK);
+         }},
+        {"the one-shot-per-file choice cannot be taken", kCreate,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 1,
+                              [] { t::click_button(kImportFormatDialog, 1211); });
+             t::answer_cancel();
+         }},
+        {"Append cannot take a MAVREL or multiple-shot file", kAppend,
+         [] {
+             t::answer_dialog(kImportFormatDialog, 1, [] {
+                 t::click_button(kImportFormatDialog, 1210);
+                 t::click_button(kImportFormatDialog, 1212);
+             });
+             t::answer_cancel();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answers();
+        ASSERT_TRUE(command(c.command));
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_EQ(t::window_title(0), "Kestrane Seismic Refraction Interpretation [line *]");
+    }
+    // The greyed choices fell back to the first: the trace files' dialog.
+    std::vector<std::string> filters;
+    for (const auto& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::SelectFiles) filters.push_back(r.filter);
+    ASSERT_FALSE(filters.empty());
+    for (const std::string& f : filters) EXPECT_EQ(f, kTraceFilesFilter);
+    EXPECT_EQ(last_message_text(), kTooFewFiles);
+}
+
+TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::respond([](const ModalRequest&) {
+        // The user presses Cancel of dialog 137 while the first file is read.
+        t::post_message(MSG_PUSH_BUTTON, kImportProgressDialog, 2);
+        t::ModalAnswer a;
+        a.button = 1;
+        a.names = field_files();
+        return a;
+    });
+    ASSERT_TRUE(command(kCreate));
+    ASSERT_EQ(pick_file.NSHOTS, 1);
+    EXPECT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
+    EXPECT_TRUE(loop_state.LLOADED);
+}
+
+TEST_F(ProjectCommands, OpenChangesNothingWhenCancelledOrCorrupt) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string corrupt = work + "/corrupt.TVL";
+    std::ofstream(corrupt, std::ios::binary) << "Tarnoval" << std::string(50, '\x7f');
+
+    t::answer_cancel();
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_TRUE(snapshot() == before);
+
+    t::answer_file(corrupt);
+    for (int i = 0; i < 3; ++i) t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_TRUE(loop_state.LLOADED);
+}
+
+TEST_F(ProjectCommands, OpenSetsTheTrimmedExportFlagAndShowsKeyHelpOnce) {
+    start_empty();
+    struct Case {
+        int shots, geophones;
+        bool trimmed;
+    };
+    const Case cases[] = {{60, 60, true}, {60, 100, false}, {50, 60, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geophones);
+        OwnedProject p = full_project(c.shots, c.geophones);
+        p.pf.PFNAME = "big";
+        p.section = DDSECTION{};
+        const std::string path = work + "/big.TVL";
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        ASSERT_EQ(write_project(path, p.records(), quiet), 0);
+        t::answer_file(path);
+        ASSERT_TRUE(command(kOpen));
+        EXPECT_EQ(pick_file.NSHOTS, c.shots);
+        EXPECT_EQ(loop_state.LTRIMOK, c.trimmed);
+    }
+    EXPECT_FALSE(loop_state.LKEYHELPSEEN);
+    // A project with a composite section shows the key help, once in the run.
+    const std::string with_section = write_full_project(work, "sect.TVL", "sect");
+    t::answer_file(with_section);
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_TRUE(loop_state.LKEYHELPSEEN);
+    EXPECT_TRUE(t::dialog_loaded(kKeyHelpInstance));
+    t::answer_file(with_section);
+    ASSERT_TRUE(command(kOpen));  // the command itself takes the panel down first
+    EXPECT_FALSE(t::dialog_loaded(kKeyHelpInstance));
+    EXPECT_TRUE(renew_model_estimate);
+}
+
+TEST_F(ProjectCommands, SaveAndSaveAsNeedDataAndStopOnACancelledDialog) {
+    start_empty();
+    for (int id : {kSave, kSaveAs}) {
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(id));
+        EXPECT_EQ(last_message_text(), "PLEASE LOAD TRAVEL TIME DATA FIRST");
+        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 0);
+    }
+    EXPECT_FALSE(command(kExitCommand));  // the program ends; start it again with a project
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    pick_file.LSAVED = false;
+    t::answer_cancel();
+    ASSERT_TRUE(command(kSaveAs));
+    EXPECT_FALSE(pick_file.LSAVED);
+    const std::string other = work + "/other.TVL";
+    t::answer_file(other);
+    ASSERT_TRUE(command(kSaveAs));
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(t::window_title(0), loaded_title());
+}
+
+TEST_F(ProjectCommands, TransferSyntheticToData) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_GE(pick_file.NSHOTS, 2);
+    for (SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g) shot.SYNTIMES[g] = 3.0f + 0.37f * g + shot.SHOTX;
+    std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(true));
+    pick_file.CALCFLAG[1] = Logical(false);
+    pick_file.LSAVED = true;
+    const std::string before = snapshot();
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kTransfer));
+    EXPECT_EQ(last_message_text(), "Sythetic data not valid. Please do forward model");
+    EXPECT_TRUE(snapshot() == before);
+
+    // Amplitude 0 copies the synthetic times exactly and drops what was built
+    // on the old times.
+    pick_file.CALCFLAG[1] = Logical(true);
+    display_flags.IModelDisplay = 4;
+    menu_states();
+    ASSERT_TRUE(dd_section.LPRESENT);
+    ASSERT_GT(pick_file.NBH, 0);
+    t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 0.0f); });
+    ASSERT_TRUE(command(kTransfer));
+    for (const SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g) EXPECT_EQ(shot.TRTIMES[g], shot.SYNTIMES[g]);
+    EXPECT_FALSE(dd_section.LPRESENT);
+    EXPECT_FALSE(averaged_section.LPRESENT);
+    EXPECT_FALSE(td_results.LTDVALID);
+    EXPECT_EQ(pick_file.NBH, 0);
+    EXPECT_TRUE(pick_file.BHPOS.empty());
+    EXPECT_EQ(grm_grid.NLGRM, 0);
+    EXPECT_EQ(grm_grid.NXGRM, 0);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(t::menu_item_state(0, 40049).checked);
+
+    // A noise amplitude moves the times and is offered next time.
+    float offered = -1.0f;
+    t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 2.5f); });
+    ASSERT_TRUE(command(kTransfer));
+    int moved = 0;
+    for (const SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g) moved += shot.TRTIMES[g] != shot.SYNTIMES[g];
+    EXPECT_GT(moved, 0);
+    t::answer_dialog(kRealQuestionDialog, 2, [&] { WDialogGetReal(kRealValueField, offered); });
+    ASSERT_TRUE(command(kTransfer));
+    EXPECT_EQ(offered, 2.5f);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Save Traces with a shot loaded as the shot window holds it.
+class SaveTraces : public ProjectCommands {
+  protected:
+    std::vector<std::string> boxes;
+
+    void SetUp() override {
+        ProjectCommands::SetUp();
+        ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+        ASSERT_TRUE(settle());
+    }
+
+    // Loads `file` as shot 1's record of kind `kind`.
+    void load(const std::string& file, int kind, int record = 0) {
+        shot_record = SHOTREC{};
+        int status = 0;
+        IMPORT(shot_record, file, record, status, false, record > 0, false);
+        ASSERT_EQ(status, 0);
+        pick_file.SHOTS[0].SRFILE = file;
+        pick_file.SHOTS[0].IFILEKIND = kind;
+        pick_file.SHOTS[0].IRECORD = record;
+        current_shot = 1;
+        shot_record_file.clear();
+    }
+    // Answers the next n message boxes with `result`, keeping their texts.
+    void answer_boxes(int n, int result) {
+        for (int i = 0; i < n; ++i)
+            t::respond([this, result](const ModalRequest& r) {
+                boxes.push_back(r.text);
+                t::ModalAnswer a;
+                a.button = result;
+                return a;
+            });
+    }
+    SHOTREC reread(const std::string& file) {
+        SHOTREC sr;
+        int record = 0, status = 0;
+        IMPORT(sr, file, record, status, false, false, false);
+        EXPECT_EQ(status, 0);
+        return sr;
+    }
+};
+
+TEST_F(SaveTraces, Seg2ShotAskedThenWrittenWithItsDelay) {
+    SHOTREC sr = import_record(4, 80, 0.5f, 0.0f, 2.0f);
+    sr.DELAY = 10.0f;
+    const std::string file = work + "/shot.sg2";
+    write_seg2(sr, file);
+    load(file, 2);
+    shot_record.TRACES(3, 2) = 42.0f;
+    const std::string original = bytes_of(file);
+
+    answer_boxes(1, MB_RESULT_NO);
+    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
+    EXPECT_EQ(bytes_of(file), original);
+
+    answer_boxes(1, MB_RESULT_OK);
+    const bool saved_before = pick_file.LSAVED;
+    ASSERT_TRUE(command(kSaveTraces));
+    const SHOTREC back = reread(file);
+    EXPECT_EQ(back.DELAY, 10.0f);
+    EXPECT_EQ(back.NSAMP, 80);
+    EXPECT_EQ(back.NTRACE, 4);
+    EXPECT_EQ(back.TRACES(3, 2), 42.0f);
+    EXPECT_EQ(back.TRACES(80, 4), shot_record.TRACES(80, 4));
+    EXPECT_EQ(pick_file.LSAVED, saved_before);
+
+    // A write that fails leaves the file as it was.
+    const std::string written = bytes_of(file);
+    shot_record.TRACES(3, 2) = 7.0f;
+    answer_boxes(4, MB_RESULT_OK);
+    fail_writes_after(100);
+    ASSERT_TRUE(command(kSaveTraces));
+    fail_writes_after(-1);
+    EXPECT_GE(boxes.size(), 4u);  // the question, then the writer's message
+    EXPECT_EQ(bytes_of(file), written);
+}
+
+TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
+    SHOTREC sr = import_record(3, 40, 1.0f, 0.0f, 5.0f);
+    place_shot(sr, 12.0f);
+    const std::string single = work + "/single.sgy";
+    write_segy(sr, single);
+    load(single, 3);
+    ASSERT_TRUE(shot_record.LSEGYHDR);
+    const auto text = shot_record.SEGYTEXT;
+    shot_record.TRACES(5, 1) = -3.5f;
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    const SHOTREC back = reread(single);
+    EXPECT_EQ(back.SEGYTEXT, text);
+    EXPECT_EQ(back.SHOTX, 12.0f);
+    EXPECT_EQ(back.TRACES(5, 1), -3.5f);
+    EXPECT_EQ(back.SEGYBIN[24] | back.SEGYBIN[25] << 8, 5);
+
+    const std::string three = work + "/three.sgy";
+    for (int r = 1; r <= 3; ++r) {
+        int status = 0;
+        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        ASSERT_EQ(status, 0);
+    }
+    struct Case {
+        int record;
+    };
+    for (const Case c : {Case{1}, Case{2}}) {
+        SCOPED_TRACE(c.record);
+        load(three, 3, c.record);
+        const std::string original = bytes_of(three);
+        boxes.clear();
+        answer_boxes(1, MB_RESULT_OK);
+        ASSERT_TRUE(command(kSaveTraces));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Record is part of a multi-record SEG-Y file; use Export");
+        EXPECT_EQ(bytes_of(three), original);
+    }
+}
+
+TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
+    SHOTREC sr = import_record(2, 30, 0.5f, 0.0f, 1.0f);
+    const std::string file = work + "/found.sg2";
+    write_seg2(sr, file);
+    load(file, 1);
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    EXPECT_EQ(last_message_text(), "Only Sondravel, SEG-2 and SEG-Y files can be saved.");
+
+    // A name stored the Windows way; the shot window read the file under
+    // the name it found: that is the one written.
+    load(file, 2);
+    pick_file.SHOTS[0].SRFILE = "C:\\SURVEY\\found.sg2";
+    shot_record_file = file;
+    shot_record.TRACES(1, 1) = 9.0f;
+    boxes.clear();
+    answer_boxes(1, MB_RESULT_OK);
+    ASSERT_TRUE(command(kSaveTraces));
+    EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
+    EXPECT_EQ(reread(file).TRACES(1, 1), 9.0f);
+    EXPECT_FALSE(fs::exists(work + "/C:\\SURVEY\\found.sg2"));
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,120 @@
+#pragma once
+// The program with a spread of the five field shots (copied into the test's
+// own folder), each shot's picks made up as 100 + 10 j samples on trace j,
+// and helpers that drive the shot-record window through its messages.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "formats/import.h"
+#include "formats/spread_transfer.h"
+#include "kit/testing.h"
+#include "library/display_flags.h"
+#include "shell/program.h"
+#include "shell/window_events.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/shot_window_settings.h"
+#include "tests/shell/program_fixture.h"
+
+namespace tv::test {
+
+class ShotWindowTest : public ProgramTest {
+protected:
+    static constexpr int kShots = 5;
+    std::string data;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        reset_shot_window();
+        reset_shot_window_settings();
+        ASSERT_EQ(start_program_with(""), 0);
+        ASSERT_TRUE(settle());
+    }
+
+    void TearDown() override {
+        int status = 0;
+        DEALLOCSR(shot_record, status);
+        reset_shot_window();
+        ProgramTest::TearDown();
+    }
+
+    static int pick_of(int trace) { return 100 + 10 * trace; }
+
+    // The spread of the five field shots; false (the test skips) without
+    // the shared data.
+    bool make_spread() {
+        if (testdata_dir().empty()) return false;
+        data = work + "/data";
+        std::filesystem::create_directories(data);
+        pick_file = PICKFILE{};
+        pick_file.PFNAME = "field";
+        pick_file.NSHOTS = kShots;
+        pick_file.GEOSPACE = 4.0f;
+        pick_file.SHOTS.resize(kShots);
+        pick_file.CALCFLAG.assign(kShots, Logical(false));
+        for (int s = 1; s <= kShots; ++s) {
+            const std::string name = "200" + std::to_string(s) + ".dat";
+            const std::string path = data + "/" + name;
+            std::filesystem::copy_file(testdata_path("field_example_01/data/" + name), path);
+            SHOTREC sr;
+            int record = 0, status = 0;
+            IMPORT(sr, path, record, status, false, false, false);
+            EXPECT_EQ(status, 0);
+            if (status != 0) return false;
+            for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[j - 1] = pick_of(j);
+            SHOTTIMES& shot = pick_file.SHOTS[s - 1];
+            EXPECT_EQ(SRTOTT(sr, shot), 0);
+            shot.SRFILE = path;
+            shot.IFILEKIND = 2;
+            shot.IMPCHOICE = 2;
+            shot.DELAY = 1.0e10f;
+            int ignored = 0;
+            DEALLOCSR(sr, ignored);
+        }
+        pick_file.LSAVED = true;
+        loop_state.LLOADED = true;
+        return true;
+    }
+
+    int shot_window() const { return child_windows.IWINSHOT; }
+
+    // The window's message helpers: a menu command, a key, and mouse
+    // actions at relative units with the message clock.
+    static bool shot_command(int id) { return serve(MSG_MENU, child_windows.IWINSHOT, id); }
+    static bool key(int code) { return serve(MSG_KEY_DOWN, child_windows.IWINSHOT, code); }
+    static void mouse(int type, int button, int x, int y, int time) {
+        ASSERT_TRUE(settle());
+        tv::testing::post_message(type, child_windows.IWINSHOT, button, x, y, time);
+        ASSERT_TRUE(serve_message());
+    }
+    // A click of `button` at (x, y) lasting `ms`.
+    static void click(int button, int x, int y, int ms = 50) {
+        mouse(MSG_MOUSE_DOWN, button, x, y, 1000);
+        mouse(MSG_MOUSE_UP, button, x, y, 1000 + ms);
+    }
+    // The relative window position of a trace-axis value and a time.
+    static void point_of(float u, float t, int& x, int& y) {
+        const float px = PLOFX(u, TRAXES) + TRAXES.XORIG;
+        const float py = PLOFY(t, TRAXES) + TRAXES.YORIG;
+        x = static_cast<int>(std::lround(px * 1000.0f));
+        y = static_cast<int>(std::lround(10000.0f - py * 1250.0f));
+    }
+
+    // Opens shot 1 with Pick Breaks; false when it did not open.
+    bool open_first() {
+        if (!make_spread()) return false;
+        command(40091);
+        return window_open(child_windows.IWINSHOT);
+    }
+};
+
+#define TV_SHOT_WINDOW_OPEN()                                                          \
+    do {                                                                              \
+        if (::tv::test::testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found"; \
+        ASSERT_TRUE(open_first());                                                    \
+    } while (0)
+
+}  // namespace tv::test

@@ -1,0 +1,557 @@
+// The shot-record window driven through the program's messages: opening,
+// the spread's picks on the traces, picking by keys and mouse, the file
+// commands and the view commands.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "formats/seg2.h"
+#include "shell/window_events.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace {
+
+namespace t = tv::testing;
+using namespace tv;
+using tv::test::ShotWindowTest;
+using tv::test::testdata_dir;
+
+TEST_F(ShotWindowTest, PickBreaksOpensShotOneWithItsMenusAndTheSpreadsPicks) {
+    TV_SHOT_WINDOW_OPEN();
+    const int w = shot_window();
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_EQ(t::window_menu(w), 30008);
+    EXPECT_EQ(t::window_toolbar(w), 30102);
+    EXPECT_EQ(t::window_title(w), "Kestrane Seismic Refraction Interpretation [2001]");
+    EXPECT_EQ(t::status_widths(w).size(), 5u);
+    EXPECT_FALSE(t::menu_item_state(w, 40059).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, 40058).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, 40048).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, 40178).enabled);
+    ASSERT_EQ(shot_record.NTRACE, 24);
+    for (int j = 1; j <= 24; ++j) EXPECT_EQ(shot_record.IBPICK[j - 1], pick_of(j)) << j;
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+    // The key help appears at the first opening only.
+    EXPECT_TRUE(tv::shot_window.key_help_shown);
+    shot_command(2);
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+    EXPECT_FALSE(shot_record.LARRAYS);
+    command(40091);
+    ASSERT_TRUE(window_open(child_windows.IWINSHOT));
+    EXPECT_FALSE(tv::shot_window.key_help_shown);
+}
+
+TEST_F(ShotWindowTest, CursorKeysKeepToTheirBoundsAndSnapToPicks) {
+    TV_SHOT_WINDOW_OPEN();
+    tv::ShotCursor& c = tv::shot_window.cursor;
+    NWindowBy2 = 50;
+    struct Case {
+        bool vertical;
+        int key;
+        int trace, sample;         // before
+        int want_trace, want_sample;  // after
+    };
+    const int ns = shot_record.NSAMP;
+    const Case cases[] = {
+        {true, KEY_UP, 3, 1, 3, 1},          // first sample: nothing
+        {true, KEY_UP, 3, 2, 3, 1},
+        {true, KEY_DOWN, 3, ns, 3, ns},      // last sample: nothing
+        {true, KEY_DOWN, 3, 7, 3, 8},
+        {true, KEY_RIGHT, 3, 7, 4, 7},       // far from trace 4's pick: no snap
+        {true, KEY_RIGHT, 3, pick_of(4) - 49, 4, pick_of(4)},  // within N: snap
+        {true, KEY_RIGHT, 3, pick_of(4) - 50, 4, pick_of(4) - 50},  // at N: no snap
+        {true, KEY_LEFT, 1, 9, 1, 9},        // first trace: nothing
+        {true, KEY_RIGHT, 24, 9, 24, 9},     // last trace: nothing
+        {true, KEY_PAGE_DOWN, 2, ns - 50, 2, ns - 50},
+        {true, KEY_PAGE_DOWN, 2, ns - 51, 2, ns - 1},
+        {true, KEY_PAGE_UP, 2, 50, 2, 50},
+        {true, KEY_PAGE_UP, 2, 51, 2, 1},
+        {false, KEY_DOWN, 3, 7, 4, 7},       // horizontal: Down is the next trace
+        {false, KEY_RIGHT, 3, 7, 3, 8},      // and Right the next sample
+        {false, KEY_LEFT, 3, 1, 3, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.key) + (k.vertical ? " vertical" : " horizontal") + " from " +
+                     std::to_string(k.trace) + "/" + std::to_string(k.sample));
+        trace_parms.LVERTICAL = k.vertical;
+        c.trace = k.trace;
+        c.sample = k.sample;
+        c.position = static_cast<float>(k.trace);
+        c.time = static_cast<float>(k.sample) * shot_record.DT + shot_record.DELAY;
+        key(k.key);
+        EXPECT_EQ(c.trace, k.want_trace);
+        EXPECT_EQ(c.sample, k.want_sample);
+        EXPECT_FLOAT_EQ(c.position, static_cast<float>(k.want_trace));
+    }
+}
+
+TEST_F(ShotWindowTest, SpaceWritesTheCursorSampleAndZeroClearsThePick) {
+    TV_SHOT_WINDOW_OPEN();
+    tv::ShotCursor& c = tv::shot_window.cursor;
+    for (int sample : {321, 0}) {
+        c.trace = 5;
+        c.position = 5.0f;
+        c.sample = sample;
+        c.time = static_cast<float>(sample) * shot_record.DT + shot_record.DELAY;
+        key(' ');
+        EXPECT_EQ(shot_record.IBPICK[4], sample);
+    }
+    EXPECT_FALSE(shot_record.LPICKSAVED);
+    EXPECT_TRUE(shot_record.LPICKS);
+}
+
+TEST_F(ShotWindowTest, AClickPicksAtItsTimeOnlyOnATraceAndOnlyWhenShort) {
+    TV_SHOT_WINDOW_OPEN();
+    const float dt = shot_record.DT, delay = shot_record.DELAY;
+    const float t = delay + 400.0f * dt;
+    int x = 0, y = 0;
+    // A click held too long places no pick and keeps the record unchanged.
+    point_of(7.0f, t, x, y);
+    click(1, x, y, 250);
+    EXPECT_EQ(shot_record.IBPICK[6], pick_of(7));
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+    // A short click on trace 7.
+    click(1, x, y);
+    EXPECT_NEAR(shot_record.IBPICK[6], 400, 2);
+    EXPECT_FALSE(shot_record.LPICKSAVED);
+    // By position, a click farther than one geophone interval from every
+    // trace picks nothing.
+    shot_command(40147);
+    ASSERT_TRUE(trace_parms.LGEOPOS);
+    const float beyond = shot_record.GEOLOC[23] + 1.5f * shot_record.GEOSPACE;
+    point_of(beyond, t, x, y);
+    if (x < 10000) {
+        const std::vector<int> before(shot_record.IBPICK.begin(), shot_record.IBPICK.end());
+        click(1, x, y);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), shot_record.IBPICK.begin()));
+    }
+    // A click on the trace at geophone position 4 (trace 2).
+    point_of(shot_record.GEOLOC[1], t, x, y);
+    click(1, x, y);
+    EXPECT_NEAR(shot_record.IBPICK[1], 400, 2);
+}
+
+TEST_F(ShotWindowTest, AGuideLineDraggedOverTracesPicksThemAndMarksTheRecordChanged) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> before(shot_record.IBPICK.begin(), shot_record.IBPICK.begin() + 24);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    point_of(5.0f, 10.0f, x1, y1);
+    point_of(12.0f, 40.0f, x2, y2);
+    mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+    mouse(MSG_MOUSE_MOVE, 0, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
+    EXPECT_TRUE(tv::shot_window.guide_line);
+    EXPECT_TRUE(loop_state.LRUBBERLINE);
+    mouse(MSG_MOUSE_MOVE, 0, x2, y2, 1400);
+    mouse(MSG_MOUSE_UP, 1, x2, y2, 1500);
+    EXPECT_FALSE(tv::shot_window.guide_line);
+    EXPECT_FALSE(shot_record.LPICKSAVED);
+    int changed = 0;
+    for (int j = 1; j <= 24; ++j) {
+        if (j >= 5 && j <= 12)
+            changed += shot_record.IBPICK[j - 1] != before[j - 1];
+        else
+            EXPECT_EQ(shot_record.IBPICK[j - 1], before[j - 1]) << "trace " << j;
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(ShotWindowTest, PickBreaksWhileOpenSendsTheShownPicksFirst) {
+    TV_SHOT_WINDOW_OPEN();
+    key('N');
+    ASSERT_EQ(current_shot, 2);
+    tv::shot_window.cursor = {6, 444, 6.0f, 444.0f * shot_record.DT + shot_record.DELAY};
+    key(' ');
+    command(40091);
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[1].TRTIMES[5], 444.0f * 0.125f);
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+}
+
+TEST_F(ShotWindowTest, PropertiesRescaleOnlyWhenThePlacementChanges) {
+    TV_SHOT_WINDOW_OPEN();
+    struct Case {
+        bool position, vertical;
+        float clip;
+        bool rescaled;
+    };
+    // From by number, vertical, clip 2.
+    const Case cases[] = {
+        {false, true, 2.0f, false},  // nothing changed
+        {false, true, 3.0f, false},  // clip by number: no rescale
+        {true, true, 2.0f, true},    // by position
+        {false, false, 2.0f, true},  // horizontal display
+    };
+    for (const Case& c : cases) {
+        trace_parms.LGEOPOS = false;
+        trace_parms.LVERTICAL = true;
+        trace_parms.TRCLIP = 2.0f;
+        shot_command(40018);
+        TRAXES.XSTART += 1.0f;  // a view of our own that a rescale replaces
+        const float start = TRAXES.XSTART;
+        t::answer_dialog(101, 1, [&] {
+            WDialogPutRadioButton(c.position ? 1024 : 1023);
+            WDialogPutCheckBox(1001, c.vertical ? 1 : 0);
+            WDialogPutReal(1016, c.clip);
+        });
+        shot_command(40010);
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(trace_parms.LGEOPOS, c.position);
+        EXPECT_EQ(TRAXES.XSTART != start, c.rescaled)
+            << c.position << c.vertical << c.clip;
+    }
+}
+
+TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) {
+    TV_SHOT_WINDOW_OPEN();
+    tv::ShotCursor& c = tv::shot_window.cursor;
+    c.trace = 3;
+    c.sample = 555;
+    key(' ');
+    key('N');
+    EXPECT_EQ(current_shot, 2);
+    const SHOTTIMES& s1 = pick_file.SHOTS[0];
+    EXPECT_TRUE(s1.LPICKED);
+    EXPECT_FALSE(pick_file.LSAVED);
+    ASSERT_EQ(s1.NGEO, 24);
+    EXPECT_EQ(s1.MapLoc[2], 3);
+    EXPECT_FLOAT_EQ(s1.TRTIMES[2], 555.0f * shot_record.DT + shot_record.DELAY);
+    // The key places the cursor on trace 1 at its pick.
+    EXPECT_EQ(c.trace, 1);
+    EXPECT_EQ(c.sample, pick_of(1));
+    EXPECT_TRUE(t::menu_item_state(shot_window(), 40059).enabled);
+}
+
+TEST_F(ShotWindowTest, EndsOfTheSpreadSayWhereTheyAreAndSendNothing) {
+    TV_SHOT_WINDOW_OPEN();
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(40059);
+    EXPECT_EQ(last_message_text(), "FIRST SHOT ALREADY DISPLAYED");
+    EXPECT_FALSE(pick_file.SHOTS[0].LPICKED);
+    for (int s = 2; s <= kShots; ++s) shot_command(40058);
+    ASSERT_EQ(current_shot, kShots);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), 40058).enabled);
+    pick_file.SHOTS[kShots - 1].LPICKED = false;
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(40058);
+    EXPECT_EQ(last_message_text(), "LAST SHOT ALREADY DISPLAYED");
+    EXPECT_FALSE(pick_file.SHOTS[kShots - 1].LPICKED);
+}
+
+TEST_F(ShotWindowTest, AMissingFileLeavesIndexWindowAndRecordAndOkSendsToTheShownShot) {
+    TV_SHOT_WINDOW_OPEN();
+    std::filesystem::remove(data + "/2002.dat");
+    t::answer_message_box(MB_RESULT_OK);
+    tv::shot_window.cursor.trace = 2;
+    tv::shot_window.cursor.sample = 777;
+    key(' ');
+    shot_command(40058);
+    EXPECT_EQ(last_message_text(),
+              "File \"" + data + "/2002.dat\" not found. It may have been deleted or moved.\n\n"
+              "Use File/Find Shot Records to redirect input");
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2001");
+    // OK sends the shown record to its own shot, not to the missing one.
+    pick_file.SHOTS[1].LPICKED = false;
+    shot_command(40111);
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 777.0f * 0.125f);
+    EXPECT_FALSE(pick_file.SHOTS[1].LPICKED);
+}
+
+TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {
+    TV_SHOT_WINDOW_OPEN();
+    const int before_boxes = modal_count(t::ModalRequest::Kind::MessageBox);
+    // No edit: Cancel says nothing.
+    shot_command(2);
+    EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), before_boxes);
+    command(40091);
+    tv::shot_window.cursor.trace = 4;
+    tv::shot_window.cursor.sample = 999;
+    key(' ');
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(2);
+    EXPECT_EQ(last_message_text(), "Pick changes discarded");
+    EXPECT_FALSE(pick_file.SHOTS[0].LPICKED);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[3], pick_of(4) * 0.125f);
+
+    // The close box: no question without an edit; after one, No sends nothing.
+    command(40091);
+    const int boxes = modal_count(t::ModalRequest::Kind::MessageBox);
+    t::press_close_box(shot_window());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+    EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), boxes);
+    command(40091);
+    key(' ');
+    t::answer_message_box(MB_RESULT_NO);
+    t::press_close_box(shot_window());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(last_message_text(), "Save changes to break picks?");
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+    EXPECT_FALSE(pick_file.SHOTS[0].LPICKED);
+    // Yes sends.
+    command(40091);
+    key(' ');
+    t::answer_message_box(MB_RESULT_OK);
+    t::press_close_box(shot_window());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(pick_file.SHOTS[0].LPICKED);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(ShotWindowTest, ViewCommands) {
+    TV_SHOT_WINDOW_OPEN();
+    const int w = shot_window();
+    // Last Zoom does nothing before a view was stored.
+    const AXISREC start = TRAXES;
+    shot_command(40048);
+    EXPECT_EQ(std::memcmp(&TRAXES, &start, sizeof(float) * 8), 0);
+    // Four Gain Ups in float.
+    trace_parms.TRWIDTH = 2.0f;
+    for (int i = 0; i < 4; ++i) key('U');
+    float want = 2.0f;
+    for (int i = 0; i < 4; ++i) want *= std::bit_cast<float>(0x3FB5028Au);
+    EXPECT_EQ(trace_parms.TRWIDTH, want);
+    EXPECT_NEAR(trace_parms.TRWIDTH / 2.0f, 3.9992f, 1e-4f);
+    // G, T, A choose the gain method.
+    for (auto [k, m] : {std::pair{'G', 1}, {'T', 2}, {'A', 3}}) {
+        key(k);
+        EXPECT_EQ(trace_parms.IGAIN, m);
+    }
+    // Zoom to Breaks stores the view; Last Zoom is then enabled and twice
+    // gives the same view.
+    const AXISREC before = TRAXES;
+    shot_command(40092);
+    EXPECT_TRUE(t::menu_item_state(w, 40048).enabled);
+    shot_command(40048);
+    const AXISREC once = TRAXES;
+    shot_command(40048);
+    EXPECT_EQ(std::memcmp(&once, &TRAXES, sizeof(AXISREC)), 0);
+    EXPECT_EQ(once.YSTART, before.YSTART);
+    // Pans move by one screen and leave the last view.
+    const float x0 = TRAXES.XSTART;
+    shot_command(40019);
+    EXPECT_FLOAT_EQ(TRAXES.XSTART, x0 + TRAXES.NX * TRAXES.XSTEP);
+    shot_command(40048);
+    EXPECT_FLOAT_EQ(TRAXES.XSTART, x0);
+    // A box of 15 units changes nothing; a drag 2.5 traces wide gives whole
+    // traces per division.
+    display_flags.LZOOM = true;
+    const AXISREC unzoomed = TRAXES;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    point_of(5.0f, 200.0f, x1, y1);
+    mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+    mouse(MSG_MOUSE_MOVE, 0, x1 + 15, y1 + 15, 1300);
+    mouse(MSG_MOUSE_UP, 1, x1 + 15, y1 + 15, 1400);
+    EXPECT_EQ(std::memcmp(&unzoomed, &TRAXES, sizeof(AXISREC)), 0);
+    point_of(7.5f, 600.0f, x2, y2);
+    mouse(MSG_MOUSE_DOWN, 1, x1, y1, 2000);
+    mouse(MSG_MOUSE_MOVE, 0, x2, y2, 2300);
+    mouse(MSG_MOUSE_UP, 1, x2, y2, 2400);
+    EXPECT_GE(TRAXES.XSTEP, 1.0f);
+    EXPECT_NEAR(TRAXES.XSTEP, std::round(TRAXES.XSTEP), 1e-5f);
+    EXPECT_LT(TRAXES.NX * TRAXES.XSTEP, 8.0f);
+    EXPECT_FALSE(tv::shot_window.zoom_box);
+    EXPECT_TRUE(t::menu_item_state(w, 40019).enabled);
+    // Unzoom greys the pans again.
+    shot_command(40018);
+    EXPECT_FALSE(t::menu_item_state(w, 40019).enabled);
+    display_flags.LZOOM = false;
+}
+
+TEST_F(ShotWindowTest, ARightClickOpensThePopupOnATraceAndTheDialogBesideThem) {
+    TV_SHOT_WINDOW_OPEN();
+    int x = 0, y = 0;
+    point_of(6.0f, 300.0f, x, y);
+    click(3, x, y);
+    EXPECT_EQ(t::floating_menu().menu, 30002);
+    t::dismiss_floating_menu();
+    // Off the traces: the trace plotting dialog, whose Cancel changes nothing.
+    t::answer_dialog(101, 2);
+    const TRPARMS before = trace_parms;
+    point_of(40.0f, 300.0f, x, y);
+    click(3, std::min(x, 9990), y);
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(trace_parms.TRWIDTH, before.TRWIDTH);
+}
+
+TEST_F(ShotWindowTest, ExportToSeg2WritesTheRecordAndCancelWritesNothing) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::string out = work + "/export.sg2";
+    t::answer_file(out);
+    t::answer_dialog(128, 2);
+    shot_command(40176);
+    EXPECT_FALSE(file_exists(out));
+    t::answer_file(out);
+    t::answer_dialog(128, 1);
+    shot_command(40176);
+    ASSERT_TRUE(file_exists(out));
+    SHOTREC back;
+    int record = 0, status = 0;
+    IMPORT(back, out, record, status, false, false, false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(back.NTRACE, shot_record.NTRACE);
+    EXPECT_EQ(back.NSAMP, shot_record.NSAMP);
+    EXPECT_FLOAT_EQ(back.TRACES(1000, 5), shot_record.TRACES(1000, 5));
+    DEALLOCSR(back, status);
+}
+
+TEST_F(ShotWindowTest, PrintLeavesTheWindowAsItWas) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> before = t::surface_pixels(shot_window());
+    const std::string pdf = work + "/shot.pdf";
+    t::answer_hardcopy_options(1, pdf);
+    shot_command(40012);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(file_exists(pdf));
+    EXPECT_EQ(t::surface_pixels(shot_window()), before);
+}
+
+TEST_F(ShotWindowTest, TheReducedFormCarriesItsOwnMenuAndToolbar) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(make_spread());
+    int shot = 2, status = 0;
+    WINDOWSR(pick_file, shot_record, layer_model, shot, TRAXES, trace_parms, true, true, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(t::window_menu(shot_window()), 30013);
+    EXPECT_EQ(t::window_toolbar(shot_window()), 30107);
+    CLOSESHOTWIND();
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of shot 2003 in a window of a fixed size against the reference
+// image (checked by eye when it was made; exact afterwards). With
+// TARNOVAL_WRITE_REFERENCE set the grab replaces the reference instead.
+TEST_F(ShotWindowTest, Shot2003LooksAsItsReferencePicture) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(make_spread());
+    GEOM_SHOTWINDOW = WINDOWGEOM{20, 20, 1000, 700, 1};
+    trace_parms = TRPARMS{};
+    int shot = 3, status = 0;
+    WINDOWSR(pick_file, shot_record, layer_model, shot, TRAXES, trace_parms, true, false, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(settle());
+    const std::string reference = tv::test::fixture_path("shotwindow/shot_2003.png");
+    const std::string grab = work + "/shot_2003.png";
+    ASSERT_TRUE(t::grab_surface_png(shot_window(), grab));
+    if (std::getenv("TARNOVAL_WRITE_REFERENCE")) {
+        std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
+        std::filesystem::copy_file(grab, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    std::vector<int> want, got;
+    ASSERT_TRUE(t::read_png(reference, w1, h1, want)) << reference;
+    ASSERT_TRUE(t::read_png(grab, w2, h2, got));
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    EXPECT_TRUE(want == got) << "the picture differs from " << reference << " (grab: " << grab << ")";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, OtherShotsCurvesAreTheReviewedUnmaskedOnesOnly) {
+    TV_SHOT_WINDOW_OPEN();
+    pick_file.SHOTS[1].LPICKED = true;                                  // drawn
+    pick_file.SHOTS[2].LPICKED = true;
+    pick_file.SHOTS[2].LSHOTMASK = true;                                // masked: not drawn
+    pick_file.SHOTS[0].LPICKED = true;                                  // the shown shot: not drawn
+    display_flags.LViewMask = false;
+    auto curves = [&] {
+        int n = 0;
+        for (const t::DrawPrimitive& p : t::journal(shot_window()))
+            if (p.kind == "line" && p.colour == 0 && p.values.size() >= 2 * 24) ++n;
+        return n;
+    };
+    t::start_journal(shot_window());
+    key('O');
+    EXPECT_TRUE(display_flags.LOtherTT);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), 40163).checked);
+    EXPECT_EQ(curves(), 1);
+    display_flags.LViewMask = true;
+    t::start_journal(shot_window());
+    shot_command(40018);
+    EXPECT_EQ(curves(), 2);
+    t::start_journal(shot_window());
+    key('O');
+    EXPECT_EQ(curves(), 0);
+    t::stop_journal(shot_window());
+}
+
+TEST_F(ShotWindowTest, ExposeRedrawsAndLaysOutTheStatusBar) {
+    TV_SHOT_WINDOW_OPEN();
+    t::start_journal(shot_window());
+    serve(MSG_EXPOSE, shot_window());
+    EXPECT_FALSE(t::journal(shot_window()).empty());
+    const std::vector<int> widths = t::status_widths(shot_window());
+    EXPECT_EQ(widths, (std::vector<int>{1500, 1500, 1200, 1200, 5000}));
+    t::stop_journal(shot_window());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstForExport) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    const std::string path = work + "/small.sgy";
+    std::filesystem::copy_file(tv::test::testdata_path("segy/small.sgy"), path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    pick_file = PICKFILE{};
+    pick_file.NSHOTS = 1;
+    pick_file.GEOSPACE = 1.0f;
+    pick_file.SHOTS.resize(1);
+    pick_file.CALCFLAG.assign(1, Logical(false));
+    SHOTTIMES& shot = pick_file.SHOTS[0];
+    shot.SRFILE = path;
+    shot.IFILEKIND = 3;
+    shot.IMPCHOICE = 6;
+    shot.IRECORD = 1;
+    shot.DELAY = 1.0e10f;
+    loop_state.LLOADED = true;
+    command(40091);
+    ASSERT_TRUE(window_open(child_windows.IWINSHOT));
+    trace_output_options = TraceOutputOptions{};
+    t::answer_message_box(MB_RESULT_OK);  // replace the trace file
+    shot_command(40116);
+    EXPECT_TRUE(trace_output_options.ebcdic);
+    EXPECT_TRUE(trace_output_options.msb_first);
+    // Export starts from them: they are the options the SEG-Y output dialog
+    // is given.
+    EXPECT_EQ(trace_output_options.format, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotWindowTest, APointClickSendsTheShownPicksAndMovesOnlyAfterAGoodRead) {
+    TV_SHOT_WINDOW_OPEN();
+    // A map that puts geophone 3 of shot 4 on trace 20: the cursor follows
+    // the map, not the geophone's number.
+    pick_file.SHOTS[3].MapLoc[2] = 20;
+    tv::shot_window.cursor = {2, 333, 2.0f, 333.0f * shot_record.DT + shot_record.DELAY};
+    key(' ');
+    shot_window_point_click(shot_records(), 4, 3);
+    EXPECT_EQ(current_shot, 4);
+    EXPECT_EQ(tv::shot_window.cursor.trace, 20);
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 333.0f * 0.125f);
+    EXPECT_TRUE(pick_file.SHOTS[0].LPICKED);
+    // A shot whose file is gone: the window stays on shot 4.
+    std::filesystem::remove(data + "/2005.dat");
+    t::answer_message_box(MB_RESULT_OK);
+    shot_window_point_click(shot_records(), 5, 1);
+    EXPECT_EQ(current_shot, 4);
+    EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2004");
+}
+
+}  // namespace
