@@ -10,6 +10,7 @@
 
 #include "dialogs/survey_plan_dialogs.h"
 #include "kit/kit.h"
+#include "formats/import_settings.h"
 #include "kit/testing.h"
 #include "model/layer_model.h"
 #include "model/survey_plan.h"
@@ -39,6 +40,7 @@ protected:
         EXPECT_EQ(t::pending_responders(), 0);
         WindowClose();
         tv::reset_plan_parms();
+        tv::topography_columns = tv::TopographyColumns{};
     }
     // A loaded spread and model the dialogs must leave alone unless they plan.
     static PICKFILE old_spread() {
