@@ -20,6 +20,7 @@
 #include "reports/report.h"
 #include "shell/labels.h"
 #include "shell/program.h"
+#include "tests/common/graphics_readers.h"
 #include "tests/shell/program_fixture.h"
 
 namespace tv::test {
@@ -90,7 +91,27 @@ TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
         ASSERT_EQ(out.pages.size(), 1u);
         EXPECT_FALSE(out.pages[0].primitives.empty());
         EXPECT_NE(file_text(path), "old bytes");
-        EXPECT_GT(file_text(path).size(), 100u);
+        // The file reads back and holds the window's captions as text.
+        const std::string bytes = file_text(path);
+        std::vector<std::string> texts;
+        if (c.driver == HARDCOPY_DXF) {
+            Dxf dxf;
+            ASSERT_TRUE(read_dxf(bytes, dxf));
+            texts = dxf_texts(dxf);
+        } else if (c.driver == HARDCOPY_CGM) {
+            std::vector<CgmElement> elements;
+            ASSERT_TRUE(read_cgm(bytes, elements));
+            texts = cgm_texts(elements);
+        } else {
+            std::vector<WmfRecord> records;
+            ASSERT_TRUE(read_wmf(bytes, records));
+            texts = wmf_texts(bytes, records);
+        }
+        for (const char* caption : {"Travel Time (ms)", "Distance (", "line"})
+            EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                                   [&](const std::string& s) { return s.find(caption) != std::string::npos; }),
+                      texts.end())
+                << caption << " among " << ::testing::PrintToString(texts);
         EXPECT_FALSE(t::hardcopy_open());
         EXPECT_EQ(t::surface_pixels(0), before);
         EXPECT_EQ(t::cursor_log().back(), 0);
@@ -180,6 +201,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
     EXPECT_EQ(t::hardcopy_log().back().file, pdf);
     ASSERT_TRUE(file_exists(pdf));
     EXPECT_EQ(file_text(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(pdf_pages(file_text(pdf)), 1);
     EXPECT_EQ(t::cursor_log().back(), 0);
     EXPECT_EQ(t::surface_pixels(0), before);
     // Every item: the tables follow the graphic on pages of their own.
@@ -191,6 +213,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
     ASSERT_TRUE(command(40012));
     ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
     EXPECT_GT(t::hardcopy_log().back().pages.size(), 1u);
+    EXPECT_EQ(pdf_pages(file_text(pdf)), static_cast<int>(t::hardcopy_log().back().pages.size()));
     EXPECT_EQ(t::surface_pixels(0), before);
     EXPECT_TRUE(pick_file.LSAVED);
 }
