@@ -4,7 +4,10 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -289,6 +292,47 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
     EXPECT_NE(t::modal_log()[0].text.find(file), std::string::npos);
     EXPECT_FALSE(t::hardcopy_open());
     IGrInit(" ");
+}
+
+TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
+    const std::string folder = tv::test::temp_dir();
+    for (int driver : {HARDCOPY_DXF, HARDCOPY_CGM, HARDCOPY_WMF, HARDCOPY_PRINTER}) {
+        SCOPED_TRACE(driver);
+        const std::string file = folder + "/locked" + std::to_string(driver);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "kept";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const std::size_t modals = t::modal_log().size();
+        // A print goes into the PDF file chosen in the set-up dialog.
+        if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
+        t::answer_message_box(1);
+        int status = 0;
+        if (driver == HARDCOPY_PRINTER) {
+            ASSERT_EQ(WHardcopyOptions(), 1);
+            IGrHardCopy(" ");
+            draw_scene();
+            IGrHardCopy("S");
+            status = IGrInit("P");
+        } else {
+            IGrHardCopySelect(1, driver);
+            ASSERT_EQ(IGrHardCopy(file), 0);
+            draw_scene();
+            status = IGrHardCopy("S");
+            IGrInit(" ");
+        }
+        EXPECT_EQ(status, -1);
+        ASSERT_EQ(t::modal_log().size(), modals + (driver == HARDCOPY_PRINTER ? 2u : 1u));
+        const std::string text = t::modal_log().back().text;
+        EXPECT_NE(text.find("Read-Only"), std::string::npos) << text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_EQ(read_file(file), "kept");
+        ::chmod(file.c_str(), 0644);
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 4u);  // no temporary file left beside the targets
 }
 
 }  // namespace
