@@ -391,6 +391,12 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 2);
          }},
+        {"save of a read-only project", 40152,
+         [this] {
+             ::chmod(project.c_str(), 0444);
+             t::answer_dialog(186, 6);
+             t::answer_message_box(MB_RESULT_OK);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +413,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         EXPECT_EQ(t::surface_pixels(0), pixels);
         EXPECT_FALSE(pick_file.LSAVED);
     }
+    ::chmod(project.c_str(), 0644);
 }
 
 TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
