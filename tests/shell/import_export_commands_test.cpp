@@ -352,6 +352,31 @@ TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     EXPECT_EQ(pick_file.NBH, 0);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
     EXPECT_GE(tv::layer_model.NBOD, 1);
+
+    // The planned name makes Save ask for a file; the file reads back as saved.
+    const PICKFILE planned = pick_file;
+    const std::vector<float> zvrt = tv::layer_model.ZVRT;
+    const std::string file = work + "/design.TVL";
+    t::answer_file(file);
+    ASSERT_TRUE(command(40004));
+    ASSERT_TRUE(file_exists(file));
+    EXPECT_TRUE(pick_file.LSAVED);
+    t::answer_file(file);
+    ASSERT_TRUE(command(40002));
+    ASSERT_EQ(pick_file.NSHOTS, planned.NSHOTS);
+    for (int s = 0; s < planned.NSHOTS; ++s) {
+        EXPECT_EQ(pick_file.SHOTS[s].SHOTX, planned.SHOTS[s].SHOTX);
+        EXPECT_EQ(pick_file.SHOTS[s].NGEO, planned.SHOTS[s].NGEO);
+        // The file holds the NGEO geophones in use of each shot.
+        const auto head = [](const std::vector<float>& v, int n) {
+            return std::vector<float>(v.begin(), v.begin() + std::min<std::size_t>(v.size(), n));
+        };
+        const int n = planned.SHOTS[s].NGEO;
+        EXPECT_EQ(head(pick_file.SHOTS[s].OFFSETS, n), head(planned.SHOTS[s].OFFSETS, n));
+        EXPECT_EQ(head(pick_file.SHOTS[s].TRTIMES, n), head(planned.SHOTS[s].TRTIMES, n));
+        EXPECT_EQ(pick_file.SHOTS[s].XLIM1, planned.SHOTS[s].XLIM1);
+    }
+    EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
 }
 
 TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
