@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/graphics_internal.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kFailureTitle = "Hardcopy";
 constexpr const char* kCannotWrite = "The graphics file could not be written:";
 constexpr const char* kCannotPrint = "The pages could not be printed:";
+constexpr const char* kReadOnlyTarget = "File is Read-Only. Please change file attributes:";
 constexpr const char* kPrintDialogTitle = "Print Setup";
 // Where printing goes when no printer exists and no file was chosen: a PDF
 // file of this name in the user's home folder.
@@ -207,13 +209,24 @@ void render_page(QPainter& painter, const RecordedPage& page, QSizeF size, doubl
     painter.restore();
 }
 
+// A target that exists and may not be written: no write permission for
+// anyone (also for root, whom the rename over it would let through), or a
+// folder. Such a target is refused before anything is written.
+bool refused_target(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // A temporary name beside `path` for writing before the rename.
 std::string temporary_beside(const std::string& path) {
     return path + ".tmp-" + std::to_string(::getpid());
 }
 
 // Prints the job's pages as one document. False with `error` set on failure.
-bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf, std::string& error) {
+bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf, std::string& error,
+                 bool& read_only) {
+    read_only = false;
     QPrinter& pr = printer();
     std::string target;
     if (!pdf.empty()) {
@@ -222,6 +235,11 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
         target = pr.outputFileName().isEmpty()
                      ? from_qstring(QDir::home().filePath(QString::fromUtf8(kDefaultPdfName)))
                      : from_qstring(pr.outputFileName());
+    }
+    if (refused_target(target)) {
+        error = target;
+        read_only = true;
+        return false;
     }
     const std::string temp = target.empty() ? std::string() : temporary_beside(target);
     if (!target.empty()) {
@@ -270,8 +288,9 @@ int send_job() {
     // real printer.
     if (harness_active() && hc.pdf_file.empty()) return 0;
     std::string error;
-    if (!print_pages(pages, hc.pdf_file, error)) {
-        report_failure(std::string(kCannotPrint) + " " + error);
+    bool read_only = false;
+    if (!print_pages(pages, hc.pdf_file, error, read_only)) {
+        report_failure(std::string(read_only ? kReadOnlyTarget : kCannotPrint) + " " + error);
         return -1;
     }
     return 0;
@@ -295,13 +314,19 @@ int write_file() {
     out.pages.push_back(logged(hc.page));
     if (harness_active()) hc.log.push_back(out);
     bool ok = false;
+    bool read_only = false;
     std::string error = hc.file;
+    if (refused_target(hc.file)) {
+        record_error(KIT_ERR_FILE, "IGrHardCopy");
+        report_failure(std::string(kReadOnlyTarget) + " " + hc.file);
+        return -1;
+    }
     switch (hc.open_driver) {
         case HARDCOPY_DXF: ok = save_bytes(hc.file, dxf_bytes(hc.page)); break;
         case HARDCOPY_CGM: ok = save_bytes(hc.file, cgm_bytes({hc.page})); break;
         case HARDCOPY_WMF: ok = save_bytes(hc.file, wmf_bytes(hc.page)); break;
         default:  // the printer's driver into a file: a PDF
-            ok = print_pages({hc.page}, hc.file, error);
+            ok = print_pages({hc.page}, hc.file, error, read_only);
             break;
     }
     if (!ok) {

@@ -5,6 +5,7 @@
 
 #include "library/numeric.h"
 #include "model/model_settings.h"
+#include "model/survey_plan.h"
 
 namespace tv {
 
@@ -89,5 +90,7 @@ float GEOMINMAX(PICKFILE& pf) {
             if (best >= 0) pf.GEOSPACE = classes[best].value;
         }
     }
+    // The survey plan offers the spread's own spacing next time.
+    if (m < 1.0e20f) plan_parms.GEOSPPLAN = m;
     return m;
 }

@@ -13,7 +13,8 @@
 // count; they form at most ten classes of nearly equal values. When no
 // distance counts, GEOSPACE keeps the value it had. Returns the smallest
 // mean spacing, (largest - smallest position) / (NGEO - 1) over the shots
-// with two geophones or more, 1.0e20 when there is none.
+// with two geophones or more, 1.0e20 when there is none; below 1.0e20 it
+// also becomes the survey plan's geophone spacing.
 float GEOMINMAX(PICKFILE& pf);
 
 namespace tv {

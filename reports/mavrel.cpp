@@ -13,6 +13,7 @@
 #include "library/missing.h"
 #include "library/numeric.h"
 #include "library/strings.h"
+#include "model/survey_plan.h"
 #include "reports/file_common.h"
 
 using tv::reports::line_number_field;
@@ -400,6 +401,11 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
     model.YNORTH = std::move(north);
     model.NFAULTS = 0;
     model.map_coordinates = false;
+    // The survey plan offers the largest geophone count read next time.
+    int most = 0;
+    for (int s = 0; s < std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size())); ++s)
+        most = std::max(most, pf.SHOTS[static_cast<std::size_t>(s)].NGEO);
+    if (most > 0) plan_parms.NGEOPLAN = most;
     status = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/model_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
+#include "dialogs/print_tie_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_output_dialogs.h"
 #include "formats/import.h"
@@ -195,6 +196,7 @@ int start_program_with(std::string_view given) {
     };
     set_inversion_view(std::move(view));
     set_xyz_tie_mode_query([] { return display_flags.IAngle; });
+    install_tie_point_dialog();
     set_report_graphic([](ReportRecords& r) {
         REDISPLAY(r.pf, r.model, r.dd, r.tdaxes1, r.daxes, r.eaxes, r.ttaxes, r.tvaxes, r.bdaxes,
                   display_flags.LRAYS);

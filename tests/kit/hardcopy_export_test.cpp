@@ -4,7 +4,10 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -15,10 +18,12 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
 
 namespace {
 namespace t = tv::testing;
+using namespace tv::test;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,62 +93,6 @@ protected:
 
 // ---------------------------------------------------------------- DXF
 
-struct DxfEntity {
-    std::string type;
-    std::multimap<int, std::string> groups;
-    std::vector<std::pair<double, double>> vertices;  // POLYLINE
-    std::string value(int code) const {
-        auto it = groups.find(code);
-        return it == groups.end() ? std::string() : it->second;
-    }
-    double real(int code) const { return std::stod(value(code)); }
-};
-
-struct Dxf {
-    std::vector<std::string> sections;
-    std::vector<std::string> layers;
-    std::vector<DxfEntity> entities;
-};
-
-// Reads code/value pairs: sections, the LAYER table's names, the entities
-// (VERTEX and SEQEND folded into their POLYLINE).
-bool read_dxf(const std::string& bytes, Dxf& out) {
-    std::vector<std::pair<int, std::string>> pairs;
-    std::istringstream in(bytes);
-    std::string code, value;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        if (!code.empty() && code.back() == '\r') code.pop_back();
-        if (!value.empty() && value.back() == '\r') value.pop_back();
-        pairs.emplace_back(std::stoi(code), value);
-    }
-    if (pairs.empty() || pairs.back() != std::make_pair(0, std::string("EOF"))) return false;
-    std::string section, table;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const auto& [c, v] = pairs[i];
-        if (c != 0) continue;
-        if (v == "SECTION") {
-            section = pairs.at(i + 1).second;
-            out.sections.push_back(section);
-        } else if (v == "TABLE") {
-            table = pairs.at(i + 1).second;
-        } else if (v == "LAYER" && section == "TABLES" && table == "LAYER") {
-            out.layers.push_back(pairs.at(i + 1).second);
-        } else if (section == "ENTITIES" && v != "ENDSEC" && v != "SEQEND") {
-            DxfEntity e;
-            e.type = v;
-            std::size_t k = i + 1;
-            for (; k < pairs.size() && pairs[k].first != 0; ++k) e.groups.emplace(pairs[k].first, pairs[k].second);
-            if (v == "VERTEX") {
-                if (out.entities.empty() || out.entities.back().type != "POLYLINE") return false;
-                out.entities.back().vertices.emplace_back(e.real(10), e.real(20));
-            } else {
-                out.entities.push_back(e);
-            }
-        }
-    }
-    return true;
-}
-
 TEST_F(Export, DxfReadsBack) {
     const std::string file = tv::test::temp_dir() + "/section.dxf";
     const t::HardcopyPage page = export_scene(HARDCOPY_DXF, file);
@@ -204,47 +153,6 @@ TEST_F(Export, DxfReadsBack) {
 
 // ---------------------------------------------------------------- CGM
 
-struct CgmElement {
-    int cls = 0, id = 0;
-    std::string params;
-};
-
-int be16(const std::string& s, std::size_t at) {
-    return static_cast<std::int16_t>((static_cast<unsigned char>(s[at]) << 8) | static_cast<unsigned char>(s[at + 1]));
-}
-
-// Splits a binary CGM into its elements (long forms and partitions joined).
-bool read_cgm(const std::string& b, std::vector<CgmElement>& out) {
-    std::size_t at = 0;
-    while (at + 2 <= b.size()) {
-        const unsigned head = static_cast<std::uint16_t>(be16(b, at));
-        at += 2;
-        CgmElement e;
-        e.cls = head >> 12;
-        e.id = (head >> 5) & 0x7F;
-        std::size_t len = head & 0x1F;
-        if (len < 31) {
-            if (at + len > b.size()) return false;
-            e.params = b.substr(at, len);
-            at += len + (len % 2);
-        } else {
-            for (bool more = true; more;) {
-                if (at + 2 > b.size()) return false;
-                const unsigned part = static_cast<std::uint16_t>(be16(b, at));
-                at += 2;
-                more = (part & 0x8000) != 0;
-                len = part & 0x7FFF;
-                if (at + len > b.size()) return false;
-                e.params += b.substr(at, len);
-                at += len + (len % 2);
-            }
-        }
-        out.push_back(e);
-        if (e.cls == 0 && e.id == 2) return at == b.size();
-    }
-    return false;
-}
-
 TEST_F(Export, CgmElementStructure) {
     const std::string file = tv::test::temp_dir() + "/section.cgm";
     export_scene(HARDCOPY_CGM, file);
@@ -285,11 +193,6 @@ TEST_F(Export, CgmElementStructure) {
 }
 
 // ---------------------------------------------------------------- WMF
-
-unsigned le16(const std::string& s, std::size_t at) {
-    return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
-}
-std::uint32_t le32(const std::string& s, std::size_t at) { return le16(s, at) | (le16(s, at + 2) << 16); }
 
 TEST_F(Export, WmfRecords) {
     const std::string file = tv::test::temp_dir() + "/section.wmf";
@@ -345,13 +248,6 @@ TEST_F(Export, WmfRecords) {
 
 // ---------------------------------------------------------------- PDF and failures
 
-int pdf_pages(const std::string& bytes) {
-    int n = 0;
-    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
-        n += bytes.compare(at, 12, "/Type /Pages") != 0;
-    return n;
-}
-
 TEST_F(Export, PrintedPagesGoToTheChosenPdfFile) {
     const std::string pdf = tv::test::temp_dir() + "/report.pdf";
     t::answer_hardcopy_options(1, pdf);
@@ -396,6 +292,47 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
     EXPECT_NE(t::modal_log()[0].text.find(file), std::string::npos);
     EXPECT_FALSE(t::hardcopy_open());
     IGrInit(" ");
+}
+
+TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
+    const std::string folder = tv::test::temp_dir();
+    for (int driver : {HARDCOPY_DXF, HARDCOPY_CGM, HARDCOPY_WMF, HARDCOPY_PRINTER}) {
+        SCOPED_TRACE(driver);
+        const std::string file = folder + "/locked" + std::to_string(driver);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "kept";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const std::size_t modals = t::modal_log().size();
+        // A print goes into the PDF file chosen in the set-up dialog.
+        if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
+        t::answer_message_box(1);
+        int status = 0;
+        if (driver == HARDCOPY_PRINTER) {
+            ASSERT_EQ(WHardcopyOptions(), 1);
+            IGrHardCopy(" ");
+            draw_scene();
+            IGrHardCopy("S");
+            status = IGrInit("P");
+        } else {
+            IGrHardCopySelect(1, driver);
+            ASSERT_EQ(IGrHardCopy(file), 0);
+            draw_scene();
+            status = IGrHardCopy("S");
+            IGrInit(" ");
+        }
+        EXPECT_EQ(status, -1);
+        ASSERT_EQ(t::modal_log().size(), modals + (driver == HARDCOPY_PRINTER ? 2u : 1u));
+        const std::string text = t::modal_log().back().text;
+        EXPECT_NE(text.find("Read-Only"), std::string::npos) << text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_EQ(read_file(file), "kept");
+        ::chmod(file.c_str(), 0644);
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 4u);  // no temporary file left beside the targets
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "dialogs/print_tie_dialogs.h"
+
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+#include "library/display_flags.h"
+#include "reports/report.h"
+#include "reports/xyz_results.h"
+
+namespace {
+
+bool load(int dialog) {
+    InfoError(1);
+    WDialogLoad(dialog);
+    if (InfoError(1) != 0) return false;
+    WDialogSelect(dialog);
+    return true;
+}
+
+// Shows the current dialog modally; true when OK closed it (the close box
+// and Esc end it with exit button 0, which counts as Cancel).
+bool confirmed() {
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    return WInfoDialog(1) == 1;
+}
+
+struct PrintBox {
+    int field;
+    bool PRINTSELECT::*flag;
+};
+
+constexpr PrintBox kPrintBoxes[] = {
+    {1058, &PRINTSELECT::LGRAPHIC},    {1283, &PRINTSELECT::LSHOTPARMS},
+    {1051, &PRINTSELECT::LDATALIST},   {1285, &PRINTSELECT::LTITDEPTHS},
+    {1284, &PRINTSELECT::LTIDEPTHS},   {1280, &PRINTSELECT::LGRMTDEPTHS},
+    {1281, &PRINTSELECT::LGRMDEPTHS},
+};
+
+constexpr const char* kDistancePattern = "(1pf11.1)";
+constexpr const char* kCoordinatePattern = "(f11.1)";
+
+}  // namespace
+
+void PRINTDLG(int& status) {
+    status = -1;
+    if (!load(tv::kPrintSelectionDialog)) return;
+    PRINTSELECT& s = print_select;
+    for (const PrintBox& box : kPrintBoxes) WDIALOGPUTCHECKBOXL(box.field, s.*box.flag);
+    if (confirmed()) {
+        for (const PrintBox& box : kPrintBoxes) WDIALOGGETCHECKBOXL(box.field, s.*box.flag);
+        s.LANYTABLE = tv::any_table(s);
+        status = (s.LGRAPHIC || s.LANYTABLE) ? 0 : -1;
+    }
+    WDialogUnload();
+}
+
+void PTOXYZ(float& distance, float& easting, float& northing, float& direction, float& end_easting,
+            float& end_northing, int& status) {
+    const bool direction_mode = display_flags.IAngle == 1;
+    status = -1;
+    if (!load(direction_mode ? tv::kTieDirectionDialog : tv::kTieEndPointDialog)) return;
+    WDialogPutReal(1288, distance, kDistancePattern);
+    WDialogPutReal(1289, easting, kCoordinatePattern);
+    WDialogPutReal(1290, northing, kCoordinatePattern);
+    if (direction_mode) {
+        WDialogPutReal(1291, direction, kCoordinatePattern);
+    } else {
+        WDialogPutReal(1291, end_easting, kCoordinatePattern);
+        WDialogPutReal(1292, end_northing, kCoordinatePattern);
+    }
+    if (confirmed()) {
+        WDialogGetReal(1288, distance);
+        WDialogGetReal(1289, easting);
+        WDialogGetReal(1290, northing);
+        if (direction_mode) {
+            WDialogGetReal(1291, direction);
+        } else {
+            WDialogGetReal(1291, end_easting);
+            WDialogGetReal(1292, end_northing);
+        }
+        status = 0;
+    }
+    WDialogUnload();
+}
+
+namespace tv {
+
+void install_tie_point_dialog() {
+    set_tie_point_dialog([](int tie_mode, float& distance, float& easting, float& northing,
+                            float& direction, float& end_easting, float& end_northing) {
+        // The dialog reads the mode from the display flags, which the XYZ
+        // export's own dialog set; the mode handed over is the same value.
+        (void)tie_mode;
+        int status = -1;
+        PTOXYZ(distance, easting, northing, direction, end_easting, end_northing, status);
+        return status;
+    });
+}
+
+}  // namespace tv

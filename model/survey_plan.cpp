@@ -1,0 +1,165 @@
+#include "model/survey_plan.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "library/arrays.h"
+#include "library/interpolation.h"
+
+PLANPARMS plan_parms;
+
+namespace tv {
+
+namespace {
+
+constexpr float kClosure = 1.0e11f;
+constexpr float kNoMapCoordinate = 1.0e20f;
+
+float elevation_at(const LAYERMODEL& topo, float x) {
+    const int n = std::min({topo.NTOPO, static_cast<int>(topo.XTOPO.size()),
+                            static_cast<int>(topo.ZTOPO.size())});
+    if (n < 1) return 0.0f;
+    return TERPOL(topo.XTOPO.data(), topo.ZTOPO.data(), n, x);
+}
+
+}  // namespace
+
+void reset_plan_parms() { plan_parms = PLANPARMS{}; }
+
+int planned_shot_count(const PLANPARMS& p) {
+    long long count = 0;
+    if (p.LENDSHOTS) count += 2;
+    if (p.LFARSHOTS) count += 2LL * std::max(0, p.NFARPAIRS);
+    if (p.LINTSHOTS) count += std::max(0, p.NINTSHOTS);
+    return count > 2147483647LL ? 2147483647 : static_cast<int>(count);
+}
+
+std::vector<float> planned_shot_positions(const PLANPARMS& p) {
+    std::vector<float> x;
+    x.reserve(static_cast<std::size_t>(std::max(0, planned_shot_count(p))));
+    const float s = p.GEOSPPLAN;
+    const float n = static_cast<float>(p.NGEOPLAN);
+    const float length = n * s;
+    if (p.LENDSHOTS) {
+        const float f = p.LENDREPLACE ? 0.0f : 0.5f;
+        x.push_back((1.0f - f) * s);
+        x.push_back((n + f) * s);
+    }
+    if (p.LFARSHOTS)
+        for (int k = 1; k <= p.NFARPAIRS; ++k) {
+            const float d = static_cast<float>(k) * p.FARSPACE;
+            x.push_back(-d);
+            x.push_back(length + d);
+        }
+    if (p.LINTSHOTS) {
+        const float step = length / static_cast<float>(p.NINTSHOTS + 1);
+        float pos = -0.5f;
+        for (int j = 1; j <= p.NINTSHOTS; ++j) {
+            pos += step;
+            x.push_back(pos);
+        }
+    }
+    return x;
+}
+
+int flat_plan_topography(const PLANPARMS& p, LAYERMODEL& model) {
+    try {
+        const float s = p.GEOSPPLAN;
+        const float last = static_cast<float>(p.NGEOPLAN) * s;
+        std::vector<float> xt{s, last, kClosure, kClosure, -kClosure, -kClosure};
+        std::vector<float> zt{0.0f, 0.0f, 0.0f, -kClosure, -kClosure, 0.0f};
+        std::vector<float> east(6, kNoMapCoordinate);
+        std::vector<float> north(6, kNoMapCoordinate);
+        model.XTOPO.swap(xt);
+        model.ZTOPO.swap(zt);
+        model.XEAST.swap(east);
+        model.YNORTH.swap(north);
+        model.NTOPO = 2;
+        model.map_coordinates = false;
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& out) {
+    const int nshots = planned_shot_count(p);
+    const int n = p.NGEOPLAN;
+    if (nshots < 1 || n < 1) return -1;
+    try {
+        const std::vector<float> positions = planned_shot_positions(p);
+        const float s = p.GEOSPPLAN;
+        const float last = static_cast<float>(n) * s;
+
+        PICKFILE pf;
+        pf.PFNAME = std::string(kPlannedSpreadName);
+        pf.NSHOTS = nshots;
+        pf.NGEOMAX = n;
+        pf.GEOSPACE = s;
+        pf.XFIRST = s;
+        pf.XLAST = last;
+        pf.LSAVED = false;
+        pf.UNITS = out.UNITS;
+        int status = 0;
+        ALLOCPF(pf, nshots, status);
+        if (status != 0) return -1;
+        std::fill(pf.CALCFLAG.begin(), pf.CALCFLAG.end(), Logical{false});
+
+        std::vector<float> offsets(static_cast<std::size_t>(n));
+        std::vector<float> elevations(static_cast<std::size_t>(n));
+        for (int j = 1; j <= n; ++j) {
+            const float x = static_cast<float>(j) * s;
+            offsets[static_cast<std::size_t>(j - 1)] = x;
+            elevations[static_cast<std::size_t>(j - 1)] = elevation_at(topo, x);
+        }
+
+        for (int i = 1; i <= nshots; ++i) {
+            SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(i - 1)];
+            const float x = positions[static_cast<std::size_t>(i - 1)];
+            shot = SHOTTIMES{};
+            ALLOCSH(shot, n, status);
+            if (status != 0) return -1;
+            shot.NGEO = n;
+            shot.SHOTNO = i;
+            shot.SHOTX = x;
+            shot.SHOTXREC = x;
+            shot.GEOX1 = s;
+            shot.GEOXN = last;
+            shot.GEOMIN = s;
+            shot.GEOMAX = last;
+            shot.XLIM1 = s;
+            shot.XLIM2 = last;
+            shot.SHOTELEV = elevation_at(topo, x);
+            shot.SRFILE.clear();
+            std::copy(offsets.begin(), offsets.end(), shot.OFFSETS.begin());
+            std::copy(offsets.begin(), offsets.end(), shot.GEOLOCE.begin());
+            std::copy(offsets.begin(), offsets.end(), shot.GEOLOC.begin());
+            std::copy(elevations.begin(), elevations.end(), shot.GEOLOCZ.begin());
+            for (int j = 1; j <= n; ++j) shot.MapLoc[static_cast<std::size_t>(j - 1)] = j;
+            std::fill(shot.ILAYER.begin(), shot.ILAYER.end(), 0);
+            std::fill(shot.LMASK.begin(), shot.LMASK.end(), Logical{false});
+        }
+
+        // End shots standing on the first and last geophone take those out:
+        // shot 1 loses its first geophone, shot 2 its last.
+        if (p.LENDSHOTS && p.LENDREPLACE) {
+            SHOTTIMES& first = pf.SHOTS[0];
+            SHIFTF(first.OFFSETS.data(), n, -1);
+            SHIFTF(first.GEOLOCZ.data(), n, -1);
+            SHIFTI(first.MapLoc.data(), n, -1);
+            SHIFTF(first.GEOLOCE.data(), n, -1);
+            SHIFTF(first.GEOLOC.data(), n, -1);
+            first.NGEO = n - 1;
+            first.XLIM1 = 2.0f * s;
+            pf.SHOTS[1].NGEO = n - 1;
+        }
+        out = std::move(pf);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,61 @@
+#pragma once
+// The survey plan: a straight line of n evenly spaced geophones with end
+// shots, far-shot pairs and interior shots, and the spread built from it.
+//
+// The plan values live for the run (not in the settings file). Both planning
+// dialogs show and edit them; the spread measurement (GEOMINMAX) sets the
+// spacing to the smallest mean geophone interval it finds, and the GRM-file
+// reader sets the geophone count to the largest count of the shots it read.
+
+#include <string_view>
+
+#include "model/layer_model.h"
+#include "storage/pick_file.h"
+
+struct PLANPARMS {
+    int NGEOPLAN = 24;         // geophone count n
+    float GEOSPPLAN = 1.0f;    // geophone spacing s
+    bool LENDSHOTS = true;     // end shots
+    bool LENDREPLACE = true;   // end shots replace the first and last geophone
+    bool LFARSHOTS = true;     // far-shot pairs
+    int NFARPAIRS = 2;         // number of far-shot pairs p
+    float FARSPACE = 6.0f;     // far-pair spacing D
+    bool LINTSHOTS = true;     // interior shots
+    int NINTSHOTS = 3;         // number of interior shots m
+    bool LIMPTOPO = false;     // import the topography (else flat)
+};
+extern PLANPARMS plan_parms;
+
+namespace tv {
+
+inline constexpr std::string_view kPlannedSpreadName = "design *";
+inline constexpr std::string_view kNoShotsSelected = "No shots selected";
+
+// Back to the start values (tests).
+void reset_plan_parms();
+
+// The number of shots of the plan: 2 for end shots, 2 p for far shots, m for
+// interior shots, by the switches.
+int planned_shot_count(const PLANPARMS& plan);
+
+// The positions along the line of the plan's shots, in shot order: end shots
+// at (1 - f) s and (n + f) s (f 0 when they replace geophones, else 0.5), far
+// pairs left first at -k D and n s + k D, interior shots at j n s / (m + 1) -
+// 0.5, formed by repeated addition in single precision. Unsorted.
+std::vector<float> planned_shot_positions(const PLANPARMS& plan);
+
+// The flat topography of the plan into the model's topography fields: two
+// points at s and n s at elevation 0 with their four closing points, no map
+// coordinates (1.0e20 in all six places). Returns 0, or -1 when the arrays
+// could not be had (the model is then unchanged).
+int flat_plan_topography(const PLANPARMS& plan, LAYERMODEL& model);
+
+// Builds the planned spread with the elevations of the topography given (the
+// first NTOPO points of XTOPO and ZTOPO) into out, which is replaced whole
+// but for its length unit (UNITS), which the planned spread keeps.
+// Returns 0; -1 when no shot is planned or storage ran out (out is then
+// unchanged). Shows no message. Observed and synthetic times are present
+// and 0: the caller fills them.
+int build_planned_spread(const PLANPARMS& plan, const LAYERMODEL& topography, PICKFILE& out);
+
+}  // namespace tv

@@ -1,0 +1,470 @@
+// The main window's print, graphics export, file export and import commands
+// and the survey planning commands, driven through the real message loop.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/print_tie_dialogs.h"
+#include "dialogs/survey_plan_dialogs.h"
+#include "kit/kit.h"
+#include "formats/import_settings.h"
+#include "kit/testing.h"
+#include "library/display_flags.h"
+#include "model/survey_plan.h"
+#include "reports/report.h"
+#include "shell/labels.h"
+#include "shell/program.h"
+#include "tests/common/graphics_readers.h"
+#include "tests/shell/program_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+class ImportExportTest : public ProgramTest {
+protected:
+    std::string project;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        print_select = PRINTSELECT{};
+        reset_plan_parms();
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        if (!loop_state.finished) {
+            pick_file.LSAVED = true;
+            command(kExitCommand);
+        }
+        print_select = PRINTSELECT{};
+        reset_plan_parms();
+        tv::topography_columns = tv::TopographyColumns{};
+        ProgramTest::TearDown();
+    }
+    void start_loaded() {
+        project = write_full_project(work, "line.TVL");
+        ASSERT_EQ(start_program_with(project), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        ASSERT_TRUE(settle());
+    }
+    static void write_text(const std::string& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+};
+
+struct GraphicsCase {
+    int id;
+    const char* file;
+    int driver;
+    const char* title;
+};
+const GraphicsCase kGraphics[] = {
+    {40121, "view.dxf", HARDCOPY_DXF, "DXF graphics file"},
+    {40060, "view.cgm", HARDCOPY_CGM, "CGM graphics file"},
+    {40062, "view.wmf", HARDCOPY_WMF, "WMF graphics file"},
+};
+
+TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
+    start_loaded();
+    const std::vector<int> before = t::surface_pixels(0);
+    for (const GraphicsCase& c : kGraphics) {
+        SCOPED_TRACE(c.title);
+        const std::string path = work + "/" + c.file;
+        write_text(path, "old bytes");
+        const std::size_t logged = t::hardcopy_log().size();
+        t::answer_file(path);
+        t::answer_message_box(MB_RESULT_OK);  // replace the file
+        ASSERT_TRUE(command(c.id));
+        const t::ModalRequest& r = t::modal_log()[t::modal_log().size() - 2];
+        EXPECT_EQ(r.title, c.title);
+        EXPECT_EQ(r.flags, 47);
+        ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
+        const t::HardcopyOutput& out = t::hardcopy_log().back();
+        EXPECT_EQ(out.driver, c.driver);
+        ASSERT_EQ(out.pages.size(), 1u);
+        EXPECT_FALSE(out.pages[0].primitives.empty());
+        EXPECT_NE(file_text(path), "old bytes");
+        // The file reads back and holds the window's captions as text.
+        const std::string bytes = file_text(path);
+        std::vector<std::string> texts;
+        if (c.driver == HARDCOPY_DXF) {
+            Dxf dxf;
+            ASSERT_TRUE(read_dxf(bytes, dxf));
+            texts = dxf_texts(dxf);
+        } else if (c.driver == HARDCOPY_CGM) {
+            std::vector<CgmElement> elements;
+            ASSERT_TRUE(read_cgm(bytes, elements));
+            texts = cgm_texts(elements);
+        } else {
+            std::vector<WmfRecord> records;
+            ASSERT_TRUE(read_wmf(bytes, records));
+            texts = wmf_texts(bytes, records);
+        }
+        for (const char* caption : {"Travel Time (ms)", "Distance (", "line"})
+            EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                                   [&](const std::string& s) { return s.find(caption) != std::string::npos; }),
+                      texts.end())
+                << caption << " among " << ::testing::PrintToString(texts);
+        EXPECT_FALSE(t::hardcopy_open());
+        EXPECT_EQ(t::surface_pixels(0), before);
+        EXPECT_EQ(t::cursor_log().back(), 0);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+    // The toolbar's pop-up reaches the same command; a dismissed pop-up runs nothing.
+    ASSERT_TRUE(serve(MSG_MENU, 0, kExportDataButton, 120, 40));
+    t::FloatingMenu menu = t::floating_menu();
+    ASSERT_TRUE(menu.open);
+    EXPECT_EQ(menu.menu, 30003);
+    EXPECT_EQ(menu.x, 120);
+    EXPECT_EQ(menu.y, 40);
+    const std::size_t logged = t::hardcopy_log().size();
+    t::dismiss_floating_menu();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::hardcopy_log().size(), logged);
+    ASSERT_TRUE(serve(MSG_MENU, 0, kExportDataButton, 10, 20));
+    t::answer_file(work + "/popup.dxf");
+    ASSERT_TRUE(t::choose_floating_item(40121));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::hardcopy_log().size(), logged + 1);
+    EXPECT_TRUE(file_exists(work + "/popup.dxf"));
+    // Cancel in the file dialog writes nothing.
+    t::answer_cancel();
+    ASSERT_TRUE(command(40060));
+    EXPECT_EQ(t::hardcopy_log().size(), logged + 1);
+}
+
+TEST_F(ImportExportTest, AReadOnlyTargetIsRefusedWithOneMessageAndKeepsItsBytes) {
+    start_loaded();
+    const std::string folder = work + "/locked";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/view.dxf";
+    write_text(path, "precious");
+    ::chmod(path.c_str(), 0444);
+    ::chmod(folder.c_str(), 0555);
+    const std::size_t modals = t::modal_log().size();
+    t::answer_file(path);
+    t::answer_message_box(MB_RESULT_OK);  // replace it
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(40121));
+    EXPECT_EQ(t::modal_log().size(), modals + 3);  // the file dialog, its question, one message
+    const std::string message = last_message_text();
+    EXPECT_NE(message.find("Read-Only"), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_EQ(file_text(path), "precious");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    // A folder that does not exist: one message naming the file, nothing written.
+    const std::string nowhere = work + "/missing/view.cgm";
+    t::answer_file(nowhere);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(40060));
+    EXPECT_NE(last_message_text().find(nowhere), std::string::npos);
+    EXPECT_FALSE(file_exists(work + "/missing"));
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
+    start_loaded();
+    const std::vector<int> before = t::surface_pixels(0);
+    const std::string pdf = work + "/print.pdf";
+    // Cancel in the printer set-up: nothing printed, the cursor normal.
+    std::size_t logged = t::hardcopy_log().size();
+    t::answer_hardcopy_options(0);
+    ASSERT_TRUE(command(40012));
+    EXPECT_EQ(t::hardcopy_log().size(), logged);
+    EXPECT_EQ(t::window_cursor(0), 0);
+    // Cancel, or nothing ticked, in the selection: nothing printed, no message.
+    for (int button : {2, 1}) {
+        SCOPED_TRACE(button);
+        const std::size_t modals = t::modal_log().size();
+        t::answer_hardcopy_options(1, pdf);
+        t::answer_dialog(kPrintSelectionDialog, button);
+        ASSERT_TRUE(command(40012));
+        EXPECT_EQ(t::modal_log().size(), modals + 2);
+        EXPECT_EQ(t::hardcopy_log().size(), logged);
+        EXPECT_EQ(t::cursor_log().back(), 0);
+        EXPECT_FALSE(file_exists(pdf));
+    }
+    // Print Graphic alone: one page into the PDF file.
+    t::answer_hardcopy_options(1, pdf);
+    t::answer_dialog(kPrintSelectionDialog, 1, [] { t::click_button(kPrintSelectionDialog, 1058); });
+    ASSERT_TRUE(command(40012));
+    ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
+    EXPECT_EQ(t::hardcopy_log().back().pages.size(), 1u);
+    EXPECT_EQ(t::hardcopy_log().back().file, pdf);
+    ASSERT_TRUE(file_exists(pdf));
+    EXPECT_EQ(file_text(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(pdf_pages(file_text(pdf)), 1);
+    EXPECT_EQ(t::cursor_log().back(), 0);
+    EXPECT_EQ(t::surface_pixels(0), before);
+    // Every item: the tables follow the graphic on pages of their own.
+    logged = t::hardcopy_log().size();
+    t::answer_hardcopy_options(1, pdf);
+    t::answer_dialog(kPrintSelectionDialog, 1, [] {
+        for (int f : {1283, 1051, 1285, 1284, 1280, 1281}) t::click_button(kPrintSelectionDialog, f);
+    });
+    ASSERT_TRUE(command(40012));
+    ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
+    EXPECT_GT(t::hardcopy_log().back().pages.size(), 1u);
+    EXPECT_EQ(pdf_pages(file_text(pdf)), static_cast<int>(t::hardcopy_log().back().pages.size()));
+    EXPECT_EQ(t::surface_pixels(0), before);
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+TEST_F(ImportExportTest, FileExportsLeaveTheSavedFlagAndCancelsWriteNothing) {
+    start_loaded();
+    struct Case {
+        int id;
+        const char* file;
+    };
+    for (const Case& c : {Case{40112, "data.grm"}, Case{40063, "syn.grm"}}) {
+        SCOPED_TRACE(c.id);
+        const std::string path = work + "/" + c.file;
+        t::answer_file(path);
+        ASSERT_TRUE(command(c.id));
+        EXPECT_TRUE(file_exists(path));
+        EXPECT_TRUE(pick_file.LSAVED);
+        t::answer_cancel();
+        ASSERT_TRUE(command(c.id));
+    }
+    // The XYZ export: its own dialog's Cancel ends the command before any file.
+    const std::size_t modals = t::modal_log().size();
+    t::answer_dialog(169, 2);
+    ASSERT_TRUE(command(40006));
+    EXPECT_EQ(t::modal_log().size(), modals + 1);
+    // Tie mode 1: the tie dialog is asked through the hook and its values stay.
+    display_flags.IAngle = 1;
+    t::answer_dialog(169, 1, [] { WDialogPutRadioButton(1306); });
+    t::answer_dialog(kTieDirectionDialog, 1, [] {
+        WDialogPutReal(1288, 12.5f);
+        WDialogPutReal(1289, 1000.0f);
+        WDialogPutReal(1290, 2000.0f);
+        WDialogPutReal(1291, 30.0f);
+    });
+    t::answer_file(work + "/line.xyz");
+    ASSERT_TRUE(command(40006));
+    EXPECT_FLOAT_EQ(pick_file.TIEDIST, 12.5f);
+    EXPECT_FLOAT_EQ(pick_file.TIEAZIM, 30.0f);
+    EXPECT_TRUE(file_exists(work + "/line.xyz"));
+}
+
+TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
+    start_loaded();
+    const std::string surface = work + "/surface.txt";
+    write_text(surface, "0 50\n40 60\n");
+    auto columns = [] {
+        t::answer_dialog(167, 1, [] {
+            WDialogPutInteger(1240, 1);
+            WDialogPutInteger(1239, 2);
+        });
+    };
+    // Cancel changes nothing.
+    const std::vector<float> old_x = tv::layer_model.XTOPO;
+    t::answer_cancel();
+    ASSERT_TRUE(command(40093));
+    EXPECT_EQ(tv::layer_model.XTOPO, old_x);
+    EXPECT_TRUE(pick_file.LSAVED);
+    // Import replaces the surface, rescales and redraws.
+    t::answer_file(surface);
+    columns();
+    t::start_journal(0);
+    ASSERT_TRUE(command(40093));
+    EXPECT_FALSE(t::journal(0).empty());
+    t::stop_journal(0);
+    EXPECT_EQ(tv::layer_model.NTOPO, 2);
+    EXPECT_FLOAT_EQ(tv::layer_model.ZTOPO[1], 60.0f);
+    EXPECT_FALSE(pick_file.LSAVED);
+    // Append adds a point and draws nothing.
+    pick_file.LSAVED = true;
+    write_text(surface, "20 55\n");
+    t::answer_file(surface);
+    columns();
+    t::start_journal(0);
+    ASSERT_TRUE(command(40099));
+    EXPECT_TRUE(t::journal(0).empty());
+    t::stop_journal(0);
+    EXPECT_EQ(tv::layer_model.NTOPO, 3);
+    EXPECT_FALSE(pick_file.LSAVED);
+    // The import pop-up opens at the message's position with the import items.
+    ASSERT_TRUE(serve(MSG_MENU, 0, 40052, 300, 15));
+    const t::FloatingMenu menu = t::floating_menu();
+    EXPECT_EQ(menu.menu, 30015);
+    EXPECT_EQ(menu.x, 300);
+    EXPECT_EQ(menu.items, (std::vector<int>{40055, 40064, 40093, 40099, 40075}));
+    t::dismiss_floating_menu();
+    ASSERT_TRUE(settle());
+}
+
+// ---------------------------------------------------------------- survey planning
+
+class SurveyCommandTest : public ImportExportTest {
+protected:
+    // Dialog 207 with 48 geophones at 2 m, then 148 (2 layers) and 157
+    // (500 m/s over 2000 m/s at 10 m).
+    static void answer_planning(bool plan = true) {
+        if (plan)
+            t::answer_dialog(kSurveyPlanningDialog, 1, [] {
+                WDialogPutInteger(1343, 48);
+                WDialogPutReal(1213, 2.0f);
+            });
+        t::answer_dialog(148, 1, [] { WDialogPutInteger(1002, 2); });
+        t::answer_dialog(157, 1, [] {
+            WDialogPutReal(1217, 500.0f);
+            t::type_grid_cell(157, 1002, 1, 1, "2000");
+            t::type_grid_cell(157, 1004, 1, 1, "10");
+        });
+    }
+    static float first_arrival(float offset) {
+        const double x = std::fabs(static_cast<double>(offset));
+        const double direct = x / 500.0 * 1000.0;
+        const double refracted = x / 2000.0 * 1000.0 + 2.0 * 10.0 * std::sqrt(1.0 - 0.0625) / 500.0 * 1000.0;
+        return static_cast<float>(std::min(direct, refracted));
+    }
+};
+
+TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    answer_planning();
+    ASSERT_TRUE(command(40152));
+    ASSERT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.PFNAME, "design *");
+    ASSERT_EQ(pick_file.NSHOTS, 9);
+    EXPECT_EQ(pick_file.SHOTS[0].NGEO, 47);
+    EXPECT_EQ(pick_file.SHOTS[1].NGEO, 47);
+    for (const SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g)
+            EXPECT_NEAR(shot.TRTIMES[g], first_arrival(shot.OFFSETS[g] - shot.SHOTX), 0.01)
+                << "shot " << shot.SHOTNO << " geophone " << g + 1;
+    EXPECT_TRUE(pick_file.LASSIGNED);
+    EXPECT_FALSE(pick_file.LRECIP);
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(t::menu_item_state(0, 40069).checked);
+    EXPECT_EQ(t::window_title(0), "Kestrane Seismic Refraction Interpretation [design *]");
+    EXPECT_EQ(label_list.NLABELS, 0);
+    EXPECT_EQ(pick_file.NBH, 0);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    EXPECT_GE(tv::layer_model.NBOD, 1);
+
+    // The planned name makes Save ask for a file; the file reads back as saved.
+    const PICKFILE planned = pick_file;
+    const std::vector<float> zvrt = tv::layer_model.ZVRT;
+    const std::string file = work + "/design.TVL";
+    t::answer_file(file);
+    ASSERT_TRUE(command(40004));
+    ASSERT_TRUE(file_exists(file));
+    EXPECT_TRUE(pick_file.LSAVED);
+    t::answer_file(file);
+    ASSERT_TRUE(command(40002));
+    ASSERT_EQ(pick_file.NSHOTS, planned.NSHOTS);
+    for (int s = 0; s < planned.NSHOTS; ++s) {
+        EXPECT_EQ(pick_file.SHOTS[s].SHOTX, planned.SHOTS[s].SHOTX);
+        EXPECT_EQ(pick_file.SHOTS[s].NGEO, planned.SHOTS[s].NGEO);
+        // The file holds the NGEO geophones in use of each shot.
+        const auto head = [](const std::vector<float>& v, int n) {
+            return std::vector<float>(v.begin(), v.begin() + std::min<std::size_t>(v.size(), n));
+        };
+        const int n = planned.SHOTS[s].NGEO;
+        EXPECT_EQ(head(pick_file.SHOTS[s].OFFSETS, n), head(planned.SHOTS[s].OFFSETS, n));
+        EXPECT_EQ(head(pick_file.SHOTS[s].TRTIMES, n), head(planned.SHOTS[s].TRTIMES, n));
+        EXPECT_EQ(pick_file.SHOTS[s].XLIM1, planned.SHOTS[s].XLIM1);
+    }
+    EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
+}
+
+TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
+    start_loaded();
+    const PICKFILE pf_before = pick_file;
+    const int nbod = tv::layer_model.NBOD;
+    const std::vector<float> zvrt = tv::layer_model.ZVRT;
+    const std::string title = t::window_title(0);
+    pick_file.LSAVED = false;
+    const std::vector<int> pixels = t::surface_pixels(0);
+    struct Case {
+        const char* what;
+        int id;
+        std::function<void()> answers;
+    };
+    const std::vector<Case> cases = {
+        {"save question", 40152, [] { t::answer_dialog(186, 2); }},
+        {"planning dialog", 40152,
+         [] {
+             t::answer_dialog(186, 7);
+             t::answer_dialog(kSurveyPlanningDialog, 2);
+         }},
+        {"estimation dialog", 40152,
+         [] {
+             t::answer_dialog(186, 7);
+             t::answer_dialog(kSurveyPlanningDialog, 1);
+             t::answer_dialog(148, 2);
+         }},
+        {"layer dialog", 40153,
+         [] {
+             t::answer_dialog(186, 7);
+             t::answer_dialog(148, 1);
+             t::answer_dialog(157, 2);
+         }},
+        {"plan editor", 40167,
+         [] {
+             t::answer_dialog(186, 7);
+             t::answer_dialog(kEditSurveyPlanDialog, 2);
+         }},
+        {"save of a read-only project", 40152,
+         [this] {
+             ::chmod(project.c_str(), 0444);
+             t::answer_dialog(186, 6);
+             t::answer_message_box(MB_RESULT_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answers();
+        ASSERT_TRUE(command(c.id));
+        EXPECT_TRUE(loop_state.LLOADED);
+        EXPECT_EQ(pick_file.PFNAME, pf_before.PFNAME);
+        EXPECT_EQ(pick_file.NSHOTS, pf_before.NSHOTS);
+        EXPECT_EQ(pick_file.SHOTS[0].TRTIMES, pf_before.SHOTS[0].TRTIMES);
+        EXPECT_EQ(pick_file.NBH, pf_before.NBH);
+        EXPECT_EQ(tv::layer_model.NBOD, nbod);
+        EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
+        EXPECT_EQ(t::window_title(0), title);
+        EXPECT_EQ(t::surface_pixels(0), pixels);
+        EXPECT_FALSE(pick_file.LSAVED);
+    }
+    ::chmod(project.c_str(), 0644);
+}
+
+TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
+    start_loaded();
+    const LAYERMODEL before = tv::layer_model;
+    t::answer_dialog(kEditSurveyPlanDialog, 1);
+    ASSERT_TRUE(command(40167));
+    ASSERT_EQ(pick_file.NSHOTS, 9);
+    EXPECT_EQ(tv::layer_model.VBOD, before.VBOD);
+    EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
+    EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
+    EXPECT_EQ(tv::layer_model.FAULTPOS, before.FAULTPOS);
+    EXPECT_EQ(pick_file.NBH, 0);
+    EXPECT_FALSE(dd_section.LPRESENT);
+    for (const SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g) EXPECT_EQ(shot.TRTIMES[g], shot.SYNTIMES[g]);
+
+    // Without bodies the command refuses before anything changes.
+    tv::layer_model.NBOD = 0;
+    pick_file.LSAVED = true;
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(40167));
+    EXPECT_EQ(last_message_text(), "Model contains no layers");
+    EXPECT_EQ(pick_file.NSHOTS, 9);
+    tv::layer_model.NBOD = before.NBOD;
+}
+
+}  // namespace
+}  // namespace tv::test
