@@ -4,7 +4,10 @@
 #include "dialogs/grm_section_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/view_pair_dialog.h"
+#include "grm/autogrm.h"
+#include "grm/grm_parms.h"
 #include "grm/grm_services.h"
+#include "shell/calculate_commands.h"
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/menu_states.h"
@@ -61,6 +64,19 @@ void install_grm_services() {
     s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
     s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
     install_grm_parameter_dialogs();
+
+    // GRM Interpretation: the parameters confirmed first (no segment
+    // lengths are known before a run), then the GRM window with its own loop.
+    set_grm_entry([] {
+        std::string units = pick_file.UNITS;
+        units.resize(8, ' ');
+        int status = 0;
+        AUTOGRMPARMS(grm_parms, 10000, 0, 10000, 0, 10000, 0, units, status);
+        if (status != 0) return -1;
+        AUTOGRM(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES, DAXES, EAXES,
+                TTAXES, TVAXES, TRAXES, trace_parms, grm_parms);
+        return 0;
+    });
 }
 
 }  // namespace tv
