@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string_view>
+#include <vector>
+
+#include "library/clip.h"
+#include "library/display_flags.h"
+#include "library/graph_frame.h"
+#include "library/graph_series.h"
 #include "library/numeric.h"
+#include "library/plot_text.h"
+#include "library/plotter.h"
 #include "library/round_limits.h"
 #include "shotwindow/spectrum.h"
 
 float tv::nyquist = 0.0f;
+tv::ResponseCorners tv::response_corners{};
 
 namespace {
 
@@ -37,6 +47,25 @@ void frame(AXISREC& axes) {
 void tv::reset_filter_response_state() {
     state() = State{};
     nyquist = 0.0f;
+    response_corners = ResponseCorners{};
+}
+
+void tv::set_response_corners(float fn) {
+    const FilterSettings& s = filter_settings;
+    const float bands[2][4] = {{s.Freq1, s.Freq2, s.Freq3, s.Freq4}, {s.Freq5, s.Freq6, s.Freq7, s.Freq8}};
+    const int nbands = s.two_bands ? 2 : 1;
+    ResponseCorners& c = response_corners;
+    for (int b = 0; b < nbands; ++b) {
+        const float* f = bands[b];
+        const float xs[6] = {f[0], 0.5f * (f[0] + f[1]), f[1], f[2], 0.5f * (f[2] + f[3]), f[3]};
+        const float ys[6] = {kCornerGains[0], kCornerGains[1], kCornerGains[2],
+                             kCornerGains[2], kCornerGains[1], kCornerGains[0]};
+        for (int k = 0; k < 6; ++k) {
+            c.x[static_cast<std::size_t>(6 * b + k)] = xs[k] * fn;
+            c.y[static_cast<std::size_t>(6 * b + k)] = ys[k];
+        }
+    }
+    c.count = 6 * nbands;
 }
 
 int WAVELET(float* spike, float* response, int n, int m) {
@@ -102,4 +131,70 @@ void SCALE_WAVE(const float*, int n, AXISREC& axes) {
     frame(axes);
     axes.LBOTTOM = false;
     axes.LLEFT = false;
+}
+
+namespace {
+
+constexpr std::string_view kAmplitudeCaption = "Amplitude";
+constexpr std::string_view kFrequencyCaption = "Frequency (Hz)";
+
+}  // namespace
+
+void PLOTSPEC(const float* spectrum, int n, float dt, AXISREC& axes) {
+    axes.TICKMAX = 0.18f;
+    axes.LTICKMAX = true;
+    float h = 0.25f;
+    SET_COL(display_flags.KGRID);
+    PLOTXY(axes.XORIG, axes.YORIG, -3, axes);
+    GNGRID(axes);
+    PCLIP_OFF();
+    if (axes.LLEFT) {
+        const int nc = static_cast<int>(kAmplitudeCaption.size());
+        const float len = std::fabs(axes.YLEN) * static_cast<float>(axes.NY);
+        h = std::min(0.25f, len / (0.5f * static_cast<float>(nc)));
+        const float hy = std::min(len / (0.86f * static_cast<float>(nc)), h);
+        CENTSY(axes.EXTXMIN - 1.2f * hy, 0.5f * len, hy, kAmplitudeCaption, 90.0f, nc);
+    }
+    if (axes.LBOTTOM) {
+        const int nc = static_cast<int>(kFrequencyCaption.size());
+        CENTSY(0.5f * axes.XLEN * static_cast<float>(axes.NX), axes.EXTYMIN - 1.3f * h, h, kFrequencyCaption,
+               0.0f, nc);
+    }
+    FINDASX(axes);
+    FINDASY(axes);
+
+    const float adt = std::fabs(dt);
+    float fn = 1000.0f / (2.0f * adt);
+    if (!std::isfinite(fn)) fn = 0.0f;
+    tv::nyquist = fn;
+    if (n < 2 || !(adt > 0.0f) || !std::isfinite(adt)) return;
+
+    const float df = 1000.0f / (2.0f * adt * static_cast<float>(n - 1));
+    std::vector<float> freq(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) freq[static_cast<std::size_t>(i)] = static_cast<float>(i) * df;
+    SET_COL(display_flags.KSPEC);
+    PLOTXY(axes.XORIG, axes.YORIG, -3, axes);
+    GNPLOT(freq.data(), spectrum, n, false, axes);
+
+    if (dt < 0.0f) return;
+    SET_COL(display_flags.KTRAC);
+    tv::set_response_corners(fn);
+    tv::ResponseCorners& c = tv::response_corners;
+    GNPLOT(c.x.data(), c.y.data(), c.count, false, axes);
+    const int symbol = axes.ISYMB;
+    SET_SYMB(-1, axes);
+    GNPLOT(c.x.data(), c.y.data(), c.count, true, axes);
+    axes.ISYMB = symbol;
+}
+
+void PLOTWAVELET(const float* response, int n, AXISREC& axes) {
+    std::vector<float> x(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    SET_COL(display_flags.KGRID);
+    PLOTXY(axes.XORIG, axes.YORIG, -3, axes);
+    GNGRID(axes);
+    FINDASX(axes);
+    FINDASY(axes);
+    SET_COL(display_flags.KTRAC);
+    if (n > 0) GNPLOT(x.data(), response, n, false, axes);
 }
