@@ -12,6 +12,7 @@
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/picker_records.h"
 #include "shotwindow/pick_params.h"
+#include "dialogs/pick_parameter_dialogs.h"
 #include "tests/shell/shot_window_fixture.h"
 
 namespace {
@@ -261,6 +262,67 @@ TEST_F(ShotPickCommandsTest, WaveletWindowOpensClearsAndRemembersItsPlacement) {
     EXPECT_EQ(wavelet_window.height, 410);
     CLOSEWAVEWIND();
     EXPECT_EQ(wavelet_window.number, 0);
+}
+
+// Pick Parameters through its dialog: Repick Now on a page gives that
+// picker's picks (the wavelet page 5 samples later than Wavelet Pick) and
+// marks them unsaved; OK picks nothing; without traces the parameters still
+// change and the message says no picking was done.
+TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
+    TV_SHOT_WINDOW_OPEN();
+    reset_pick_parameters_page();
+    pick_wavelet.samples = {0.4f, 0.3f, -0.2f, -0.3f, 0.1f, 0.0f};
+    pick_wavelet.NW = 6;
+    pick_wavelet.selected = true;
+    pick_wavelet.DT = shot_record.DT;
+    const struct {
+        int page;
+        int command;
+        int shift;
+    } cases[] = {{kHatherlyPickPage, kHatherlyPickCommand, 0},
+                 {kSimplePickPage, kSimplePickCommand, 0},
+                 {kWaveletPickPage, kWaveletPickCommand, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(shot_command(c.command));
+        std::vector<int> expected = shot_record.IBPICK;
+        for (int& p : expected)
+            if (p > 0 || c.shift == 0) p += c.shift;
+        for (int& p : shot_record.IBPICK) p = 3;
+        shot_record.LPICKSAVED = true;
+        t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
+            ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, c.page));
+        });
+        ASSERT_TRUE(shot_command(kPickParametersCommand));
+        if (c.shift == 0) {
+            EXPECT_EQ(shot_record.IBPICK, expected);
+        } else {
+            for (int k = 1; k <= shot_record.NTRACE; ++k) {
+                if (expected[k - 1] > c.shift) {
+                    EXPECT_EQ(shot_record.IBPICK[k - 1], expected[k - 1]) << k;
+                }
+            }
+        }
+        EXPECT_FALSE(shot_record.LPICKSAVED);
+    }
+
+    const std::vector<int> before = shot_record.IBPICK;
+    t::answer_dialog(kPickParametersDialog, 1, [&] {
+        ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "5"));
+    });
+    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    EXPECT_EQ(shot_record.IBPICK, before);
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 5.0f);
+
+    int status = 0;
+    DEALLOCSR(shot_record, status);
+    t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
+        ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "7"));
+    });
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    EXPECT_EQ(last_message_text(), "Cannot pick without traces loaded");
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 7.0f);
 }
 
 }  // namespace
