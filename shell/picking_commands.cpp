@@ -1,13 +1,16 @@
-// The shot window's picking and processing commands. The magnified pick
-// window's commands act here; the others are not built yet.
+// The shot window's picking and processing commands: the Pick menu and the
+// magnified pick window's commands act here; the others are not built yet.
 
+#include "library/display_flags.h"
 #include "shell/commands.h"
 #include "shell/window_events.h"
+#include "shotwindow/pick_commands.h"
 
 namespace tv {
 
 void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
     if (from_shot_window() && shot_pick_window_command(shot_records(), id)) return;
+    if (window_open(child_windows.IWINSHOT) && shot_pick_command(shot_records(), id)) return;
     command_not_available();
 }
 

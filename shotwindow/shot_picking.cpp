@@ -9,6 +9,7 @@
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "library/rubber_band.h"
+#include "shotwindow/pick_commands.h"
 #include "shotwindow/guided_pick.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -308,7 +309,11 @@ void shot_window_mouse_event(ShotWindowRecords r, int type, const WinMessage& ms
         erase_zoom_box();
         if (w.drag_pick_window_saved) display_flags.LPickWin = w.saved_pick_window;
         w.drag_pick_window_saved = false;
-        if (display_flags.LZOOM) zoom_box_done(r, w.press_x, w.press_y, msg.x, msg.y);
+        if (display_flags.LZOOM) {
+            zoom_box_done(r, w.press_x, w.press_y, msg.x, msg.y);
+        } else if (w.wavelet_armed) {
+            wavelet_box_done(r, w.press_x, w.press_y, msg.x, msg.y);
+        }
         return;
     }
     if (w.drag_pick_window_saved) {

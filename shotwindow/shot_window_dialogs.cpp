@@ -74,4 +74,17 @@ void shot_mark_project_changed() {
 
 bool shot_main_assign_mode() { return table().assign_mode ? table().assign_mode() : false; }
 
+void shot_pick_parameters_dialog(PICKPARMS& parms, int& method, int& status) {
+    method = 0;
+    status = -1;
+    if (table().pick_parameters)
+        table().pick_parameters(parms.simple, parms.hatherly, parms.box, parms.wavelet, method,
+                                status);
+}
+
+void shot_guided_pick_dialog(float trace_length, int& status) {
+    status = -1;
+    if (table().guided_pick) table().guided_pick(trace_length, status);
+}
+
 }  // namespace tv

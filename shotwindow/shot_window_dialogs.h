@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "shotwindow/pick_params.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
 
@@ -44,6 +45,14 @@ struct ShotWindowDialogs {
     std::function<void()> mark_project_changed;
     // The main window is in its layer-assignment mode.
     std::function<bool()> assign_mode;
+
+    // The pickers' parameters: method 0 for OK, 1..4 for Repick Now on the
+    // page of that picker. The guided pick's settings for traces of
+    // trace_length ms.
+    std::function<void(SimplePickSet& simple, HatherlyPickSet& hatherly, BoxPickSet& box,
+                       WaveletPickSet& wavelet, int& method, int& status)>
+        pick_parameters;
+    std::function<void(float trace_length, int& status)> guided_pick;
 };
 
 // The installed table (empty members until the program installs them).
@@ -67,4 +76,6 @@ void shot_seg2_output_dialog(int& format, bool& msb_first, int& status);
 void shot_redraw_main_window();
 void shot_mark_project_changed();
 bool shot_main_assign_mode();
+void shot_pick_parameters_dialog(PICKPARMS& parms, int& method, int& status);
+void shot_guided_pick_dialog(float trace_length, int& status);
 }  // namespace tv

@@ -1,0 +1,162 @@
+#include "dialogs/pick_parameter_dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+#include "shotwindow/guided_pick.h"
+#include "shotwindow/pick_wavelet.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr const char* kFree = "(F)";
+
+int remembered_page = tv::kSimplePickPage;
+
+// A percentage field: the fraction shown times 100, read back times 0.01.
+void put_percent(int field, float fraction, const char* pattern) {
+    WDialogPutReal(field, fraction * 100.0f, pattern);
+}
+void get_percent(int field, float& fraction) {
+    float shown = fraction * 100.0f;
+    WDialogGetReal(field, shown);
+    fraction = shown * 0.01f;
+}
+
+void fill_pages(const tv::SimplePickSet& s, const tv::HatherlyPickSet& h, const tv::BoxPickSet& b,
+                const tv::WaveletPickSet& w) {
+    WDialogSelect(tv::kSimplePickPage);
+    put_percent(1025, s.min_increase, "(F7.2)");
+    put_percent(1026, s.spike_threshold, "(F7.2)");
+    WDialogPutReal(1027, s.pulse_width, kFree);
+    WDialogSelect(tv::kHatherlyPickPage);
+    put_percent(1028, h.noise, "(F7.4)");
+    WDialogSelect(tv::kBoxPickPage);
+    WDialogPutReal(1029, b.min_period, kFree);
+    WDialogPutReal(1030, b.max_period, kFree);
+    WDialogPutInteger(1033, b.period_steps);
+    WDialogPutInteger(1032, b.max_maxima);
+    WDIALOGPUTCHECKBOXL(1034, b.use_power);
+    WDIALOGPUTCHECKBOXL(1035, b.use_average);
+    WDialogPutReal(1038, b.pct_of_average, kFree);
+    WDialogPutReal(1031, b.pct_of_max, kFree);
+    WDialogPutReal(1039, b.tolerance, kFree);
+    WDialogPutInteger(1040, b.cycles_back);
+    WDialogSelect(tv::kWaveletPickPage);
+    put_percent(1059, w.amp_threshold, kFree);
+    put_percent(1060, w.later_factor, kFree);
+    put_percent(1061, w.sidelobe_tol, kFree);
+}
+
+void read_pages(tv::SimplePickSet& s, tv::HatherlyPickSet& h, tv::BoxPickSet& b,
+                tv::WaveletPickSet& w) {
+    WDialogSelect(tv::kSimplePickPage);
+    get_percent(1025, s.min_increase);
+    get_percent(1026, s.spike_threshold);
+    WDialogGetReal(1027, s.pulse_width);
+    WDialogSelect(tv::kHatherlyPickPage);
+    get_percent(1028, h.noise);
+    WDialogSelect(tv::kBoxPickPage);
+    WDialogGetReal(1029, b.min_period);
+    WDialogGetReal(1030, b.max_period);
+    WDialogGetInteger(1033, b.period_steps);
+    WDialogGetInteger(1032, b.max_maxima);
+    WDIALOGGETCHECKBOXL(1034, b.use_power);
+    WDIALOGGETCHECKBOXL(1035, b.use_average);
+    WDialogGetReal(1038, b.pct_of_average);
+    WDialogGetReal(1031, b.pct_of_max);
+    WDialogGetReal(1039, b.tolerance);
+    WDialogGetInteger(1040, b.cycles_back);
+    WDialogSelect(tv::kWaveletPickPage);
+    get_percent(1059, w.amp_threshold);
+    get_percent(1060, w.later_factor);
+    get_percent(1061, w.sidelobe_tol);
+}
+
+int method_of_page(int page) {
+    switch (page) {
+        case tv::kSimplePickPage: return 1;
+        case tv::kHatherlyPickPage: return 2;
+        case tv::kBoxPickPage: return 3;
+        case tv::kWaveletPickPage: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+namespace tv {
+int pick_parameters_page() { return remembered_page; }
+void reset_pick_parameters_page() { remembered_page = kSimplePickPage; }
+}  // namespace tv
+
+void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPickSet& box,
+            tv::WaveletPickSet& wavelet, int& method, int& status) {
+    method = 0;
+    status = -1;
+    WDialogLoad(tv::kPickParametersDialog);
+    fill_pages(simple, hatherly, box, wavelet);
+    WDialogSelect(tv::kPickParametersDialog);
+    WDialogSetTab(tv::kPickParametersTab, remembered_page);
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    const int button = WInfoDialog(1);
+    if (button == kOk || button == tv::kRepickNowButton) {
+        WDialogSelect(tv::kPickParametersDialog);
+        int page = remembered_page;
+        WDialogGetTab(tv::kPickParametersTab, page);
+        // Read into copies: the records change only as a whole.
+        tv::SimplePickSet s = simple;
+        tv::HatherlyPickSet h = hatherly;
+        tv::BoxPickSet b = box;
+        tv::WaveletPickSet w = wavelet;
+        read_pages(s, h, b, w);
+        simple = s;
+        hatherly = h;
+        box = b;
+        wavelet = w;
+        if (method_of_page(page) > 0) remembered_page = page;
+        status = 0;
+        if (button == tv::kRepickNowButton) method = method_of_page(page);
+    }
+    WDialogSelect(tv::kPickParametersDialog);
+    WDialogUnload();
+}
+
+void GUIDEDPICKDLG(float trace_length, int& status) {
+    status = -1;
+    WDialogLoad(tv::kGuidedPickDialog);
+    KSPUTREAL(1331, TBefore * trace_length);
+    KSPUTREAL(1332, TAfter * trace_length);
+    WDIALOGPUTCHECKBOXL(1333, LClearBreaks);
+    if (!tv::pick_wavelet.selected) {
+        if (IGuidePick >= 4) IGuidePick = 1;
+        WDialogFieldState(1330, FIELD_DISABLED);
+    } else {
+        WDialogFieldState(1330, FIELD_ENABLED);
+    }
+    const int button_field = IGuidePick < 2 ? 1327 : IGuidePick == 2 ? 1328 : IGuidePick == 3 ? 1329 : 1330;
+    WDialogPutRadioButton(button_field);
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    if (WInfoDialog(1) == kOk) {
+        float before = TBefore * trace_length;
+        float after = TAfter * trace_length;
+        WDialogGetReal(1331, before);
+        WDialogGetReal(1332, after);
+        // A trace length of 0 (no traces) has no fractions to give.
+        if (trace_length > 0.0f) {
+            const float b = before / trace_length;
+            const float a = after / trace_length;
+            if (std::isfinite(b)) TBefore = std::clamp(b, 0.0f, 1.0f);
+            if (std::isfinite(a)) TAfter = std::clamp(a, 0.0f, 1.0f);
+        }
+        WDIALOGGETCHECKBOXL(1333, LClearBreaks);
+        int index = 0;
+        WDialogGetRadioButton(1327, index);
+        if (index >= 1 && index <= 4) IGuidePick = index;
+        status = 0;
+    }
+    WDialogSelect(tv::kGuidedPickDialog);
+    WDialogUnload();
+}

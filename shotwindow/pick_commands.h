@@ -1,0 +1,76 @@
+#pragma once
+// The shot window's Pick menu: the four automatic pickers run over every
+// trace of the shown record, the selection of the picking wavelet with a
+// rubber box and its display, and the graph the wavelet is drawn on.
+
+#include "library/axis.h"
+#include "shotwindow/pick_wavelet.h"
+#include "shotwindow/shot_window.h"
+
+// The axes of the wavelet graph, set by SCALEWAVE at each selection.
+extern AXISREC WVAXES;
+
+// Fills the axes of the wavelet graph for n samples of interval dt (ms): x
+// 0..(n - 1) dt, y the samples' range, both rounded (LINNX), 8 by 6 plot
+// units at (1.25, 1.25), bottom and left axes numbered. With n <= 0 the
+// message kNoSamplesForScaling goes to the sink and the axes stay.
+void SCALEWAVE(const float* w, float dt, int n, AXISREC& axes);
+// Draws the wavelet graph into the selected window: white area, frame and
+// numbers, the time caption, and the curve with t summed sample by sample.
+// The caller starts the picture.
+void PLOTWAVE(const float* w, float dt, int n, AXISREC& axes);
+
+// The separate wavelet window: opens it (menu 30025, five-part status bar,
+// the run's remembered placement) or clears it when open; closes it,
+// remembering its placement when normal. No command reaches them.
+void WINDOWWV();
+void CLOSEWAVEWIND();
+
+namespace tv {
+
+inline constexpr int kSimplePickCommand = 40034;
+inline constexpr int kHatherlyPickCommand = 40126;
+inline constexpr int kBoxPickCommand = 40032;
+inline constexpr int kWaveletPickCommand = 40124;
+inline constexpr int kSelectWaveletCommand = 40028;
+inline constexpr int kViewWaveletCommand = 40129;
+inline constexpr int kWaveletMenu = 30025;
+inline constexpr int kPickParametersCommand = 40008;
+inline constexpr int kGuidedPickParametersCommand = 40148;
+inline constexpr const char* kCannotPickWithoutTraces = "Cannot pick without traces loaded";
+
+inline constexpr const char* kLoadTracesFirst = "PLEASE LOAD TRACES FIRST";
+inline constexpr const char* kLoadTracesFirstWavelet = "Please load traces first";
+inline constexpr const char* kWaveletWindowTitle = "Wavlet for Picking";
+inline constexpr const char* kSelectWaveletHelp =
+    "To select wavelet:\r\n\r\n"
+    "1. Hold left button and drag Mouse to place elastic box around wavelet to select.\r\n"
+    "2. Release mouse button to view selected wavelet.\r\n"
+    "3. Click mouse to return to shot display\r\n\r\n"
+    "Now you can use Wavelet Pick.";
+
+// The wavelet window's number (0 closed) and its remembered placement.
+struct WaveletWindow {
+    int number = 0;
+    int x = -1, y = -1, width = 400, height = 300, state = 1;
+};
+extern WaveletWindow wavelet_window;
+
+// The Pick menu's commands (the four pickers, Select and View Wavelet);
+// true when the identifier is one of them.
+bool shot_pick_command(ShotWindowRecords r, int id);
+
+// Pick Parameters (the pickers' sets, and Repick Now with the picker of the
+// page shown) and Guided Pick Parameters; true when the identifier is one of
+// them.
+bool shot_pick_parameter_command(ShotWindowRecords r, int id);
+
+// The release of the wavelet-selection box from press (x1, y1) to release
+// (x2, y2): ends the selection mode and, when the box cuts a wavelet, shows
+// it until the next message, which is consumed.
+void wavelet_box_done(ShotWindowRecords& r, int x1, int y1, int x2, int y2);
+
+// Everything the Pick menu keeps back to its start (for tests).
+void reset_pick_commands();
+
+}  // namespace tv

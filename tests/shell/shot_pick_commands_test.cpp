@@ -1,0 +1,328 @@
+// The shot window's Pick menu driven through the program's messages on a
+// field shot: the four pickers, the selection of the picking wavelet with a
+// rubber box, its display until the next message, and the wavelet window.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "library/display_flags.h"
+#include "shotwindow/pick_commands.h"
+#include "shotwindow/picker_records.h"
+#include "shotwindow/pick_params.h"
+#include "dialogs/pick_parameter_dialogs.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace {
+
+namespace t = tv::testing;
+using namespace tv;
+using tv::test::ShotWindowTest;
+
+class ShotPickCommandsTest : public ShotWindowTest {
+protected:
+    void SetUp() override {
+        ShotWindowTest::SetUp();
+        reset_pick_parms();
+        reset_pick_wavelet();
+        reset_pick_commands();
+    }
+    void TearDown() override {
+        CLOSEWAVEWIND();
+        reset_pick_wavelet();
+        reset_pick_commands();
+        ShotWindowTest::TearDown();
+    }
+
+    // The window position of trace k's axis value at time t (ms).
+    void trace_point(int k, float t, int& x, int& y) const {
+        const float u = trace_parms.LGEOPOS ? shot_record.GEOLOC[k - 1] : static_cast<float>(k);
+        point_of(u, t, x, y);
+    }
+    float pick_time(int k) const {
+        return shot_record.DELAY + static_cast<float>(shot_record.IBPICK[k - 1]) * shot_record.DT;
+    }
+
+    // Drags a box from (x1, y1) to (x2, y2); the release is served with
+    // `after` queued behind it (the message the wavelet display consumes).
+    void drag_box(int x1, int y1, int x2, int y2, int after_command) {
+        mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+        mouse(MSG_MOUSE_MOVE, 1, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
+        mouse(MSG_MOUSE_MOVE, 1, x2, y2, 1400);
+        ASSERT_TRUE(settle());
+        t::post_message(MSG_MOUSE_UP, shot_window(), 1, x2, y2, 1500);
+        if (after_command != 0) t::post_message(MSG_MENU, shot_window(), after_command, 0, 0, 1600);
+        ASSERT_TRUE(serve_message());
+    }
+};
+
+// Each picker from the menu gives the built loop's picks on every trace,
+// inside the trace or absent, and leaves the record's picks unsaved.
+TEST_F(ShotPickCommandsTest, EachPickerGivesItsLoopsPicksAndMarksThemUnsaved) {
+    TV_SHOT_WINDOW_OPEN();
+    struct Case {
+        int command;
+        PickOutcome (*loop)(SHOTREC&);
+    };
+    const Case cases[] = {
+        {kSimplePickCommand, [](SHOTREC& s) { return simple_pick_record(s, pick_parms.simple); }},
+        {kHatherlyPickCommand, [](SHOTREC& s) { return hatherly_pick_record(s, pick_parms.hatherly); }},
+        {kBoxPickCommand, [](SHOTREC& s) { return box_pick_record(s, pick_parms.box); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SHOTREC expected = shot_record;
+        ASSERT_EQ(c.loop(expected), PickOutcome::Done);
+        shot_record.LPICKSAVED = true;
+        shot_record.LPICKS = false;
+        ASSERT_TRUE(shot_command(c.command));
+        EXPECT_EQ(shot_record.IBPICK, expected.IBPICK);
+        EXPECT_TRUE(shot_record.LPICKS);
+        EXPECT_FALSE(shot_record.LPICKSAVED);
+        for (int k = 1; k <= shot_record.NTRACE; ++k) {
+            const int p = shot_record.IBPICK[k - 1];
+            EXPECT_TRUE(p <= 0 || p <= shot_record.NSAMP) << "trace " << k;
+        }
+    }
+}
+
+// Without traces the pickers say so and change nothing; the wavelet picker
+// also refuses without a wavelet.
+TEST_F(ShotPickCommandsTest, PickersRefuseWithoutTracesOrWavelet) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> before = shot_record.IBPICK;
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(kWaveletPickCommand);
+    EXPECT_EQ(last_message_text(), "Please select wavelet first");
+    EXPECT_EQ(shot_record.IBPICK, before);
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+
+    int status = 0;
+    DEALLOCSR(shot_record, status);
+    const bool lpicks = shot_record.LPICKS;
+    const bool saved = shot_record.LPICKSAVED;
+    const struct {
+        int command;
+        const char* text;
+    } cases[] = {{kSimplePickCommand, "PLEASE LOAD TRACES FIRST"},
+                 {kHatherlyPickCommand, "PLEASE LOAD TRACES FIRST"},
+                 {kBoxPickCommand, "PLEASE LOAD TRACES FIRST"},
+                 {kWaveletPickCommand, "Please load traces first"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(c.command));
+        EXPECT_EQ(last_message_text(), c.text);
+        EXPECT_EQ(shot_record.LPICKS, lpicks);
+        EXPECT_EQ(shot_record.LPICKSAVED, saved);
+    }
+}
+
+// Select Wavelet arms the box; its release cuts the wavelet the built cut
+// gives, shows it until the next message (a menu command then is not
+// carried out), and Wavelet Pick then gives its loop's picks.
+TEST_F(ShotPickCommandsTest, SelectWaveletBoxCutsShowsAndEnablesWaveletPick) {
+    TV_SHOT_WINDOW_OPEN();
+    display_flags.LZOOM = true;
+    display_flags.LPickWin = true;
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(shot_command(kSelectWaveletCommand));
+    // One text of 229 characters with CR LF line breaks (the message box
+    // shows each break as one line end).
+    const std::string help = kSelectWaveletHelp;
+    EXPECT_EQ(help.size(), 229u);
+    std::string shown = help;
+    for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, "\n");
+    EXPECT_EQ(last_message_text(), shown);
+    EXPECT_TRUE(tv::shot_window.wavelet_armed);
+    EXPECT_FALSE(display_flags.LZOOM);
+    EXPECT_FALSE(display_flags.LPickWin);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), kViewWaveletCommand).enabled);
+
+    // The box around the trace nearest the middle of the spread, from 2 ms
+    // before its pick to 18 ms after it.
+    const int k = (shot_record.NTRACE + 1) / 2;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    trace_point(k, pick_time(k) - 2.0f, x1, y1);
+    trace_point(k, pick_time(k) + 18.0f, x2, y2);
+    x1 -= 30;
+    x2 += 30;
+    PICKWAVELET expected;
+    ASSERT_EQ(select_picking_wavelet(shot_record, TRAXES, trace_parms, x1, y1, x2, y2, expected),
+              WaveletCut::Done);
+
+    const std::vector<int> before = shot_record.IBPICK;
+    drag_box(x1, y1, x2, y2, kSimplePickCommand);
+    EXPECT_EQ(t::pending_messages(), 0);
+    EXPECT_EQ(shot_record.IBPICK, before) << "the consumed command was carried out";
+    EXPECT_FALSE(tv::shot_window.wavelet_armed);
+    EXPECT_TRUE(display_flags.LZOOM);
+    EXPECT_FALSE(display_flags.LPickWin);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
+    ASSERT_TRUE(pick_wavelet.selected);
+    EXPECT_EQ(pick_wavelet.samples, expected.samples);
+    EXPECT_EQ(pick_wavelet.DT, shot_record.DT);
+    EXPECT_FLOAT_EQ(WVAXES.XORIG, 1.25f);
+    EXPECT_FLOAT_EQ(static_cast<float>(WVAXES.NX) * WVAXES.XLEN, 8.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(WVAXES.NY) * WVAXES.YLEN, 6.0f);
+
+    SHOTREC picked = shot_record;
+    ASSERT_EQ(wavelet_pick_record(picked, pick_parms.wavelet, pick_wavelet), PickOutcome::Done);
+    ASSERT_TRUE(shot_command(kWaveletPickCommand));
+    EXPECT_EQ(shot_record.IBPICK, picked.IBPICK);
+    EXPECT_FALSE(shot_record.LPICKSAVED);
+}
+
+// A box beyond the record's last sample has no samples: the message, and
+// the wavelet kept before stays with its flag.
+TEST_F(ShotPickCommandsTest, ABoxBeyondTheRecordKeepsTheWavelet) {
+    TV_SHOT_WINDOW_OPEN();
+    pick_wavelet.samples = {0.5f, 0.5f};
+    pick_wavelet.NW = 2;
+    pick_wavelet.selected = true;
+    pick_wavelet.DT = 1.0f;
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(kSelectWaveletCommand);
+    const float end = shot_record.DELAY + static_cast<float>(shot_record.NSAMP) * shot_record.DT;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    trace_point(3, end + 50.0f, x1, y1);
+    trace_point(3, end + 80.0f, x2, y2);
+    if (y2 > 10000 || y1 > 10000) GTEST_SKIP() << "the record fills the window";
+    t::answer_message_box(MB_RESULT_OK);
+    drag_box(x1 - 30, y1, x2 + 30, y2, 0);
+    EXPECT_EQ(last_message_text(), kNoSamplesForScaling);
+    EXPECT_EQ(pick_wavelet.samples, (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_TRUE(pick_wavelet.selected);
+    EXPECT_FALSE(tv::shot_window.wavelet_armed);
+}
+
+// View Wavelet: refused before a selection; afterwards it draws the wavelet
+// and consumes exactly one message.
+TEST_F(ShotPickCommandsTest, ViewWaveletNeedsAWaveletAndConsumesOneMessage) {
+    TV_SHOT_WINDOW_OPEN();
+    t::answer_message_box(MB_RESULT_OK);
+    shot_command(kViewWaveletCommand);
+    EXPECT_EQ(last_message_text(), "Please select wavelet first");
+
+    pick_wavelet.samples = {0.1f, 0.4f, -0.3f, 0.0f};
+    pick_wavelet.NW = 4;
+    pick_wavelet.selected = true;
+    pick_wavelet.DT = 0.5f;
+    SCALEWAVE(pick_wavelet.samples.data(), pick_wavelet.DT, pick_wavelet.NW, WVAXES);
+    const std::vector<int> before = shot_record.IBPICK;
+    ASSERT_TRUE(settle());
+    t::post_message(MSG_MENU, shot_window(), kViewWaveletCommand, 0, 0, 0);
+    t::post_message(MSG_MENU, shot_window(), kSimplePickCommand, 0, 0, 0);
+    t::post_message(MSG_KEY_DOWN, shot_window(), 'X', 0, 0, 0);
+    ASSERT_TRUE(serve_message());
+    EXPECT_EQ(t::pending_messages(), 1);
+    EXPECT_EQ(shot_record.IBPICK, before);
+}
+
+// The wavelet graph: x from 0 to (n - 1) dt, y over the samples, the area
+// 8 by 6 at (1.25, 1.25); no samples gives the message and keeps the axes.
+TEST_F(ShotPickCommandsTest, ScaleWaveSpansTheWaveletOrRefusesAnEmptyOne) {
+    const float w[] = {-2.0f, 1.0f, 3.5f, 0.0f, 0.5f};
+    AXISREC axes{};
+    SCALEWAVE(w, 2.0f, 5, axes);
+    EXPECT_LE(axes.XSTART, 0.0f);
+    EXPECT_GE(axes.XSTART + static_cast<float>(axes.NX) * axes.XSTEP, 8.0f);
+    EXPECT_LE(axes.YSTART, -2.0f);
+    EXPECT_GE(axes.YSTART + static_cast<float>(axes.NY) * axes.YSTEP, 3.5f);
+    EXPECT_FLOAT_EQ(axes.XORIG, 1.25f);
+    EXPECT_FLOAT_EQ(axes.YORIG, 1.25f);
+    EXPECT_TRUE(axes.LBOTTOM && axes.LLEFT && axes.LRIGHT);
+
+    const AXISREC kept = axes;
+    t::answer_message_box(MB_RESULT_OK);
+    SCALEWAVE(w, 2.0f, 0, axes);
+    EXPECT_EQ(last_message_text(), kNoSamplesForScaling);
+    EXPECT_EQ(axes.XSTART, kept.XSTART);
+    EXPECT_EQ(axes.NY, kept.NY);
+}
+
+// The wavelet window opens with its title and menu, clears when opened
+// again, and remembers a normal placement at its close.
+TEST_F(ShotPickCommandsTest, WaveletWindowOpensClearsAndRemembersItsPlacement) {
+    WINDOWWV();
+    const int number = wavelet_window.number;
+    ASSERT_GT(number, 0);
+    EXPECT_TRUE(window_open(number));
+    EXPECT_EQ(t::window_menu(number), kWaveletMenu);
+    WINDOWWV();
+    EXPECT_EQ(wavelet_window.number, number);
+    WindowSelect(number);
+    WindowSetPlacement(520, 410, 30, 40, 1);
+    CLOSEWAVEWIND();
+    EXPECT_EQ(wavelet_window.number, 0);
+    EXPECT_EQ(wavelet_window.width, 520);
+    EXPECT_EQ(wavelet_window.height, 410);
+    CLOSEWAVEWIND();
+    EXPECT_EQ(wavelet_window.number, 0);
+}
+
+// Pick Parameters through its dialog: Repick Now on a page gives that
+// picker's picks (the wavelet page 5 samples later than Wavelet Pick) and
+// marks them unsaved; OK picks nothing; without traces the parameters still
+// change and the message says no picking was done.
+TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
+    TV_SHOT_WINDOW_OPEN();
+    reset_pick_parameters_page();
+    pick_wavelet.samples = {0.4f, 0.3f, -0.2f, -0.3f, 0.1f, 0.0f};
+    pick_wavelet.NW = 6;
+    pick_wavelet.selected = true;
+    pick_wavelet.DT = shot_record.DT;
+    const struct {
+        int page;
+        int command;
+        int shift;
+    } cases[] = {{kHatherlyPickPage, kHatherlyPickCommand, 0},
+                 {kSimplePickPage, kSimplePickCommand, 0},
+                 {kWaveletPickPage, kWaveletPickCommand, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(shot_command(c.command));
+        std::vector<int> expected = shot_record.IBPICK;
+        for (int& p : expected)
+            if (p > 0 || c.shift == 0) p += c.shift;
+        for (int& p : shot_record.IBPICK) p = 3;
+        shot_record.LPICKSAVED = true;
+        t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
+            ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, c.page));
+        });
+        ASSERT_TRUE(shot_command(kPickParametersCommand));
+        if (c.shift == 0) {
+            EXPECT_EQ(shot_record.IBPICK, expected);
+        } else {
+            for (int k = 1; k <= shot_record.NTRACE; ++k) {
+                if (expected[k - 1] > c.shift) {
+                    EXPECT_EQ(shot_record.IBPICK[k - 1], expected[k - 1]) << k;
+                }
+            }
+        }
+        EXPECT_FALSE(shot_record.LPICKSAVED);
+    }
+
+    const std::vector<int> before = shot_record.IBPICK;
+    t::answer_dialog(kPickParametersDialog, 1, [&] {
+        ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "5"));
+    });
+    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    EXPECT_EQ(shot_record.IBPICK, before);
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 5.0f);
+
+    int status = 0;
+    DEALLOCSR(shot_record, status);
+    t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
+        ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "7"));
+    });
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    EXPECT_EQ(last_message_text(), "Cannot pick without traces loaded");
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 7.0f);
+}
+
+}  // namespace
