@@ -5,6 +5,7 @@
 #include "library/display_flags.h"
 #include "shell/commands.h"
 #include "shell/window_events.h"
+#include "shotwindow/processing_commands.h"
 #include "shotwindow/shot_headers.h"
 
 namespace tv {
@@ -21,6 +22,7 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
         shot_headers_command(shot_records());
         return;
     }
+    if (record_processing_command(shot_records(), id)) return;
     if (from_shot_window() && shot_edit_command(shot_records(), id)) return;
     command_not_available();
 }

@@ -1,6 +1,7 @@
 // The dialogs and services the shot-record window calls, installed at
 // start-up.
 
+#include "dialogs/pick_export_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_edit_dialogs.h"
@@ -47,6 +48,7 @@ void install_shot_window_hooks() {
     };
     d.mark_project_changed = [] { mark_project_changed(); };
     d.assign_mode = [] { return loop_state.LASSIGN; };
+    d.pick_export = [](int& status) { PICKEXPORTDLG(status); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
 }

@@ -44,6 +44,9 @@ struct ShotWindowDialogs {
     std::function<void()> mark_project_changed;
     // The main window is in its layer-assignment mode.
     std::function<bool()> assign_mode;
+
+    // The pick export's dead-trace options (on tv::pick_out_options).
+    std::function<void(int& status)> pick_export;
 };
 
 // The installed table (empty members until the program installs them).
@@ -67,4 +70,5 @@ void shot_seg2_output_dialog(int& format, bool& msb_first, int& status);
 void shot_redraw_main_window();
 void shot_mark_project_changed();
 bool shot_main_assign_mode();
+void shot_pick_export_dialog(int& status);
 }  // namespace tv
