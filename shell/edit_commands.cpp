@@ -6,6 +6,8 @@
 #include "shell/commands.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_commands.h"
+
+#include "shotwindow/processing_commands.h"
 #include "shotwindow/shot_headers.h"
 
 namespace tv {
@@ -23,6 +25,8 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
         return;
     }
     if (from_shot_window() && shot_pick_parameter_command(shot_records(), id)) return;
+
+    if (record_processing_command(shot_records(), id)) return;
     if (from_shot_window() && shot_edit_command(shot_records(), id)) return;
     command_not_available();
 }

@@ -1,10 +1,18 @@
-// The pick export commands.
+// The pick export commands: the picks of shot-record files exported into
+// one file, with the shown record's name offered for it.
 
 #include "shell/commands.h"
+#include "library/display_flags.h"
+#include "shell/program.h"
+#include "shotwindow/pick_export.h"
+#include "shotwindow/shot_window.h"
 
 namespace tv {
 
-// Not built yet: each command shows the notice and changes nothing.
-void handle_pick_export_command(int /*id*/, const GUIMESSAGE& /*msg*/) { command_not_available(); }
+void handle_pick_export_command(int id, const GUIMESSAGE& /*msg*/) {
+    if (id != kPickExportCommand) return;
+    const bool shown = window_open(child_windows.IWINSHOT) && shot_window.has_traces(shot_record);
+    pick_export_command(shown ? std::string_view(shot_record.SRNAME) : std::string_view());
+}
 
 }  // namespace tv

@@ -6,11 +6,15 @@
 #include "shell/window_events.h"
 #include "shotwindow/pick_commands.h"
 
+#include "shotwindow/processing_commands.h"
+
 namespace tv {
 
 void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
     if (from_shot_window() && shot_pick_window_command(shot_records(), id)) return;
     if (window_open(child_windows.IWINSHOT) && shot_pick_command(shot_records(), id)) return;
+
+    if (process_traces_command(shot_records(), id)) return;
     command_not_available();
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/commands.h"
 #include "shell/window_events.h"
+#include "shotwindow/processing_commands.h"
 
 namespace tv {
 
@@ -12,6 +13,7 @@ void handle_point_command(int id, const GUIMESSAGE& /*msg*/) {
         shot_file_command(shot_records(), id);
         return;
     }
+    if (shot && trace_popup_command(shot_records(), id)) return;
     command_not_available();
 }
 

@@ -2,6 +2,8 @@
 // start-up.
 
 #include "dialogs/pick_parameter_dialogs.h"
+
+#include "dialogs/pick_export_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_edit_dialogs.h"
@@ -53,6 +55,8 @@ void install_shot_window_hooks() {
         PARMPK(simple, hatherly, box, wavelet, method, status);
     };
     d.guided_pick = [](float trace_length, int& status) { GUIDEDPICKDLG(trace_length, status); };
+
+    d.pick_export = [](int& status) { PICKEXPORTDLG(status); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
 }

@@ -53,6 +53,9 @@ struct ShotWindowDialogs {
                        WaveletPickSet& wavelet, int& method, int& status)>
         pick_parameters;
     std::function<void(float trace_length, int& status)> guided_pick;
+
+    // The pick export's dead-trace options (on tv::pick_out_options).
+    std::function<void(int& status)> pick_export;
 };
 
 // The installed table (empty members until the program installs them).
@@ -78,4 +81,6 @@ void shot_mark_project_changed();
 bool shot_main_assign_mode();
 void shot_pick_parameters_dialog(PICKPARMS& parms, int& method, int& status);
 void shot_guided_pick_dialog(float trace_length, int& status);
+
+void shot_pick_export_dialog(int& status);
 }  // namespace tv

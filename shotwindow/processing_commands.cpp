@@ -1,0 +1,81 @@
+// The shot window's processing commands.
+
+#include "shotwindow/processing_commands.h"
+
+#include "library/display_flags.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "shotwindow/shot_window_events.h"
+#include "shotwindow/trace_plot.h"
+#include "shotwindow/trace_processing.h"
+
+namespace tv {
+
+bool process_traces_command(ShotWindowRecords r, int id) {
+    if (id != kDifferentiateCommand && id != kIntegrateCommand && id != kDetrendCommand &&
+        id != kRemoveDcCommand)
+        return false;
+    if (!shot_window.has_traces(r.record) || r.record.NSAMP <= 0) return true;
+    int status = 0;
+    switch (id) {
+        case kDifferentiateCommand:
+            status = differentiate_traces(r.record);
+            break;
+        case kIntegrateCommand:
+            integrate_traces(r.record);
+            break;
+        case kDetrendCommand:
+            status = detrend_traces(r.record);
+            break;
+        default:
+            remove_dc_level(r.record);
+            break;
+    }
+    // A record the operation left as it was (no derivative of a zero
+    // interval, no work array) needs no redraw.
+    if (status == 0) redraw_shot(r);
+    return true;
+}
+
+bool record_processing_command(ShotWindowRecords r, int id) {
+    if (id != kReversePolaritiesCommand && id != kShiftDataCommand) return false;
+    const bool from_window =
+        child_windows.IWINMSG != 0 && child_windows.IWINMSG == child_windows.IWINSHOT;
+    if (!from_window || !shot_window.has_traces(r.record)) return true;
+    if (id == kReversePolaritiesCommand)
+        reverse_polarities(r.record);
+    else
+        shift_data_to_picks(r.record, r.picks);
+    redraw_shot(r);
+    return true;
+}
+
+bool trace_popup_command(ShotWindowRecords r, int id) {
+    if (id != kKillTraceCommand && id != kFlipTraceCommand && id != kShotDelayCommand) return false;
+    const int trace = shot_window.popup_trace;
+    if (!shot_window.has_traces(r.record) || trace < 1 || trace > r.record.NTRACE) return true;
+    switch (id) {
+        case kKillTraceCommand:
+            // The marks are drawn in exclusive-or: drawn once they go, drawn
+            // again after the change they come back without this pick.
+            if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
+            PLOTPICKS(r.record, r.axes, r.parms);
+            kill_trace_pick(r.record, trace);
+            PLOTPICKS(r.record, r.axes, r.parms);
+            return true;
+        case kFlipTraceCommand:
+            flip_trace(r.record, trace);
+            redraw_shot(r);
+            return true;
+        default: {
+            float t = remembered_first_break();
+            int status = -1;
+            shot_real_dialog(kFirstBreakPrompt, t, status);
+            if (status != 0) return true;
+            set_delay_from_pick(r.record, trace, t);
+            redraw_shot(r);
+            return true;
+        }
+    }
+}
+
+}  // namespace tv

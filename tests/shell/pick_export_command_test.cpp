@@ -1,0 +1,217 @@
+// The pick export driven through the program's messages: field shots saved
+// as SEG-2 with picks, exported through the dead-trace dialog, the file
+// dialogs and the progress dialog.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/pick_export_dialogs.h"
+#include "formats/seg2.h"
+#include "formats/trace_file_ui.h"
+#include "shotwindow/pick_export.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace {
+
+namespace t = tv::testing;
+using namespace tv;
+using tv::test::ShotWindowTest;
+using tv::test::testdata_dir;
+using tv::test::testdata_path;
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "CR LF ends every line";
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string f(float v, int w, int d) { return IFmtWriteF(static_cast<double>(v), w, d); }
+
+class PickExportCommand : public ShotWindowTest {
+protected:
+    std::vector<std::string> shots;  // the SEG-2 files, in order
+    std::vector<SHOTREC> records;    // each as it reads back
+
+    void TearDown() override {
+        reset_trace_file_ui();
+        reset_pick_out_options();
+        for (SHOTREC& r : records) {
+            int s = 0;
+            DEALLOCSR(r, s);
+        }
+        ShotWindowTest::TearDown();
+    }
+
+    // The five field shots written as SEG-2 into a folder of the test: shot
+    // 1 picked on every trace, shot 2 without any pick, shot 3 picked on the
+    // odd traces, shots 4 and 5 on every trace.
+    bool make_shots() {
+        if (testdata_dir().empty()) return false;
+        const std::string folder = work + "/sg2";
+        std::filesystem::create_directories(folder);
+        for (int s = 1; s <= 5; ++s) {
+            const std::string name = "200" + std::to_string(s);
+            SHOTREC sr;
+            int record = 0, status = 0;
+            IMPORT(sr, testdata_path("field_example_01/data/" + name + ".dat"), record, status,
+                   false, false, false);
+            if (status != 0) return false;
+            for (int j = 1; j <= sr.NTRACE; ++j) {
+                int p = 100 + 10 * j;
+                if (s == 2 || (s == 3 && j % 2 == 0)) p = 0;
+                sr.IBPICK[j - 1] = p;
+            }
+            sr.LPICKS = s != 2;
+            const std::string path = folder + "/" + name + ".sg2";
+            if (SEG2OUT(sr, path, false, 1, false, false) != 0) return false;
+            int ignored = 0;
+            DEALLOCSR(sr, ignored);
+            SHOTREC back;
+            IMPORT(back, path, record, status, false, false, false);
+            if (status != 0) return false;
+            shots.push_back(path);
+            records.push_back(std::move(back));
+        }
+        return true;
+    }
+
+    // The lines SHOTOUT's block of record k should hold with the options.
+    std::vector<std::string> block_of(int k) const {
+        const SHOTREC& sr = records[static_cast<std::size_t>(k)];
+        std::vector<std::string> lines;
+        bool any = false;
+        for (int j = 1; j <= sr.NTRACE; ++j) any |= sr.IBPICK[j - 1] > 0;
+        if (!any) return lines;
+        lines.push_back(" SHOT:" + IFmtWriteI(sr.ISHOT, 5) + " LOCATION:" + f(sr.SHOTX, 8, 2) +
+                        " ELEVATION:" + f(sr.SHOTELEV, 8, 2) + " DEPTH:" + f(sr.SHOTDEPTH, 8, 2));
+        for (int j = 1; j <= sr.NTRACE; ++j) {
+            const float x = sr.GEOLOC[j - 1], z = sr.GEOELE[j - 1];
+            if (sr.IBPICK[j - 1] > 0)
+                lines.push_back(f(x, 13, 4) +
+                                f(static_cast<float>(sr.IBPICK[j - 1]) * sr.DT + sr.DELAY, 13, 4) +
+                                f(z, 13, 4));
+            else if (pick_out_options.dead_traces >= 2)
+                lines.push_back(f(x, 13, 4) + "     " + pick_out_options.dead_text + f(z, 13, 4));
+        }
+        lines.push_back(" ");
+        return lines;
+    }
+
+    // Runs the export of `files` into `out` with the dead-trace dialog's
+    // OK, its fields set by `fill`.
+    void run_export(const std::vector<std::string>& files, const std::string& out,
+                    std::function<void()> fill = {}, int boxes = 0) {
+        t::answer_dialog(kPickExportDialog, 1, std::move(fill));
+        t::answer_files(files);
+        t::answer_file(out);
+        for (int k = 0; k < boxes; ++k) t::answer_message_box(1);
+        ASSERT_TRUE(command(kPickExportCommand));
+    }
+};
+
+#define TV_PICK_EXPORT_SHOTS()                                                                 \
+    do {                                                                                      \
+        if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";      \
+        ASSERT_TRUE(make_shots());                                                            \
+    } while (0)
+
+TEST_F(PickExportCommand, OneBlockPerPickedShotAndAnUnreadableFileSkippedAndNamed) {
+    TV_PICK_EXPORT_SHOTS();
+    // A file that is gone by the time it is read.
+    const std::string bad = work + "/sg2/gone.sg2";
+    std::vector<std::string> files = shots;
+    files.insert(files.begin() + 2, bad);
+    const std::string out = work + "/LINE1.extra.GRM";
+    // The import's own message on the missing file, then the closing list
+    // of the files not exported.
+    run_export(files, out, {}, 2);
+    EXPECT_EQ(t::pending_responders(), 0);
+    // The requests: titles and filters as the user sees them.
+    const auto& log = t::modal_log();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[1].title, kPickExportInputTitle);
+    EXPECT_EQ(log[1].filter, kPickExportInputFilter);
+    EXPECT_EQ(log[2].title, kPickExportOutputTitle);
+    EXPECT_EQ(log[2].filter, kPickExportOutputFilter);
+    EXPECT_EQ(log[2].name, "") << "no record shown: nothing proposed";
+    EXPECT_EQ(log.back().text.rfind(kNotExported, 0), 0u);
+    EXPECT_NE(log.back().text.find("gone.sg2"), std::string::npos);
+
+    std::vector<std::string> want{"     LINE1   "};
+    for (int k = 0; k < 5; ++k)
+        for (const std::string& l : block_of(k)) want.push_back(l);
+    EXPECT_EQ(lines_of(out), want);
+    // Shot 2 has no pick: no block; shot 3 has only its odd traces.
+    EXPECT_TRUE(block_of(1).empty());
+    EXPECT_EQ(block_of(2).size(), static_cast<std::size_t>(records[2].NTRACE / 2 + 2));
+}
+
+TEST_F(PickExportCommand, DeadTracesAreWrittenWithTheirTextOnlyWhenChosen) {
+    TV_PICK_EXPORT_SHOTS();
+    const std::string out = work + "/dead.grm";
+    run_export({shots[2], shots[1]}, out, [] {
+        EXPECT_EQ(t::dialog_field(kPickExportDialog, kNoDeadTraces).value, 1);
+        EXPECT_EQ(t::dialog_field(kPickExportDialog, kDeadText).text, "    DEAD");
+        WDialogPutRadioButton(kDeadTraces);
+        WDialogPutString(kDeadText, "XX");
+    });
+    EXPECT_EQ(pick_out_options.dead_traces, 2);
+    EXPECT_EQ(pick_out_options.dead_text, "XX      ");
+    std::vector<std::string> want{"     dead    "};
+    for (const std::string& l : block_of(2)) want.push_back(l);
+    const std::vector<std::string> got = lines_of(out);
+    EXPECT_EQ(got, want);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[3].substr(13), "     XX      " + f(records[2].GEOELE[1], 13, 4));
+    // A shot whose traces are all unpicked adds nothing even so.
+    EXPECT_EQ(got.size(), 2u + static_cast<std::size_t>(records[2].NTRACE) + 1u);
+}
+
+TEST_F(PickExportCommand, CancelledQuestionsAndAnUnwritableTargetWriteNothing) {
+    TV_PICK_EXPORT_SHOTS();
+    // Cancel on the dead-trace dialog: no file is asked for.
+    t::answer_dialog(kPickExportDialog, 2);
+    command(kPickExportCommand);
+    EXPECT_EQ(t::modal_log().size(), 1u);
+    // Cancel on the input files, then on the output file.
+    t::answer_dialog(kPickExportDialog, 1);
+    t::answer_cancel();
+    command(kPickExportCommand);
+    t::answer_dialog(kPickExportDialog, 1);
+    t::answer_files(shots);
+    t::answer_cancel();
+    command(kPickExportCommand);
+    EXPECT_EQ(t::pending_responders(), 0);
+    // A folder that does not exist: the message, and no file.
+    const std::string out = work + "/missing/out.grm";
+    run_export(shots, out, {}, 1);
+    EXPECT_EQ(t::modal_log().back().text, std::string(kCannotOpenGrmFile) + out);
+    EXPECT_FALSE(file_exists(out));
+    EXPECT_EQ(t::pending_responders(), 0);
+}
+
+TEST_F(PickExportCommand, TheShownRecordsNameIsProposedUpToItsFirstFullStop) {
+    TV_SHOT_WINDOW_OPEN();
+    shot_record.SRNAME = "2001.first";
+    const std::size_t before = t::modal_log().size();
+    t::answer_dialog(kPickExportDialog, 1);
+    t::answer_files({data + "/2001.dat"});
+    t::answer_cancel();
+    command(kPickExportCommand);
+    ASSERT_EQ(t::modal_log().size(), before + 3u);
+    EXPECT_EQ(t::modal_log()[before + 2].name, "2001");
+}
+
+}  // namespace
