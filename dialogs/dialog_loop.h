@@ -15,4 +15,10 @@ namespace tv {
 void set_dialog_idle_hook(std::function<void(int dialog)> hook);
 // The next message for the loop of `dialog` (WMessage).
 void next_dialog_message(int dialog, int& type, WinMessage& msg);
+
+// Loads and selects a dialog; false (and nothing shown) when it cannot be had.
+bool load(int dialog);
+// Shows the current dialog modally; true when OK closed it (the close box
+// and Esc end it with exit button 0, which counts as Cancel).
+bool confirmed();
 }  // namespace tv

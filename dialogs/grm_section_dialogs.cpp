@@ -1,3 +1,4 @@
+#include "dialogs/dialog_loop.h"
 #include "dialogs/grm_section_dialogs.h"
 
 #include <algorithm>
@@ -24,18 +25,8 @@ using Index = std::size_t;
 
 constexpr float kNullLimit = 1.0e10f;
 
-bool load(int dialog) {
-    InfoError(1);
-    WDialogLoad(dialog);
-    if (InfoError(1) != 0) return false;
-    WDialogSelect(dialog);
-    return true;
-}
-
-bool confirmed() {
-    WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
-}
+using tv::confirmed;
+using tv::load;
 
 // Checks the button of a choice; a value outside the group checks none.
 void put_choice(int value, std::initializer_list<int> buttons) {

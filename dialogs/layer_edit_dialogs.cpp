@@ -1,3 +1,4 @@
+#include "dialogs/dialog_loop.h"
 #include "dialogs/layer_edit_dialogs.h"
 
 #include "kit/kit.h"
@@ -5,20 +6,8 @@
 
 namespace {
 
-// Loads the dialog; false (and nothing shown) when it cannot be had.
-bool load(int dialog) {
-    InfoError(1);
-    WDialogLoad(dialog);
-    if (InfoError(1) != 0) return false;
-    WDialogSelect(dialog);
-    return true;
-}
-
-// Shows the current dialog modally; true when it ended with OK.
-bool confirmed() {
-    WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
-}
+using tv::confirmed;
+using tv::load;
 
 // A layer field: the proposal (the number of layers when outside 1..count)
 // within the range 1..count.

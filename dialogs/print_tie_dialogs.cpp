@@ -1,3 +1,4 @@
+#include "dialogs/dialog_loop.h"
 #include "dialogs/print_tie_dialogs.h"
 
 #include "kit/kit.h"
@@ -8,20 +9,8 @@
 
 namespace {
 
-bool load(int dialog) {
-    InfoError(1);
-    WDialogLoad(dialog);
-    if (InfoError(1) != 0) return false;
-    WDialogSelect(dialog);
-    return true;
-}
-
-// Shows the current dialog modally; true when OK closed it (the close box
-// and Esc end it with exit button 0, which counts as Cancel).
-bool confirmed() {
-    WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
-}
+using tv::confirmed;
+using tv::load;
 
 struct PrintBox {
     int field;

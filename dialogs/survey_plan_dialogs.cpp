@@ -1,3 +1,4 @@
+#include "dialogs/dialog_loop.h"
 #include "dialogs/survey_plan_dialogs.h"
 
 #include <new>
@@ -13,18 +14,8 @@
 
 namespace {
 
-bool load(int dialog) {
-    InfoError(1);
-    WDialogLoad(dialog);
-    if (InfoError(1) != 0) return false;
-    WDialogSelect(dialog);
-    return true;
-}
-
-bool confirmed() {
-    WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
-}
+using tv::confirmed;
+using tv::load;
 
 // The shot fields both dialogs share.
 void put_shots(const PLANPARMS& p) {
