@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/trace_scene.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/plotter.h"
@@ -16,46 +17,12 @@
 
 namespace {
 
-constexpr int kTraces = 48;
-constexpr int kSamples = 16000;
+constexpr int kTraces = tv::bench::kSceneTraces;
+constexpr int kSamples = tv::bench::kSceneSamples;
 
-struct Quiet : tv::MessageSink {
-    void message(std::string_view) override {}
-};
-
-struct Scene {
-    SHOTREC sr;
-    AXISREC axes{};
-    TRPARMS tp{};
-    PICKFILE pf;
+struct Scene : tv::bench::TraceScene {
     std::vector<std::vector<float>> x, y;
     Scene() {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        WInitialise();
-        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 1200, 900, 0, "Shot");
-        sr.NSAMP = kSamples;
-        sr.NTRACE = kTraces;
-        sr.DT = 0.125f;
-        int status = 0;
-        ALLOCSR(sr, status);
-        float lo = 0.0f, hi = 0.0f;
-        for (int j = 1; j <= kTraces; ++j) {
-            for (int i = 1; i <= kSamples; ++i) {
-                const float s = static_cast<float>(i) / kSamples;
-                const float v = std::sin(i * 0.05f + j) * std::exp(-3 * s) * static_cast<float>(j);
-                sr.TRACES(i, j) = v;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-            sr.GEOLOC[j - 1] = 2.0f * static_cast<float>(j - 1);
-            sr.IBPICK[j - 1] = 400 + 20 * j;
-        }
-        sr.AMPMIN = lo;
-        sr.AMPMAX = hi;
-        Quiet quiet;
-        SCALETRACES(sr, axes, tp, false, quiet);
-        tp.LPLOTPICKS = true;
-        tp.LVARAREA = true;
         x.resize(kTraces);
         y.resize(kTraces);
         for (int t = 0; t < kTraces; ++t) {

@@ -62,12 +62,11 @@ void report_write_failure(const tv::TextLineWriter& out) {
     WINMSG(std::string(tv::kWriteErrorAtLine) + line_number_field(out.failed_line(), 8));
 }
 
-void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synthetic) {
-    std::string name;
-    if (tv::reports::choose_output_file(tv::kMavrelFilter, tv::kMavrelTitle, state.overwrite_answer, name) != 0) {
-        status = 1;
-        return;
-    }
+// Writes a MAVREL file: the head, then each shot through write_shot (which
+// may leave a shot out), then the safe finish. Status 0 written, -1 failed
+// (message shown).
+template <typename WriteShot>
+void write_shots(const std::string& name, const PICKFILE& pf, int& status, WriteShot write_shot) {
     tv::TextLineWriter out(name);
     if (!out.is_open()) {
         WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
@@ -77,18 +76,26 @@ void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synth
     write_head(out, pf);
     int line = out.lines();
     const int nshots = std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    for (int s = 1; s <= nshots; ++s) {
-        const SHOTTIMES& shot = pf.SHOTS[s - 1];
-        write_shot_head(out, model, s, shot);
-        const std::vector<float>& times = synthetic ? shot.SYNTIMES : shot.TRTIMES;
-        SHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line);
-    }
+    for (int s = 1; s <= nshots; ++s) write_shot(out, s, pf.SHOTS[s - 1], line);
     if (out.finish() != 0) {
         report_write_failure(out);
         status = -1;
         return;
     }
     status = 0;
+}
+
+void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synthetic) {
+    std::string name;
+    if (tv::reports::choose_output_file(tv::kMavrelFilter, tv::kMavrelTitle, state.overwrite_answer, name) != 0) {
+        status = 1;
+        return;
+    }
+    write_shots(name, pf, status, [&](tv::TextLineWriter& out, int s, const SHOTTIMES& shot, int& line) {
+        write_shot_head(out, model, s, shot);
+        const std::vector<float>& times = synthetic ? shot.SYNTIMES : shot.TRTIMES;
+        SHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line);
+    });
 }
 
 // ---------------------------------------------------------------- reading
@@ -592,26 +599,10 @@ void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         status = -1;
         return;
     }
-    tv::TextLineWriter out(name);
-    if (!out.is_open()) {
-        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
-        status = -1;
-        return;
-    }
-    write_head(out, pf);
-    int line = out.lines();
-    const int nshots = std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    for (int s = 1; s <= nshots; ++s) {
-        const SHOTTIMES& shot = pf.SHOTS[s - 1];
-        if (shot.LSHOTMASK) continue;
+    write_shots(name, pf, status, [&](tv::TextLineWriter& out, int s, const SHOTTIMES& shot, int& line) {
+        if (shot.LSHOTMASK) return;
         write_shot_head(out, model, s, shot);
         TRIMSHTOUT(out, model, shot.OFFSETS.data(), shot.TRTIMES.data(), rows_of(shot, shot.TRTIMES), line,
                    before, after);
-    }
-    if (out.finish() != 0) {
-        report_write_failure(out);
-        status = -1;
-        return;
-    }
-    status = 0;
+    });
 }
