@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -376,12 +377,17 @@ void SEGYHI(int handle, SegyBinaryHeader& binary, SHOTREC& sr, bool trace_header
             status = -1;
             return;
         }
-        if (valid_format(get_s16(binary.data(), 25, false))) {
+        const int little = get_s16(binary.data(), 25, false);
+        if (valid_format(little)) {
             big_endian = false;
         } else {
             const int swapped = get_s16(binary.data(), 25, true);
             if (!valid_format(swapped)) {
-                message(std::string(kInvalidFormat) + iw(swapped, 5));
+                // Neither byte order gives a known code. The file's own
+                // order is the one that reads the code as a small number
+                // (a file saying 6 in either order is shown 6, not 1536).
+                const int shown = std::abs(little) <= std::abs(swapped) ? little : swapped;
+                message(std::string(kInvalidFormat) + iw(shown, 5));
                 status = -1;
                 return;
             }

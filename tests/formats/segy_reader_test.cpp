@@ -370,6 +370,28 @@ TEST_F(SegyReader, RefusesUnusableCountsAndStartBytes) {
     }
 }
 
+TEST_F(SegyReader, UnknownFormatCodeIsShownInTheFilesOwnByteOrder) {
+    const struct {
+        int code;
+        bool big;
+        const char* shown;
+    } cases[] = {
+        {6, false, "    6"}, {6, true, "    6"}, {8, false, "    8"},
+        {8, true, "    8"}, {0, false, "    0"}, {-3, true, "   -3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << (c.big ? " big" : " little"));
+        SegyBuilder f(1, c.big, 6, 3);
+        f.bin16(25, c.code);
+        SHOTREC sr;
+        messages.clear();
+        EXPECT_EQ(read(sr, f.write()), -1);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), std::string("INVALID DATA SAMPLE FORMAT CODE: ") + c.shown);
+        EXPECT_FALSE(sr.LARRAYS);
+    }
+}
+
 TEST_F(SegyReader, RefusesStartBytesOutsideTheHeaders) {
     struct Bytes {
         int trace, binary;
