@@ -224,6 +224,44 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
     }
 }
 
+// A settings file with a value that cannot be read, and a project named on
+// the command line that is not there: one message each, then the empty main
+// window, ready for work.
+TEST_F(ProgramTest, DamagedSettingsOrAMissingProjectCostOneMessageAndStartEmpty) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> settings;
+        const char* argument;  // in the working folder; "" for none
+        const char* message;   // how the message starts
+    };
+    std::vector<std::string> damaged = windows_section(10, 20, 800, 600, 1);
+    damaged[2] = "Dialog Y=  1O5";  // a letter O for a zero
+    const Case cases[] = {
+        {"damaged settings", damaged, "", "Read error IN Tarnoval.INI"},
+        {"missing project", {"[Flags]", "LFeet=F", " "}, "gone.TVL", "CANNOT FIND FILE: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        write_settings(c.settings);
+        tv::testing::answer_message_box(MB_RESULT_OK);
+        const std::string argument = *c.argument ? work + "/" + c.argument : "";
+        ASSERT_EQ(start_program_with(argument), 0);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(tv::testing::pending_responders(), 0);
+        EXPECT_EQ(modal_count(ModalRequest::Kind::MessageBox), 1);
+        EXPECT_EQ(last_message_text().rfind(c.message, 0), 0u) << last_message_text();
+        EXPECT_FALSE(loop_state.LLOADED);
+        EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
+        EXPECT_TRUE(pick_file.PFNAME.empty());
+        EXPECT_TRUE(tv::testing::menu_item_state(0, 40055).enabled);  // Create Spread
+        EXPECT_FALSE(tv::testing::menu_item_state(0, 40004).enabled);  // Save
+        EXPECT_FALSE(command(40007));
+        EXPECT_TRUE(file_exists(settings_path()));
+    }
+}
+
 TEST_F(ProgramTest, ProjectArgumentIsTestedWithoutCaseAndLoadedAsGiven) {
     fs::create_directories(work + "/Mixed");
     const std::string mixed = write_full_project(work + "/Mixed", "Line7.tvl", "Line7");
