@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 struct AXISREC;
@@ -15,6 +16,9 @@ struct LAYERMODEL;
 struct PICKFILE;
 struct SHOTREC;
 struct TRPARMS;
+namespace tv {
+struct GrmRunStats;
+}
 
 namespace tv {
 
@@ -69,6 +73,11 @@ struct GrmServices {
     // ---- the dialogs
     // The GRM parameters: status 0 OK, -1 Cancel.
     std::function<void(GRMPARMS& parms, int& status)> AUTOGRMPARMS;
+    // The fit statistics after the first pass: cancel or revise set by the
+    // user's answer (Revise has shown the parameter dialog).
+    std::function<void(GRMPARMS& parms, const tv::GrmRunStats& stats, const std::string& units, bool& cancel,
+                       bool& revise)>
+        FITDIALOG;
     // View Properties of the pair window; `redraw` redraws the pair window.
     std::function<void(AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& redraw, int& status)>
         VIEWDLGPAIR;

@@ -1,0 +1,348 @@
+#include "grm/autogrm.h"
+
+#include <cmath>
+#include <new>
+
+#include "grm/child_windows.h"
+#include "grm/composite_section.h"
+#include "grm/grm_redraw.h"
+#include "grm/grm_services.h"
+#include "grm/grm_state.h"
+#include "grm/grm_window.h"
+#include "grm/interpretation.h"
+#include "grm/section_axes.h"
+#include "grm/travel_time_axes.h"
+#include "kit/kit.h"
+#include "library/display_flags.h"
+#include "library/graph_axis_copy.h"
+#include "library/graph_series.h"
+#include "library/message_box.h"
+
+void INITSEGRECS(AXISREC* panels, int n, float ylen, float xlen) {
+    for (int k = 0; k < n; ++k) {
+        AXISREC& a = panels[k];
+        a.XCLIP2 = xlen;
+        a.YCLIP2 = ylen;
+        if (a.NX > 0) a.XLEN = xlen / static_cast<float>(a.NX);
+        if (a.NY > 0) a.YLEN = ylen / static_cast<float>(a.NY);
+        a.XCLIP1 = 0.0f;
+        a.XORIG = 1.25f;
+        a.YORIG = 1.25f;
+    }
+    if (n < 1) return;
+    if (n < 2) {
+        panels[0].LBOTTOM = panels[0].LLEFT = panels[0].LRIGHT = true;
+        return;
+    }
+    AXISREC& b = panels[1];
+    b.YSTART += static_cast<float>(b.NY) * std::fabs(b.YSTEP);
+    b.YSTEP = -std::fabs(b.YSTEP);
+    b.LBOTTOM = false;
+    b.LLEFT = true;
+    b.LRIGHT = false;
+    panels[0].LBOTTOM = true;
+    panels[0].LLEFT = false;
+    panels[0].LRIGHT = true;
+}
+
+namespace tv {
+
+namespace {
+
+void per_division(AXISREC& a) {
+    if (a.NX > 0) a.XLEN = a.XCLIP2 / static_cast<float>(a.NX);
+    if (a.NY > 0) a.YLEN = a.YCLIP2 / static_cast<float>(a.NY);
+}
+
+}  // namespace
+
+void layout_grm_axes(const PICKFILE& pf, const TDRESULTS& results, const LAYERMODEL& model,
+                     const AXISREC& pairaxes, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes,
+                     AXISREC& eaxes, AXISREC& ttaxes, AXISREC& tvaxes) {
+    tdaxes[0] = tdaxes[1] = pairaxes;
+    SCALE_RX(ttaxes, pf);
+    INITSEGRECS(&ttaxes, 1, 3.0f, 8.0f);
+    ttaxes.YORIG = 4.25f;
+    ttaxes.LBOTTOM = false;
+    COPYXAXIS(tdaxes[0], ttaxes);
+    SCALE_TDY(tdaxes[0], results);
+    for (AXISREC& a : tdaxes) {
+        a.XCLIP2 = 8.0f;
+        a.YCLIP2 = 3.0f;
+    }
+    tvaxes = daxes = eaxes = ttaxes;
+    tvaxes.YCLIP2 = 3.0f;
+    SCALE_TDV(tvaxes, results);
+    SCALE_DY(daxes, results);
+    SCALE_ZY(eaxes, results, model);
+    for (AXISREC* a : {&tdaxes[0], &tdaxes[1], &daxes, &eaxes}) {
+        per_division(*a);
+        a->XORIG = 1.25f;
+        a->YORIG = 1.25f;
+        a->XCLIP1 = 0.0f;
+        a->LBOTTOM = a->LLEFT = a->LRIGHT = true;
+    }
+    if (tvaxes.NY > 0) tvaxes.YLEN = tvaxes.YCLIP2 / static_cast<float>(tvaxes.NY);
+    tvaxes.XORIG = 1.25f;
+    tvaxes.YORIG = 4.25f;
+    tvaxes.LBOTTOM = false;
+}
+
+namespace {
+
+// The GRM window's side of a run: the review graphs and their wait, the
+// dialogs and the messages.
+class WindowMonitor : public GrmRunMonitor {
+public:
+    WindowMonitor(GrmState& st, const GRMPARMS& p, const LAYERMODEL& m, std::array<AXISREC, 2>& td)
+        : st_(st), p_(p), m_(m), td_(td) {}
+
+    ReviewEvent review(const ReviewSegment& seg) override {
+        const GrmServices& sv = grm_services();
+        // The two panels take the pair graph's distance axis.
+        td_[0] = td_[1] = st_.PAIRAXES;
+        if (sv.SCALESHOT) {
+            sv.SCALESHOT(td_[0], st_.ANALFILE, 1);
+            sv.SCALESHOT(td_[1], st_.ANALFILE, 2);
+        }
+        COPYXAXIS(td_[0], st_.PAIRAXES);
+        COPYXAXIS(td_[1], st_.PAIRAXES);
+        INITSEGRECS(td_.data(), 2, 3.0f, 8.0f);
+        st_.PAIRAXES.LBOTTOM = false;
+        WindowSelect(0);
+        WindowClear();
+        int status = 0;
+        if (sv.PLTTVX) sv.PLTTVX(st_.PAIRAXES, st_.TMPPF1, status);
+        if (sv.PLOTVELANAL) sv.PLOTVELANAL(td_, st_.ANALFILE, m_, status);
+        WindowOutReal(2300, 5000, seg.velocity, "(F8.1)");
+        WindowOutReal(2300, 5300, seg.e, "(F8.3)");
+        const float x1 = st_.GRMX[0];
+        const float xn = st_.GRMX[static_cast<std::size_t>(seg.npts - 1)];
+        GN_MOVE(x1, seg.a + seg.b * x1, td_[0]);
+        GN_DRAW(xn, seg.a + seg.b * xn, td_[0]);
+        if (!p_.LWAIT && p_.PLOTTIME > 0.0f)
+            WMessageTimer(static_cast<int>(std::lround(p_.PLOTTIME)), 1);
+        WMessageEnable(MSG_KEY_DOWN, 1);
+        for (;;) {
+            int type = 0;
+            WinMessage msg;
+            WMessage(type, msg);
+            switch (type) {
+            case MSG_MOUSE_MOVE:
+            case MSG_MOUSE_UP:
+                continue;  // pointer movement confirms nothing
+            case MSG_KEY_DOWN:
+                if (msg.value1 == KEY_ESCAPE) return ReviewEvent::Escape;
+                if (msg.value1 == KEY_END) return ReviewEvent::End;
+                return ReviewEvent::Next;
+            case MSG_MENU:
+                return msg.value1 == 1 ? ReviewEvent::Close : ReviewEvent::Next;
+            case MSG_CLOSE_REQUEST:
+                if (msg.win == st_.GRMWINDOW) return ReviewEvent::Close;
+                continue;  // other windows stay open during the review
+            default:
+                return ReviewEvent::Next;
+            }
+        }
+    }
+
+    FitAnswer fit_dialog(GRMPARMS& parms, const GrmRunStats& stats, const std::string& units) override {
+        const GrmServices& sv = grm_services();
+        bool cancel = true, revise = false;
+        if (sv.FITDIALOG) sv.FITDIALOG(parms, stats, units, cancel, revise);
+        if (cancel) return FitAnswer::Cancel;
+        return revise ? FitAnswer::Revise : FitAnswer::Ok;
+    }
+
+    void message(std::string_view text) override { WINMSG(text); }
+
+    bool proceed(std::string_view text) override { return grm_proceed(text) == 0; }
+
+    int composite(const TDRESULTS& results, int nlayers, DDSECTION& averaged,
+                  std::vector<float>& xyopt) override {
+        int status = 0;
+        AVERAGEGRM(results, nlayers, averaged, xyopt, status);
+        return status;
+    }
+
+    void busy(bool on) override { WCursorShape(on ? 1 : 0); }
+
+private:
+    GrmState& st_;
+    const GRMPARMS& p_;
+    const LAYERMODEL& m_;
+    std::array<AXISREC, 2>& td_;
+};
+
+// Closes every window of the family that is open.
+void close_family() {
+    CLOSEWINDOWXY();
+    CLOSEWINDOWPAIR();
+    CLOSEPORTIONWIND();
+    const GrmServices& sv = grm_services();
+    if (child_windows.IWINSHOT > 0 && sv.CLOSESHOTWIND) sv.CLOSESHOTWIND();
+    WindowSelect(0);
+}
+
+void restore_display(GrmState& st) {
+    WMessageEnable(MSG_MOUSE_MOVE, 1);
+    display_flags.LVLabels = st.saved_LVLabels;
+    WindowStatusBarParts(5, kMainStatusParts);
+}
+
+void common_exit(GrmState& st, PICKFILE& pf) {
+    close_family();
+    int status = 0;
+    DEALLOCPF(st.PORTIONPF, status);
+    restore_display(st);
+    if (st.GRMDISPLAY >= 4 && st.GRMDISPLAY <= 6) display_flags.IModelDisplay = st.GRMDISPLAY;
+    release_grm_work_arrays(st);
+    (void)pf;
+}
+
+void after_run(GrmState& st, GrmRecords& r) {
+    layout_grm_axes(*r.pf, *r.results, *r.model, st.PAIRAXES, *r.tdaxes, *r.daxes, *r.eaxes, *r.ttaxes,
+                    *r.tvaxes);
+    st.GRMDISPLAY = 1;
+    REFRESHGRM(st.GRMDISPLAY, *r.pf, *r.results, *r.section, *r.model, *r.tvaxes, *r.tdaxes, *r.daxes, *r.eaxes,
+               false);
+    const GrmServices& sv = grm_services();
+    if (sv.SETMENUSTATESGRM) sv.SETMENUSTATESGRM();
+    WindowSelect(0);
+    WMenuSetState(40127, 2, 1);
+    WMenuSetState(40043, 2, 0);
+    WMenuSetState(40046, 2, 0);
+    WMenuSetState(40026, 1, 0);
+    WMessageEnable(MSG_MOUSE_DOWN, 1);
+    WMessageEnable(MSG_MOUSE_MOVE, 1);
+    WindowStatusBarParts(6, kGrmStatusParts);
+    st.GRMWINDOW = 0;
+    st.IPAIRDOWN = 0;
+    r.section->LPRESENT = false;
+    st.ZOOMSAVE = {*r.daxes, *r.eaxes, *r.tvaxes, (*r.tdaxes)[0], (*r.tdaxes)[1], *r.ttaxes};
+    st.IPOINTDOWN = 0;
+    st.LNOCHANGE = true;
+    st.LSEGDRAG = false;
+    st.LZOOMBOX = false;
+    st.IDOWNBUTTON = 0;
+}
+
+void release_segment_tables(TDRESULTS& results) {
+    results.SEGS.clear();
+    results.SEGS.shrink_to_fit();
+    results.XYMAX.clear();
+    results.TDMAX.clear();
+    results.LMASKFLAT = Array2<Logical>();
+}
+
+}  // namespace
+
+}  // namespace tv
+
+void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& section,
+             DDSECTION& averaged, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes, AXISREC& eaxes,
+             AXISREC& ttaxes, AXISREC& tvaxes, AXISREC& traxes, TRPARMS& trparms, GRMPARMS& parms) {
+    using namespace tv;
+    GrmState& st = grm_state();
+    WindowSelect(0);
+    WMenu(30009);
+    WMenuToolbar(30103);
+    if (pf.NLAYERS <= 0) {
+        WMenuSetState(40046, 1, 0);
+        WMenuSetState(40043, 1, 0);
+        WINMSG(kNoLayers);
+        return;
+    }
+    if (!(pf.GEOSPACE > 0.0f)) {
+        WINMSG(kSpacingNotPositive);
+        return;
+    }
+    WMenuSetState(40046, 1, 1);
+    WMenuSetState(40043, 1, 1);
+    st.saved_LVLabels = display_flags.LVLabels;
+    display_flags.LVLabels = false;
+    st.ISEGLIT = 0;
+    WMessageEnable(MSG_MOUSE_MOVE, 0);
+    for (DDSECTION* s : {&section, &averaged}) {
+        s->DX = pf.GEOSPACE;
+        s->X1 = pf.XFIRST;
+        s->X2 = pf.XLAST;
+    }
+    results.SPACING = pf.GEOSPACE;
+    const GrmServices& sv = grm_services();
+    if (sv.set_traces_loaded) sv.set_traces_loaded(false);
+    auto allocation_failure = [&]() {
+        WINMSG(kCannotAllocateAutoGrm);
+        close_family();
+        int status = 0;
+        DEALLOCPF(st.PORTIONPF, status);
+        restore_display(st);
+        release_grm_work_arrays(st);
+    };
+    if (make_grm_work_arrays(pf, st) != 0) {
+        allocation_failure();
+        return;
+    }
+    st.alloc_status = 0;
+    st.LFAULTDRAG = st.LVELDRAG = false;
+    st.IDOWNBUTTON = 0;
+    st.LZOOMBOX = false;
+    st.IPAIRHIT = st.IFLATHIT = st.IPAIRDOWN = st.IPOINTDOWN = 0;
+    st.LSEGDRAG = false;
+    st.IPAIRSHOWN = 0;
+    st.OPTPASS = 1;
+    GrmRecords records;
+    records.pf = &pf;
+    records.model = &model;
+    records.results = &results;
+    records.section = &section;
+    records.tdaxes = &tdaxes;
+    records.daxes = &daxes;
+    records.eaxes = &eaxes;
+    records.ttaxes = &ttaxes;
+    records.tvaxes = &tvaxes;
+    records.traxes = &traxes;
+    records.trparms = &trparms;
+    GrmLoopHandlers handlers;
+    handlers.make_composite = [&]() {
+        int status = 0;
+        AVERAGEGRM(results, pf.NLAYERS, section, st.XYOPT, status);
+        SCALEDYC(daxes, section);
+        SCALEZYC(eaxes, section, model);
+        REFRESHGRM(st.GRMDISPLAY, pf, results, section, model, tvaxes, tdaxes, daxes, eaxes, false);
+        for (AXISREC* a : {&daxes, &eaxes}) {
+            a->YCLIP2 = 3.0f;
+            if (a->NY > 0) a->YLEN = 3.0f / static_cast<float>(a->NY);
+        }
+        st.LFAULTDRAG = st.LVELDRAG = false;
+    };
+    WindowMonitor monitor(st, parms, model, tdaxes);
+    GrmRunData data{pf, model, results, section, averaged, parms};
+    for (;;) {
+        WindowSelect(0);
+        const RunEnd end = run_grm_interpretation(data, st, monitor);
+        if (end == RunEnd::NoStorage) {
+            allocation_failure();
+            return;
+        }
+        if (end == RunEnd::Cancelled) {
+            common_exit(st, pf);
+            return;
+        }
+        if (end == RunEnd::ClosedInReview) {
+            common_exit(st, pf);
+            return;
+        }
+        after_run(st, records);
+        const GrmLoopEnd loop = GRMLOOP(records, handlers);
+        if (loop == GrmLoopEnd::closed) {
+            release_segment_tables(results);
+            common_exit(st, pf);
+            return;
+        }
+        // Refresh, or the change question's Cancel: the segments go and the
+        // interpretation runs again.
+        release_segment_tables(results);
+        st.LFAULTDRAG = st.LVELDRAG = false;
+    }
+}

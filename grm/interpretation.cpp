@@ -1,0 +1,753 @@
+#include "grm/interpretation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <new>
+
+#include "grm/grm_window.h"
+#include "grm/pairs.h"
+#include "grm/time_depth.h"
+#include "library/interpolation.h"
+#include "library/numeric.h"
+#include "library/regression.h"
+
+namespace tv {
+
+namespace {
+
+constexpr float kNull = 1.0e20f;
+
+// The run of layer l in a half, scanned from the shot side: first and last
+// (1-based, 0 when none), the distance from the shot to the run's geophone
+// nearest it and the time of the arrival before the run on the shot side
+// (both 0 when the run starts at the point nearest the shot). The side
+// decides the direction, so a geophone at the shot position does not turn a
+// forward half around, and the distance is measured alike on both sides.
+void layer_run(const SHOTTIMES& half, int l, bool forward, int& first, int& last, float& dist,
+               float& tbreak) {
+    first = last = 0;
+    dist = tbreak = 0.0f;
+    const int n = half.NGEO;
+    if (n < 1) return;
+    const float s = half.SHOTX;
+    if (forward) {
+        for (int i = 1; i <= n; ++i) {
+            const int li = half.ILAYER[i - 1];
+            if (li < l) continue;
+            if (first == 0) first = i;
+            if (li > l) break;
+            last = i;
+        }
+        if (first >= 2 && last > 0) {
+            dist = half.OFFSETS[first - 1] - s;
+            tbreak = half.TRTIMES[first - 2];
+        }
+    } else {
+        for (int i = n; i >= 1; --i) {
+            const int li = half.ILAYER[i - 1];
+            if (li < l) continue;
+            if (last == 0) last = i;
+            if (li > l) break;
+            first = i;
+        }
+        if (last >= 1 && last < n && first > 0) {
+            dist = s - half.OFFSETS[last - 1];
+            tbreak = half.TRTIMES[last];
+        }
+    }
+    if (first < 1 || last < 1) first = last = 0;
+}
+
+void grow(std::vector<float>& v, int n) {
+    if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n));
+}
+
+int station_nearest(const PICKFILE& pf, float x) {
+    return INDEXX(pf.GEOPOS.data(), std::min(pf.NGEOPOS, static_cast<int>(pf.GEOPOS.size())), x);
+}
+
+// The depth and uphole time that stand for shot position p.
+void position_source(const PICKFILE& pf, float p, float& depth, float& uphole) {
+    const int s = first_shot_at(pf, p);
+    depth = s > 0 ? pf.SHOTS[s - 1].SHOTDEPTH : 0.0f;
+    uphole = s > 0 ? pf.SHOTS[s - 1].UPHOLE : 0.0f;
+}
+
+struct Flags {
+    bool ltdvalid;
+    bool section_present;
+    bool averaged_present;
+    bool saved;
+};
+
+class Run {
+public:
+    Run(GrmRunData& d, GrmState& s, GrmRunMonitor& m) : d_(d), st_(s), mon_(m) {}
+    RunEnd go();
+
+private:
+    enum class PassEnd { Done, Leave, NoStorage };
+    void start_run();
+    void start_pass();
+    PassEnd single_shots();
+    PassEnd pairs();
+    void direct_arrival(const SHOTTIMES& half, bool forward, int first, int last, float& vabove);
+    void uphole_shot(const SHOTTIMES& half, float& vabove);
+    void time_intercept(const SHOTTIMES& half, bool forward, int l, int first, int last,
+                        float dist, float tbreak, float vabove_in, float& vabove_out);
+    PassEnd pair_layer(int i, int j, int l);
+    bool make_results();
+    void store_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy);
+    void release_for_leave();
+
+    float dx() const { return d_.spread.GEOSPACE; }
+    int nlayers() const { return d_.spread.NLAYERS; }
+
+    GrmRunData& d_;
+    GrmState& st_;
+    GrmRunMonitor& mon_;
+    Flags at_start_{};
+};
+
+void Run::start_run() {
+    const PICKFILE& pf = d_.spread;
+    st_.SVEL.assign(static_cast<std::size_t>(std::max(pf.NGEOPOS, 0)), kNull);
+    if (allocate_fit_table(st_.fits, std::max(d_.model.NFAULTS, 0)) != 0) st_.alloc_status = -1;
+    st_.stats = GrmRunStats{};
+    st_.stats.ti_shortest.assign(static_cast<std::size_t>(nlayers()), 1000000);
+    st_.stats.ti_longest.assign(static_cast<std::size_t>(nlayers()), 0);
+    st_.LSHOW = d_.parms.LPLOT;
+    st_.REJECT = Array2<Logical>();
+    if (d_.parms.LWAIT) {
+        st_.REJECT.resize(pf.NSHOTPOS, pf.NSHOTPOS, false);
+        st_.LSHOW = true;
+    }
+    st_.PASS1 = true;
+}
+
+void Run::start_pass() {
+    st_.NGRMSEG = 0;
+    st_.NSEG.assign(static_cast<std::size_t>(nlayers()), 0);
+    st_.MAXROWS = 0;
+    st_.NSVROWS = 0;
+}
+
+void Run::uphole_shot(const SHOTTIMES& half, float& vabove) {
+    if (!(half.SHOTDEPTH > 0.1f * dx())) return;
+    GrmRunStats& s = st_.stats;
+    ++s.da_used;
+    ++st_.NSVROWS;
+    const bool known = half.SHOTDEPTH > 0.0f && half.UPHOLE > 0.0f;
+    const float v = known ? half.SHOTDEPTH * 1000.0f / half.UPHOLE : kNull;
+    if (known) vabove = v;
+    if (st_.PASS1) {
+        st_.MAXROWS = std::max(st_.MAXROWS, st_.NSVROWS);
+        ++s.NDAFIT;
+        return;
+    }
+    if (!known) return;
+    const int sta = station_nearest(d_.spread, half.SHOTX);
+    if (sta > 0) st_.SVEL[sta - 1] = v;
+    const int r = st_.NSVROWS;
+    TDRESULTS& res = d_.results;
+    assert(r <= res.MAXFLAT);
+    res.VELFLAT(r, 1) = v;
+    res.POSFLAT(r, 1) = half.SHOTX;
+    res.POSFIRST(r, 1) = half.SHOTX - dx();
+    res.POSLAST(r, 1) = half.SHOTX + dx();
+    res.FLATT1(r, 1) = res.FLATT2(r, 1) = half.UPHOLE;
+    res.TDEPTH(r, 1) = res.DEPTH(r, 1) = res.POSC(r, 1) = 0.0f;
+    res.LMASKFLAT(r, 1) = false;
+    res.NVFLAT[0] = r;
+}
+
+void Run::direct_arrival(const SHOTTIMES& half, bool forward, int first, int last,
+                         float& vabove) {
+    GrmRunStats& s = st_.stats;
+    const int npts = last - first + 1;
+    if (npts > 0) {
+        s.da_shortest = std::min(s.da_shortest, npts);
+        s.da_longest = std::max(s.da_longest, npts);
+    }
+    if (npts < d_.parms.MINDA) {
+        if (npts > 0) ++s.da_discarded;
+        return;
+    }
+    grow(st_.XWORK, npts + 1);
+    grow(st_.TWORK, npts + 1);
+    int k = 0;
+    if (forward) {
+        st_.XWORK[k] = half.SHOTX;
+        st_.TWORK[k++] = 0.0f;
+    }
+    for (int g = first; g <= last; ++g) {
+        st_.XWORK[k] = half.OFFSETS[g - 1];
+        st_.TWORK[k++] = half.TRTIMES[g - 1];
+    }
+    if (!forward) {
+        st_.XWORK[k] = half.SHOTX;
+        st_.TWORK[k++] = 0.0f;
+    }
+    const float* run_x = st_.XWORK.data() + (forward ? 1 : 0);
+    const float xmean = SUMOF(run_x, npts) / static_cast<float>(npts);
+    const int sta = station_nearest(d_.spread, xmean);
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+    REGRES(st_.XWORK.data(), st_.TWORK.data(), npts + 1, a, b, e);
+    if (st_.PASS1) {
+        s.da.add(e);
+        ++s.NDAFIT;
+    }
+    const float x0 = st_.XWORK[0];
+    const float xn = st_.XWORK[static_cast<std::size_t>(npts)];
+    float v = 0.0f;
+    float pos_first = 0.0f, pos_last = 0.0f, t1 = 0.0f, t2 = 0.0f;
+    if (half.SHOTDEPTH <= 0.2f * dx()) {
+        if (e > d_.parms.DAFIT) {
+            ++s.da_discarded;
+            return;
+        }
+        v = velocity_of_slope(b);
+        pos_first = x0 + 0.01f * (xn - x0);
+        pos_last = xn;
+        t1 = a + b * x0;
+        t2 = a + b * xn;
+    } else {
+        float sum = 0.0f;
+        for (int g = first; g <= last; ++g) {
+            const float dxs = half.OFFSETS[g - 1] - half.SHOTX;
+            const float r = std::sqrt(half.SHOTDEPTH * half.SHOTDEPTH + 1.0e-20f + dxs * dxs);
+            sum += half.TRTIMES[g - 1] / r;
+        }
+        v = sum != 0.0f ? static_cast<float>(npts) * 1000.0f / sum : kNull;
+        pos_first = half.SHOTX - dx();
+        pos_last = half.SHOTX + dx();
+        t1 = t2 = half.UPHOLE;
+    }
+    if (sta > 0) st_.SVEL[sta - 1] = v;
+    vabove = v;
+    ++st_.NSVROWS;
+    ++s.da_used;
+    st_.MAXROWS = std::max(st_.MAXROWS, st_.NSVROWS);
+    if (st_.PASS1) return;
+    const int r = st_.NSVROWS;
+    TDRESULTS& res = d_.results;
+    assert(r <= res.MAXFLAT);
+    res.VELFLAT(r, 1) = v;
+    res.POSFLAT(r, 1) = half.SHOTX;
+    res.POSFIRST(r, 1) = pos_first;
+    res.POSLAST(r, 1) = pos_last;
+    res.FLATT1(r, 1) = t1;
+    res.FLATT2(r, 1) = t2;
+    res.TDEPTH(r, 1) = res.DEPTH(r, 1) = res.POSC(r, 1) = 0.0f;
+    res.LMASKFLAT(r, 1) = false;
+    res.NVFLAT[0] = r;
+}
+
+void Run::time_intercept(const SHOTTIMES& half, bool forward, int l, int first, int last,
+                         float dist, float tbreak, float vabove_in, float& vabove_out) {
+    GrmRunStats& s = st_.stats;
+    const int npts = last - first + 1;
+    int& shortest = s.ti_shortest[static_cast<std::size_t>(l - 1)];
+    int& longest = s.ti_longest[static_cast<std::size_t>(l - 1)];
+    shortest = std::min(shortest, npts);
+    longest = std::max(longest, npts);
+    if (npts < d_.parms.MINTI) {
+        ++s.ti_discarded;
+        return;
+    }
+    grow(st_.XWORK, npts);
+    grow(st_.TWORK, npts);
+    for (int g = first, k = 0; g <= last; ++g, ++k) {
+        st_.XWORK[k] = half.OFFSETS[g - 1];
+        st_.TWORK[k] = half.TRTIMES[g - 1];
+    }
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+    REGRES(st_.XWORK.data(), st_.TWORK.data(), npts, a, b, e);
+    if (st_.PASS1) {
+        s.ti.add(e);
+        ++s.NTIFIT;
+    }
+    const float v = velocity_of_slope(b);
+    if (d_.parms.LIGNV && v > d_.parms.VELMAX) {
+        ++s.ti_discarded_velocity;
+        return;
+    }
+    if (e > d_.parms.TIFIT) {
+        ++s.ti_discarded;
+        return;
+    }
+    ++s.ti_used;
+    int& nseg = st_.NSEG[static_cast<std::size_t>(l - 1)];
+    ++nseg;
+    st_.MAXROWS = std::max(st_.MAXROWS, nseg);
+    vabove_out = v;
+    if (st_.PASS1) return;
+    const int j = nseg;
+    const int col = l + 1;
+    TDRESULTS& res = d_.results;
+    assert(j <= res.MAXFLAT && col <= res.NLTD + 1);
+    const float x1 = st_.XWORK[0];
+    const float xn = st_.XWORK[static_cast<std::size_t>(npts - 1)];
+    res.VELFLAT(j, col) = v;
+    res.POSFLAT(j, col) = half.SHOTX;
+    res.POSFIRST(j, col) = x1;
+    res.POSLAST(j, col) = xn;
+    res.FLATT1(j, col) = a + b * x1;
+    res.FLATT2(j, col) = a + b * xn;
+    if (tbreak > 0.0f) res.TDEPTH(j, col) = tbreak / 2.0f;
+    res.LMASKFLAT(j, col) = false;
+    res.POSC(j, col) = forward ? x1 : xn;
+    // The crossover depth uses the velocity above this refractor on the same
+    // side of the same shot position, found earlier in this pass.
+    const float v1 = vabove_in;
+    if (v1 < 1.0e10f && v < 1.0e10f) {
+        const float q = (v - v1) / (v + v1);
+        if (q > 0.0f && !LEQNAN(q)) res.DEPTH(j, col) = dist / 2.0f * std::sqrt(q);
+    }
+    res.NVFLAT[static_cast<std::size_t>(col - 1)] = j;
+}
+
+Run::PassEnd Run::single_shots() {
+    PICKFILE& pf = d_.spread;
+    const bool combine = d_.parms.ISHIFT == 1;
+    for (int p = 1; p <= pf.NSHOTPOS; ++p) {
+        const float xp = pf.SHOTPOS[static_cast<std::size_t>(p - 1)];
+        float depth = 0.0f, uphole = 0.0f;
+        position_source(pf, xp, depth, uphole);
+        st_.TMPPF1.SHOTS[0].SHOTX = st_.TMPPF1.SHOTS[1].SHOTX = xp;
+        int nl = 0;
+        BUILDPAIR(pf, st_.TMPPF1, xp, xp, depth, depth, uphole, uphole, nl, st_.PAIRAXES, combine);
+        nl = std::min(nl, nlayers());
+        // The velocity above the current layer, per side, in this pass.
+        float vabove[2] = {kNull, kNull};
+        for (int l = 0; l <= nl; ++l) {
+            float vnext[2] = {kNull, kNull};
+            for (int k = 0; k < 2; ++k) {
+                const SHOTTIMES& half = st_.TMPPF1.SHOTS[static_cast<std::size_t>(k)];
+                if (half.NGEO < 1) continue;
+                const bool forward = k == 0;
+                int first = 0, last = 0;
+                float dist = 0.0f, tbreak = 0.0f;
+                layer_run(half, l, forward, first, last, dist, tbreak);
+                if (l == 0) {
+                    if (first < 1) uphole_shot(half, vnext[k]);
+                    else direct_arrival(half, forward, first, last, vnext[k]);
+                } else if (first >= 1) {
+                    time_intercept(half, forward, l, first, last, dist, tbreak, vabove[k],
+                                   vnext[k]);
+                }
+            }
+            vabove[0] = vnext[0];
+            vabove[1] = vnext[1];
+        }
+    }
+    d_.results.LTDVALID = true;
+    pf.LSAVED = false;
+    return PassEnd::Done;
+}
+
+Run::PassEnd Run::pairs() {
+    PICKFILE& pf = d_.spread;
+    const bool combine = d_.parms.ISHIFT == 1;
+    const int np = pf.NSHOTPOS;
+    for (int i = 1; i < np; ++i) {
+        const float xi = pf.SHOTPOS[static_cast<std::size_t>(i - 1)];
+        st_.TMPPF1.SHOTS[0].SHOTX = xi;
+        for (int j = i + 1; j <= np; ++j) {
+            if (!(pf.SPANMIN[static_cast<std::size_t>(j - 1)] <
+                  pf.SPANMAX[static_cast<std::size_t>(i - 1)]))
+                continue;
+            const float xj = pf.SHOTPOS[static_cast<std::size_t>(j - 1)];
+            float zf = 0.0f, tf = 0.0f, zr = 0.0f, tr = 0.0f;
+            position_source(pf, xi, zf, tf);
+            position_source(pf, xj, zr, tr);
+            st_.TMPPF1.SHOTS[1].SHOTX = xj;
+            int nl = 0;
+            BUILDPAIR(pf, st_.TMPPF1, xi, xj, zf, zr, tf, tr, nl, st_.PAIRAXES, combine);
+            if (st_.TMPPF1.SHOTS[0].NGEO < 1 || st_.TMPPF1.SHOTS[1].NGEO < 1) continue;
+            if (st_.alloc_status != 0) return PassEnd::NoStorage;
+            nl = std::min(nl, nlayers());
+            for (int l = 1; l <= nl; ++l) {
+                const PassEnd e = pair_layer(i, j, l);
+                if (e != PassEnd::Done) return e;
+            }
+        }
+    }
+    return PassEnd::Done;
+}
+
+Run::PassEnd Run::pair_layer(int i, int j, int l) {
+    const PICKFILE& pf = st_.TMPPF1;
+    GrmRunStats& s = st_.stats;
+    const float xy = pair_xy(d_.spread, d_.parms, st_, i, j, l);
+    int f1 = 0, l1 = 0, f2 = 0, l2 = 0, n1 = 0, n2 = 0;
+    bool fail = false;
+    FINDIPOINTERS(pf, l, f1, l1, f2, l2, n1, n2, fail);
+    if (fail) return PassEnd::Done;
+    float xpmin = 0.0f, xpmax = 0.0f;
+    FINDXPMINMAX(pf, f1, l1, f2, l2, xpmin, xpmax, fail);
+    if (fail) return PassEnd::Done;
+    const int npts = grm_sample_count(xpmin, xpmax, xy, dx());
+    if (npts > 0) {
+        s.va_shortest = std::min(s.va_shortest, npts);
+        s.va_longest = std::max(s.va_longest, npts);
+    }
+    if (npts < d_.parms.MINVA) {
+        ++s.va_discarded;
+        return PassEnd::Done;
+    }
+    try {
+        grow(st_.GRMX, npts);
+        grow(st_.GRMTV, npts);
+        grow(st_.GRMTG, npts);
+    } catch (const std::bad_alloc&) {
+        st_.alloc_status = -1;
+        return PassEnd::NoStorage;
+    }
+    const SHOTTIMES& h1 = pf.SHOTS[0];
+    const SHOTTIMES& h2 = pf.SHOTS[1];
+    const float recip = d_.spread.RECIP.empty() || l > d_.spread.RECIP.n3() ? 0.0f
+                                                                            : d_.spread.RECIP(i, j, l);
+    float g = xpmin + xy;
+    for (int n = 0; n < npts; ++n) {
+        st_.GRMX[n] = g;
+        const float tf = TERPOL(h1.OFFSETS.data() + (f1 - 1), h1.TRTIMES.data() + (f1 - 1), n1, g + xy) +
+                         h1.UPHOLE;
+        const float tr = TERPOL(h2.OFFSETS.data() + (f2 - 1), h2.TRTIMES.data() + (f2 - 1), n2, g - xy) +
+                         h2.UPHOLE;
+        st_.GRMTV[n] = (tf - tr + recip) / 2.0f;
+        st_.GRMTG[n] = (tf + tr - recip) / 2.0f;
+        g += dx();
+    }
+    FitTable& fits = st_.fits;
+    const auto need = static_cast<std::size_t>(std::max(d_.model.NFAULTS, 0) + 1);
+    if (fits.VELFIT.size() < need) {
+        if (allocate_fit_table(fits, static_cast<int>(need) - 1) != 0) {
+            st_.alloc_status = -1;
+            return PassEnd::NoStorage;
+        }
+    }
+    int nblk = 1;
+    int start = 1;
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+    auto close_block = [&](int from, int to) {
+        REGRES(st_.GRMX.data() + (from - 1), st_.GRMTV.data() + (from - 1), to - from + 1, a, b, e);
+        const float corr = correction_slope(b);
+        for (int n = from; n <= to; ++n) st_.GRMTG[n - 1] -= xy * corr;
+        const auto k = static_cast<std::size_t>(nblk - 1);
+        assert(k < fits.VELFIT.size());
+        fits.VELFIT[k] = velocity_of_slope(b);
+        fits.ERRFIT[k] = e;
+        fits.IFITFIRST[k] = from;
+        fits.IFITLAST[k] = to;
+    };
+    if (!st_.PASS1 && d_.model.NFAULTS > 0 && npts > 4) {
+        for (int f = 1; f <= d_.model.NFAULTS; ++f) {
+            const float fx = d_.model.FAULTPOS[static_cast<std::size_t>(f - 1)];
+            for (int n = 2; n <= npts - 2; ++n) {
+                if (n - start > 2 && st_.GRMX[n - 1] <= fx && fx < st_.GRMX[n]) {
+                    close_block(start, n);
+                    ++nblk;
+                    start = n + 1;
+                    break;
+                }
+            }
+        }
+    }
+    // The last block: its line and error decide the acceptance below.
+    REGRES(st_.GRMX.data() + (start - 1), st_.GRMTV.data() + (start - 1), npts - start + 1, a, b, e);
+    if (st_.PASS1) s.va.add(e);
+    const float vlast = velocity_of_slope(b);
+    if ((d_.parms.LIGNV && vlast > d_.parms.VELMAX) || e > d_.parms.VAFIT) ++s.va_discarded;
+    else ++s.va_used;
+    close_block(start, npts);
+    const float velocity = fits.VELFIT[0];
+    if (!st_.PASS1) {
+        // Acceptance: the mean of the block velocities, the fit error and the
+        // user's rejection of the pair.
+        const float vmean = AVGOF(fits.VELFIT.data(), nblk);
+        if (d_.parms.LIGNV && vmean > d_.parms.VELMAX) return PassEnd::Done;
+        if (e > d_.parms.VAFIT) return PassEnd::Done;
+        if (d_.parms.LWAIT && !st_.REJECT.empty() && st_.REJECT(i, j)) return PassEnd::Done;
+        store_segment(i, j, l, npts, nblk, velocity, xy);
+        return st_.alloc_status != 0 ? PassEnd::NoStorage : PassEnd::Done;
+    }
+    // First pass: the review curves, the counts, and the review.
+    PICKFILE& an = st_.ANALFILE;
+    for (int k = 0; k < 2; ++k) {
+        SHOTTIMES& c = an.SHOTS[static_cast<std::size_t>(k)];
+        if (grow_shot_arrays(c, npts) != 0) {
+            st_.alloc_status = -1;
+            return PassEnd::NoStorage;
+        }
+        c.NGEO = npts;
+        c.SHOTX = st_.GRMX[0];
+        for (int n = 0; n < npts; ++n) {
+            c.OFFSETS[n] = st_.GRMX[n];
+            c.TRTIMES[n] = k == 0 ? st_.GRMTV[n] : st_.GRMTG[n];
+            c.ILAYER[n] = l;
+        }
+    }
+    s.MAXGRMPTS = std::max(s.MAXGRMPTS, npts);
+    ++st_.NGRMSEG;
+    if (!st_.LSHOW) return PassEnd::Done;
+    const ReviewSegment seg{i, j, l, npts, a, b, e, velocity};
+    switch (mon_.review(seg)) {
+    case ReviewEvent::Escape:
+        if (d_.parms.LWAIT && !st_.REJECT.empty()) st_.REJECT(i, j) = true;
+        break;
+    case ReviewEvent::End:
+        st_.LSHOW = false;
+        break;
+    case ReviewEvent::Close:
+        if (d_.section.LPRESENT || mon_.proceed(kNoCompositeQuestion)) return PassEnd::Leave;
+        break;
+    case ReviewEvent::Next:
+        break;
+    }
+    return PassEnd::Done;
+}
+
+bool Run::make_results() {
+    TDRESULTS& res = d_.results;
+    try {
+        const int nl = nlayers();
+        const int nseg = st_.NGRMSEG;
+        const int npts = st_.stats.MAXGRMPTS;
+        std::vector<TDSEGMENT> segs(static_cast<std::size_t>(std::max(nseg, 0)));
+        for (TDSEGMENT& s : segs) {
+            s.XPOS.assign(static_cast<std::size_t>(npts), 0.0f);
+            s.TDEP.assign(static_cast<std::size_t>(npts), 0.0f);
+            s.DEP.assign(static_cast<std::size_t>(npts), kNull);
+            s.VEL.assign(1, 0.0f);
+            s.IVFIRST.assign(1, 0);
+            s.IVLAST.assign(1, 0);
+            s.XYSEG.assign(1, 0.0f);
+        }
+        std::vector<float> xymax(static_cast<std::size_t>(nl), 0.0f);
+        std::vector<float> tdmax(static_cast<std::size_t>(nl), 0.0f);
+        make_single_shot_arrays(res, nl, st_.MAXROWS);
+        res.FLATT1.fill(kNull);
+        res.FLATT2.fill(kNull);
+        res.SEGS.swap(segs);
+        res.XYMAX.swap(xymax);
+        res.TDMAX.swap(tdmax);
+    } catch (const std::bad_alloc&) {
+        st_.alloc_status = -1;
+        return false;
+    }
+    return true;
+}
+
+void Run::store_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy) {
+    TDRESULTS& res = d_.results;
+    const PICKFILE& pf = d_.spread;
+    ++st_.NGRMSEG;
+    assert(st_.NGRMSEG <= static_cast<int>(res.SEGS.size()));
+    TDSEGMENT& s = res.SEGS[static_cast<std::size_t>(st_.NGRMSEG - 1)];
+    assert(npts <= static_cast<int>(s.XPOS.size()));
+    const SHOTTIMES& h1 = st_.TMPPF1.SHOTS[0];
+    const SHOTTIMES& h2 = st_.TMPPF1.SHOTS[1];
+    s.NPTS = npts;
+    s.IREFR = l;
+    const bool tables = !pf.KOLOR.empty() && l <= pf.KOLOR.n3();
+    s.ICOLOR = tables ? pf.KOLOR(i, j, l) : 0;
+    s.IFWD = i;
+    s.IREV = j;
+    s.RECIPT = !pf.RECIP.empty() && l <= pf.RECIP.n3() ? pf.RECIP(i, j, l) : 0.0f;
+    s.MASKED = false;
+    s.XFWD = h1.SHOTX;
+    s.ZFWD = h1.SHOTDEPTH;
+    s.TUPFWD = h1.UPHOLE;
+    s.XREV = h2.SHOTX;
+    s.ZREV = h2.SHOTDEPTH;
+    s.TUPREV = h2.UPHOLE;
+    std::copy_n(st_.GRMX.begin(), npts, s.XPOS.begin());
+    std::copy_n(st_.GRMTG.begin(), npts, s.TDEP.begin());
+    if (nblk > 1) {
+        try {
+            std::vector<float> vel(st_.fits.VELFIT.begin(), st_.fits.VELFIT.begin() + nblk);
+            std::vector<int> f(st_.fits.IFITFIRST.begin(), st_.fits.IFITFIRST.begin() + nblk);
+            std::vector<int> t(st_.fits.IFITLAST.begin(), st_.fits.IFITLAST.begin() + nblk);
+            s.VEL.swap(vel);
+            s.IVFIRST.swap(f);
+            s.IVLAST.swap(t);
+        } catch (const std::bad_alloc&) {
+            st_.alloc_status = -1;
+            return;
+        }
+        s.NVELS = nblk;
+    } else {
+        s.VEL.assign(1, velocity);
+        s.IVFIRST.assign(1, 1);
+        s.IVLAST.assign(1, npts);
+        s.NVELS = 1;
+    }
+    s.XYSEG.assign(1, 2.0f * xy);
+    const auto li = static_cast<std::size_t>(l - 1);
+    res.XYMAX[li] = std::max(res.XYMAX[li], s.XYSEG[0]);
+    float tmin = 1.0e30f, tmax = res.TDMAX[li];
+    FINDNX(s.TDEP.data(), npts, tmin, tmax);
+    res.TDMAX[li] = std::max(res.TDMAX[li], tmax);
+}
+
+void Run::release_for_leave() {
+    release_results(d_.results);
+    st_.REJECT = Array2<Logical>();
+}
+
+RunEnd Run::go() {
+    PICKFILE& pf = d_.spread;
+    at_start_ = {d_.results.LTDVALID, d_.section.LPRESENT, d_.averaged.LPRESENT, pf.LSAVED};
+    st_.running = true;
+    struct Done {
+        GrmState& s;
+        GrmRunMonitor& m;
+        ~Done() {
+            s.running = false;
+            m.busy(false);
+        }
+    } done{st_, mon_};
+    for (;;) {
+        start_run();
+        if (st_.alloc_status != 0) return RunEnd::NoStorage;
+        // ---- first pass
+        start_pass();
+        if (!st_.LSHOW) mon_.busy(true);
+        single_shots();
+        PassEnd e = pairs();
+        mon_.busy(false);
+        if (e == PassEnd::NoStorage) return RunEnd::NoStorage;
+        if (e == PassEnd::Leave) {
+            release_for_leave();
+            return RunEnd::ClosedInReview;
+        }
+        GrmRunStats& s = st_.stats;
+        auto finish = [&](FitErrorStats& f, int count, std::string_view none) {
+            if (count <= 0) {
+                mon_.message(none);
+                f.sum = 0.0f;
+                f.sumsq = 0.0f;
+            } else {
+                f.sum = f.sum / static_cast<float>(count);
+                f.sumsq = std::sqrt(f.sumsq / static_cast<float>(count));
+            }
+        };
+        finish(s.va, st_.NGRMSEG, kNoGrmSegments);
+        finish(s.da, s.NDAFIT, kNoDirectSegments);
+        finish(s.ti, s.NTIFIT, kNoTimeInterceptSegments);
+        for (FitErrorStats* f : {&s.va, &s.da, &s.ti})
+            if (f->emin > f->emax) f->emin = f->emax = 0.0f;
+        const FitAnswer answer = mon_.fit_dialog(d_.parms, s, pf.UNITS);
+        if (answer == FitAnswer::Cancel) {
+            // Leaving here keeps what the project held before this run.
+            d_.results.LTDVALID = at_start_.ltdvalid;
+            d_.section.LPRESENT = at_start_.section_present;
+            d_.averaged.LPRESENT = at_start_.averaged_present;
+            pf.LSAVED = at_start_.saved;
+            st_.REJECT = Array2<Logical>();
+            return RunEnd::Cancelled;
+        }
+        if (answer == FitAnswer::Revise || st_.NGRMSEG <= 0 || s.NDAFIT <= 0) continue;
+        // ---- between the passes
+        if (!make_results()) return RunEnd::NoStorage;
+        FILZW0(pf.GEOPOS.data(), st_.SVEL.data(), std::min(pf.NGEOPOS, static_cast<int>(st_.SVEL.size())));
+        st_.PASS1 = false;
+        // ---- second pass
+        start_pass();
+        mon_.busy(true);
+        single_shots();
+        e = pairs();
+        mon_.busy(false);
+        if (e == PassEnd::NoStorage) return RunEnd::NoStorage;
+        st_.REJECT = Array2<Logical>();
+        d_.results.NSEGS = st_.NGRMSEG;
+        if (nlayers() <= 2) {
+            const int nst = std::min(pf.NGEOPOS, static_cast<int>(st_.SVEL.size()));
+            for (int k = 1; k <= d_.results.NSEGS; ++k)
+                TDTOD(d_.results, k, pf.GEOPOS.data(), st_.SVEL.data(), nst);
+        }
+        if (d_.parms.IVATYPE == 3 && st_.OPTPASS == 1) {
+            mon_.composite(d_.results, nlayers(), d_.averaged, st_.XYOPT);
+            mon_.message(kOptimumPass2);
+            st_.OPTPASS = 2;
+            continue;
+        }
+        return RunEnd::Normal;
+    }
+}
+
+}  // namespace
+
+int grm_sample_count(float xpmin, float xpmax, float xy, float dx) {
+    const float n = (xpmax - xpmin - 2.0f * xy) / dx;
+    if (!(std::fabs(n) < 1.0e9f)) return n > 0 ? 1000000000 : -1000000000;
+    return static_cast<int>(n);
+}
+
+float pair_xy(const PICKFILE& spread, const GRMPARMS& parms, const GrmState& st, int i, int j,
+              int l) {
+    switch (parms.IVATYPE) {
+    case 1:
+        if (spread.XYVALUES.empty() || i > spread.XYVALUES.n1() || j > spread.XYVALUES.n2() ||
+            l > spread.XYVALUES.n3())
+            return 0.0f;
+        return spread.XYVALUES(i, j, l);
+    case 2:
+        // The dialog takes a full X-Y distance; the analysis offsets each
+        // side of a sample by half of it.
+        return l <= static_cast<int>(parms.XYLAYER.size())
+                   ? parms.XYLAYER[static_cast<std::size_t>(l - 1)] / 2.0f
+                   : 0.0f;
+    case 3:
+        if (st.OPTPASS == 1 || l > static_cast<int>(st.XYOPT.size())) return 0.0f;
+        return st.XYOPT[static_cast<std::size_t>(l - 1)];
+    default:
+        return 0.0f;
+    }
+}
+
+int make_grm_work_arrays(const PICKFILE& spread, GrmState& st) {
+    try {
+        if (make_pair_file(spread, st.TMPPF1) != 0) return -1;
+        if (make_pair_file(spread, st.ANALFILE) != 0) return -1;
+        const auto cap = static_cast<std::size_t>(std::max(spread.NGEOMAX, 0));
+        st.XWORK.assign(cap + 1, 0.0f);
+        st.TWORK.assign(cap + 1, 0.0f);
+        st.SVEL.assign(static_cast<std::size_t>(std::max(spread.NGEOPOS, 0)), kNull);
+        st.GRMX.assign(cap, 0.0f);
+        st.GRMTV.assign(cap, 0.0f);
+        st.GRMTG.assign(cap, 0.0f);
+        st.XYOPT.assign(static_cast<std::size_t>(std::max(spread.NLAYERS, 0)), 0.0f);
+        st.NSEG.assign(static_cast<std::size_t>(std::max(spread.NLAYERS, 0)), 0);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
+}
+
+void release_grm_work_arrays(GrmState& st) {
+    int status = 0;
+    DEALLOCPF(st.TMPPF1, status);
+    std::vector<float>().swap(st.SVEL);
+    std::vector<float>().swap(st.GRMX);
+    std::vector<float>().swap(st.GRMTV);
+    std::vector<float>().swap(st.GRMTG);
+    std::vector<float>().swap(st.XWORK);
+    std::vector<float>().swap(st.TWORK);
+    std::vector<float>().swap(st.XYOPT);
+    st.REJECT = Array2<Logical>();
+    st.fits = FitTable{};
+}
+
+RunEnd run_grm_interpretation(GrmRunData& data, GrmState& st, GrmRunMonitor& monitor) {
+    st.alloc_status = 0;
+    if (st.TMPPF1.SHOTS.size() < 2 || st.ANALFILE.SHOTS.size() < 2) {
+        if (make_grm_work_arrays(data.spread, st) != 0) return RunEnd::NoStorage;
+    }
+    Run run(data, st, monitor);
+    return run.go();
+}
+
+}  // namespace tv

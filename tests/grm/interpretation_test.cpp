@@ -1,0 +1,427 @@
+// The automatic GRM interpretation without a window: the flat two-layer
+// spread through both passes, the kinds of X-Y value, the review answers,
+// the fit-statistics answers, faults splitting the fit, uphole shots and the
+// edge cases of the counts.
+#include "grm/interpretation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "grm/composite_section.h"
+#include "grm/grm_window.h"
+#include "model/reciprocal_times.h"
+#include "model/shot_positions.h"
+#include "tests/grm/grm_spreads.h"
+#include "tests/grm/main_window_fixture.h"
+
+namespace {
+
+// Scripted answers and a log of what the run asked.
+class Script : public tv::GrmRunMonitor {
+public:
+    std::deque<tv::ReviewEvent> reviews;   // empty: Next
+    std::deque<tv::FitAnswer> fits;        // empty: Ok
+    std::deque<bool> proceeds;             // empty: true
+    std::vector<std::string> messages;
+    std::vector<tv::ReviewSegment> reviewed;
+    std::vector<tv::GrmRunStats> dialog_stats;
+    int composites = 0;
+    int revise_minva = 0;  // with Revise: the MINVA the user types (0: unchanged)
+
+    tv::ReviewEvent review(const tv::ReviewSegment& s) override {
+        reviewed.push_back(s);
+        if (reviews.empty()) return tv::ReviewEvent::Next;
+        const tv::ReviewEvent e = reviews.front();
+        reviews.pop_front();
+        return e;
+    }
+    tv::FitAnswer fit_dialog(GRMPARMS& p, const tv::GrmRunStats& s, const std::string&) override {
+        dialog_stats.push_back(s);
+        if (fits.empty()) return tv::FitAnswer::Ok;
+        const tv::FitAnswer a = fits.front();
+        fits.pop_front();
+        if (a == tv::FitAnswer::Revise && revise_minva > 0) p.MINVA = revise_minva;
+        return a;
+    }
+    void message(std::string_view t) override { messages.emplace_back(t); }
+    bool proceed(std::string_view t) override {
+        messages.emplace_back(t);
+        if (proceeds.empty()) return true;
+        const bool b = proceeds.front();
+        proceeds.pop_front();
+        return b;
+    }
+    int composite(const TDRESULTS& r, int nl, DDSECTION& avg, std::vector<float>& xyopt) override {
+        ++composites;
+        // The section from the GRM segments alone.
+        DEPSECTPARMS grm_only;
+        grm_only.LSIVEL = false;
+        grm_only.LSITD = false;
+        const tv::CompositeOutcome o = tv::build_composite_section(
+            r, nl, grm_only, [](DDSECTION&) { return 0; }, avg, xyopt);
+        return o == tv::CompositeOutcome::Made ? 0 : -1;
+    }
+};
+
+GRMPARMS parms(int ivatype) {
+    GRMPARMS p;
+    p.DAFIT = p.VAFIT = 4.5f;
+    p.TIFIT = 5.5f;
+    p.VELMAX = 15000.0f;
+    p.MINDA = 3;
+    p.MINTI = 4;
+    p.MINVA = 8;
+    p.ISHIFT = 2;
+    p.LPLOT = false;
+    p.LWAIT = false;
+    p.IVATYPE = ivatype;
+    p.NXY = 1;
+    p.XYLAYER = {5.164f};
+    return p;
+}
+
+// The flat two-layer earth: shots every 50 m from 0 to 200 over geophones
+// every 5 m, sorted, with its reciprocal times and X-Y values.
+struct Flat {
+    LAYERMODEL model = tv::test::flat_two_layer();
+    PICKFILE pf;
+    TDRESULTS results;
+    DDSECTION section;
+    DDSECTION averaged;
+    GRMPARMS p;
+    explicit Flat(int ivatype = 1, int nlayers = 0) : p(parms(ivatype)) {
+        pf = tv::test::synthetic_spread(model, {0, 50, 100, 150, 200}, 0.0f, 200.0f, 5.0f);
+        if (nlayers > 0) tv::set_layer_count(pf, nlayers);
+        bool error = false;
+        SORTSHOTS(pf, error);
+        EXPECT_FALSE(error);
+        pf.LRECIP = true;
+        EXPECT_EQ(ESTIMATERECIP(pf, model, p), 0);
+        averaged.DX = pf.GEOSPACE;
+        averaged.X1 = pf.XFIRST;
+        averaged.X2 = pf.XLAST;
+        tv::reset_grm_state();
+    }
+    tv::RunEnd run(Script& s) {
+        tv::GrmRunData d{pf, model, results, section, averaged, p};
+        return tv::run_grm_interpretation(d, tv::grm_state(), s);
+    }
+};
+
+class Interpretation : public tv::test::WithMainWindow {};
+
+TEST_F(Interpretation, FlatTwoLayerSpreadGivesTheModel) {
+    Flat f;
+    Script s;
+    ASSERT_EQ(f.run(s), tv::RunEnd::Normal);
+    const TDRESULTS& r = f.results;
+    EXPECT_TRUE(r.LTDVALID);
+    EXPECT_FALSE(f.pf.LSAVED);
+    // Direct arrivals: eight sides of at least three geophones.
+    ASSERT_EQ(r.NVFLAT[0], 8);
+    for (int k = 1; k <= 8; ++k) EXPECT_NEAR(r.VELFLAT(k, 1), 500.0f, 0.05f) << k;
+    // Time-intercept rows of the refractor: the crossover depth from the
+    // surface velocity of the same side.
+    ASSERT_EQ(r.NVFLAT[1], 8);
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_NEAR(r.VELFLAT(k, 2), 2000.0f, 0.5f) << k;
+        const float dist = std::fabs(r.POSC(k, 2) - r.POSFLAT(k, 2));
+        EXPECT_NEAR(r.DEPTH(k, 2), dist / 2.0f * std::sqrt(1500.0f / 2500.0f), 0.01f) << k;
+    }
+    // The pairs whose common refractor range holds at least MINVA samples.
+    ASSERT_EQ(r.NSEGS, 3);
+    const int pairs[3][3] = {{1, 4, 16}, {1, 5, 26}, {2, 5, 16}};
+    for (int k = 0; k < 3; ++k) {
+        const TDSEGMENT& g = r.SEGS[static_cast<std::size_t>(k)];
+        EXPECT_EQ(g.IFWD, pairs[k][0]);
+        EXPECT_EQ(g.IREV, pairs[k][1]);
+        EXPECT_EQ(g.NPTS, pairs[k][2]);
+        ASSERT_EQ(g.NVELS, 1);
+        EXPECT_NEAR(g.VEL[0], 2000.0f, 0.01f);
+        EXPECT_NEAR(g.XYSEG[0], 5.164f, 0.001f);
+        for (int n = 0; n < g.NPTS; ++n) {
+            EXPECT_NEAR(g.TDEP[n], 19.365f, 0.001f) << k << " " << n;
+            EXPECT_NEAR(g.DEP[n], 10.0f, 1.0e-4f) << k << " " << n;
+        }
+    }
+    EXPECT_NEAR(r.XYMAX[0], 5.164f, 0.001f);
+    EXPECT_NEAR(r.TDMAX[0], 19.365f, 0.001f);
+    EXPECT_TRUE(s.messages.empty());
+}
+
+TEST_F(Interpretation, FitDialogHoldsTheHandCountedStatistics) {
+    Flat f;
+    Script s;
+    ASSERT_EQ(f.run(s), tv::RunEnd::Normal);
+    ASSERT_EQ(s.dialog_stats.size(), 1u);
+    const tv::GrmRunStats& st = s.dialog_stats[0];
+    // Positions 0 and 200 have a one-geophone side (the geophone at the
+    // shot): too short; every other side holds 6 direct arrivals.
+    EXPECT_EQ(st.da_used, 8);
+    EXPECT_EQ(st.da_discarded, 2);
+    EXPECT_EQ(st.da_shortest, 1);
+    EXPECT_EQ(st.da_longest, 6);
+    EXPECT_EQ(st.NDAFIT, 8);
+    // Refractor sides: 35, 25, 5, 15, 15, 5, 25, 35 geophones.
+    EXPECT_EQ(st.ti_used, 8);
+    EXPECT_EQ(st.ti_discarded, 0);
+    EXPECT_EQ(st.ti_shortest[0], 5);
+    EXPECT_EQ(st.ti_longest[0], 35);
+    // Pairs (1,3), (2,4), (3,5) hold 6 samples, below MINVA.
+    EXPECT_EQ(st.va_used, 3);
+    EXPECT_EQ(st.va_discarded, 3);
+    EXPECT_EQ(st.va_shortest, 6);
+    EXPECT_EQ(st.va_longest, 26);
+    EXPECT_EQ(st.MAXGRMPTS, 26);
+    // Means and RMS of exact fits.
+    EXPECT_LT(st.va.sumsq, 0.01f);
+    EXPECT_LE(st.va.emin, st.va.emax);
+}
+
+TEST_F(Interpretation, KindsOfXyValue) {
+    struct Case {
+        int ivatype;
+        float xyseg;
+        int composites;
+        bool message;
+    } cases[] = {{1, 5.164f, 0, false}, {2, 5.164f, 0, false}, {3, 5.164f, 1, true}, {4, 0.0f, 0, false}};
+    for (const Case& c : cases) {
+        Flat f(c.ivatype);
+        Script s;
+        ASSERT_EQ(f.run(s), tv::RunEnd::Normal) << c.ivatype;
+        ASSERT_GT(f.results.NSEGS, 0) << c.ivatype;
+        for (int k = 0; k < f.results.NSEGS; ++k) {
+            EXPECT_NEAR(f.results.SEGS[k].XYSEG[0], c.xyseg, 0.01f) << c.ivatype;
+            EXPECT_NEAR(f.results.SEGS[k].TDEP[0], 19.365f, 0.002f) << c.ivatype;
+        }
+        EXPECT_EQ(s.composites, c.composites) << c.ivatype;
+        EXPECT_EQ(s.dialog_stats.size(), c.composites + 1u) << c.ivatype;
+        EXPECT_EQ(!s.messages.empty() && s.messages.back() == tv::kOptimumPass2, c.message);
+        EXPECT_EQ(tv::grm_state().OPTPASS, c.ivatype == 3 ? 2 : 1);
+    }
+}
+
+TEST_F(Interpretation, MoreThanTwoLayersLeaveDepthsUnset) {
+    Flat f(1, 3);
+    Script s;
+    ASSERT_EQ(f.run(s), tv::RunEnd::Normal);
+    ASSERT_GT(f.results.NSEGS, 0);
+    for (int k = 0; k < f.results.NSEGS; ++k)
+        for (float d : f.results.SEGS[k].DEP) EXPECT_EQ(d, 1.0e20f);
+}
+
+TEST_F(Interpretation, ReviewAnswers) {
+    using E = tv::ReviewEvent;
+    struct Case {
+        const char* name;
+        bool wait;
+        bool section_present;
+        std::vector<E> events;
+        std::vector<bool> proceeds;
+        tv::RunEnd end;
+        int reviewed;
+        int nsegs;  // after a normal end
+    } cases[] = {
+        {"all shown", false, false, {}, {}, tv::RunEnd::Normal, 3, 3},
+        {"Esc rejects the pair while waiting", true, false, {E::Escape}, {}, tv::RunEnd::Normal, 3, 2},
+        {"Esc without waiting rejects nothing", false, false, {E::Escape}, {}, tv::RunEnd::Normal, 3, 3},
+        {"End stops the showing", false, false, {E::End}, {}, tv::RunEnd::Normal, 1, 3},
+        {"Close with a section leaves at once", false, true, {E::Close}, {}, tv::RunEnd::ClosedInReview, 1, 0},
+        {"Close, question OK", false, false, {E::Close}, {true}, tv::RunEnd::ClosedInReview, 1, 0},
+        {"Close, question Cancel", false, false, {E::Close}, {false}, tv::RunEnd::Normal, 3, 3},
+    };
+    for (const Case& c : cases) {
+        Flat f;
+        f.p.LPLOT = true;
+        f.p.LWAIT = c.wait;
+        f.section.LPRESENT = c.section_present;
+        Script s;
+        s.reviews.assign(c.events.begin(), c.events.end());
+        s.proceeds.assign(c.proceeds.begin(), c.proceeds.end());
+        EXPECT_EQ(f.run(s), c.end) << c.name;
+        EXPECT_EQ(static_cast<int>(s.reviewed.size()), c.reviewed) << c.name;
+        const bool asked = !c.section_present && !c.proceeds.empty();
+        EXPECT_EQ(!s.messages.empty() && s.messages[0] == tv::kNoCompositeQuestion, asked) << c.name;
+        if (c.end == tv::RunEnd::Normal) {
+            EXPECT_EQ(f.results.NSEGS, c.nsegs) << c.name;
+            if (c.wait && c.nsegs == 2) {
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_FALSE(f.results.SEGS[k].IFWD == 1 && f.results.SEGS[k].IREV == 4);
+            }
+        } else {
+            EXPECT_FALSE(f.results.LTDVALID) << c.name;
+            EXPECT_TRUE(f.results.SEGS.empty()) << c.name;
+        }
+    }
+    EXPECT_EQ(tv::kNoCompositeQuestion.size(), 173u);
+}
+
+TEST_F(Interpretation, CancelKeepsTheEarlierResults) {
+    Flat f;
+    f.results.LTDVALID = true;
+    f.section.LPRESENT = true;
+    f.averaged.LPRESENT = true;
+    f.pf.LSAVED = true;
+    Script s;
+    s.fits = {tv::FitAnswer::Cancel};
+    EXPECT_EQ(f.run(s), tv::RunEnd::Cancelled);
+    EXPECT_TRUE(f.results.LTDVALID);
+    EXPECT_TRUE(f.section.LPRESENT);
+    EXPECT_TRUE(f.averaged.LPRESENT);
+    EXPECT_TRUE(f.pf.LSAVED);
+}
+
+TEST_F(Interpretation, ReviseAndEmptyPassesStartAgain) {
+    // Revise with a MINVA no segment reaches: the next run finds no GRM
+    // segment, says so, and OK starts the run once more.
+    Flat f;
+    Script s;
+    s.fits = {tv::FitAnswer::Revise, tv::FitAnswer::Ok, tv::FitAnswer::Cancel};
+    s.revise_minva = 100;
+    EXPECT_EQ(f.run(s), tv::RunEnd::Cancelled);
+    ASSERT_EQ(s.dialog_stats.size(), 3u);
+    EXPECT_EQ(s.dialog_stats[0].va_used, 3);
+    EXPECT_EQ(s.dialog_stats[1].va_used, 0);
+    EXPECT_EQ(s.dialog_stats[1].va.sum, 0.0f);
+    EXPECT_EQ(s.dialog_stats[1].va.emin, 0.0f);
+    const std::vector<std::string> want = {std::string(tv::kNoGrmSegments), std::string(tv::kNoGrmSegments)};
+    EXPECT_EQ(s.messages, want);
+}
+
+TEST_F(Interpretation, AllThreeKindsMissingAreReportedInOrder) {
+    Flat f;
+    f.p.MINDA = f.p.MINTI = f.p.MINVA = 100;
+    Script s;
+    s.fits = {tv::FitAnswer::Cancel};
+    EXPECT_EQ(f.run(s), tv::RunEnd::Cancelled);
+    const std::vector<std::string> want = {std::string(tv::kNoGrmSegments), std::string(tv::kNoDirectSegments),
+                                           std::string(tv::kNoTimeInterceptSegments)};
+    EXPECT_EQ(s.messages, want);
+    const tv::GrmRunStats& st = s.dialog_stats.at(0);
+    for (const tv::FitErrorStats* e : {&st.va, &st.da, &st.ti}) {
+        EXPECT_EQ(e->emin, 0.0f);
+        EXPECT_EQ(e->emax, 0.0f);
+        EXPECT_EQ(e->sum, 0.0f);
+        EXPECT_EQ(e->sumsq, 0.0f);
+    }
+}
+
+TEST_F(Interpretation, SegmentLimits) {
+    struct Case {
+        const char* name;
+        int minda;
+        bool lignv;
+        float velmax;
+        int da_used, ti_used, ti_high;
+        tv::RunEnd end;
+        int nsegs;
+    } cases[] = {
+        {"MINDA exactly the side length", 6, false, 15000.0f, 8, 8, 0, tv::RunEnd::Normal, 3},
+        // No direct-arrival fit: OK starts the run again, Cancel leaves.
+        {"MINDA one more", 7, false, 15000.0f, 0, 8, 0, tv::RunEnd::Cancelled, 0},
+        {"ceiling above the refractor", 3, true, 2001.0f, 8, 8, 0, tv::RunEnd::Normal, 3},
+        // The pairs were counted in the first pass; none is stored.
+        {"ceiling below the refractor", 3, true, 1999.0f, 8, 0, 8, tv::RunEnd::Normal, 0},
+    };
+    for (const Case& c : cases) {
+        Flat f;
+        f.p.MINDA = c.minda;
+        f.p.LIGNV = c.lignv;
+        f.p.VELMAX = c.velmax;
+        Script s;
+        s.fits = {tv::FitAnswer::Ok, tv::FitAnswer::Cancel};
+        const tv::RunEnd end = f.run(s);
+        const tv::GrmRunStats& st = s.dialog_stats.at(0);
+        EXPECT_EQ(st.da_used, c.da_used) << c.name;
+        EXPECT_EQ(st.ti_used, c.ti_used) << c.name;
+        EXPECT_EQ(st.ti_discarded_velocity, c.ti_high) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+        if (end == tv::RunEnd::Normal) {
+            EXPECT_EQ(f.results.NSEGS, c.nsegs) << c.name;
+        }
+    }
+}
+
+TEST_F(Interpretation, SampleCountTruncates) {
+    struct Case {
+        float xpmin, xpmax, xy, dx;
+        int n;
+    } cases[] = {{0.0f, 14.5f, 0.0f, 5.0f, 2}, {0.0f, 15.0f, 0.0f, 5.0f, 3}, {10.0f, 12.0f, 2.0f, 5.0f, 0},
+                 {10.0f, 12.0f, 10.0f, 5.0f, -3}};
+    for (const Case& c : cases) EXPECT_EQ(tv::grm_sample_count(c.xpmin, c.xpmax, c.xy, c.dx), c.n);
+}
+
+TEST_F(Interpretation, FaultsSplitOnlyTheStoredFit) {
+    struct Case {
+        float fault;
+        int nvels;
+        int last_of_first;  // in segment (1, 5)
+    } cases[] = {{100.0f, 2, 14}, {97.582f, 2, 14}, {35.0f, 1, 26}};
+    for (const Case& c : cases) {
+        Flat f;
+        f.model.MAXFAULTS = 1;
+        f.model.NFAULTS = 1;
+        f.model.FAULTPOS = {c.fault};
+        Script s;
+        ASSERT_EQ(f.run(s), tv::RunEnd::Normal) << c.fault;
+        EXPECT_NEAR(s.dialog_stats.at(0).va.sumsq, 0.0f, 0.01f);
+        const TDSEGMENT& g = f.results.SEGS.at(1);
+        ASSERT_EQ(g.IFWD, 1);
+        ASSERT_EQ(g.IREV, 5);
+        ASSERT_EQ(g.NVELS, c.nvels) << c.fault;
+        ASSERT_EQ(g.VEL.size(), static_cast<std::size_t>(c.nvels));
+        EXPECT_EQ(g.IVFIRST[0], 1);
+        EXPECT_EQ(g.IVLAST[0], c.last_of_first) << c.fault;
+        for (float v : g.VEL) EXPECT_NEAR(v, 2000.0f, 0.05f);
+        if (c.nvels == 2) {
+            EXPECT_EQ(g.IVFIRST[1], c.last_of_first + 1);
+            EXPECT_EQ(g.IVLAST[1], g.NPTS);
+        }
+    }
+}
+
+TEST_F(Interpretation, PositionSourceIsTheFirstShotAtThePosition) {
+    // Shots at 0, 0 and 48: position 2 is the third shot, buried 4 m with an
+    // uphole time of 8 ms and no direct arrivals picked.
+    using tv::test::ShotPoints;
+    std::vector<float> at, t0, t48;
+    std::vector<int> l0, l48;
+    for (int g = 0; g <= 20; ++g) {
+        at.push_back(5.0f * g);
+        t0.push_back(5.0f * g / 0.5f);
+        l0.push_back(0);
+        t48.push_back(8.0f + std::fabs(5.0f * g - 48.0f) / 2.0f);
+        l48.push_back(1);
+    }
+    PICKFILE pf = tv::test::hand_spread({ShotPoints(0.0f, at, t0, l0), ShotPoints(0.0f, at, t0, l0),
+                                         ShotPoints(48.0f, at, t48, l48)},
+                                        5.0f, 1);
+    pf.SHOTS[2].SHOTDEPTH = 4.0f;
+    pf.SHOTS[2].UPHOLE = 8.0f;
+    bool error = false;
+    SORTSHOTS(pf, error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(pf.NSHOTPOS, 2);
+    LAYERMODEL model = tv::test::flat_two_layer();
+    TDRESULTS results;
+    DDSECTION section, averaged;
+    GRMPARMS p = parms(4);
+    p.MINVA = 100;
+    tv::reset_grm_state();
+    Script s;
+    s.fits = {tv::FitAnswer::Ok, tv::FitAnswer::Cancel};
+    tv::GrmRunData d{pf, model, results, section, averaged, p};
+    tv::run_grm_interpretation(d, tv::grm_state(), s);
+    // No GRM segment: the first pass is all there is; its counts show the
+    // two uphole results of position 2 (both sides) besides the direct
+    // arrivals of position 1.
+    const tv::GrmRunStats& st = s.dialog_stats.at(0);
+    EXPECT_EQ(st.da_used, 3);
+    EXPECT_EQ(st.NDAFIT, 3);
+}
+
+}  // namespace
