@@ -8,6 +8,7 @@
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
+#include "grm/pair_analysis_plot.h"
 #include "grm/results.h"
 #include "grm/section.h"
 #include "library/display_flags.h"
@@ -431,7 +432,16 @@ void grm_redraw_window(int window, GrmRecords& r) {
     if (is_window(window, s.IPAIRWINDOW)) {
         WindowSelect(window);
         PLOTXY(0.0f, 0.0f, 1, s.PAIRAXES);
-        if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+        if (s.IPAIRSHOWN > 0) {
+            // The shown pair with its analysis; the hit word is lent for the call.
+            s.IPAIRHIT = s.IPAIRSHOWN;
+            BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRHIT, r.pf->NGEOMAX, s.PAIRAXES,
+                      s.ANALAXES);
+            s.IPAIRHIT = 0;
+            WindowSelect(window);
+        } else if (sv.PLTTVX) {
+            sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+        }
     } else if (is_window(window, s.IXYWINDOW)) {
         WindowSelect(window);
         PLOTXY(0.0f, 0.0f, 1, s.XYAXES);
