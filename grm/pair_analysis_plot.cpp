@@ -63,6 +63,8 @@ void draw_pair_analysis(const PICKFILE& pair, const PICKFILE& analfile, const LA
     int status = 0;
     if (sv.PLOTVELANAL) sv.PLOTVELANAL(analaxes, analfile, model, status);
 
+    // Level text from the start of each line, whatever the panels' captions left.
+    WGrTextOrientation(0, 0.0f);
     WindowOutText(2300, 5000, value_line("V: ", fits.VELFIT, lines.count, "%8.1f"));
     WindowOutText(2300, 5300, value_line("Fit: ", fits.ERRFIT, lines.count, "%8.3f"));
 

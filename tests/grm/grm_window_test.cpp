@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -66,6 +67,7 @@ protected:
         results.LTDVALID = true;
         for (AXISREC* a : {&tdaxes[0], &tdaxes[1], &daxes, &eaxes, &ttaxes, &tvaxes}) {
             a->NX = 10, a->XLEN = 0.8f, a->XSTEP = 20.0f, a->NY = 4, a->YLEN = 0.5f, a->YSTEP = 10.0f;
+            a->KXDEC = a->KYDEC = 1;
             a->XORIG = 1.25f, a->YORIG = 1.25f;
         }
         records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, nullptr};
@@ -453,6 +455,105 @@ TEST_F(GrmWindow, RedrawLayoutsOfTheVelocityAndSectionPanels) {
         EXPECT_EQ(WInfoWindow(10), 0) << c.panel;
         EXPECT_EQ(tv::window_open(child_windows.IWINSPLIT), c.split) << c.panel;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GrmWindow, ExposeAndResizeRedrawTheirOwnWindow) {
+    tv::GrmState& s = tv::grm_state();
+    WINDOWPAIR();
+    WINDOWPORTION();
+    const int pair = s.IPAIRWINDOW, portion = s.IPORTWINDOW;
+    s.PAIRAXES.NX = 10, s.PAIRAXES.XLEN = 0.8f, s.PAIRAXES.XSTEP = 10.0f;
+    s.PAIRAXES.NY = 4, s.PAIRAXES.YLEN = 0.5f, s.PAIRAXES.YSTEP = 10.0f;
+    auto drawn = [](int window) {
+        int n = 0;
+        for (const auto& p : t::journal(window)) n += p.kind != "window_text";
+        return n;
+    };
+    for (int w : {0, pair, portion}) t::start_journal(w);
+    EXPECT_FALSE(send(MSG_EXPOSE, pair));
+    EXPECT_GT(drawn(pair), 0);
+    EXPECT_EQ(drawn(0), 0);
+    EXPECT_EQ(drawn(portion), 0);
+    // After every expose the window's status bar has six equal parts; the
+    // portion window takes the main window's five first.
+    EXPECT_EQ(t::status_widths(pair), (std::vector<int>{1500, 1500, 1500, 1500, 1500, 1500}));
+    s.IDOWNBUTTON = 1;
+    s.LZOOMBOX = true;
+    EXPECT_FALSE(send(MSG_RESIZE, 0));
+    EXPECT_GT(drawn(0), 0);
+    EXPECT_EQ(s.IDOWNBUTTON, 0);
+    EXPECT_FALSE(s.LZOOMBOX);
+    EXPECT_EQ(WInfoWindow(10), 0);
+}
+
+TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
+    tv::GrmState& s = tv::grm_state();
+    WINDOWPAIR();
+    int calls = 0;
+    tv::grm_services().VIEWDLGPAIR = [&](AXISREC& td, AXISREC& tt, const std::function<void()>& redraw,
+                                         int& status) {
+        ++calls;
+        EXPECT_EQ(&td, &tdaxes[0]);
+        EXPECT_EQ(&tt, &ttaxes);
+        EXPECT_TRUE(static_cast<bool>(redraw));
+        status = 0;
+    };
+    t::start_journal(s.IPAIRWINDOW);
+    EXPECT_FALSE(send(MSG_MENU, s.IPAIRWINDOW, 40010));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty());
+    // From the GRM window the command is not this dialog's.
+    t::answer_message_box(MB_RESULT_OK);
+    EXPECT_FALSE(send(MSG_MENU, 0, 40010));
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A hardcopy with the split window on holds only the panel of the window the
+// message came from; the other panel is not drawn anywhere.
+TEST_F(GrmWindow, SplitHardcopyDrawsOnlyThePanelOfItsWindow) {
+    display_flags.LSplitWindow = true;
+    REFRESHGRM(1, pf, results, section, model, tvaxes, tdaxes, daxes, eaxes, false);
+    const int split = child_windows.IWINSPLIT;
+    ASSERT_TRUE(tv::window_open(split));
+    auto lines = [](const std::vector<t::DrawPrimitive>& v) {
+        int n = 0;
+        for (const auto& p : v) n += p.kind == "line";
+        return n;
+    };
+    const std::string file = (std::filesystem::temp_directory_path() / "tarnoval_grm_split.dxf").string();
+    struct Case {
+        int from;           // the window of the message
+        bool upper_on_page; // the velocity panel is the one printed
+    } cases[] = {{-1, true}, {0, false}};
+    for (const Case& c : cases) {
+        const int from = c.from < 0 ? split : c.from;
+        child_windows.IWINMSG = from;
+        WindowSelect(from);
+        IGrHardCopySelect(1, HARDCOPY_DXF);
+        ASSERT_EQ(IGrHardCopy(file), 0);
+        for (int w : {0, split}) t::start_journal(w);
+        REFRESHGRM(1, pf, results, section, model, tvaxes, tdaxes, daxes, eaxes, true);
+        ASSERT_EQ(IGrHardCopy("S"), 0);
+        IGrInit(" ");
+        ASSERT_FALSE(t::hardcopy_log().empty());
+        const auto& pages = t::hardcopy_log().back().pages;
+        ASSERT_EQ(pages.size(), 1u) << c.from;
+        EXPECT_GT(lines(pages[0].primitives), 0) << c.from;
+        // Nothing of the other panel reaches its window.
+        EXPECT_EQ(lines(t::journal(c.upper_on_page ? 0 : split)), 0) << c.from;
+        // Both panels' axes are laid out either way.
+        EXPECT_FLOAT_EQ(tvaxes.YLEN, 6.0f / tvaxes.NY);
+        EXPECT_FLOAT_EQ(tdaxes[0].YLEN, 6.0f / tdaxes[0].NY);
+    }
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "library/display_flags.h"
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
+#include "tests/common/testdata.h"
 
 namespace {
 
@@ -73,8 +76,8 @@ protected:
         WINDOWPAIR();
         window = tv::grm_state().IPAIRWINDOW;
         pairaxes.XORIG = 1.25f, pairaxes.YORIG = 5.0f;
-        pairaxes.XSTART = 0.0f, pairaxes.XSTEP = 10.0f, pairaxes.NX = 10, pairaxes.XLEN = 0.8f;
-        pairaxes.YSTART = 0.0f, pairaxes.YSTEP = 20.0f, pairaxes.NY = 4, pairaxes.YLEN = 0.5f;
+        pairaxes.XSTART = 0.0f, pairaxes.XSTEP = 10.0f, pairaxes.NX = 10, pairaxes.XLEN = 0.8f, pairaxes.KXDEC = 1;
+        pairaxes.YSTART = 0.0f, pairaxes.YSTEP = 20.0f, pairaxes.NY = 4, pairaxes.YLEN = 0.5f, pairaxes.KYDEC = 1;
         pairaxes.LBOTTOM = true;
         t::start_journal(window);
     }
@@ -89,19 +92,25 @@ protected:
         return out;
     }
 
+    // The broken-line pair with a fault at 45 m, analysed into anal and drawn
+    // into the pair window.
+    void draw_broken_line_with_fault(PICKFILE& anal) {
+        const PICKFILE pair = broken_line_pair();
+        LAYERMODEL model;
+        model.NFAULTS = model.MAXFAULTS = 1;
+        model.FAULTPOS = {45.0f};
+        WindowSelect(window);
+        BUILDANAL(pair, model, anal, one_segment(0.0f), 1, 11, pairaxes, analaxes);
+    }
+
     int window = -1;
     AXISREC pairaxes;
     std::array<AXISREC, 2> analaxes{};
 };
 
 TEST_F(PairAnalysisPlot, OneFaultGivesTwoVelocitiesAndTwoLines) {
-    PICKFILE pair = broken_line_pair();
     PICKFILE anal = two_curves(12);
-    LAYERMODEL model;
-    model.NFAULTS = model.MAXFAULTS = 1;
-    model.FAULTPOS = {45.0f};
-    WindowSelect(window);
-    BUILDANAL(pair, model, anal, one_segment(0.0f), 1, 11, pairaxes, analaxes);
+    draw_broken_line_with_fault(anal);
 
     EXPECT_EQ(window_texts(), (std::vector<std::string>{"V:   2000.0  4000.0", "Fit:    0.000   0.000"}));
     const tv::FitTable& fits = tv::grm_state().fits;
@@ -171,6 +180,60 @@ TEST_F(PairAnalysisPlot, OneLinePerIntervalAndAtMostTenValuesPerTextLine) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "V:   1000.0  1001.0  1002.0  1003.0  1004.0  1005.0  1006.0  1007.0  1008.0  1009.0");
     EXPECT_EQ(texts[1], "Fit:    0.000   0.500   1.000   1.500   2.000   2.500   3.000   3.500   4.000   4.500");
+}
+
+}  // namespace
+
+namespace {
+
+// A grab against its reference picture in tests/data/grm/ (checked by eye
+// when made; exact afterwards). With TARNOVAL_WRITE_REFERENCE set the grab
+// replaces the reference.
+void expect_like_reference(const std::string& grab, const std::string& name) {
+    const std::string reference = tv::test::fixture_path("grm/" + name);
+    if (std::getenv("TARNOVAL_WRITE_REFERENCE")) {
+        std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
+        std::filesystem::copy_file(grab, reference, std::filesystem::copy_options::overwrite_existing);
+    }
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    std::vector<int> want, got;
+    ASSERT_TRUE(t::read_png(reference, w1, h1, want)) << reference;
+    ASSERT_TRUE(t::read_png(grab, w2, h2, got));
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    EXPECT_TRUE(want == got) << "the picture differs from " << reference << " (grab: " << grab << ")";
+}
+
+std::string grab_path(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("tarnoval_" + name)).string();
+}
+
+TEST_F(PairAnalysisPlot, PairWindowLooksAsItsReferencePicture) {
+    tv::grm_state().IPAIRWINDOW = -1;
+    WindowCloseChild(window);
+    GEOM_PAIRWINDOW = WINDOWGEOM{20, 20, 900, 700, 1};
+    WINDOWPAIR();
+    window = tv::grm_state().IPAIRWINDOW;
+    PICKFILE anal = two_curves(12);
+    draw_broken_line_with_fault(anal);
+    const std::string grab = grab_path("grm_pair_window.png");
+    ASSERT_TRUE(t::grab_surface_png(window, grab));
+    expect_like_reference(grab, "pair_window.png");
+}
+
+TEST_F(PairAnalysisPlot, XyAndViewPropertiesDialogsLookAsTheirReferencePictures) {
+    float xy = 2.5f, range = 3.0f, sep = 1.0f;
+    WINDOWXY(xy, range, sep, 5.0f);
+    std::string grab = grab_path("grm_dialog_192.png");
+    ASSERT_TRUE(t::grab_dialog_png(tv::kXyDialog, grab));
+    expect_like_reference(grab, "dialog_192.png");
+    CLOSEWINDOWXY();
+
+    WDialogLoad(195);
+    grab = grab_path("grm_dialog_195.png");
+    ASSERT_TRUE(t::grab_dialog_png(195, grab));
+    expect_like_reference(grab, "dialog_195.png");
+    WDialogUnload();
 }
 
 }  // namespace
