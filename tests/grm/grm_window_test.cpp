@@ -557,3 +557,45 @@ TEST_F(GrmWindow, SplitHardcopyDrawsOnlyThePanelOfItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The portion window's OK with its shot-record window open: the record's
+// picks go into their portion shot first, and that shot into the spread; the
+// record is released and no window of the two is left.
+TEST_F(GrmWindow, PortionOkTakesTheShotRecordWindowsPicksIntoTheSpread) {
+    tv::GrmState& s = tv::grm_state();
+    open_portion_with_edit();
+    s.PORTIONPF.SHOTS[0].LUNCHANGED = true;
+    s.PORTIONPF.SHOTS[1].LUNCHANGED = true;  // nothing edited in the portion itself
+    SHOTREC& sr = s.GRMSHOTREC;
+    sr.NTRACE = 2, sr.NSAMP = 10, sr.DT = 2.0f, sr.DELAY = 1.0f;
+    int status = 0;
+    ALLOCSR(sr, status);
+    ASSERT_EQ(status, 0);
+    sr.GEOLOC = {10.0f, 20.0f};
+    sr.IBPICK = {0, 4};
+    s.ISHOTCUR = 1;
+    int shot_window = -1;
+    WindowOpenChild(shot_window, WIN_FLAGS_CHILD, -1, -1, 300, 200, "Shot");
+    child_windows.IWINSHOT = shot_window;
+    int closed = 0;
+    tv::grm_services().CLOSESHOTWIND = [&] {
+        ++closed;
+        WindowCloseChild(child_windows.IWINSHOT);
+        child_windows.IWINSHOT = -1;
+    };
+    EXPECT_FALSE(send(MSG_MENU, s.IPORTWINDOW, 1));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(tv::window_open(s.IPORTWINDOW));
+    EXPECT_EQ(s.ISHOTCUR, 0);
+    EXPECT_FALSE(s.GRMSHOTREC.LARRAYS);
+    // Shot 1 of the portion came from shot 1 of the spread: its one pick.
+    EXPECT_EQ(pf.SHOTS[0].NGEO, 1);
+    EXPECT_FLOAT_EQ(pf.SHOTS[0].OFFSETS[0], 20.0f);
+    EXPECT_FLOAT_EQ(pf.SHOTS[0].TRTIMES[0], 9.0f);
+    EXPECT_FALSE(s.LNOCHANGE);
+    EXPECT_FALSE(pf.LSAVED);
+}
+
+}  // namespace
