@@ -1,5 +1,6 @@
 #include "shell/grm_hooks.h"
 
+#include "dialogs/grm_parameter_dialogs.h"
 #include "dialogs/grm_section_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/view_pair_dialog.h"
@@ -59,6 +60,7 @@ void install_grm_services() {
     s.PROCEEDDLG = [](std::string_view question, int& status) { PROCEEDDLG(question, status); };
     s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
     s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
+    install_grm_parameter_dialogs();
 }
 
 }  // namespace tv

@@ -1,0 +1,235 @@
+// The GRM window's entry through the harness: the set-up refusals, a whole
+// run ending in the window's loop and its close, the review's wait and the
+// state the main window gets back.
+#include "grm/autogrm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "grm/grm_services.h"
+#include "grm/grm_window.h"
+#include "kit/testing.h"
+#include "library/display_flags.h"
+#include "storage/trace_params.h"
+#include "tests/grm/interpretation_fixture.h"
+#include "tests/grm/main_window_fixture.h"
+#include "tests/storage/alloc_failure.h"
+
+namespace {
+
+namespace t = tv::testing;
+
+struct Window : tv::test::Flat {
+    std::array<AXISREC, 2> tdaxes{};
+    AXISREC daxes, eaxes, ttaxes, tvaxes, traxes;
+    TRPARMS trparms;
+    using Flat::Flat;
+    void run() {
+        AUTOGRM(pf, model, results, section, averaged, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms, p);
+    }
+};
+
+class GrmEntry : public tv::test::WithMainWindow {
+protected:
+    void SetUp() override {
+        WithMainWindow::SetUp();
+        tv::reset_grm_services();
+        tv::reset_grm_state();
+        display_flags.LVLabels = true;
+    }
+    void TearDown() override {
+        tv::reset_grm_services();
+        WithMainWindow::TearDown();
+    }
+};
+
+TEST_F(GrmEntry, SetUpRefusals) {
+    struct Case {
+        const char* name;
+        int nlayers;
+        float spacing;
+        std::string_view message;
+        bool greyed;
+    } cases[] = {
+        {"no layers", 0, 5.0f, tv::kNoLayers, true},
+        {"no spacing", 1, 0.0f, tv::kSpacingNotPositive, false},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.pf.NLAYERS = c.nlayers;
+        w.pf.GEOSPACE = c.spacing;
+        const std::size_t before = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        w.run();
+        ASSERT_EQ(t::modal_log().size(), before + 1) << c.name;
+        EXPECT_EQ(t::modal_log().back().text, c.message) << c.name;
+        EXPECT_EQ(t::window_menu(0), 30009) << c.name;
+        EXPECT_EQ(t::window_toolbar(0), 30103) << c.name;
+        EXPECT_EQ(t::menu_item_state(0, 40043).enabled, !c.greyed) << c.name;
+        EXPECT_EQ(t::menu_item_state(0, 40046).enabled, !c.greyed) << c.name;
+        EXPECT_TRUE(display_flags.LVLabels) << c.name;
+        EXPECT_FALSE(w.results.LTDVALID) << c.name;
+    }
+}
+
+TEST_F(GrmEntry, RunShowsTheResultsAndClosing) {
+    Window w;
+    tv::GrmServices& sv = tv::grm_services();
+    int dialogs = 0;
+    sv.FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats& s, const std::string&, bool& cancel, bool& revise) {
+        ++dialogs;
+        EXPECT_EQ(s.va_used, 3);
+        cancel = revise = false;
+    };
+    // Inside the loop: the state after the run, then the no-composite
+    // question answered OK.
+    bool checked = false;
+    sv.PROCEEDDLG = [&](std::string_view q, int& status) {
+        EXPECT_EQ(q, tv::kNoCompositeQuestion);
+        EXPECT_TRUE(t::menu_item_state(0, 40127).checked);
+        EXPECT_FALSE(t::menu_item_state(0, 40043).checked);
+        EXPECT_FALSE(t::menu_item_state(0, 40026).enabled);
+        EXPECT_FALSE(display_flags.LVLabels);
+        const tv::GrmState& st = tv::grm_state();
+        EXPECT_EQ(st.GRMDISPLAY, 1);
+        EXPECT_TRUE(st.LNOCHANGE);
+        EXPECT_FALSE(w.section.LPRESENT);
+        // The axis layout.
+        EXPECT_FLOAT_EQ(w.ttaxes.YORIG, 4.25f);
+        EXPECT_FALSE(w.ttaxes.LBOTTOM);
+        EXPECT_FLOAT_EQ(w.tvaxes.YORIG, 4.25f);
+        EXPECT_FLOAT_EQ(w.tvaxes.XORIG, 1.25f);
+        EXPECT_FALSE(w.tvaxes.LBOTTOM);
+        for (const AXISREC* a : {&w.tdaxes[0], &w.tdaxes[1], &w.daxes, &w.eaxes}) {
+            EXPECT_FLOAT_EQ(a->XORIG, 1.25f);
+            EXPECT_FLOAT_EQ(a->YORIG, 1.25f);
+            EXPECT_TRUE(a->LBOTTOM && a->LLEFT && a->LRIGHT);
+            ASSERT_GT(a->NY, 0);
+            EXPECT_NEAR(a->YLEN, 3.0f / static_cast<float>(a->NY), 1.0e-3f);
+        }
+        EXPECT_FLOAT_EQ(w.daxes.YCLIP2, 3.0f);
+        EXPECT_FLOAT_EQ(st.ZOOMSAVE[0].YORIG, w.daxes.YORIG);
+        EXPECT_FLOAT_EQ(st.ZOOMSAVE[5].YORIG, w.ttaxes.YORIG);
+        checked = true;
+        status = 0;
+    };
+    t::post_message(MSG_CLOSE_REQUEST, 0);
+    w.run();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(w.results.LTDVALID);
+    EXPECT_EQ(w.results.NVFLAT[0], 8);
+    EXPECT_TRUE(w.results.SEGS.empty());
+    EXPECT_TRUE(display_flags.LVLabels);
+}
+
+TEST_F(GrmEntry, FitCancelLeavesTheEarlierInterpretation) {
+    Window w;
+    w.results.LTDVALID = true;
+    w.section.LPRESENT = true;
+    w.pf.LSAVED = true;
+    tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                      bool& revise) {
+        cancel = true;
+        revise = false;
+    };
+    w.run();
+    EXPECT_TRUE(w.results.LTDVALID);
+    EXPECT_TRUE(w.section.LPRESENT);
+    EXPECT_TRUE(w.pf.LSAVED);
+    EXPECT_TRUE(display_flags.LVLabels);
+}
+
+TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
+    struct Case {
+        float plottime;
+        bool timer;
+    } cases[] = {{1500.0f, true}, {0.0f, false}};
+    for (const Case& c : cases) {
+        Window w;
+        w.p.LPLOT = true;
+        w.p.PLOTTIME = c.plottime;
+        tv::reset_grm_state();
+        bool timer = false;
+        tv::grm_services().FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                           bool& revise) {
+            timer = t::timer_running(1);
+            cancel = true;
+            revise = false;
+        };
+        // End ends the wait of the first graph, and no further graph waits.
+        WMessageEnable(MSG_KEY_DOWN, 1);
+        t::post_message(MSG_KEY_DOWN, 0, KEY_END);
+        w.run();
+        EXPECT_EQ(timer, c.timer) << c.plottime;
+        int type = 0;
+        WinMessage m;
+        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m))
+            EXPECT_NE(type, MSG_KEY_DOWN) << "the End key was not taken";
+        WMessageTimer(0, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
+    Window w;
+    tv::GrmServices& sv = tv::grm_services();
+    int dialogs = 0;
+    sv.FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel, bool& revise) {
+        ++dialogs;
+        cancel = revise = false;
+    };
+    // The composite section's dialogs: start settings, the editor accepted.
+    sv.DEPSECTDLG = [](int& status) { status = 0; };
+    sv.TIMEDEPTHDLG = [](DDSECTION&, int& status) { status = 0; };
+    sv.PROCEEDDLG = [](std::string_view, int& status) { status = 0; };
+    // Refresh, then (in the second loop) Make Composite Section and Close.
+    t::post_message(MSG_MENU, 0, 40026);
+    sv.SETMENUSTATESGRM = [&] {
+        if (dialogs != 2) return;
+        sv.SETMENUSTATESGRM = nullptr;
+        t::post_message(MSG_MENU, 0, 40110);
+        t::post_message(MSG_MENU, 0, 1);
+    };
+    sv.LOGINDLG = [](std::string_view, int& status) { status = 0; };
+    w.run();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(w.section.LPRESENT);
+    for (const AXISREC* a : {&w.daxes, &w.eaxes}) {
+        EXPECT_FLOAT_EQ(a->YCLIP2, 3.0f);
+        ASSERT_GT(a->NY, 0);
+        EXPECT_FLOAT_EQ(a->YLEN, 3.0f / static_cast<float>(a->NY));
+    }
+    // The display mode stayed the per-segment time-depth view: the main
+    // window's lower pane is not switched to a composite view.
+    EXPECT_EQ(tv::grm_state().GRMDISPLAY, 1);
+}
+
+TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
+    tv::test::Flat f;
+    tv::reset_grm_state();
+    struct Silent : tv::GrmRunMonitor {
+        tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
+        tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
+            return tv::FitAnswer::Ok;
+        }
+        void message(std::string_view) override {}
+        bool proceed(std::string_view) override { return true; }
+        int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
+    } silent;
+    f.results.LTDVALID = true;
+    tv::RunEnd end = tv::RunEnd::Normal;
+    {
+        tv::test::FailAllocation fail(1, 41 * sizeof(float));
+        end = f.run(silent);
+    }
+    EXPECT_EQ(end, tv::RunEnd::NoStorage);
+    EXPECT_TRUE(f.results.LTDVALID);
+    EXPECT_TRUE(f.results.SEGS.empty());
+}
+
+}  // namespace
