@@ -493,29 +493,17 @@ void properties() {
 
 void filter_traces() {
     Work& w = work();
-    SHOTREC& sr = *w.sr;
-    SHOTREC& out = w.filtered;
     read_corners();
     redraw_response();
-    out.AMPMIN = 1.0e30f;
-    out.AMPMAX = -1.0e30f;
     WCursorShape(1);
-    for (int j = 1; j <= sr.NTRACE; ++j) {
-        float* y = out.TRACES.column(j);
-        if (FILTRACE(sr.TRACES.column(j), y, sr.NSAMP, w.m) != 0) {
-            WCursorShape(0);
-            winmsg_sink().message(kSpectrumAllocFailed);
-            return;
-        }
-        float a = 1.0e30f, b = -1.0e30f;
-        FINDNX(y, sr.NSAMP, a, b);
-        out.TRACEMAX[static_cast<std::size_t>(j - 1)] = std::fabs(b) > std::fabs(a) ? std::fabs(b) : std::fabs(a);
-        out.AMPMIN = std::min(out.AMPMIN, a);
-        out.AMPMAX = std::max(out.AMPMAX, b);
-    }
+    const int status = filter_all_traces(*w.sr, w.filtered, w.m);
     WCursorShape(0);
+    if (status != 0) {
+        winmsg_sink().message(kSpectrumAllocFailed);
+        return;
+    }
     w.passed = true;
-    draw_traces(w.output_win, out);
+    draw_traces(w.output_win, w.filtered);
 }
 
 void apply_pass() {
@@ -649,6 +637,21 @@ bool handle(int type, const WinMessage& msg, bool& applied) {
 }
 
 }  // namespace
+
+int filter_all_traces(const SHOTREC& sr, SHOTREC& out, int m) {
+    out.AMPMIN = 1.0e30f;
+    out.AMPMAX = -1.0e30f;
+    for (int j = 1; j <= sr.NTRACE; ++j) {
+        float* y = out.TRACES.column(j);
+        if (FILTRACE(sr.TRACES.column(j), y, sr.NSAMP, m) != 0) return -1;
+        float a = 1.0e30f, b = -1.0e30f;
+        FINDNX(y, sr.NSAMP, a, b);
+        out.TRACEMAX[static_cast<std::size_t>(j - 1)] = std::fabs(b) > std::fabs(a) ? std::fabs(b) : std::fabs(a);
+        out.AMPMIN = std::min(out.AMPMIN, a);
+        out.AMPMAX = std::max(out.AMPMAX, b);
+    }
+    return 0;
+}
 
 FilterInteraction& filter_interaction() { return interaction_state; }
 

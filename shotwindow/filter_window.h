@@ -80,6 +80,14 @@ FilterInteraction& filter_interaction();
 // Everything back to the start values (tests).
 void reset_filter_window();
 
+// One Filter Traces pass: every trace of sr filtered (FILTRACE with the
+// taper m) into the same trace of out, whose samples and trace maxima have
+// sr's extents; out's trace maxima and amplitude range follow the filtered
+// samples. Every pass starts from sr's samples, so passes never accumulate.
+// Returns 0, or -1 when FILTRACE's working storage could not be had (out
+// partly written).
+int filter_all_traces(const SHOTREC& sr, SHOTREC& out, int m);
+
 // The command Bandpass Filter of the shot window: keeps the shot window's
 // geometry and axes, runs FILTER and gives the shot window back its menu,
 // Zoom check, axes, title, placement and toolbar, then redraws it, whatever

@@ -85,6 +85,11 @@ TEST_F(BandpassFilter, OpensFourWindowsWithTheCornersAndGivesTheShotWindowBack) 
     const AXISREC axes = TRAXES;
     const std::vector<float> before = samples_of(shot_record);
     const std::vector<float> maxima = shot_record.TRACEMAX;
+    auto placement = [&] {
+        WindowSelect(win);
+        return std::vector<int>{WInfoWindow(1), WInfoWindow(2), WInfoWindow(5), WInfoWindow(6), WInfoWindow(9)};
+    };
+    const std::vector<int> placed = placement();
     ASSERT_FLOAT_EQ(shot_record.DT, 0.125f);
     DialogScript script;
     script.then(kFilterDialog, [&] {
@@ -122,6 +127,7 @@ TEST_F(BandpassFilter, OpensFourWindowsWithTheCornersAndGivesTheShotWindowBack) 
     EXPECT_EQ(TRAXES.NY, axes.NY);
     EXPECT_FALSE(t::dialog_visible(kFilterDialog));
     EXPECT_TRUE(trace_parms.LVERTICAL);
+    EXPECT_EQ(placement(), placed);
 }
 
 TEST_F(BandpassFilter, TypedCornerRedrawsTheResponseAndStaysAfterCancel) {
