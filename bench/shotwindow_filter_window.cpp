@@ -2,6 +2,8 @@
 // 16000 samples: the response corners set, the impulse response recomputed
 // with WAVELET, the spectrum plot of 8192 values with the response and the
 // impulse-response plot drawn, each in its own window. Target: under 30 ms.
+// And one Filter Traces pass on 48 traces of 16000 samples with the output
+// window drawn anew. Target: under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,9 @@
 #include "library/plotter.h"
 #include "shotwindow/filter_corners.h"
 #include "shotwindow/filter_response.h"
+#include "shotwindow/filter_window.h"
+#include "shotwindow/trace_plot.h"
+#include "shotwindow/trace_scaling.h"
 #include "shotwindow/spectrum.h"
 
 namespace {
@@ -62,5 +67,44 @@ void corner_change(benchmark::State& state) {
     }
 }
 BENCHMARK(corner_change)->Unit(benchmark::kMillisecond);
+
+struct Record {
+    SHOTREC in, out;
+    AXISREC axes{};
+    TRPARMS tp;
+    Record() {
+        scene();
+        in.NSAMP = kSamples;
+        in.NTRACE = 48;
+        in.DT = kDt;
+        int status = 0;
+        ALLOCSR(in, status);
+        for (int j = 1; j <= in.NTRACE; ++j) {
+            in.GEOLOC[j - 1] = 2.0f * j;
+            for (int i = 1; i <= kSamples; ++i)
+                in.TRACES(i, j) = std::sin(0.013f * i * (1 + j % 5)) + 0.2f * std::sin(0.4f * i) + 0.001f * (i % 11);
+        }
+        COPYSR(in, out);
+        out.TRACES = in.TRACES;
+        out.TRACEMAX = in.TRACEMAX;
+        out.LARRAYS = true;
+        int n = -1;
+        WindowOpenChild(n, WIN_FLAGS_CHILD, 10, 10, 400, 700, "Output");
+        SCALETRACES(in, axes, tp, false, tv::winmsg_sink());
+    }
+};
+
+void filter_traces_pass(benchmark::State& state) {
+    static Record r;
+    for (auto _ : state) {
+        tv::filter_all_traces(r.in, r.out, 1600);
+        PLOTXY(1.0f, 0.0f, 1, r.axes);
+        PLOTTRACES(r.out, r.axes, r.tp);
+        int px = 0, py = 0;
+        IGrUnitsToPixels(0, 0, px, py);
+        benchmark::DoNotOptimize(px);
+    }
+}
+BENCHMARK(filter_traces_pass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,26 +2,7 @@
 
 #include <utility>
 
-namespace {
-std::function<void(int)>& idle_hook() {
-    static std::function<void(int)> hook;
-    return hook;
-}
-}  // namespace
-
 namespace tv {
-void set_dialog_idle_hook(std::function<void(int dialog)> hook) { idle_hook() = std::move(hook); }
-
-void next_dialog_message(int dialog, int& type, WinMessage& msg) {
-    if (idle_hook()) {
-        WMessagePeek(type, msg);
-        if (type != MSG_NONE) return;
-        // A copy: the hook may replace itself.
-        const std::function<void(int)> hook = idle_hook();
-        hook(dialog);
-    }
-    WMessage(type, msg);
-}
 bool load(int dialog) {
     InfoError(1);
     WDialogLoad(dialog);

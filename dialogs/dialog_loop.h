@@ -1,20 +1,12 @@
 #pragma once
-// The message wait of the dialogs that run a loop of their own, with a hook
-// for tests: when one is set, it is called each time such a dialog is about
-// to wait while no message is pending. A test drives the dialog through the
-// kit's harness from the hook, one step at a time (type into fields, press
-// buttons: the messages queue up and the dialog's loop takes them), and sees
-// the dialog as the user would after each step. The program sets no hook.
-
-#include <functional>
+// The dialogs' load and modal show. Their message wait with its test hook
+// (set_dialog_idle_hook, next_dialog_message) lives in the library, shared
+// with the windows that run a loop of their own.
 
 #include "kit/kit.h"
+#include "library/message_wait.h"
 
 namespace tv {
-// `hook` receives the dialog resource whose loop waits; empty removes it.
-void set_dialog_idle_hook(std::function<void(int dialog)> hook);
-// The next message for the loop of `dialog` (WMessage).
-void next_dialog_message(int dialog, int& type, WinMessage& msg);
 
 // Loads and selects a dialog; false (and nothing shown) when it cannot be had.
 bool load(int dialog);

@@ -4,6 +4,7 @@
 #include "library/display_flags.h"
 #include "shell/commands.h"
 #include "shell/window_events.h"
+#include "shotwindow/filter_window.h"
 #include "shotwindow/pick_commands.h"
 
 #include "shotwindow/processing_commands.h"
@@ -15,6 +16,10 @@ void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
     if (window_open(child_windows.IWINSHOT) && shot_pick_command(shot_records(), id)) return;
 
     if (process_traces_command(shot_records(), id)) return;
+    if (id == kBandpassCommand) {
+        (void)bandpass_filter_command(shot_records());
+        return;
+    }
     command_not_available();
 }
 

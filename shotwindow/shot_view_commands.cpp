@@ -47,18 +47,7 @@ void zoom_box_done(ShotWindowRecords& r, int x1, int y1, int x2, int y2) {
     ZOOMBOX(x1, y2, x2, y1, r.axes);
     WindowSelect(child_windows.IWINSHOT);
     SETPANSTATE(true);
-    AXISREC& a = r.axes;
-    const float total = a.XLEN * static_cast<float>(a.NX);
-    while (a.XSTEP < 1.0f && a.XSTEP > 0.0f && a.NX > 0) {
-        const float s = std::trunc(a.XSTART);
-        const float old_end = s + static_cast<float>(a.NX) * a.XSTEP;
-        a.XSTART = s;
-        a.XSTEP *= 2.0f;
-        if (a.NX > 2) a.NX /= 2;
-        if (s + static_cast<float>(a.NX) * a.XSTEP < old_end) a.NX += 1;
-        a.XLEN = total / static_cast<float>(a.NX);
-    }
-    FINDASX(a);
+    whole_trace_divisions(r.axes);
     redraw_shot(r);
 }
 

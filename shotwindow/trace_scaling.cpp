@@ -117,3 +117,17 @@ void SCALETRACES(const SHOTREC& sr, AXISREC& axes, TRPARMS& tp, bool pick,
     FINDASX(axes);
     FINDASY(axes);
 }
+
+void tv::whole_trace_divisions(AXISREC& a) {
+    const float total = a.XLEN * static_cast<float>(a.NX);
+    while (a.XSTEP < 1.0f && a.XSTEP > 0.0f && a.NX > 0) {
+        const float s = std::trunc(a.XSTART);
+        const float old_end = s + static_cast<float>(a.NX) * a.XSTEP;
+        a.XSTART = s;
+        a.XSTEP *= 2.0f;
+        if (a.NX > 2) a.NX /= 2;
+        if (s + static_cast<float>(a.NX) * a.XSTEP < old_end) a.NX += 1;
+        a.XLEN = total / static_cast<float>(a.NX);
+    }
+    FINDASX(a);
+}

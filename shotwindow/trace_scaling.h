@@ -37,3 +37,12 @@ inline constexpr const char* kTracePositionsInvalid =
 // enter the arithmetic limited to their valid range 0.01..100.
 void SCALETRACES(const SHOTREC& sr, AXISREC& axes, TRPARMS& tp, bool pick,
                  tv::MessageSink& messages);
+
+namespace tv {
+// After a zoom of a display by trace number: makes the x axis step by whole
+// traces. While its value per division is below 1, its start becomes its
+// whole part, the value per division doubles, the division count halves
+// (when above 2) and grows by one when the axis would end before its old
+// end; the axis keeps its total plot length. Then FINDASX.
+void whole_trace_divisions(AXISREC& axes);
+}  // namespace tv
