@@ -107,15 +107,14 @@ void recompute() {
     redraw();
 }
 
-// A typed weight: a text that does not read as a number keeps the weight in
-// force, and a number outside the field's range 0..2 is taken at its limit,
-// so a half-typed entry never turns the difference upside down.
+// A typed weight, taken within the field's range 0..2: a larger number would
+// push the slider position outside its track bar and turn the other weight
+// negative.
 float typed_weight(int field, float current) {
     WDialogSelect(tv::kShotDiffDialog);
-    std::string text;
-    WDialogGetString(field, text);
     float value = current;
-    if (!IFmtReadF(text, 0, value) || !std::isfinite(value)) value = current;
+    WDialogGetReal(field, value);
+    if (!std::isfinite(value)) value = current;
     return std::clamp(value, 0.0f, 2.0f);
 }
 

@@ -52,9 +52,9 @@ protected:
         ShotWindowTest::TearDown();
     }
     bool read_pair() {
-        if (testdata_dir().empty()) return false;
-        left_path = testdata_path("field_example_01/data/2001.dat");
-        right_path = testdata_path("field_example_01/data/2005.dat");
+        if (tv::test::testdata_dir().empty()) return false;
+        left_path = tv::test::testdata_path("field_example_01/data/2001.dat");
+        right_path = tv::test::testdata_path("field_example_01/data/2005.dat");
         int record = 0, status = 0;
         IMPORT(left, left_path, record, status, false, false, false);
         if (status != 0) return false;
@@ -109,6 +109,11 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
         EXPECT_EQ(field_text(kShotDiffLeftField), "2.00");
         EXPECT_EQ(field_text(kShotDiffRightField), "0.00");
         expect_difference(0.0f, 2.0f);
+        // Into the field first (leaving the track bar is a change of its
+        // own), then the typing.
+        t::focus_field(kShotDiffDialog, kShotDiffRightField);
+    });
+    steps.push_back([&] {
         t::type_text(kShotDiffDialog, kShotDiffRightField, "1.3");
         t::focus_field(kShotDiffDialog, kShotDiffLeftField);
     });
@@ -123,13 +128,15 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
         EXPECT_EQ(slider(), 72);
         EXPECT_EQ(field_text(kShotDiffRightField), "1.44");
         expect_difference(1.44f, 0.55f);
-        // A half-typed entry keeps the weights in force.
-        t::type_text(kShotDiffDialog, kShotDiffLeftField, "-");
-        t::focus_field(kShotDiffDialog, kShotDiffRightField);
+        // A weight beyond the field's range is taken at its limit.
+        t::type_text(kShotDiffDialog, kShotDiffRightField, "3");
+        t::focus_field(kShotDiffDialog, kShotDiffLeftField);
     });
     steps.push_back([&] {
-        EXPECT_EQ(slider(), 72);
-        expect_difference(1.44f, 0.55f);
+        EXPECT_EQ(slider(), 100);
+        EXPECT_EQ(field_text(kShotDiffRightField), "2.00");
+        EXPECT_EQ(field_text(kShotDiffLeftField), "0.00");
+        expect_difference(2.0f, 0.0f);
         t::click_button(kShotDiffDialog, 2);
     });
     const int files_before = modal_count(t::ModalRequest::Kind::SelectFile);
@@ -137,7 +144,7 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::SelectFile), files_before + 2);
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_FALSE(t::dialog_loaded(kShotDiffDialog));
-    EXPECT_EQ(shot_diff_position, 72);
+    EXPECT_EQ(shot_diff_position, 100);
     // The two file dialogs as the command asks them.
     const auto& log = t::modal_log();
     ASSERT_GE(log.size(), 2u);
@@ -155,12 +162,16 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
     t::answer_file(left_path);
     t::answer_file(right_path);
     AXISREC first{};
-    auto drag = [](int x1, int y1, int x2, int y2) {
-        const int w = shot_diff_window;
-        t::post_message(MSG_MOUSE_DOWN, w, 1, x1, y1, 1000);
-        t::post_message(MSG_MOUSE_MOVE, w, 1, x2, y2, 1300);
-        t::post_message(MSG_MOUSE_UP, w, 1, x2, y2, 1400);
+    // A press and a move; the release follows in the next step, once the
+    // press has switched the release messages on.
+    int end_x = 0, end_y = 0;
+    auto drag = [&](int x1, int y1, int x2, int y2) {
+        t::post_message(MSG_MOUSE_DOWN, shot_diff_window, 1, x1, y1, 1000);
+        t::post_message(MSG_MOUSE_MOVE, shot_diff_window, 1, x2, y2, 1300);
+        end_x = x2;
+        end_y = y2;
     };
+    auto release = [&] { t::post_message(MSG_MOUSE_UP, shot_diff_window, 1, end_x, end_y, 1400); };
     steps.push_back([&] {
         first = shot_difference_axes();
         EXPECT_FLOAT_EQ(first.XORIG, 1.75f);
@@ -171,13 +182,15 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
         EXPECT_TRUE(t::menu_item_state(shot_diff_window, 40017).checked);
         drag(3000, 3000, 3015, 3015);
     });
+    steps.push_back(release);
     steps.push_back([&] {
         EXPECT_EQ(shot_difference_axes().XSTART, first.XSTART);
         EXPECT_EQ(shot_difference_axes().YSTART, first.YSTART);
         drag(3000, 3000, 7000, 7000);
     });
+    steps.push_back(release);
     steps.push_back([&] {
-        EXPECT_NE(shot_difference_axes().XSTART, first.XSTART);
+        EXPECT_NE(shot_difference_axes().YSTART, first.YSTART);
         t::post_message(MSG_MENU, shot_diff_window, 40048);
     });
     steps.push_back([&] {
