@@ -59,6 +59,7 @@ struct DifferenceState {
     int button = 0;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool box_shown = false;
+    bool dialog_loaded = false;
 };
 DifferenceState state;
 
@@ -393,6 +394,7 @@ void WINDOWSHOTDIFF(int position) {
         WMenuToolbar(kShotDiffToolbar);
         WindowStatusBarParts(5, kShotDiffOpenStatus);
         WDialogLoad(kShotDiffDialog);
+        state.dialog_loaded = true;
         WDialogSelect(kShotDiffDialog);
         WDialogShow(GEOM_DIFFDIALOG.X, GEOM_DIFFDIALOG.Y, 0, DIALOG_MODELESS);
         WMessageEnable(MSG_FIELD_CHANGED, 1);
@@ -416,11 +418,14 @@ void CLOSESHOTDIFFWIND() {
         WindowSelect(shot_diff_window);
         store_window_geometry(Remembered::DiffWindow);
     }
-    WDialogSelect(kShotDiffDialog);
-    GEOM_DIFFDIALOG.X = WInfoDialog(6);
-    GEOM_DIFFDIALOG.Y = WInfoDialog(7);
-    WDialogHide();
-    WDialogUnload();
+    if (state.dialog_loaded) {
+        WDialogSelect(kShotDiffDialog);
+        GEOM_DIFFDIALOG.X = WInfoDialog(6);
+        GEOM_DIFFDIALOG.Y = WInfoDialog(7);
+        WDialogHide();
+        WDialogUnload();
+        state.dialog_loaded = false;
+    }
     WMessageEnable(MSG_FIELD_CHANGED, 0);
     if (window_open(shot_diff_window)) WindowCloseChild(shot_diff_window);
     shot_diff_window = -1;

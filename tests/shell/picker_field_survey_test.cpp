@@ -84,34 +84,43 @@ protected:
     // Runs `picker` on every shot from the first, Next Shot in between, OK at
     // the end.
     void pick_every_shot(int picker) {
-        if (!window_open(child_windows.IWINSHOT)) ASSERT_TRUE(command(kPickBreaks));
+        if (!window_open(child_windows.IWINSHOT)) {
+            ASSERT_TRUE(command(kPickBreaks));
+        }
         ASSERT_EQ(current_shot, 1);
         for (int s = 1; s <= pick_file.NSHOTS; ++s) {
             ASSERT_EQ(current_shot, s);
             ASSERT_TRUE(shot_command(picker));
             expect_picks_inside(s);
-            ASSERT_TRUE(shot_command(s < pick_file.NSHOTS ? kNextShot : kOkCommand));
+            const bool last = s == pick_file.NSHOTS;
+            if (last && pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
+            ASSERT_TRUE(shot_command(last ? kOkCommand : kNextShot));
         }
         EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     }
 
-    // The spread's times against the hand picks.
+    // The spread's times against the hand picks: every hand-picked trace of
+    // each shot either compared or counted as without a pick.
     Comparison compare() const {
         Comparison c;
         std::vector<float> errors;
         for (int s = 1; s <= pick_file.NSHOTS; ++s) {
             const SHOTTIMES& shot = pick_file.SHOTS[s - 1];
             const int sp = point_at(hand, shot.SHOTX);
-            for (int g = 1; g <= shot.NGEO; ++g) {
-                const float t_ms = shot.TRTIMES[g - 1];
-                const bool picked = !isMissingLib(t_ms);
-                if (!picked) ++c.unpicked;
-                const int gp = point_at(hand, shot.OFFSETS[g - 1]);
-                const auto it = hand.time.find({sp, gp});
-                if (sp == 0 || it == hand.time.end() || !picked) continue;
-                const float e = std::fabs(t_ms - 1000.0f * it->second);
+            if (sp == 0) continue;
+            for (const auto& [key, seconds] : hand.time) {
+                if (key.first != sp) continue;
+                const float x = hand.position[key.second - 1];
+                float t_ms = 1.0e30f;
+                for (int g = 1; g <= shot.NGEO; ++g)
+                    if (std::fabs(shot.OFFSETS[g - 1] - x) < 0.01f) t_ms = shot.TRTIMES[g - 1];
+                if (isMissingLib(t_ms)) {
+                    ++c.unpicked;
+                    continue;
+                }
+                const float e = std::fabs(t_ms - 1000.0f * seconds);
                 errors.push_back(e);
-                if (std::fabs(shot.OFFSETS[g - 1] - shot.SHOTX) <= 16.0f) c.near_errors.push_back(e);
+                if (std::fabs(x - shot.SHOTX) <= 16.0f) c.near_errors.push_back(e);
             }
         }
         c.compared = static_cast<int>(errors.size());

@@ -137,6 +137,16 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
         EXPECT_EQ(field_text(kShotDiffRightField), "2.00");
         EXPECT_EQ(field_text(kShotDiffLeftField), "0.00");
         expect_difference(2.0f, 0.0f);
+        t::user_resize(shot_diff_window, 520, 410);
+    });
+    int width = 0, height = 0, dialog_x = 0, dialog_y = 0;
+    steps.push_back([&] {
+        WindowSelect(shot_diff_window);
+        width = WInfoWindow(1);
+        height = WInfoWindow(2);
+        WDialogSelect(kShotDiffDialog);
+        dialog_x = WInfoDialog(6);
+        dialog_y = WInfoDialog(7);
         t::click_button(kShotDiffDialog, 2);
     });
     const int files_before = modal_count(t::ModalRequest::Kind::SelectFile);
@@ -145,6 +155,11 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_FALSE(t::dialog_loaded(kShotDiffDialog));
     EXPECT_EQ(shot_diff_position, 100);
+    // The window's size and the dialog's position are remembered.
+    EXPECT_EQ(GEOM_DIFFWINDOW.W, width);
+    EXPECT_EQ(GEOM_DIFFWINDOW.H, height);
+    EXPECT_EQ(GEOM_DIFFDIALOG.X, dialog_x);
+    EXPECT_EQ(GEOM_DIFFDIALOG.Y, dialog_y);
     // The two file dialogs as the command asks them.
     const auto& log = t::modal_log();
     ASSERT_GE(log.size(), 2u);
