@@ -61,6 +61,7 @@ void install_shot_window_hooks() {
     d.simple_training = [](SimpleTrainingRanges& ranges, int& status) {
         SVTRAINDLG(ranges, status);
     };
+    d.hide_main_key_help = [] { close_key_help(); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
 }

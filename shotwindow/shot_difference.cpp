@@ -239,11 +239,13 @@ bool dispatch(int type, const WinMessage& msg) {
     const bool ours = msg.win == tv::shot_diff_window;
     switch (type) {
         case MSG_KEY_DOWN:
+            tv::shot_hide_main_key_help();
             state.x2 = msg.x;
             state.y2 = msg.y;
             end_rubber_band();
             return false;
         case MSG_MENU:
+            tv::shot_hide_main_key_help();
             end_rubber_band();
             switch (msg.value1) {
                 case kZoomCommand:
@@ -290,6 +292,7 @@ bool dispatch(int type, const WinMessage& msg) {
             if (ours) mouse_move(msg);
             return false;
         case MSG_MOUSE_UP:
+            tv::shot_hide_main_key_help();
             mouse_up();
             return false;
         case MSG_RESIZE:
@@ -365,6 +368,10 @@ void form_shot_difference(SHOTREC& difference, const SHOTREC& left, const SHOTRE
         for (int i = 0; i < ns; ++i) d[i] = wr * r[i] - wl * l[i];
     }
     update_amplitudes(difference);
+}
+
+void shot_hide_main_key_help() {
+    if (shot_window_dialogs().hide_main_key_help) shot_window_dialogs().hide_main_key_help();
 }
 
 const SHOTREC& shot_difference_record() { return state.difference; }

@@ -59,6 +59,8 @@ struct ShotWindowDialogs {
 
     // The ranges of the simple-pick training, edited in place.
     std::function<void(SimpleTrainingRanges& ranges, int& status)> simple_training;
+    // The main window's key-help panel hidden when it is shown.
+    std::function<void()> hide_main_key_help;
 };
 
 // The installed table (empty members until the program installs them).
@@ -88,4 +90,5 @@ void shot_guided_pick_dialog(float trace_length, int& status);
 void shot_pick_export_dialog(int& status);
 
 void shot_simple_training_dialog(SimpleTrainingRanges& ranges, int& status);
+void shot_hide_main_key_help();
 }  // namespace tv

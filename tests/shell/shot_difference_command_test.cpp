@@ -190,9 +190,15 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
     steps.push_back([&] {
         first = shot_difference_axes();
         EXPECT_FLOAT_EQ(first.XORIG, 1.75f);
+        // The main window's key help shown while the window is up: the
+        // window's next menu command hides it.
+        loop_state.LKEYHELPSEEN = false;
+        show_key_help_once();
+        EXPECT_TRUE(t::dialog_visible(kKeyHelpInstance));
         t::post_message(MSG_MENU, shot_diff_window, 40017);
     });
     steps.push_back([&] {
+        EXPECT_FALSE(t::dialog_visible(kKeyHelpInstance));
         EXPECT_TRUE(display_flags.LZOOM);
         EXPECT_TRUE(t::menu_item_state(shot_diff_window, 40017).checked);
         drag(3000, 3000, 3015, 3015);
