@@ -281,6 +281,36 @@ TEST_F(ShotDifferenceCommandTest, OkWritesTheDifferenceAndAFailedWriteKeepsTheWi
     DEALLOCSR(back, status);
 }
 
+// The status bar's six parts after an expose; Print from the window's menu
+// sends the difference to the hardcopy and keeps the window.
+TEST_F(ShotDifferenceCommandTest, StatusBarAndPrint) {
+    TV_SHEAR_PAIR();
+    t::answer_file(left_path);
+    t::answer_file(right_path);
+    const std::string pdf = work + "/difference.pdf";
+    std::size_t outputs = 0;
+    steps.push_back([&] {
+        // The window's first expose has come: six parts.
+        EXPECT_EQ(t::status_widths(shot_diff_window), std::vector<int>(6, 1500));
+        outputs = t::hardcopy_log().size();
+        t::answer_hardcopy_options(1, pdf);
+        t::post_message(MSG_MENU, shot_diff_window, 40012);
+    });
+    steps.push_back([&] {
+        ASSERT_EQ(t::hardcopy_log().size(), outputs + 1);
+        const auto& out = t::hardcopy_log().back();
+        ASSERT_FALSE(out.pages.empty());
+        int lines = 0;
+        for (const auto& p : out.pages.front().primitives)
+            if (p.kind == "line") ++lines;
+        EXPECT_GE(lines, left.NTRACE);
+        EXPECT_TRUE(window_open(shot_diff_window));
+        t::post_message(MSG_MENU, shot_diff_window, 2);
+    });
+    ASSERT_TRUE(command(kSubtractShotsCommand));
+    EXPECT_EQ(shot_diff_window, -1);
+}
+
 // Early ends: Cancel in the right shot's file dialog opens nothing; shots of
 // different sizes are refused with a message and open nothing.
 TEST_F(ShotDifferenceCommandTest, CancelledSecondFileAndShotsOfDifferentSizes) {
