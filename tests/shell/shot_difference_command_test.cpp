@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "formats/import.h"
@@ -14,6 +15,7 @@
 #include "shotwindow/shot_difference.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/shell/shot_window_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -335,6 +337,32 @@ TEST_F(ShotDifferenceCommandTest, CancelledSecondFileAndShotsOfDifferentSizes) {
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_EQ(last_message_text(), kShotsDifferInSize);
     EXPECT_EQ(t::pending_responders(), 0);
+}
+
+// No memory for the difference record: the message, no window, and the two
+// shots released.
+TEST_F(ShotDifferenceCommandTest, NoMemoryForTheDifferenceOpensNothing) {
+    TV_SHEAR_PAIR();
+    const std::size_t samples_bytes =
+        static_cast<std::size_t>(left.NSAMP) * static_cast<std::size_t>(left.NTRACE) * sizeof(float);
+    std::unique_ptr<tv::test::FailAllocation> fail;
+    t::answer_file(left_path);
+    // Armed when the right shot is chosen: its samples are the first large
+    // allocation, the difference's the second.
+    t::respond([&](const t::ModalRequest&) {
+        fail = std::make_unique<tv::test::FailAllocation>(2, samples_bytes);
+        t::ModalAnswer a;
+        a.button = 1;
+        a.names = {right_path};
+        return a;
+    });
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(fail && fail->fired());
+    fail.reset();
+    EXPECT_EQ(last_message_text(), kShotDiffNoMemory);
+    EXPECT_EQ(shot_diff_window, -1);
+    EXPECT_EQ(shot_difference_record().NTRACE, 0);
 }
 
 }  // namespace
