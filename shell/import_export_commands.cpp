@@ -27,6 +27,7 @@
 #include "shell/redisplay.h"
 #include "shell/refraction_hardcopy.h"
 #include "shell/window_events.h"
+#include "shotwindow/shot_difference.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
 
@@ -254,9 +255,12 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
         case 40052:
             WMenuFloating(kImportMenu, msg.x, msg.y);
             return;
+        case kSubtractShotsCommand:
+            SUBTRACTSR();
+            WindowSelect(0);
+            return;
         default:
-            // Export to ASCII of the shot window stays greyed (no writer), and
-            // the shear-wave shot subtraction has no window yet.
+            // Export to ASCII of the shot window stays greyed (no writer).
             command_not_available();
             return;
     }

@@ -4,6 +4,7 @@
 #include "dialogs/pick_parameter_dialogs.h"
 
 #include "dialogs/pick_export_dialogs.h"
+#include "dialogs/pick_training_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/trace_edit_dialogs.h"
@@ -57,6 +58,10 @@ void install_shot_window_hooks() {
     d.guided_pick = [](float trace_length, int& status) { GUIDEDPICKDLG(trace_length, status); };
 
     d.pick_export = [](int& status) { PICKEXPORTDLG(status); };
+    d.simple_training = [](SimpleTrainingRanges& ranges, int& status) {
+        SVTRAINDLG(ranges, status);
+    };
+    d.hide_main_key_help = [] { close_key_help(); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
 }

@@ -56,6 +56,11 @@ struct ShotWindowDialogs {
 
     // The pick export's dead-trace options (on tv::pick_out_options).
     std::function<void(int& status)> pick_export;
+
+    // The ranges of the simple-pick training, edited in place.
+    std::function<void(SimpleTrainingRanges& ranges, int& status)> simple_training;
+    // The main window's key-help panel hidden when it is shown.
+    std::function<void()> hide_main_key_help;
 };
 
 // The installed table (empty members until the program installs them).
@@ -83,4 +88,7 @@ void shot_pick_parameters_dialog(PICKPARMS& parms, int& method, int& status);
 void shot_guided_pick_dialog(float trace_length, int& status);
 
 void shot_pick_export_dialog(int& status);
+
+void shot_simple_training_dialog(SimpleTrainingRanges& ranges, int& status);
+void shot_hide_main_key_help();
 }  // namespace tv

@@ -1,0 +1,207 @@
+#include "dialogs/pick_training_dialogs.h"
+
+#include <cmath>
+
+#include "dialogs/dialog_loop.h"
+#include "kit/kit.h"
+#include "library/dialog_values.h"
+
+namespace {
+
+constexpr const char* kFixed = "(F7.2)";
+constexpr const char* kFree = "(F)";
+constexpr const char* kCountPattern = "(1PE13.5)";
+
+// One row of three fields: starting, ending, increment.
+struct RowFields {
+    int start, end, inc;
+};
+
+void put_row(const RowFields& f, const tv::TrainingRange& r, float scale, const char* pattern) {
+    WDialogPutReal(f.start, r.starting * scale, pattern);
+    WDialogPutReal(f.end, r.ending * scale, pattern);
+    WDialogPutReal(f.inc, r.increment * scale, pattern);
+}
+
+void get_row(const RowFields& f, tv::TrainingRange& r, float scale) {
+    float v[3] = {r.starting * scale, r.ending * scale, r.increment * scale};
+    WDialogGetReal(f.start, v[0]);
+    WDialogGetReal(f.end, v[1]);
+    WDialogGetReal(f.inc, v[2]);
+    const float back = scale == 1.0f ? 1.0f : 0.01f;
+    r = {v[0] * back, v[1] * back, v[2] * back};
+}
+
+// A modal range dialog of rows shown with one pattern, each scaled.
+struct Row {
+    RowFields fields;
+    tv::TrainingRange* range;
+    float scale;
+};
+
+int run_modal(int dialog, const Row* rows, int n, const char* pattern) {
+    if (!tv::load(dialog)) return -1;
+    for (int i = 0; i < n; ++i) put_row(rows[i].fields, *rows[i].range, rows[i].scale, pattern);
+    int status = -1;
+    if (tv::confirmed()) {
+        WDialogSelect(dialog);
+        // Read into copies first: the ranges change together or not at all.
+        tv::TrainingRange read[9];
+        for (int i = 0; i < n; ++i) {
+            read[i] = *rows[i].range;
+            get_row(rows[i].fields, read[i], rows[i].scale);
+        }
+        for (int i = 0; i < n; ++i) *rows[i].range = read[i];
+        status = 0;
+    }
+    WDialogSelect(dialog);
+    WDialogUnload();
+    return status;
+}
+
+// The number of values of a real range, and of an integer range (its
+// division made in floating point); a zero increment or a quotient that is
+// not finite counts as one value.
+double real_values(float start, float end, float inc) {
+    if (inc == 0.0f) return 1.0;
+    const double q = (static_cast<double>(end) - start) / inc;
+    if (!std::isfinite(q)) return 1.0;
+    return std::round(q) + 1.0;
+}
+double integer_values(int start, int end, int inc) {
+    if (inc == 0) return 1.0;
+    const double q = (static_cast<double>(end) - start) / inc + 1.0;
+    return std::round(q);
+}
+
+// The fields of dialog 119 and the box member each takes.
+void put_box(const tv::BoxPickSet& s, const tv::BoxPickSet& e, const tv::BoxPickSet& i) {
+    auto reals = [](int f, float a, float b, float c) {
+        WDialogPutReal(f, a, kFree);
+        WDialogPutReal(f + 1, b, kFree);
+        WDialogPutReal(f + 2, c, kFree);
+    };
+    auto ints = [](int f, int a, int b, int c) {
+        WDialogPutInteger(f, a);
+        WDialogPutInteger(f + 1, b);
+        WDialogPutInteger(f + 2, c);
+    };
+    reals(1118, s.min_period, e.min_period, i.min_period);
+    reals(1121, s.max_period, e.max_period, i.max_period);
+    ints(1124, s.period_steps, e.period_steps, i.period_steps);
+    ints(1127, s.max_maxima, e.max_maxima, i.max_maxima);
+    WDIALOGPUTCHECKBOXL(1130, s.use_power);
+    WDIALOGPUTCHECKBOXL(1131, e.use_power);
+    WDIALOGPUTCHECKBOXL(1132, s.use_average);
+    WDIALOGPUTCHECKBOXL(1133, e.use_average);
+    reals(1134, s.pct_of_average, e.pct_of_average, i.pct_of_average);
+    reals(1137, s.pct_of_max, e.pct_of_max, i.pct_of_max);
+    reals(1140, s.tolerance, e.tolerance, i.tolerance);
+    ints(1143, s.cycles_back, e.cycles_back, i.cycles_back);
+}
+
+void get_box(tv::BoxPickSet& s, tv::BoxPickSet& e, tv::BoxPickSet& i) {
+    auto reals = [](int f, float& a, float& b, float& c) {
+        WDialogGetReal(f, a);
+        WDialogGetReal(f + 1, b);
+        WDialogGetReal(f + 2, c);
+    };
+    auto ints = [](int f, int& a, int& b, int& c) {
+        WDialogGetInteger(f, a);
+        WDialogGetInteger(f + 1, b);
+        WDialogGetInteger(f + 2, c);
+    };
+    reals(1118, s.min_period, e.min_period, i.min_period);
+    reals(1121, s.max_period, e.max_period, i.max_period);
+    ints(1124, s.period_steps, e.period_steps, i.period_steps);
+    ints(1127, s.max_maxima, e.max_maxima, i.max_maxima);
+    WDIALOGGETCHECKBOXL(1130, s.use_power);
+    WDIALOGGETCHECKBOXL(1131, e.use_power);
+    WDIALOGGETCHECKBOXL(1132, s.use_average);
+    WDIALOGGETCHECKBOXL(1133, e.use_average);
+    reals(1134, s.pct_of_average, e.pct_of_average, i.pct_of_average);
+    reals(1137, s.pct_of_max, e.pct_of_max, i.pct_of_max);
+    reals(1140, s.tolerance, e.tolerance, i.tolerance);
+    ints(1143, s.cycles_back, e.cycles_back, i.cycles_back);
+}
+
+void show_count(const tv::BoxPickSet& s, const tv::BoxPickSet& e, const tv::BoxPickSet& i) {
+    WDialogPutReal(tv::kBoxTrainingCountField, static_cast<float>(tv::box_training_count(s, e, i)),
+                   kCountPattern);
+}
+
+}  // namespace
+
+namespace tv {
+
+double box_training_count(const BoxPickSet& s, const BoxPickSet& e, const BoxPickSet& i) {
+    double n = real_values(s.min_period, e.min_period, i.min_period) *
+               real_values(s.max_period, e.max_period, i.max_period) *
+               integer_values(s.max_maxima, e.max_maxima, i.max_maxima) *
+               real_values(s.pct_of_average, e.pct_of_average, i.pct_of_average) *
+               integer_values(s.period_steps, e.period_steps, i.period_steps) *
+               real_values(s.pct_of_max, e.pct_of_max, i.pct_of_max) *
+               real_values(s.tolerance, e.tolerance, i.tolerance);
+    if (s.use_power != e.use_power) n *= 2.0;
+    if (s.use_average != e.use_average) n *= 2.0;
+    return n;
+}
+
+}  // namespace tv
+
+void SVTRAINDLG(tv::SimpleTrainingRanges& ranges, int& status) {
+    const Row rows[] = {{{1041, 1042, 1043}, &ranges.min_increase, 100.0f},
+                        {{1044, 1045, 1046}, &ranges.spike_threshold, 100.0f},
+                        {{1047, 1048, 1049}, &ranges.pulse_width, 1.0f}};
+    status = run_modal(tv::kSimpleTrainingDialog, rows, 3, kFixed);
+}
+
+void HLYTRAINDLG(tv::TrainingRange& noise, int& status) {
+    const Row rows[] = {{{1066, 1067, 1068}, &noise, 100.0f}};
+    status = run_modal(tv::kHatherlyTrainingDialog, rows, 1, kFixed);
+}
+
+void WVTRAINDLG(tv::TrainingRange& later_factor, tv::TrainingRange& amplitude,
+                tv::TrainingRange& sidelobe, int& status) {
+    const Row rows[] = {{{1150, 1151, 1152}, &later_factor, 100.0f},
+                        {{1147, 1148, 1149}, &amplitude, 100.0f},
+                        {{1153, 1154, 1155}, &sidelobe, 100.0f}};
+    status = run_modal(tv::kWaveletTrainingDialog, rows, 3, kFree);
+}
+
+void BXTRAINDLG(tv::BoxPickSet& start, tv::BoxPickSet& end, tv::BoxPickSet& inc, int& status) {
+    status = -1;
+    if (!tv::load(tv::kBoxTrainingDialog)) return;
+    put_box(start, end, inc);
+    show_count(start, end, inc);
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    WMessageEnable(MSG_FIELD_CHANGED, 1);
+    WMessageTimer(tv::kBoxTrainingTimerMs, tv::kBoxTrainingTimer);
+    for (bool done = false; !done;) {
+        int type = MSG_NONE;
+        WinMessage msg;
+        tv::next_dialog_message(tv::kBoxTrainingDialog, type, msg);
+        const bool ours = msg.win == tv::kBoxTrainingDialog;
+        const bool tick = type == MSG_TIMER && msg.value1 == tv::kBoxTrainingTimer;
+        if ((type == MSG_FIELD_CHANGED && ours) || tick) {
+            WDialogSelect(tv::kBoxTrainingDialog);
+            get_box(start, end, inc);
+            show_count(start, end, inc);
+            if (tick) WMessageTimer(tv::kBoxTrainingTimerMs, tv::kBoxTrainingTimer);
+        } else if (type == MSG_PUSH_BUTTON && ours) {
+            if (msg.value1 == 1) {
+                WDialogSelect(tv::kBoxTrainingDialog);
+                get_box(start, end, inc);
+                status = 0;
+                done = true;
+            } else if (msg.value1 == 2 || msg.value1 == 0) {
+                status = -1;
+                done = true;
+            }
+        }
+    }
+    WMessageTimer(0, tv::kBoxTrainingTimer);
+    WMessageEnable(MSG_FIELD_CHANGED, 0);
+    WDialogSelect(tv::kBoxTrainingDialog);
+    WDialogHide();
+}

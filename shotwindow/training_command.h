@@ -1,0 +1,37 @@
+#pragma once
+// The shot window's Train Simple Picker: asks for the ranges of the search,
+// then searches them on the shown record with the progress dialog up, and
+// leaves the best set found in the simple set. The record's picks are not
+// changed and nothing is redrawn.
+
+#include <functional>
+
+#include "shotwindow/shot_window.h"
+
+namespace tv {
+
+inline constexpr int kTrainSimplePickerCommand = 40188;
+// The progress dialog and its fields: the bar, the test and best errors, the
+// best values (minimum increase and spike threshold in percent, pulse width)
+// and the test values in the same order.
+inline constexpr int kTrainingProgressDialog = 108;
+inline constexpr int kTrainingBar = 1053;
+inline constexpr int kTrainingTestError = 1057;
+inline constexpr int kTrainingBestError = 1058;
+inline constexpr int kTrainingBestIncrease = 1054;
+inline constexpr int kTrainingBestSpike = 1055;
+inline constexpr int kTrainingBestWidth = 1056;
+inline constexpr int kTrainingTestIncrease = 1050;
+inline constexpr int kTrainingTestSpike = 1052;
+inline constexpr int kTrainingTestWidth = 1051;
+
+// Runs the command on the record of the shot window: without traces the
+// message kLoadTracesFirst; Cancel on the ranges changes nothing; a Cancel
+// on the progress dialog ends the search and keeps the best set so far.
+void simple_training_command(ShotWindowRecords r);
+
+// For tests: called as each trial starts, with the trials counted so far
+// (this one included), while the progress dialog is up. Empty removes it.
+void set_training_trial_hook(std::function<void(int trial)> hook);
+
+}  // namespace tv

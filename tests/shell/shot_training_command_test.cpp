@@ -1,0 +1,149 @@
+// Train Simple Picker from the shot window's Pick menu on a field shot: the
+// ranges through dialog 107, the search with its progress dialog 108, the
+// best set installed, a Cancel at a chosen trial, and the record's picks
+// left alone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/pick_training_dialogs.h"
+#include "shotwindow/pick_commands.h"
+#include "shotwindow/pick_params.h"
+#include "shotwindow/picker_training.h"
+#include "shotwindow/training_command.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace {
+
+namespace t = tv::testing;
+using namespace tv;
+using tv::test::ShotWindowTest;
+
+class ShotTrainingCommandTest : public ShotWindowTest {
+protected:
+    void SetUp() override {
+        ShotWindowTest::SetUp();
+        reset_pick_parms();
+    }
+    void TearDown() override {
+        set_training_trial_hook({});
+        reset_pick_parms();
+        ShotWindowTest::TearDown();
+    }
+    // Answers dialog 107 with a grid of 3 x 3 x 3 values (percent for the
+    // first two rows, as the dialog shows them).
+    static void answer_small_grid() {
+        t::answer_dialog(kSimpleTrainingDialog, 1, [] {
+            const float v[9] = {1.0f, 5.0f, 2.0f, 1.0f, 5.0f, 2.0f, 2.0f, 6.0f, 2.0f};
+            for (int i = 0; i < 9; ++i) WDialogPutReal(1041 + i, v[i]);
+        });
+    }
+    // The progress-bar values dialog 108 showed.
+    static std::vector<int> bar_values() {
+        std::vector<int> out;
+        for (const auto& p : t::progress_log())
+            if (p.dialog == kTrainingProgressDialog && p.field == kTrainingBar) out.push_back(p.value);
+        return out;
+    }
+};
+
+// The menu carries the item with its hint.
+TEST_F(ShotTrainingCommandTest, PickMenuCarriesTheItem) {
+    TV_SHOT_WINDOW_OPEN();
+    EXPECT_TRUE(t::menu_item_state(shot_window(), kTrainSimplePickerCommand).present);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), kTrainSimplePickerCommand).enabled);
+    EXPECT_EQ(t::menu_hint(shot_window(), kTrainSimplePickerCommand),
+              "Train the simple picker against the picks of this record");
+}
+
+// A whole run: the bar goes from 0 to 100, the busy cursor is on while the
+// search runs, the simple set becomes the search's best and the picks stay.
+TEST_F(ShotTrainingCommandTest, TrainingInstallsTheBestSetAndKeepsThePicks) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> picks = shot_record.IBPICK;
+    const bool saved = shot_record.LPICKSAVED;
+    bool shown = false, blocks = false;
+    set_training_trial_hook([&](int trial) {
+        if (trial != 1) return;
+        shown = t::dialog_visible(kTrainingProgressDialog);
+        blocks = t::dialog_blocks_input(kTrainingProgressDialog);
+    });
+    answer_small_grid();
+    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+
+    SimplePickSet expected;  // the start set the command began from
+    ASSERT_EQ(train_simple_picker(shot_record, expected, pick_parms.training, nullptr), 0);
+    EXPECT_EQ(training_trial_count(pick_parms.training), 27);
+    EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, expected.min_increase);
+    EXPECT_FLOAT_EQ(pick_parms.simple.spike_threshold, expected.spike_threshold);
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, expected.pulse_width);
+    EXPECT_FLOAT_EQ(pick_parms.training.min_increase.starting, 0.01f);
+
+    const std::vector<int> bar = bar_values();
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar.front(), 0);
+    EXPECT_EQ(bar.back(), 100);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(blocks);
+    EXPECT_FALSE(t::dialog_loaded(kTrainingProgressDialog));
+    const auto& cursors = t::cursor_log();
+    EXPECT_NE(std::find(cursors.begin(), cursors.end(), 2), cursors.end());
+    EXPECT_EQ(cursors.back(), 0);
+
+    EXPECT_EQ(shot_record.IBPICK, picks);
+    EXPECT_EQ(shot_record.LPICKSAVED, saved);
+}
+
+// Cancel pressed on the progress dialog during trial 5 ends the search at
+// the next poll: the simple set is what the search stopped there gives.
+TEST_F(ShotTrainingCommandTest, CancelAtATrialKeepsTheBestSoFar) {
+    TV_SHOT_WINDOW_OPEN();
+    const std::vector<int> picks = shot_record.IBPICK;
+    constexpr int kStopAt = 5;
+    int last_trial = 0;
+    set_training_trial_hook([&](int trial) {
+        last_trial = trial;
+        if (trial == kStopAt) t::post_push_button(kTrainingProgressDialog, 2);
+    });
+    answer_small_grid();
+    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    EXPECT_EQ(last_trial, kStopAt);
+
+    struct StopAfter : TrainingMonitor {
+        int trials = 0;
+        void progress(int) override { ++trials; }
+        bool cancel_requested() override { return trials >= kStopAt; }
+    } stop;
+    SimplePickSet expected;
+    ASSERT_EQ(train_simple_picker(shot_record, expected, pick_parms.training, &stop), 1);
+    EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, expected.min_increase);
+    EXPECT_FLOAT_EQ(pick_parms.simple.spike_threshold, expected.spike_threshold);
+    EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, expected.pulse_width);
+    EXPECT_EQ(shot_record.IBPICK, picks);
+    // The cancel poll is reset afterwards: a later poll does not see it.
+    EXPECT_FALSE(LKILL(0));
+}
+
+// Without traces the command says so and opens nothing; Cancel on the ranges
+// runs no search and changes nothing.
+TEST_F(ShotTrainingCommandTest, NoTracesAndCancelChangeNothing) {
+    TV_SHOT_WINDOW_OPEN();
+    t::answer_dialog(kSimpleTrainingDialog, 2, [] { WDialogPutReal(1041, 3.0f); });
+    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    EXPECT_FLOAT_EQ(pick_parms.training.min_increase.starting, 0.001f);
+    EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, 0.043f);
+    EXPECT_TRUE(bar_values().empty());
+
+    int status = 0;
+    DEALLOCSR(shot_record, status);
+    const int dialogs = modal_count(t::ModalRequest::Kind::Dialog);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    EXPECT_EQ(last_message_text(), "PLEASE LOAD TRACES FIRST");
+    EXPECT_EQ(modal_count(t::ModalRequest::Kind::Dialog), dialogs);
+}
+
+}  // namespace
