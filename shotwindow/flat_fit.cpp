@@ -307,6 +307,31 @@ void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<floa
                     2000.0f * z[1] * std::sqrt(v[3] * v[3] - v[1] * v[1]) / (v[1] * v[3])));
 }
 
+std::string_view too_few_points_message(int layers) {
+    return kTooFewPoints[std::clamp(layers, 2, 4) - 2];
+}
+
+void refit_flat_segments(FlatFitPoints& p, FlatFitResults& r, int* fitbreaks, int layers) {
+    fitbreaks[layers - 1] = p.n;
+    for (int k = 0; k < layers; ++k) {
+        const int first = k == 0 ? 1 : fitbreaks[k - 1];
+        const int count = fitbreaks[k] - first + 1;
+        if (k > 0 && (first < 1 || count < 1)) continue;
+        float e = 0.0f;
+        const auto kk = static_cast<std::size_t>(k);
+        REGRES(p.D.data() + (first - 1), p.T.data() + (first - 1), std::max(count, 0), r.A[kk],
+               r.S[kk], e);
+    }
+    for (int q = 1; q <= p.n; ++q) {
+        int k = 0;
+        while (k < layers - 1 && !(q < fitbreaks[k])) ++k;
+        const auto kk = static_cast<std::size_t>(k);
+        const auto qq = static_cast<std::size_t>(q - 1);
+        p.F[qq] = r.A[kk] + r.S[kk] * p.D[qq];
+        p.R[qq] = p.T[qq] - r.S[kk] * p.D[qq];
+    }
+}
+
 void reset_flat_fit() {
     NFITLAYERS = 2;
     std::fill(std::begin(FITBREAKS), std::end(FITBREAKS), 0);
@@ -387,24 +412,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
 
     // Refit each segment over its run; V, Z and TI keep the search's values.
     const int layers = nlayers;
-    fitbreaks[layers - 1] = p.n;
-    for (int k = 0; k < layers; ++k) {
-        const int first = k == 0 ? 1 : fitbreaks[k - 1];
-        const int count = fitbreaks[k] - first + 1;
-        if (k > 0 && (first < 1 || count < 1)) continue;
-        float e = 0.0f;
-        const auto kk = static_cast<std::size_t>(k);
-        REGRES(p.D.data() + (first - 1), p.T.data() + (first - 1), std::max(count, 0), r.A[kk],
-               r.S[kk], e);
-    }
-    for (int q = 1; q <= p.n; ++q) {
-        int k = 0;
-        while (k < layers - 1 && !(q < fitbreaks[k])) ++k;
-        const auto kk = static_cast<std::size_t>(k);
-        const auto qq = static_cast<std::size_t>(q - 1);
-        p.F[qq] = r.A[kk] + r.S[kk] * p.D[qq];
-        p.R[qq] = p.T[qq] - r.S[kk] * p.D[qq];
-    }
+    refit_flat_segments(p, r, fitbreaks, layers);
 
     if (mode == 0) {
         if (std::all_of(fitbreaks, fitbreaks + layers, [](int b) { return b >= 1; }) &&

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "storage/pick_file.h"
@@ -87,6 +88,14 @@ bool search_flat_breaks_direct(const float* D, const float* T, int n, int layers
 // fails or the value is not finite), for layers 1..layers-1.
 void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<float, 3>& ti,
                             int layers, std::array<float, 4>& z);
+
+// The last point of segment `layers` becomes n; every segment is fitted
+// again over its run (new A and S; V, Z and TI stay) and F and R follow the
+// segments, a break point going with the next segment.
+void refit_flat_segments(FlatFitPoints& p, FlatFitResults& r, int* fitbreaks, int layers);
+
+// The message for a side with too few points for `layers` (2..4) layers.
+std::string_view too_few_points_message(int layers);
 
 // Slope/intercept fits over all shots of `picks` in compute mode with
 // `layers` layers: a shot off either end of its points gets one fit from
