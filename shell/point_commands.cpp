@@ -233,6 +233,7 @@ bool refraction_command(int id) {
 
 void redraw_refraction(bool /*resized*/) {
     if (!window_open(child_windows.IWINREF)) return;
+    const QuietFlatFit quiet;
     refit_refraction_window(pick_file, shot_window.times, 0, -1);
 }
 

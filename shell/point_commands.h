@@ -19,7 +19,8 @@ void refraction_point_click(int shot, int point);
 bool refraction_command(int id);
 
 // The refraction window's expose (resized false) and resize: refitted and
-// drawn again, its geometry remembered.
+// drawn again without repeating the fit's messages, its geometry
+// remembered.
 void redraw_refraction(bool resized);
 
 inline constexpr const char* kThreePointsLeft = "Cannot delete when only 3 points are left";

@@ -32,6 +32,11 @@ constexpr float kUnusableFit = 9999.0f;
 
 FlatFitPoints g_points;
 FlatFitResults g_results;
+bool g_quiet = false;
+
+void say(std::string_view text) {
+    if (!g_quiet) WINMSG(text);
+}
 
 // One fitted segment: intercept, slope and cost (points x RMS residual).
 struct Segment {
@@ -332,7 +337,11 @@ void refit_flat_segments(FlatFitPoints& p, FlatFitResults& r, int* fitbreaks, in
     }
 }
 
+QuietFlatFit::QuietFlatFit() : was_(g_quiet) { g_quiet = true; }
+QuietFlatFit::~QuietFlatFit() { g_quiet = was_; }
+
 void reset_flat_fit() {
+    g_quiet = false;
     NFITLAYERS = 2;
     std::fill(std::begin(FITBREAKS), std::end(FITBREAKS), 0);
     FITGEOPHONE = 1;
@@ -386,7 +395,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
         std::fill(fitbreaks, fitbreaks + 4, 0);
         select_flat_fit_side(shot, fitgeophone, p);
         if (p.n - 1 < nlayers + 1) {
-            WINMSG(kTooFewPoints[nlayers - 2]);
+            say(kTooFewPoints[nlayers - 2]);
             return;
         }
         float a[4] = {}, s[4] = {};
@@ -405,7 +414,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
         if (mode == 0) break;
         const int failed = velocity_order_failure(r);
         if (failed == 0) break;
-        WINMSG(kVelocityOrder[failed - 1]);
+        say(kVelocityOrder[failed - 1]);
         if (nlayers <= 2) break;
         --nlayers;
     }
@@ -417,7 +426,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
     if (mode == 0) {
         if (std::all_of(fitbreaks, fitbreaks + layers, [](int b) { return b >= 1; }) &&
             !store_fit(shot, p, r, fitbreaks)) {
-            WINMSG(kFitAllocFailed);
+            say(kFitAllocFailed);
             return;
         }
     } else if (mode < 0) {

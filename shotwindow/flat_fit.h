@@ -114,6 +114,21 @@ struct FlatFitOutput {
 };
 FlatFitOutput& flat_fit_output();
 
+// While one lives, FLATFIT shows no message: the redraws of the window
+// (expose, resize, the picture after a print) repeat a fit whose messages
+// the user has seen, and a message box closing over the window would
+// expose it again.
+class QuietFlatFit {
+public:
+    QuietFlatFit();
+    ~QuietFlatFit();
+    QuietFlatFit(const QuietFlatFit&) = delete;
+    QuietFlatFit& operator=(const QuietFlatFit&) = delete;
+
+private:
+    bool was_;
+};
+
 // Everything back to the start values (layer count 2).
 void reset_flat_fit();
 
