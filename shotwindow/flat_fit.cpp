@@ -312,6 +312,21 @@ void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<floa
                     2000.0f * z[1] * std::sqrt(v[3] * v[3] - v[1] * v[1]) / (v[1] * v[3])));
 }
 
+bool fit_flat_breaks(const FlatFitPoints& p, int layers, int* fitbreaks, FlatFitResults& r) {
+    float a[4] = {}, s[4] = {};
+    int breaks[4] = {};
+    if (!search_flat_breaks(p.D.data(), p.T.data(), p.n, layers, breaks, a, s)) return false;
+    for (int k = 0; k < layers; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
+        if (k < layers - 1) fitbreaks[k] = breaks[k];
+        r.A[kk] = a[k];
+        r.S[kk] = s[k];
+        r.V[kk] = 1000.0f / s[k];
+        if (k >= 1) r.TI[kk - 1] = a[k];
+    }
+    return true;
+}
+
 std::string_view too_few_points_message(int layers) {
     return kTooFewPoints[std::clamp(layers, 2, 4) - 2];
 }
@@ -398,18 +413,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
             say(kTooFewPoints[nlayers - 2]);
             return;
         }
-        float a[4] = {}, s[4] = {};
-        int breaks[4] = {};
-        if (search_flat_breaks(p.D.data(), p.T.data(), p.n, nlayers, breaks, a, s)) {
-            for (int k = 0; k < nlayers; ++k) {
-                const auto kk = static_cast<std::size_t>(k);
-                if (k < nlayers - 1) fitbreaks[k] = breaks[k];
-                r.A[kk] = a[k];
-                r.S[kk] = s[k];
-                r.V[kk] = 1000.0f / s[k];
-                if (k >= 1) r.TI[kk - 1] = a[k];
-            }
-        }
+        fit_flat_breaks(p, nlayers, fitbreaks, r);
         flat_layer_thicknesses(r.V, r.TI, nlayers, r.Z);
         if (mode == 0) break;
         const int failed = velocity_order_failure(r);

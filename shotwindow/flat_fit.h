@@ -89,6 +89,11 @@ bool search_flat_breaks_direct(const float* D, const float* T, int n, int layers
 void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<float, 3>& ti,
                             int layers, std::array<float, 4>& z);
 
+// The break search over the points of `p` for `layers` segments; a found
+// set goes into fitbreaks (all but the last entry) and r: A, S, V = 1000 / S
+// and TI (the intercepts of segments 2 on). False when none was found.
+bool fit_flat_breaks(const FlatFitPoints& p, int layers, int* fitbreaks, FlatFitResults& r);
+
 // The last point of segment `layers` becomes n; every segment is fitted
 // again over its run (new A and S; V, Z and TI stay) and F and R follow the
 // segments, a break point going with the next segment.

@@ -18,6 +18,7 @@
 #include "shotwindow/flat_fit.h"
 #include "shotwindow/refraction_plot.h"
 #include "shotwindow/shot_window.h"
+#include "shotwindow/shot_window_events.h"
 
 namespace tv {
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kDragDelay = 200;
 // A zoom box must be wider and higher than this (relative units).
 constexpr int kSmallestBox = 20;
-constexpr int kRubberColour = 13;
 
 RefractionView g_view;
 
@@ -67,17 +67,7 @@ void set_graph(AXISREC& a, const FlatFitPoints& p, const std::vector<float>& thi
 }
 
 // The window's geometry remembered when it is in its normal state.
-void remember_geometry() {
-    WINDOWGEOM& g = GEOM_REFWINDOW;
-    const int state = WInfoWindow(9);
-    g.State = state;
-    if (state == 1) {
-        g.X = WInfoWindow(5);
-        g.Y = WInfoWindow(6);
-        g.W = WInfoWindow(1);
-        g.H = WInfoWindow(2);
-    }
-}
+void remember_window_geometry() { remember_geometry(GEOM_REFWINDOW); }
 
 // Opens the window (flags, the remembered geometry, menu and toolbar) or
 // selects it, and sets the title; false when it could not be opened.
@@ -113,7 +103,7 @@ void flat_fit_window(SHOTTIMES& shot, int& refwin, int fromwin, const FlatFitPoi
     WindowOutStatusBar(3, IFmtWriteI(shot.SHOTNO, 8));
     PLOTXY(1.0f, 0.0f, 1, g_view.axes);
     draw_flat_fit(g_view.axes, p, r);
-    remember_geometry();
+    remember_window_geometry();
 }
 
 void flat_fit_plot(const FlatFitPoints& p, const FlatFitResults& r) {
@@ -239,16 +229,8 @@ void FLATFITVSP(SHOTTIMES& shot, int* fitbreaks, int& refwin, int fromwin, int& 
         WINMSG(too_few_points_message(nlayers));
         return;
     }
-    float a[4] = {}, s[4] = {};
-    int breaks[4] = {};
-    if (search_flat_breaks(p.D.data(), p.T.data(), p.n, nlayers, breaks, a, s)) {
-        for (int k = 0; k < nlayers; ++k) {
-            const auto kk = static_cast<std::size_t>(k);
-            if (k < nlayers - 1) fitbreaks[k] = breaks[k];
-            r.A[kk] = a[k];
-            r.S[kk] = s[k];
-            r.V[kk] = 1000.0f / s[k];
-        }
+    if (fit_flat_breaks(p, nlayers, fitbreaks, r)) {
+        // The boundary depths are the distances of the break points.
         for (int k = 0; k + 1 < nlayers; ++k)
             r.Z[static_cast<std::size_t>(k)] = p.D[static_cast<std::size_t>(fitbreaks[k] - 1)];
     }
@@ -264,7 +246,7 @@ void FLATFITVSP(SHOTTIMES& shot, int* fitbreaks, int& refwin, int fromwin, int& 
         PLOTXY(1.0f, 0.0f, 1, axes);
         set_graph(axes, p, p.F, 1.25f);
         PLOTTVSXVSP(axes, p.T.data(), p.D.data(), p.F.data(), p.n, r.V.data(), r.Z.data(), nlayers);
-        remember_geometry();
+        remember_window_geometry();
     }
     WMenuSetState(kRemoveLayerCommand, 1, nlayers >= 3 ? 1 : 0);
     WMenuSetState(kAddLayerCommand, 1, nlayers < 4 ? 1 : 0);
@@ -354,5 +336,5 @@ void REFRACT(const SHOTREC& record, int& brk, int& refwin, float& V1, float& V2,
     if (!open_or_select(refwin, WIN_FLAGS_FREE, 0, kRefractionTitle)) return;
     PLOTXY(1.0f, 0.0f, 1, axes);
     draw();
-    remember_geometry();
+    remember_window_geometry();
 }
