@@ -69,6 +69,8 @@ void refraction_window_close_request() {
 }
 
 void refraction_window_mouse(int type, const GUIMESSAGE& msg) {
+    // A move over another window closes the magnified pick window.
+    if (type == MSG_MOUSE_MOVE) shot_window_foreign_move();
     if (type == MSG_MOUSE_DOWN) {
         hide_shot_key_help();
         if (loop_state.LKEYHELP) close_key_help();
