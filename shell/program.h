@@ -178,6 +178,12 @@ struct LoopState {
     // The body under the pointer when the model context menu was opened (0
     // none): Delete Layer and Split Layer of that menu act on it.
     int chosen_body = 0;
+    // The point pop-up's context as the right click on a travel-time point
+    // leaves it: the shot (1..NSHOTS) and its point (geophone index), and the
+    // shot whose curve is highlighted (0 none).
+    int popup_shot = 0;
+    int popup_point = 0;
+    int highlighted_shot = 0;
     // The layer-colour switch and data display in force when
     // arrival-assignment mode began.
     bool saved_layers = false;

@@ -16,6 +16,7 @@
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/pick_window.h"
 #include "shotwindow/shot_window_commands.h"
+#include "shotwindow/refraction_window.h"
 
 namespace tv {
 
@@ -64,6 +65,7 @@ void install_shot_window_hooks() {
     d.hide_main_key_help = [] { close_key_help(); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
+    install_refraction_window();
 }
 
 }  // namespace tv

@@ -21,6 +21,7 @@
 #include "library/round_limits.h"
 #include "model/layer_model.h"
 #include "shell/plot_texts.h"
+#include "shotwindow/refraction_plot.h"
 #include "storage/pick_file.h"
 
 using tv::plots::kTextHeight;
@@ -298,12 +299,7 @@ void SCALESHOT(AXISREC& axes, const PICKFILE& pf, int shot) {
     FINDNX(sh.TRTIMES.data(), n, lo, hi);
     if (calc_flag(pf, shot)) FINDNX(sh.SYNTIMES.data(), std::min(n, static_cast<int>(sh.SYNTIMES.size())), lo, hi);
     LINNX(lo, hi, axes.YSTART, axes.YSTEP, axes.NY, axes.KYDEC);
-    const float span = static_cast<float>(axes.NY) * axes.YSTEP;
-    while (axes.NY > 5) {
-        axes.NY /= 2;
-        axes.YSTEP *= 2.0f;
-        if (static_cast<float>(axes.NY) * axes.YSTEP < span) axes.NY += 1;
-    }
+    tv::coarsen_to_five_divisions(axes.NY, axes.YSTEP);
     axes.LYLOG = false;
 }
 

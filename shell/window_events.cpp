@@ -6,6 +6,8 @@
 
 #include "library/display_flags.h"
 #include "shell/commands.h"
+#include "shell/point_commands.h"
+#include "shotwindow/refraction_window.h"
 
 namespace tv {
 
@@ -60,8 +62,20 @@ void shot_window_mouse(int type, const GUIMESSAGE& msg) {
 }
 
 void redraw_shot_window(bool resized) { shot_window_redraw(shot_records(), resized); }
-void redraw_refraction_window(bool /*resized*/) {}
+void redraw_refraction_window(bool resized) { redraw_refraction(resized); }
 void shot_window_close_request() { shot_window_close_box(shot_records()); }
-void refraction_window_close_request() {}
+void refraction_window_close_request() {
+    if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
+}
+
+void refraction_window_mouse(int type, const GUIMESSAGE& msg) {
+    // A move over another window closes the magnified pick window.
+    if (type == MSG_MOUSE_MOVE) shot_window_foreign_move();
+    if (type == MSG_MOUSE_DOWN) {
+        hide_shot_key_help();
+        if (loop_state.LKEYHELP) close_key_help();
+    }
+    refraction_window_mouse_event(type, msg, display_flags.LZOOM);
+}
 
 }  // namespace tv

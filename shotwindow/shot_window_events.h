@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "library/display_flags.h"
 #include "shotwindow/shot_window.h"
 
 // Reads shot `shot` of the pick file into `record` and shows it in the shot
@@ -62,6 +63,10 @@ inline constexpr int kShotOpenStatus[5] = {1000, 1500, 1500, 1500, 5000};
 inline constexpr int kShotStatus[5] = {1500, 1500, 1200, 1200, 5000};
 // The colour of the rubber box and guide line (drawn twice, gone).
 inline constexpr int kRubberColour = 13;
+
+// The state of the current window into g, its position and size only in
+// the normal state.
+void remember_geometry(WINDOWGEOM& g);
 
 // The file the shot's stored name names: the name itself, its file-name part
 // in `project_folder`, or its file-name part in the current folder (as a

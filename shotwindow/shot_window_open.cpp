@@ -48,18 +48,6 @@ std::string folder_of(std::string_view path) {
     return std::string(path.substr(0, sep));
 }
 
-// Geometry of the current window into g, the size only in the normal state.
-void remember_geometry(WINDOWGEOM& g) {
-    const int state = WInfoWindow(9);
-    g.State = state;
-    if (state == 1) {
-        g.X = WInfoWindow(5);
-        g.Y = WInfoWindow(6);
-        g.W = WInfoWindow(1);
-        g.H = WInfoWindow(2);
-    }
-}
-
 void close_refraction_window() {
     if (!window_open(child_windows.IWINREF)) return;
     WindowSelect(child_windows.IWINREF);
@@ -84,6 +72,17 @@ int nint(double v) { return static_cast<int>(std::lround(v)); }
 
 ShotWindowState shot_window;
 TraceOutputOptions trace_output_options;
+
+void remember_geometry(WINDOWGEOM& g) {
+    const int state = WInfoWindow(9);
+    g.State = state;
+    if (state == 1) {
+        g.X = WInfoWindow(5);
+        g.Y = WInfoWindow(6);
+        g.W = WInfoWindow(1);
+        g.H = WInfoWindow(2);
+    }
+}
 
 void reset_shot_window() {
     int status = 0;
