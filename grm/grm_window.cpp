@@ -8,6 +8,7 @@
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
+#include "grm/pair_analysis_plot.h"
 #include "grm/results.h"
 #include "grm/section.h"
 #include "library/display_flags.h"
@@ -430,18 +431,27 @@ void grm_redraw_window(int window, GrmRecords& r) {
     int status = 0;
     if (is_window(window, s.IPAIRWINDOW)) {
         WindowSelect(window);
-        PLOTXY(0.0f, 0.0f, 1, s.PAIRAXES);
-        if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+        PLOTXY(1.0f, 0.0f, 1, s.PAIRAXES);
+        if (s.IPAIRSHOWN > 0) {
+            // The shown pair with its analysis; the hit word is lent for the call.
+            s.IPAIRHIT = s.IPAIRSHOWN;
+            BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRHIT, r.pf->NGEOMAX, s.PAIRAXES,
+                      s.ANALAXES);
+            s.IPAIRHIT = 0;
+            WindowSelect(window);
+        } else if (sv.PLTTVX) {
+            sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+        }
     } else if (is_window(window, s.IXYWINDOW)) {
         WindowSelect(window);
-        PLOTXY(0.0f, 0.0f, 1, s.XYAXES);
+        PLOTXY(1.0f, 0.0f, 1, s.XYAXES);
     } else if (is_window(window, s.IPORTWINDOW)) {
         WindowSelect(window);
-        PLOTXY(0.0f, 0.0f, 1, s.PORTAXES);
+        PLOTXY(1.0f, 0.0f, 1, s.PORTAXES);
         if (sv.PLTTVX && s.PORTIONPF.NSHOTS > 0) sv.PLTTVX(s.PORTAXES, s.PORTIONPF, status);
     } else if (is_window(window, child_windows.IWINSHOT)) {
         WindowSelect(window);
-        PLOTXY(0.0f, 0.0f, 1, *r.traxes);
+        PLOTXY(1.0f, 0.0f, 1, *r.traxes);
         if (sv.traces_loaded && sv.traces_loaded() && sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
     }
 }
