@@ -16,6 +16,7 @@ struct LAYERMODEL;
 struct PICKFILE;
 struct SHOTREC;
 struct TRPARMS;
+struct TDRESULTS;
 namespace tv {
 struct GrmRunStats;
 }
@@ -85,6 +86,21 @@ struct GrmServices {
     std::function<void(std::string_view question, int& status)> PROCEEDDLG;
     std::function<void(std::string_view question, int& status)> LOGINDLG;
     std::function<void(std::string_view prompt, float& value, int& status)> NUMINDLG;
+
+    // ---- the Properties command and the shot-record window's display
+    // View Properties of the GRM window's sections: the three section axis
+    // records with the displayed one first, the velocity panel, the
+    // travel-time axes, the time-depth pair, the mode; status 0 OK, -1 Cancel.
+    std::function<void(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& first, AXISREC& second,
+                       AXISREC& third, AXISREC& tvaxes, AXISREC& ttaxes, std::array<AXISREC, 2>& tdaxes,
+                       TDRESULTS& results, int display, int& status)>
+        VIEWDLGTTTD;
+    // The Trace Plotting Parameters dialog with the record's largest
+    // absolute amplitude: status 0 OK, -1 Cancel.
+    std::function<void(TRPARMS& parms, int& status, float record_max)> TRACEPLOTDLG;
+    // The trace display's axes rescaled for the record (pick: the time axis
+    // spans the first-break picks).
+    std::function<void(const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick)> SCALETRACES;
 };
 
 // The run's record.

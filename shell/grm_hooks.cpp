@@ -3,6 +3,7 @@
 #include "dialogs/grm_parameter_dialogs.h"
 #include "dialogs/grm_section_dialogs.h"
 #include "dialogs/simple_dialogs.h"
+#include "dialogs/trace_plot_dialog.h"
 #include "dialogs/view_pair_dialog.h"
 #include "grm/autogrm.h"
 #include "grm/grm_parms.h"
@@ -19,6 +20,8 @@
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/trace_plot.h"
+#include "shotwindow/message_sink.h"
+#include "shotwindow/trace_scaling.h"
 
 namespace tv {
 
@@ -63,6 +66,10 @@ void install_grm_services() {
     s.PROCEEDDLG = [](std::string_view question, int& status) { PROCEEDDLG(question, status); };
     s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
     s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
+    s.TRACEPLOTDLG = [](TRPARMS& parms, int& status, float record_max) { TRACEPLOTDLG(parms, status, record_max); };
+    s.SCALETRACES = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick) {
+        SCALETRACES(record, axes, parms, pick, winmsg_sink());
+    };
     install_grm_parameter_dialogs();
 
     // GRM Interpretation: the parameters confirmed first (no segment
