@@ -15,6 +15,7 @@ struct GRMPARMS;
 struct LAYERMODEL;
 struct PICKFILE;
 struct SHOTREC;
+struct SHOTTIMES;
 struct TRPARMS;
 struct TDRESULTS;
 namespace tv {
@@ -22,6 +23,21 @@ struct GrmRunStats;
 }
 
 namespace tv {
+
+// The picking cursor of the shot-record window and its magnified pick
+// window, shared with the main program's shot window: the pick trace and
+// sample, the trace's position and the sample's time, whether the readout
+// takes the pointer (false after a cursor key), the pick window's half width
+// in samples and its gain.
+struct GrmPickCursor {
+    int* trace = nullptr;
+    int* sample = nullptr;
+    float* position = nullptr;
+    float* time = nullptr;
+    bool* readpointer = nullptr;
+    int* half = nullptr;
+    float* gain = nullptr;
+};
 
 struct GrmServices {
     // Draws the user's labels of a graph (its IWINDOW kind) on its axes.
@@ -101,6 +117,19 @@ struct GrmServices {
     // The trace display's axes rescaled for the record (pick: the time axis
     // spans the first-break picks).
     std::function<void(const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick)> SCALETRACES;
+
+    // ---- picking in the shot-record window
+    std::function<GrmPickCursor()> pick_cursor;
+    // The magnified pick window around trace and sample with the cursor at
+    // (u, t); forget_pick_frame makes its next call draw the frame again.
+    std::function<void(SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample, float u, float t)>
+        WINDOWPICK;
+    std::function<void()> forget_pick_frame;
+    // The main window's Save Traces for one shot: the record over the
+    // shot's trace file `file`, by the shot's file type.
+    std::function<void(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
+                       TRPARMS& parms)>
+        SAVETRACES;
 };
 
 // The run's record.

@@ -142,6 +142,8 @@ struct GrmState {
     int IFAULTPICK = 0;        // fault the Delete Fault pop-up was opened on; 0 none
     float XFAULTPICK = 0.0f;   // distance the New Fault pop-up was opened at
     AXISREC CURAXES;           // axes of the panel under the pointer
+    int MOUSEX = 0;            // the pointer of the last key or move, window units
+    int MOUSEY = 0;
 };
 
 // The program's record.

@@ -6,6 +6,7 @@
 #include "formats/spread_transfer.h"
 #include "grm/child_windows.h"
 #include "grm/grm_commands.h"
+#include "grm/grm_keys.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
@@ -470,7 +471,7 @@ bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers
     child_windows.IWINMSG = msg.win;
     if (type == MSG_KEY_DOWN) key_message(c, type, msg);
     switch (type) {
-        case MSG_KEY_DOWN: break;  // the keys of the shot-record window's picking are not served yet
+        case MSG_KEY_DOWN: tv::grm_shot_record_key(r, msg); break;
         case MSG_MENU: menu_command(c, msg.value1); break;
         case MSG_PUSH_BUTTON:
             if (msg.win == kXyDialog) xy_button(c, msg.value1);

@@ -9,6 +9,7 @@
 #include "grm/grm_parms.h"
 #include "grm/grm_services.h"
 #include "shell/calculate_commands.h"
+#include "shell/commands.h"
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/menu_states.h"
@@ -18,6 +19,7 @@
 #include "shell/travel_time_plot.h"
 #include "shotwindow/pick_window.h"
 #include "shotwindow/shot_window.h"
+#include "shotwindow/shot_window_settings.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/trace_plot.h"
 #include "shotwindow/message_sink.h"
@@ -70,6 +72,24 @@ void install_grm_services() {
     s.SCALETRACES = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick) {
         SCALETRACES(record, axes, parms, pick, winmsg_sink());
     };
+    s.pick_cursor = [] {
+        GrmPickCursor c;
+        ShotCursor& k = shot_window.cursor;
+        c.trace = &k.trace;
+        c.sample = &k.sample;
+        c.position = &k.position;
+        c.time = &k.time;
+        c.readpointer = &shot_window.readout_converts;
+        c.half = &NWindowBy2;
+        c.gain = &WindowGain;
+        return c;
+    };
+    s.WINDOWPICK = [](SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample, float u, float t) {
+        WINDOWPICK(record, parms, axes, trace, sample, u, t);
+    };
+    s.forget_pick_frame = [] { forget_pick_frame(); };
+    s.SAVETRACES = [](const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
+                      TRPARMS& parms) { save_shot_traces(shot, file, record, axes, parms); };
     install_grm_parameter_dialogs();
 
     // GRM Interpretation: the parameters confirmed first (no segment
