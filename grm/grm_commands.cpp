@@ -8,6 +8,7 @@
 #include "grm/child_windows.h"
 #include "grm/fault_lines.h"
 #include "grm/grm_parms.h"
+#include "grm/grm_print.h"
 #include "grm/grm_keys.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
@@ -508,7 +509,7 @@ void redraw_xy_analysis(GrmRecords& r) {
 bool grm_serve_command(int id, GrmRecords& r) {
     GrmState& s = grm_state();
     const int w = message_window();
-    if (grm_shot_record_command(id, r)) return true;
+    if (grm_shot_record_command(id, r) || grm_print_command(id, r)) return true;
     switch (id) {
         case 40122: next_segment(r); return true;
         case 40123: previous_segment(r); return true;

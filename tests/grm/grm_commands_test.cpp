@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "grm/child_windows.h"
+#include "grm/grm_print.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
 #include "grm/pairs.h"
@@ -500,6 +504,113 @@ TEST_F(GrmCommands, ShotRecordPropertiesRescaleOnlyForALayoutChange) {
     rescaled = 0;
     send(shot, 40010);
     EXPECT_EQ(rescaled, 1);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int count_of(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(GrmCommands, PrintOfEveryWindowShowsWhatTheWindowShows) {
+    tv::GrmState& s = tv::grm_state();
+    WINDOWPAIR();
+    WINDOWXY(s.XYNORM, s.XYRANGE, s.XYSEP, pf.GEOSPACE);
+    // One X-Y curve of three points.
+    int status = 0;
+    for (PICKFILE* c : {&s.XYVANAL, &s.XYTDEPTH}) {
+        ALLOCPF(*c, 1, status);
+        c->NSHOTS = 1;
+        ALLOCSH(c->SHOTS[0], 3, status);
+        c->SHOTS[0].NGEO = 3;
+        for (int i = 0; i < 3; ++i) c->SHOTS[0].OFFSETS[i] = 10.0f * i, c->SHOTS[0].TRTIMES[i] = 5.0f + i;
+    }
+    s.XYAXES = {tdaxes[0], tdaxes[1]};
+    // The pair's travel times.
+    s.PAIRAXES = ttaxes;
+    for (int h = 0; h < 2; ++h) {
+        SHOTTIMES& half = s.TMPPF1.SHOTS[static_cast<std::size_t>(h)];
+        half.NGEO = 3;
+        for (int i = 0; i < 3; ++i) half.OFFSETS[i] = 20.0f * i, half.TRTIMES[i] = 10.0f + 5.0f * i;
+    }
+    const fs::path pdf = fs::temp_directory_path() / "tarnoval_grm_print.pdf";
+    for (int w : {0, s.IPAIRWINDOW, s.IXYWINDOW}) {
+        const std::size_t outputs = t::hardcopy_log().size();
+        t::answer_hardcopy_options(1, pdf.string());
+        t::start_journal(w);
+        send(w, 40012);
+        ASSERT_EQ(t::hardcopy_log().size(), outputs + 1) << "window " << w;
+        const t::HardcopyOutput& out = t::hardcopy_log().back();
+        ASSERT_FALSE(out.pages.empty()) << "window " << w;
+        EXPECT_FALSE(out.pages[0].primitives.empty()) << "window " << w;
+        // And the window is drawn again.
+        EXPECT_FALSE(t::journal(w).empty()) << "window " << w;
+        t::stop_journal(w);
+        EXPECT_EQ(t::busy_cursor(), 0);
+    }
+    // Cancelled set-up: nothing is printed.
+    const std::size_t outputs = t::hardcopy_log().size();
+    t::answer_hardcopy_options(0);
+    send(0, 40012);
+    EXPECT_EQ(t::hardcopy_log().size(), outputs);
+    fs::remove(pdf);
+}
+
+TEST_F(GrmCommands, ExportsOfTheGrmWindow) {
+    const fs::path dir = fs::temp_directory_path() / "tarnoval_grm_export";
+    fs::create_directories(dir);
+    struct Case {
+        int command, driver;
+        const char* file;
+    } cases[] = {{40121, 8, "grm.dxf"}, {40060, 9, "grm.cgm"}, {40062, 11, "grm.wmf"}};
+    for (const Case& c : cases) {
+        const std::string file = (dir / c.file).string();
+        t::answer_file(file);
+        send(0, c.command);
+        ASSERT_FALSE(t::hardcopy_log().empty());
+        EXPECT_EQ(t::hardcopy_log().back().driver, c.driver);
+        EXPECT_GT(fs::file_size(file), 100u) << c.file;
+        EXPECT_EQ(t::modal_log().back().title, std::string(tv::kGrmExportFormats[&c - cases].title));
+        EXPECT_EQ(t::modal_log().back().name.find_first_not_of(' '), std::string::npos);  // proposed blank
+    }
+    // The DXF holds a polyline for every segment of the time-depth panel.
+    const std::string dxf = file_text((dir / "grm.dxf").string());
+    EXPECT_GE(count_of(dxf, "POLYLINE"), results.NSEGS);
+    // Cancelled: nothing written.
+    const std::size_t outputs = t::hardcopy_log().size();
+    t::answer_cancel();
+    send(0, 40121);
+    EXPECT_EQ(t::hardcopy_log().size(), outputs);
+    // From a child window the exports do nothing.
+    WINDOWPAIR();
+    send(tv::grm_state().IPAIRWINDOW, 40121);
+    EXPECT_EQ(t::hardcopy_log().size(), outputs);
+    fs::remove_all(dir);
+}
+
+TEST_F(GrmCommands, ExportOntoAReadOnlyFileKeepsIt) {
+    const fs::path file = fs::temp_directory_path() / "tarnoval_grm_readonly.dxf";
+    { std::ofstream(file) << "old picture"; }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    t::answer_file(file.string());
+    t::answer_message_box(MB_RESULT_OK);  // replace it?
+    t::answer_message_box(MB_RESULT_OK);  // the refusal
+    send(0, 40121);
+    EXPECT_NE(t::modal_log().back().text.find("Read-Only"), std::string::npos);
+    EXPECT_EQ(file_text(file.string()), "old picture");
+    fs::permissions(file, fs::perms::owner_all);
+    fs::remove(file);
 }
 
 }  // namespace
