@@ -58,18 +58,24 @@ Spread& spread() {
     return s;
 }
 
+// Both passes of the interpretation into results and section.
+void interpret(Spread& s, TDRESULTS& results, DDSECTION& section) {
+    Accept accept;
+    DDSECTION averaged;
+    section.DX = s.pf.GEOSPACE;
+    section.X1 = s.pf.XFIRST;
+    section.X2 = s.pf.XLAST;
+    tv::reset_grm_state();
+    tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
+    if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+}
+
 void BothPassesAndComposite(benchmark::State& state) {
     Spread& s = spread();
-    Accept accept;
     for (auto _ : state) {
         TDRESULTS results;
-        DDSECTION section, averaged;
-        section.DX = s.pf.GEOSPACE;
-        section.X1 = s.pf.XFIRST;
-        section.X2 = s.pf.XLAST;
-        tv::reset_grm_state();
-        tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
-        if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+        DDSECTION section;
+        interpret(s, results, section);
         std::vector<float> xyopt;
         const tv::CompositeOutcome o = tv::build_composite_section(
             results, s.pf.NLAYERS, DEPSECTPARMS{}, [](DDSECTION&) { return 0; }, section, xyopt);
@@ -84,15 +90,9 @@ BENCHMARK(BothPassesAndComposite)->Unit(benchmark::kMillisecond);
 // per segment is the counter "per_segment_ms".
 void XyAnalysisOfEverySegment(benchmark::State& state) {
     Spread& s = spread();
-    Accept accept;
     TDRESULTS results;
-    DDSECTION section, averaged;
-    section.DX = s.pf.GEOSPACE;
-    section.X1 = s.pf.XFIRST;
-    section.X2 = s.pf.XLAST;
-    tv::reset_grm_state();
-    tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
-    if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+    DDSECTION section;
+    interpret(s, results, section);
     std::vector<PICKFILE> pairs(static_cast<std::size_t>(results.NSEGS));
     for (int k = 1; k <= results.NSEGS; ++k) {
         const TDSEGMENT& g = results.SEGS[static_cast<std::size_t>(k - 1)];
