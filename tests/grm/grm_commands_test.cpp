@@ -334,6 +334,30 @@ TEST_F(GrmCommands, NewFaultFromTheXyWindowRedrawsOnlyThatWindow) {
     EXPECT_FALSE(t::journal(s.IXYWINDOW).empty());
 }
 
+TEST_F(GrmCommands, FaultCommandsRedrawTheWindowTheyCameFrom) {
+    tv::GrmState& s = tv::grm_state();
+    WINDOWPAIR();
+    WINDOWPORTION();
+    s.IFLATSHOWN = 1, s.ILAYERSHOWN = 2;
+    struct Case {
+        int window;
+        std::vector<int> drawn, untouched;
+    } cases[] = {
+        {0, {0}, {s.IPAIRWINDOW, s.IPORTWINDOW}},
+        {s.IPAIRWINDOW, {s.IPAIRWINDOW}, {0, s.IPORTWINDOW}},
+        {s.IPORTWINDOW, {s.IPORTWINDOW}, {0, s.IPAIRWINDOW}},
+    };
+    for (const Case& c : cases) {
+        for (int w : {0, s.IPAIRWINDOW, s.IPORTWINDOW}) t::start_journal(w);
+        s.XFAULTPICK = 10.0f * (c.window + 1);
+        send(c.window, 40169);
+        for (int w : c.drawn) EXPECT_FALSE(t::journal(w).empty()) << "from " << c.window << " in " << w;
+        for (int w : c.untouched) EXPECT_TRUE(t::journal(w).empty()) << "from " << c.window << " in " << w;
+        for (int w : {0, s.IPAIRWINDOW, s.IPORTWINDOW}) t::stop_journal(w);
+    }
+    EXPECT_EQ(model.NFAULTS, 3);
+}
+
 TEST_F(GrmCommands, NavigationStopsAtBothEndsWithItsMessages) {
     tv::GrmState& s = tv::grm_state();
     struct Case {
