@@ -5,11 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "grm/composite_section.h"
 #include "grm/interpretation.h"
+#include "grm/pairs.h"
+#include "grm/xy_analysis.h"
+#include "kit/kit.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
 #include "tests/grm/grm_spreads.h"
@@ -54,18 +58,24 @@ Spread& spread() {
     return s;
 }
 
+// Both passes of the interpretation into results and section.
+void interpret(Spread& s, TDRESULTS& results, DDSECTION& section) {
+    Accept accept;
+    DDSECTION averaged;
+    section.DX = s.pf.GEOSPACE;
+    section.X1 = s.pf.XFIRST;
+    section.X2 = s.pf.XLAST;
+    tv::reset_grm_state();
+    tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
+    if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+}
+
 void BothPassesAndComposite(benchmark::State& state) {
     Spread& s = spread();
-    Accept accept;
     for (auto _ : state) {
         TDRESULTS results;
-        DDSECTION section, averaged;
-        section.DX = s.pf.GEOSPACE;
-        section.X1 = s.pf.XFIRST;
-        section.X2 = s.pf.XLAST;
-        tv::reset_grm_state();
-        tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
-        if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+        DDSECTION section;
+        interpret(s, results, section);
         std::vector<float> xyopt;
         const tv::CompositeOutcome o = tv::build_composite_section(
             results, s.pf.NLAYERS, DEPSECTPARMS{}, [](DDSECTION&) { return 0; }, section, xyopt);
@@ -74,5 +84,44 @@ void BothPassesAndComposite(benchmark::State& state) {
     }
 }
 BENCHMARK(BothPassesAndComposite)->Unit(benchmark::kMillisecond);
+
+// The X-Y analysis (7 trials, computation and drawing into an off-screen
+// window) of every GRM segment of the run, each on its own pair; the time
+// per segment is the counter "per_segment_ms".
+void XyAnalysisOfEverySegment(benchmark::State& state) {
+    Spread& s = spread();
+    TDRESULTS results;
+    DDSECTION section;
+    interpret(s, results, section);
+    std::vector<PICKFILE> pairs(static_cast<std::size_t>(results.NSEGS));
+    for (int k = 1; k <= results.NSEGS; ++k) {
+        const TDSEGMENT& g = results.SEGS[static_cast<std::size_t>(k - 1)];
+        PICKFILE& pair = pairs[static_cast<std::size_t>(k - 1)];
+        AXISREC axes;
+        int highest = 0;
+        if (tv::make_pair_file(s.pf, pair) != 0) std::abort();
+        BUILDPAIR(s.pf, pair, g.XFWD, g.XREV, g.ZFWD, g.ZREV, g.TUPFWD, g.TUPREV, highest, axes, false);
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    WInitialise();
+    WindowOpen(WIN_FLAGS_MAIN, -1, -1, 1000, 800, 0, "X-Y");
+    PICKFILE va, td;
+    std::array<AXISREC, 2> axes{};
+    tv::FitTable fits;
+    for (auto _ : state) {
+        for (int k = 1; k <= results.NSEGS; ++k) {
+            const TDSEGMENT& g = results.SEGS[static_cast<std::size_t>(k - 1)];
+            const float hxy = g.XYSEG.empty() ? 0.0f : g.XYSEG[0] / (2.0f * s.pf.GEOSPACE);
+            BUILDXY(pairs[static_cast<std::size_t>(k - 1)], s.model, va, td, results, k, axes, hxy, 3.0f, 2.0f, fits);
+        }
+        benchmark::DoNotOptimize(va.NSHOTS);
+    }
+    state.counters["segments"] = results.NSEGS;
+    state.counters["per_segment_ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * results.NSEGS * 1.0e-3,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    WindowClose();
+}
+BENCHMARK(XyAnalysisOfEverySegment)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -334,6 +334,9 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
             return;
         }
         after_run(st, records);
+        // X-Y Analysis needs a GRM segment to show.
+        WindowSelect(0);
+        WMenuSetState(40125, 1, results.NSEGS > 0 ? 1 : 0);
         const GrmLoopEnd loop = GRMLOOP(records, handlers);
         if (loop == GrmLoopEnd::closed) {
             release_segment_tables(results);

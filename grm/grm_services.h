@@ -15,12 +15,29 @@ struct GRMPARMS;
 struct LAYERMODEL;
 struct PICKFILE;
 struct SHOTREC;
+struct SHOTTIMES;
 struct TRPARMS;
+struct TDRESULTS;
 namespace tv {
 struct GrmRunStats;
 }
 
 namespace tv {
+
+// The picking cursor of the shot-record window and its magnified pick
+// window, shared with the main program's shot window: the pick trace and
+// sample, the trace's position and the sample's time, whether the readout
+// takes the pointer (false after a cursor key), the pick window's half width
+// in samples and its gain.
+struct GrmPickCursor {
+    int* trace = nullptr;
+    int* sample = nullptr;
+    float* position = nullptr;
+    float* time = nullptr;
+    bool* readpointer = nullptr;
+    int* half = nullptr;
+    float* gain = nullptr;
+};
 
 struct GrmServices {
     // Draws the user's labels of a graph (its IWINDOW kind) on its axes.
@@ -85,6 +102,34 @@ struct GrmServices {
     std::function<void(std::string_view question, int& status)> PROCEEDDLG;
     std::function<void(std::string_view question, int& status)> LOGINDLG;
     std::function<void(std::string_view prompt, float& value, int& status)> NUMINDLG;
+
+    // ---- the Properties command and the shot-record window's display
+    // View Properties of the GRM window's sections: the three section axis
+    // records with the displayed one first, the velocity panel, the
+    // travel-time axes, the time-depth pair, the mode; status 0 OK, -1 Cancel.
+    std::function<void(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& first, AXISREC& second,
+                       AXISREC& third, AXISREC& tvaxes, AXISREC& ttaxes, std::array<AXISREC, 2>& tdaxes,
+                       TDRESULTS& results, int display, int& status)>
+        VIEWDLGTTTD;
+    // The Trace Plotting Parameters dialog with the record's largest
+    // absolute amplitude: status 0 OK, -1 Cancel.
+    std::function<void(TRPARMS& parms, int& status, float record_max)> TRACEPLOTDLG;
+    // The trace display's axes rescaled for the record (pick: the time axis
+    // spans the first-break picks).
+    std::function<void(const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick)> SCALETRACES;
+
+    // ---- picking in the shot-record window
+    std::function<GrmPickCursor()> pick_cursor;
+    // The magnified pick window around trace and sample with the cursor at
+    // (u, t); forget_pick_frame makes its next call draw the frame again.
+    std::function<void(SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample, float u, float t)>
+        WINDOWPICK;
+    std::function<void()> forget_pick_frame;
+    // The main window's Save Traces for one shot: the record over the
+    // shot's trace file `file`, by the shot's file type.
+    std::function<void(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
+                       TRPARMS& parms)>
+        SAVETRACES;
 };
 
 // The run's record.

@@ -94,7 +94,7 @@ struct GrmState {
 
     // ---- axes
     AXISREC PAIRAXES;
-    AXISREC XYAXES;
+    std::array<AXISREC, 2> XYAXES{};  // the X-Y window: velocity-analysis graph, time-depth graph
     std::array<AXISREC, 2> ANALAXES{};
     AXISREC PORTAXES;
     // ZOOMSAVE: copies of DAXES, EAXES, TVAXES, TDAXES(1), TDAXES(2), TTAXES
@@ -132,6 +132,18 @@ struct GrmState {
     bool LSHOW = false;
     int alloc_status = 0;          // 0, or non-zero after a failed allocation of the run
     bool running = false;          // an interpretation run is in progress
+
+    // ---- pop-up memory, the portion window's click mode, fault commands
+    bool LASSIGNMODE = false;  // portion-window clicks assign arrivals (else display traces); program-long
+    int IPAIRPICK = 0;         // GRM segment a segment pop-up was opened on; 0 none
+    int IPOINTPICK = 0;        // its point (1-based); 0 on a velocity piece
+    int IFLATPICK = 0;         // single-shot row a segment pop-up was opened on; 0 none
+    int ILAYERPICK = 0;        // that row's layer column
+    int IFAULTPICK = 0;        // fault the Delete Fault pop-up was opened on; 0 none
+    float XFAULTPICK = 0.0f;   // distance the New Fault pop-up was opened at
+    AXISREC CURAXES;           // axes of the panel under the pointer
+    int MOUSEX = 0;            // the pointer of the last key or move, window units
+    int MOUSEY = 0;
 };
 
 // The program's record.

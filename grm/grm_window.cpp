@@ -5,12 +5,15 @@
 
 #include "formats/spread_transfer.h"
 #include "grm/child_windows.h"
+#include "grm/grm_commands.h"
+#include "grm/grm_keys.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
 #include "grm/pair_analysis_plot.h"
 #include "grm/results.h"
 #include "grm/section.h"
+#include "grm/xy_analysis.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
@@ -298,6 +301,10 @@ const std::vector<Command>& commands() {
 
 void menu_command(Context& c, int id) {
     hide_key_help();
+    if (tv::grm_serve_command(id, c.r)) {
+        clear_mouse_words(c.s);
+        return;
+    }
     for (const Command& cmd : commands()) {
         if (cmd.id != id) continue;
         cmd.handler(c, id);
@@ -337,6 +344,7 @@ void xy_field_changed(Context& c, int field) {
         default: return;
     }
     WINDOWXY(s.XYNORM, s.XYRANGE, s.XYSEP, dx);
+    tv::build_xy_analysis(c.r);
 }
 
 // ------------------------------------------------------------ keys
@@ -444,7 +452,8 @@ void grm_redraw_window(int window, GrmRecords& r) {
         }
     } else if (is_window(window, s.IXYWINDOW)) {
         WindowSelect(window);
-        PLOTXY(1.0f, 0.0f, 1, s.XYAXES);
+        PLOTXY(1.0f, 0.0f, 1, s.XYAXES[0]);
+        PLOTVELXYVANAL(s.XYAXES, s.XYVANAL, s.XYTDEPTH, *r.model, status);
     } else if (is_window(window, s.IPORTWINDOW)) {
         WindowSelect(window);
         PLOTXY(1.0f, 0.0f, 1, s.PORTAXES);
@@ -462,7 +471,7 @@ bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers
     child_windows.IWINMSG = msg.win;
     if (type == MSG_KEY_DOWN) key_message(c, type, msg);
     switch (type) {
-        case MSG_KEY_DOWN: break;  // the keys of the shot-record window's picking are not served yet
+        case MSG_KEY_DOWN: tv::grm_shot_record_key(r, msg); break;
         case MSG_MENU: menu_command(c, msg.value1); break;
         case MSG_PUSH_BUTTON:
             if (msg.win == kXyDialog) xy_button(c, msg.value1);

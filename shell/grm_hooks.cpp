@@ -3,11 +3,13 @@
 #include "dialogs/grm_parameter_dialogs.h"
 #include "dialogs/grm_section_dialogs.h"
 #include "dialogs/simple_dialogs.h"
+#include "dialogs/trace_plot_dialog.h"
 #include "dialogs/view_pair_dialog.h"
 #include "grm/autogrm.h"
 #include "grm/grm_parms.h"
 #include "grm/grm_services.h"
 #include "shell/calculate_commands.h"
+#include "shell/commands.h"
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/menu_states.h"
@@ -17,8 +19,11 @@
 #include "shell/travel_time_plot.h"
 #include "shotwindow/pick_window.h"
 #include "shotwindow/shot_window.h"
+#include "shotwindow/shot_window_settings.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/trace_plot.h"
+#include "shotwindow/message_sink.h"
+#include "shotwindow/trace_scaling.h"
 
 namespace tv {
 
@@ -63,6 +68,28 @@ void install_grm_services() {
     s.PROCEEDDLG = [](std::string_view question, int& status) { PROCEEDDLG(question, status); };
     s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
     s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
+    s.TRACEPLOTDLG = [](TRPARMS& parms, int& status, float record_max) { TRACEPLOTDLG(parms, status, record_max); };
+    s.SCALETRACES = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool pick) {
+        SCALETRACES(record, axes, parms, pick, winmsg_sink());
+    };
+    s.pick_cursor = [] {
+        GrmPickCursor c;
+        ShotCursor& k = shot_window.cursor;
+        c.trace = &k.trace;
+        c.sample = &k.sample;
+        c.position = &k.position;
+        c.time = &k.time;
+        c.readpointer = &shot_window.readout_converts;
+        c.half = &NWindowBy2;
+        c.gain = &WindowGain;
+        return c;
+    };
+    s.WINDOWPICK = [](SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample, float u, float t) {
+        WINDOWPICK(record, parms, axes, trace, sample, u, t);
+    };
+    s.forget_pick_frame = [] { forget_pick_frame(); };
+    s.SAVETRACES = [](const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
+                      TRPARMS& parms) { save_shot_traces(shot, file, record, axes, parms); };
     install_grm_parameter_dialogs();
 
     // GRM Interpretation: the parameters confirmed first (no segment

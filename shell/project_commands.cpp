@@ -217,41 +217,8 @@ void save_traces() {
         current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
         return;
     const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
-    std::string file = shot_record_file.empty() ? shot.SRFILE : shot_record_file;
-    while (!file.empty() && file.back() == ' ') file.pop_back();
-    int status = 0;
-    switch (shot.IFILEKIND) {
-        case 4:
-            // The program's own binary trace file: saved as designed.
-            BIOSNDRV(shot_record, TRAXES, trace_parms, "SAVE", file, status);
-            break;
-        case 3: {
-            if (is_multi_record_segy(shot, file)) {
-                WINMSG(kMultiRecordSegy);
-                return;
-            }
-            if (!replace_confirmed(file)) return;
-            int format = 1;
-            if (shot_record.LSEGYHDR) {
-                const int code = shot_record.SEGYBIN[24] | shot_record.SEGYBIN[25] << 8;
-                if (code == 1 || code == 2 || code == 3 || code == 5) format = code;
-            }
-            // Export to SEG-Y starts from what Save Traces wrote.
-            trace_output_options.format = format;
-            trace_output_options.ebcdic = true;
-            trace_output_options.msb_first = true;
-            SEGYOUT(shot_record, file, format, true, true, false, status, false, true, true, false,
-                    false);
-            break;
-        }
-        case 2:
-            if (!replace_confirmed(file)) return;
-            // The delay is kept: the record is written as it was read.
-            status = SEG2OUT(shot_record, file, false, 1, false, false);
-            break;
-        default: WINMSG(kCannotSaveTraces); return;
-    }
-    (void)status;  // the writers have reported their failures
+    save_shot_traces(shot, shot_record_file.empty() ? shot.SRFILE : shot_record_file, shot_record, TRAXES,
+                     trace_parms);
 }
 
 // ---------------------------------------------------------------- Create Spread, Append
@@ -299,6 +266,44 @@ void import_spread(bool create) {
 }
 
 }  // namespace
+
+void save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
+                      TRPARMS& parms) {
+    std::string file = name;
+    while (!file.empty() && file.back() == ' ') file.pop_back();
+    int status = 0;
+    switch (shot.IFILEKIND) {
+        case 4:
+            // The program's own binary trace file: saved as designed.
+            BIOSNDRV(record, axes, parms, "SAVE", file, status);
+            break;
+        case 3: {
+            if (is_multi_record_segy(shot, file)) {
+                WINMSG(kMultiRecordSegy);
+                return;
+            }
+            if (!replace_confirmed(file)) return;
+            int format = 1;
+            if (record.LSEGYHDR) {
+                const int code = record.SEGYBIN[24] | record.SEGYBIN[25] << 8;
+                if (code == 1 || code == 2 || code == 3 || code == 5) format = code;
+            }
+            // Export to SEG-Y starts from what Save Traces wrote.
+            trace_output_options.format = format;
+            trace_output_options.ebcdic = true;
+            trace_output_options.msb_first = true;
+            SEGYOUT(record, file, format, true, true, false, status, false, true, true, false, false);
+            break;
+        }
+        case 2:
+            if (!replace_confirmed(file)) return;
+            // The delay is kept: the record is written as it was read.
+            status = SEG2OUT(record, file, false, 1, false, false);
+            break;
+        default: WINMSG(kCannotSaveTraces); return;
+    }
+    (void)status;  // the writers have reported their failures
+}
 
 void reset_project_commands() { g_state = ProjectCommandState{}; }
 

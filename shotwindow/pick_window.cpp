@@ -184,6 +184,8 @@ void install_pick_window_calls() {
     calls.edit_command = [](ShotWindowRecords& r, int id) { return record_edit_command(r, id); };
 }
 
+void forget_pick_frame() { drawing.view.last_trace = 0; }
+
 bool pick_window_command(ShotWindowRecords r, int id) {
     if (id == kPickWindowCommand) {
         display_flags.LPickWin = !display_flags.LPickWin;

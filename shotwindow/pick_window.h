@@ -64,6 +64,10 @@ struct PickWindowView {
 };
 const PickWindowView& pick_window_view();
 
+// The next WINDOWPICK draws the frame of the magnified region again (after a
+// change of its size or gain).
+void forget_pick_frame();
+
 // The drawing state and the readout's memory back to their start values (for
 // tests; the windows themselves are not touched).
 void reset_pick_window_state();

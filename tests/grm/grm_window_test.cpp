@@ -507,7 +507,6 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty());
     // From the GRM window the command is not this dialog's.
-    t::answer_message_box(MB_RESULT_OK);
     EXPECT_FALSE(send(MSG_MENU, 0, 40010));
     EXPECT_EQ(calls, 1);
 }
