@@ -178,6 +178,8 @@ struct LoopState {
     // The body under the pointer when the model context menu was opened (0
     // none): Delete Layer and Split Layer of that menu act on it.
     int chosen_body = 0;
+    // The shot the point pop-up was opened on (0 none).
+    int popup_shot = 0;
     // The layer-colour switch and data display in force when
     // arrival-assignment mode began.
     bool saved_layers = false;
