@@ -184,8 +184,8 @@ void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
         if (!out_of_order && !duplicates) break;
         int answer = 0;
         DUPLICATESDLG(out_of_order, duplicates, topography_continue_editing(), answer);
+        WDialogSelect(dialog);
         if (answer != 0) {
-            WDialogSelect(dialog);
             WDialogUnload();
             return;
         }
@@ -194,6 +194,7 @@ void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
 
     // The new topography is made whole before the old one is given up.
     std::vector<float> x, z, e, no;
+    WDialogSelect(dialog);
     try {
         const std::size_t room = static_cast<std::size_t>(used) + 4;
         x = read_column(cols[0], used);
