@@ -151,6 +151,9 @@ void ViewDialog::field_changed(int field) {
     } else if (field == tv::kUnitsInches || field == tv::kUnitsCm) {
         tv::main_view_units_inches() = field == tv::kUnitsInches;
         set_units(tv::main_view_units_inches());
+    } else {
+        // A division count, start or increment: Apply shows it.
+        apply = true;
     }
     if (apply) {
         WDialogSelect(choice_.dialog);
