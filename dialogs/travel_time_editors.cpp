@@ -336,7 +336,17 @@ void TTLAYERDLG(SHOTTIMES& shot, int layers, int& status) {
         for (int i = 0; i < n; ++i) ints[static_cast<std::size_t>(i)] = at(shot.ILAYER, i);
         WGridPutInteger(kGrid, 5, ints.data(), n);
     }
-    WGridRangeInteger(kGrid, 5, 0, std::max(0, layers));
+    // Refractors run from 0 to the number of layers. A stored number outside
+    // that (an arrival the forward calculation could not place) widens the
+    // range, so the rows the user leaves alone never block OK.
+    const int top = std::max(0, layers);
+    int low = 0, high = top;
+    for (int i = 0; i < n; ++i) {
+        low = std::min(low, ints[static_cast<std::size_t>(i)]);
+        high = std::max(high, ints[static_cast<std::size_t>(i)]);
+    }
+    const std::vector<int> stored(ints.begin(), ints.end());
+    WGridRangeInteger(kGrid, 5, low, high);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
     for (;;) {
@@ -348,8 +358,10 @@ void TTLAYERDLG(SHOTTIMES& shot, int layers, int& status) {
             WDialogSelect(kDialog);
             if (n > 0) WGridGetInteger(kGrid, 5, ints.data(), n);
             const std::size_t m = std::min(shot.ILAYER.size(), ints.size());
-            // A number typed past the spin's range is held to it.
-            for (std::size_t i = 0; i < m; ++i) shot.ILAYER[i] = std::clamp(ints[i], 0, std::max(0, layers));
+            // A row changed takes a refractor of the spread; the others keep
+            // what they held.
+            for (std::size_t i = 0; i < m; ++i)
+                if (ints[i] != stored[i]) shot.ILAYER[i] = std::clamp(ints[i], 0, top);
             status = 0;
             break;
         }
