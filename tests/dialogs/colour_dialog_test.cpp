@@ -11,6 +11,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "library/plotter.h"
+#include "tests/dialogs/dialog_script.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST_F(ColourDialog, EveryListAndRowStoresTheColourChosen) {
     // both come up, and row r of the grid colour 15 - r.
     t::answer_dialog(kDialog, 1, [] {
         EXPECT_EQ(t::dialog_title(kDialog), "Plot Colors");
+        tv::test::grab_dialog(kDialog);
         const tv::testing::FieldView axes = t::dialog_field(kDialog, 1130);
         ASSERT_EQ(axes.entries.size(), 16u);
         EXPECT_EQ(axes.entries.front(), "Black");

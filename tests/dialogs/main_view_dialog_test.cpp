@@ -91,6 +91,7 @@ TEST_F(MainViewDialog, OkKeepsThePlotSizeAndSharesTheStationAxis) {
     DialogScript script;
     script.then(176, [] {
         EXPECT_EQ(t::dialog_title(176), "View Properties - Traveltime/Elevation");
+        tv::test::grab_dialog(176);
         EXPECT_EQ(trimmed(t::dialog_field(176, tv::kColourLow).text), "500.0");
         EXPECT_EQ(t::dialog_field(176, tv::kViewApply).state, 0);
         EXPECT_TRUE(t::type_text(176, 1081, "5"));   // travel-time divisions 10 -> 5

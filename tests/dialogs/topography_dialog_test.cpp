@@ -223,6 +223,7 @@ TEST_F(TopographyDialog, ContinueEditingIsRememberedAndCancelAbandons) {
         // Continue Editing offered first now; the duplicates group is off.
         EXPECT_EQ(t::dialog_field(tv::kDuplicatesDialog, tv::kOrderContinueRadio).value, 1);
         EXPECT_EQ(t::dialog_field(tv::kDuplicatesDialog, tv::kRemoveDuplicatesRadio).state, 0);
+        tv::test::grab_dialog(tv::kDuplicatesDialog);
     });
     EXPECT_EQ(edit(m, false), -1);
     EXPECT_TRUE(tv::topography_continue_editing());
@@ -236,6 +237,7 @@ TEST_F(TopographyDialog, ManyPointsAreAllShownAndKept) {
     LAYERMODEL m = topography(points);
     t::answer_dialog(k3, 1, [] {
         EXPECT_EQ(t::grid_rows(k3, kGrid), 6100);
+        tv::test::grab_dialog(k3);
         EXPECT_EQ(t::grid_cell(k3, kGrid, 1, 6100), "6100");
     });
     EXPECT_EQ(edit(m, false), 0);

@@ -111,6 +111,7 @@ TEST_F(TravelTimeEditors, AddAndMultiplyActFromTheRememberedCellDown) {
         EXPECT_EQ(t::grid_headings(kEditor, kGrid),
                   (std::vector<std::string>{"No.", "Inline", "Offline", "Elevation", "TTime"}));
         EXPECT_EQ(t::grid_cell(kEditor, kGrid, 5, 10), "");
+        tv::test::grab_dialog(kEditor);
         // A click in the grid, then in a header field: no cell is remembered.
         EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 5, 2));
         EXPECT_TRUE(t::focus_field(kEditor, tv::kUpholeField));
@@ -307,6 +308,7 @@ TEST_F(TravelTimeEditors, LayerEditorKeepsTheRefractorRangeAndCancels) {
     script.then(kLayers, [] {
         EXPECT_EQ(t::grid_headings(kLayers, kGrid),
                   (std::vector<std::string>{"No.", "Inline", "Elevation", "TTime", "Refractor"}));
+        tv::test::grab_dialog(kLayers);
         EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 1, "2"));
         EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 2, "0"));
         EXPECT_TRUE(t::click_button(kLayers, 2));

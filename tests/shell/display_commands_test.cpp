@@ -177,6 +177,10 @@ TEST_F(DisplayCommands, AssignModeIsEnteredAndLeftEveryWay) {
         EXPECT_EQ(display_flags.IDataDisplay, 3);
         EXPECT_EQ(t::window_menu(0), kAssignMenu);
         EXPECT_EQ(t::window_toolbar(0), kAssignToolbar);
+        if (std::string(c.how) == "Close") {
+            const char* dir = std::getenv("TARNOVAL_GRAB_DIR");
+            EXPECT_TRUE(t::grab_window_png(0, (dir && *dir ? std::string(dir) : temp_dir()) + "/assign_mode.png"));
+        }
         EXPECT_TRUE(t::menu_item_state(0, 40111).present);
         EXPECT_TRUE(t::toolbar_button_state(0, 40111).present);
         // 0 to 100 ms in 10 divisions: -50 to +50 in steps of 10, at the
