@@ -9,6 +9,7 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/geometry_dialog.h"
 #include "dialogs/shot_header_dialogs.h"
+#include "dialogs/shown_values.h"
 #include "dialogs/simple_dialogs.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -26,36 +27,13 @@ constexpr int kElevationColumn = 4;
 constexpr int kTimeColumn = 5;
 constexpr const char* kCannotWrite = "CANNOT WRITE FILE: ";
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string trimmed_name(std::string_view name) {
-    std::size_t n = name.size();
-    while (n > 0 && name[n - 1] == ' ') --n;
-    return std::string(name.substr(0, n));
-}
+using tv::blank;
+using tv::trimmed_name;
 
 // Element i (0-based) of a shot array, 0 past its end.
 template <class T>
 T at(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : T{};
-}
-
-// A header field shown with the text it was shown as: an unchanged text
-// gives the value back with every bit (the display rounds).
-struct ShownValue {
-    int field = 0;
-    std::string text;
-};
-ShownValue show_real(int field, float value) {
-    KSPUTREAL(field, value);
-    ShownValue s{field, {}};
-    WDialogGetString(field, s.text);
-    return s;
-}
-void read_real(const ShownValue& s, float& value) {
-    std::string now;
-    WDialogGetString(s.field, now);
-    if (now != s.text) WDialogGetReal(s.field, value);
 }
 
 class TravelTimeEditor {
@@ -79,7 +57,7 @@ class TravelTimeEditor {
     float spacing_ = 0.0f;
     std::string geo_name_;
     int cell_column_ = 0, cell_row_ = 0;
-    ShownValue uphole_, inline_, offline_, elevation_, depth_;
+    tv::ShownReal uphole_, inline_, offline_, elevation_, depth_;
 };
 
 void TravelTimeEditor::open() {
@@ -89,11 +67,11 @@ void TravelTimeEditor::open() {
     WDialogLoad(tv::kTravelTimeEditor);
     select();
     WDialogPutInteger(tv::kShotNumberField, shot_.SHOTNO);
-    uphole_ = show_real(tv::kUpholeField, shot_.UPHOLE);
-    inline_ = show_real(tv::kShotInlineField, shot_.SHOTX);
-    offline_ = show_real(tv::kShotOfflineField, shot_.SHOTY);
-    elevation_ = show_real(tv::kShotElevationField, shot_.SHOTELEV);
-    depth_ = show_real(tv::kShotDepthField, shot_.SHOTDEPTH);
+    uphole_ = tv::put_shown_real(tv::kUpholeField, shot_.UPHOLE);
+    inline_ = tv::put_shown_real(tv::kShotInlineField, shot_.SHOTX);
+    offline_ = tv::put_shown_real(tv::kShotOfflineField, shot_.SHOTY);
+    elevation_ = tv::put_shown_real(tv::kShotElevationField, shot_.SHOTELEV);
+    depth_ = tv::put_shown_real(tv::kShotDepthField, shot_.SHOTDEPTH);
 
     // Every point has its row, however many there are.
     WGridRows(kGrid, n_);
@@ -267,11 +245,11 @@ void TravelTimeEditor::save_geometry(bool ask) {
 
 void TravelTimeEditor::write_back() {
     WDialogGetInteger(tv::kShotNumberField, shot_.SHOTNO);
-    read_real(uphole_, shot_.UPHOLE);
-    read_real(inline_, shot_.SHOTX);
-    read_real(offline_, shot_.SHOTY);
-    read_real(elevation_, shot_.SHOTELEV);
-    read_real(depth_, shot_.SHOTDEPTH);
+    tv::get_real_if_edited(uphole_, shot_.UPHOLE);
+    tv::get_real_if_edited(inline_, shot_.SHOTX);
+    tv::get_real_if_edited(offline_, shot_.SHOTY);
+    tv::get_real_if_edited(elevation_, shot_.SHOTELEV);
+    tv::get_real_if_edited(depth_, shot_.SHOTDEPTH);
     const std::vector<float> x = read_column(kInlineColumn);
     const std::vector<float> y = read_column(kOfflineColumn);
     const std::vector<float> t = read_column(kTimeColumn);
