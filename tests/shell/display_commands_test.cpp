@@ -16,6 +16,8 @@
 #include "shell/display_commands.h"
 #include "shell/menu_states.h"
 #include "shell/redisplay.h"
+#include "shotwindow/shot_window_dialogs.h"
+#include "grm/grm_services.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/shell/calculate_fixture.h"
 
@@ -250,6 +252,26 @@ TEST_F(DisplayCommands, ColorsRedrawsAfterOkAndCancel) {
         EXPECT_EQ(display_flags.KRAYS, button == 1 ? 0 : DISPLAYFLAGS{}.KRAYS);
         display_flags.KRAYS = DISPLAYFLAGS{}.KRAYS;
     }
+}
+
+TEST_F(DisplayCommands, TheShotAndGrmWindowsReachTheSameDialogs) {
+    ASSERT_EQ(start_program_with(""), 0);
+    t::answer_dialog(253, 1, [] { EXPECT_TRUE(t::choose_entry(253, 1321, 16)); });
+    int status = 9;
+    shot_colour_dialog(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(display_flags.KTRAC, 15);
+
+    ASSERT_TRUE(grm_services().TTEDITDLG);
+    ASSERT_TRUE(grm_services().VIEWDLGTTTD);
+    SHOTTIMES shot;
+    int alloc = 0;
+    ALLOCSH(shot, 2, alloc);
+    shot.NGEO = 2;
+    DialogScript script;
+    script.then(kTravelTimeEditor, [] { EXPECT_TRUE(t::click_button(kTravelTimeEditor, 2)); });
+    grm_services().TTEDITDLG(shot, status);
+    EXPECT_EQ(status, -1);
 }
 
 TEST_F(DisplayCommands, HelpFindsThePageBesideTheProgram) {
