@@ -419,6 +419,12 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
     EXPECT_FALSE(pick_file.LSAVED);
     EXPECT_FALSE(pick_file.LRECIP);
     EXPECT_EQ(pick_file.SHOTS[1].OFFSETS, before.OFFSETS);
+
+    // Display Traces on a shot without a trace file opens the editor instead.
+    pick_file.SHOTS[1].SRFILE.clear();
+    script.then(kTravelTimeEditor, [] { EXPECT_TRUE(t::click_button(kTravelTimeEditor, 2)); });
+    command(40054);
+    EXPECT_FALSE(t::dialog_loaded(kTravelTimeEditor));
 }
 
 }  // namespace
