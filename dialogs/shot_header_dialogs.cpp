@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog_loop.h"
 #include "dialogs/geometry_dialog.h"
+#include "dialogs/shown_values.h"
 #include "dialogs/simple_dialogs.h"
 #include "formats/segy.h"
 #include "kit/kit.h"
@@ -40,46 +41,13 @@ T nint_clamped(double v) {
     return static_cast<T>(std::clamp(r, lo, hi));
 }
 
-std::string trimmed_name(std::string_view name) {
-    std::size_t n = name.size();
-    while (n > 0 && name[n - 1] == ' ') --n;
-    return std::string(name.substr(0, n));
-}
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-// A value shown in a field, with the text it was shown as: a field whose
-// text is still that text gives the value back unchanged, so that values the
-// user did not edit keep every bit (a display pattern rounds).
-struct ShownReal {
-    int field = 0;
-    std::string text;
-};
-ShownReal put_real(int field, float value, std::string_view pattern) {
-    if (pattern.empty())
-        KSPUTREAL(field, value);
-    else
-        WDialogPutReal(field, value, pattern);
-    ShownReal s{field, {}};
-    WDialogGetString(field, s.text);
-    return s;
-}
-void get_real_if_edited(const ShownReal& s, float& value) {
-    std::string now;
-    WDialogGetString(s.field, now);
-    if (now != s.text) WDialogGetReal(s.field, value);
-}
-ShownReal put_integer(int field, int value) {
-    WDialogPutInteger(field, value);
-    ShownReal s{field, {}};
-    WDialogGetString(field, s.text);
-    return s;
-}
-void get_integer_if_edited(const ShownReal& s, int& value) {
-    std::string now;
-    WDialogGetString(s.field, now);
-    if (now != s.text) WDialogGetInteger(s.field, value);
-}
+using tv::blank;
+using tv::get_integer_if_edited;
+using tv::get_real_if_edited;
+using tv::ShownReal;
+using tv::trimmed_name;
+ShownReal put_real(int field, float value, std::string_view pattern) { return tv::put_shown_real(field, value, pattern); }
+ShownReal put_integer(int field, int value) { return tv::put_shown_integer(field, value); }
 
 // One position column of the grid with the values and texts last put: a
 // cell the user did not change gives its value back unchanged.

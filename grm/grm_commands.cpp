@@ -388,9 +388,15 @@ void grm_properties(GrmRecords& r) {
         default: break;
     }
     int status = -1;
-    if (sv.VIEWDLGTTTD)
-        sv.VIEWDLGTTTD(*r.pf, *r.model, *r.section, *order[0], *order[1], *order[2], *r.tvaxes, *r.ttaxes,
-                       *r.tdaxes, *r.results, s.GRMDISPLAY, status);
+    if (sv.VIEWDLGTTTD) {
+        // The GRM window has no averaged section and no model axes of its
+        // own; the dialog edits the section, velocity and time-depth axes.
+        DDSECTION no_averaged;
+        AXISREC no_bdaxes = *r.ttaxes;
+        sv.VIEWDLGTTTD(*r.pf, *r.model, *r.section, no_averaged, *order[0], *order[1], *order[2], *r.tvaxes,
+                       *r.ttaxes, no_bdaxes, *r.ttaxes, *r.tdaxes, *r.results, s.GRMDISPLAY, status,
+                       [&r] { redraw_grm(r); });
+    }
     redraw_grm(r);
 }
 

@@ -104,13 +104,6 @@ struct GrmServices {
     std::function<void(std::string_view prompt, float& value, int& status)> NUMINDLG;
 
     // ---- the Properties command and the shot-record window's display
-    // View Properties of the GRM window's sections: the three section axis
-    // records with the displayed one first, the velocity panel, the
-    // travel-time axes, the time-depth pair, the mode; status 0 OK, -1 Cancel.
-    std::function<void(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& first, AXISREC& second,
-                       AXISREC& third, AXISREC& tvaxes, AXISREC& ttaxes, std::array<AXISREC, 2>& tdaxes,
-                       TDRESULTS& results, int display, int& status)>
-        VIEWDLGTTTD;
     // The Trace Plotting Parameters dialog with the record's largest
     // absolute amplitude: status 0 OK, -1 Cancel.
     std::function<void(TRPARMS& parms, int& status, float record_max)> TRACEPLOTDLG;
@@ -130,6 +123,20 @@ struct GrmServices {
     std::function<void(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
                        TRPARMS& parms)>
         SAVETRACES;
+
+    // ---- the editors of the main window
+    // The Travel Time Editor on one shot: status 0 OK (the shot edited), -1
+    // Cancel.
+    std::function<void(SHOTTIMES& shot, int& status)> TTEDITDLG;
+    // View Properties of the velocity and section panels: the records by
+    // role (section1 the lower panel's, then the two other section records;
+    // data1 the upper panel's), the GRM display mode and `preview`, the
+    // window's redraw. status 0 OK, -1 Cancel.
+    std::function<void(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, DDSECTION& averaged, AXISREC& section1,
+                       AXISREC& section2, AXISREC& section3, AXISREC& data1, AXISREC& data2, AXISREC& bdaxes,
+                       AXISREC& ttaxes, std::array<AXISREC, 2>& tdaxes, TDRESULTS& results, int mode, int& status,
+                       const std::function<void()>& preview)>
+        VIEWDLGTTTD;
 };
 
 // The run's record.

@@ -15,6 +15,8 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "shell/commands.h"
+#include "shell/editor_commands.h"
+#include "shell/message_loop.h"
 #include "shell/redisplay.h"
 #include "shell/travel_time_plot.h"
 #include "shell/window_events.h"
@@ -140,8 +142,9 @@ void display_traces() {
     const int g = std::max(loop_state.popup_point, 1);
     if (s > pick_file.NSHOTS || s > static_cast<int>(pick_file.SHOTS.size())) return;
     const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s - 1)];
+    // A shot without a trace file opens its travel times in the editor.
     if (shot.SRFILE.find_first_not_of(' ') == std::string::npos) {
-        WINMSG(kNoTraceFile);
+        edit_travel_time_data(s);
         return;
     }
     ShotWindowRecords r = shot_records();
@@ -244,6 +247,21 @@ void handle_point_command(int id, const GUIMESSAGE& /*msg*/) {
         return;
     }
     if (shot && trace_popup_command(shot_records(), id)) return;
+    if (!shot) {
+        // The editors of the pop-up shot, and Close of arrival-assignment mode.
+        if (id == 40135 || id == 40136) {
+            unhighlight_shot();
+            if (id == 40135)
+                edit_travel_time_data(loop_state.popup_shot);
+            else
+                edit_layer_assignments(loop_state.popup_shot);
+            return;
+        }
+        if (id == 40111 && loop_state.LASSIGN) {
+            end_assign_mode();
+            return;
+        }
+    }
     switch (id) {
         case kMaskPoint:
         case kUnmaskPoint:

@@ -3,6 +3,7 @@
 
 #include "dialogs/pick_parameter_dialogs.h"
 
+#include "dialogs/colour_dialog.h"
 #include "dialogs/pick_export_dialogs.h"
 #include "dialogs/pick_training_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
@@ -63,6 +64,8 @@ void install_shot_window_hooks() {
         SVTRAINDLG(ranges, status);
     };
     d.hide_main_key_help = [] { close_key_help(); };
+
+    d.colours = [](int& status) { COLORDLG(status); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
     install_refraction_window();

@@ -458,9 +458,10 @@ TEST_F(GrmCommands, GrmPropertiesPassesTheShownSectionFirst) {
     tv::GrmState& s = tv::grm_state();
     std::vector<const AXISREC*> got;
     const AXISREC* velocity = nullptr;
-    tv::grm_services().VIEWDLGTTTD = [&](PICKFILE&, LAYERMODEL&, DDSECTION&, AXISREC& a, AXISREC& b, AXISREC& c,
-                                         AXISREC& tv_axes, AXISREC&, std::array<AXISREC, 2>&, TDRESULTS&, int,
-                                         int& status) {
+    tv::grm_services().VIEWDLGTTTD = [&](PICKFILE&, LAYERMODEL&, DDSECTION&, DDSECTION&, AXISREC& a, AXISREC& b,
+                                         AXISREC& c, AXISREC& tv_axes, AXISREC&, AXISREC&, AXISREC&,
+                                         std::array<AXISREC, 2>&, TDRESULTS&, int, int& status,
+                                         const std::function<void()>&) {
         got = {&a, &b, &c};
         velocity = &tv_axes;
         status = -1;

@@ -506,9 +506,19 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
     EXPECT_FALSE(send(MSG_MENU, s.IPAIRWINDOW, 40010));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty());
-    // From the GRM window the command is not this dialog's.
+    // From the GRM window the command opens the sections' View Properties,
+    // not this dialog.
+    int section_calls = 0;
+    tv::grm_services().VIEWDLGTTTD = [&](PICKFILE&, LAYERMODEL&, DDSECTION&, DDSECTION&, AXISREC&, AXISREC&,
+                                         AXISREC&, AXISREC&, AXISREC&, AXISREC&, AXISREC&,
+                                         std::array<AXISREC, 2>&, TDRESULTS&, int, int& status,
+                                         const std::function<void()>&) {
+        ++section_calls;
+        status = -1;
+    };
     EXPECT_FALSE(send(MSG_MENU, 0, 40010));
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(section_calls, 1);
 }
 
 }  // namespace

@@ -124,9 +124,9 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     EXPECT_TRUE(tv::testing::dialog_visible(kKeyHelpInstance));
     EXPECT_TRUE(loop_state.LKEYHELP);
     EXPECT_TRUE(loop_state.LKEYHELPSEEN);
-    tv::testing::answer_message_box(MB_RESULT_OK);
-    EXPECT_TRUE(command(40010));
+    EXPECT_TRUE(command(40168));  // Show Statistics, switched and back
     EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
+    EXPECT_TRUE(command(40168));
     EXPECT_FALSE(loop_state.LKEYHELP);
     show_key_help_once();
     EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
