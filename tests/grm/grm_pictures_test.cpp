@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/common/testdata.h"
+#include "dialogs/grm_section_dialogs.h"
+#include "tests/grm/grm_pictures.h"
 #include "tests/grm/grm_window_fixture.h"
 
 namespace {
@@ -21,11 +23,13 @@ namespace t = tv::testing;
 // The share of pixels that may differ from the reference.
 constexpr double kTolerance = 0.002;
 
-// Grabs the window and compares it with reference tests/data/grm/<name>.png.
-void expect_picture(int window, const std::string& name) {
-    const std::string reference = tv::test::fixture_path("grm/" + name + ".png");
-    const std::string grab = tv::test::temp_dir() + "/" + name + ".png";
-    ASSERT_TRUE(t::grab_surface_png(window, grab)) << name;
+}  // namespace
+
+namespace tv::test {
+
+// Compares a grab with reference tests/data/grm/<name>.png.
+void expect_grab_like_reference(const std::string& grab, const std::string& name) {
+    const std::string reference = fixture_path("grm/" + name + ".png");
     if (std::getenv("TARNOVAL_WRITE_REFERENCE")) {
         std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
         std::filesystem::copy_file(grab, reference, std::filesystem::copy_options::overwrite_existing);
@@ -42,6 +46,24 @@ void expect_picture(int window, const std::string& name) {
         if (want[k] != got[k]) ++differing;
     EXPECT_LE(static_cast<double>(differing), kTolerance * static_cast<double>(want.size()))
         << name << ": " << differing << " pixels differ from " << reference << " (grab: " << grab << ")";
+}
+
+}  // namespace tv::test
+
+namespace {
+
+// Grabs the window's drawing and compares it with its reference.
+void expect_picture(int window, const std::string& name) {
+    const std::string grab = tv::test::temp_dir() + "/" + name + ".png";
+    ASSERT_TRUE(t::grab_surface_png(window, grab)) << name;
+    tv::test::expect_grab_like_reference(grab, name);
+}
+
+// The same for a dialog while it is shown.
+void expect_dialog_picture(int dialog, const std::string& name) {
+    const std::string grab = tv::test::temp_dir() + "/" + name + ".png";
+    ASSERT_TRUE(t::grab_dialog_png(dialog, grab)) << name;
+    tv::test::expect_grab_like_reference(grab, name);
 }
 
 class FlatPictures : public tv::test::GrmWindowFixture {};
@@ -83,6 +105,29 @@ TEST_F(DippingPictures, Composites) {
     expect_picture(0, "dipping_elevation_composite");
     command(40067);
     expect_picture(0, "dipping_time_depth_composite");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlatPictures, TimeDepthEditorAndTheSectionDialogs) {
+    command(40080);
+    ASSERT_TRUE(flat.section.LPRESENT);
+    tv::TimeDepthEditor editor;
+    ASSERT_TRUE(tv::open_time_depth_editor(flat.section, editor));
+    const std::string grab = tv::test::temp_dir() + "/time_depth_editor.png";
+    EXPECT_TRUE(t::grab_window_png(editor.window, grab));
+    tv::test::expect_grab_like_reference(grab, "time_depth_editor");
+    tv::close_time_depth_editor(editor);
+    // The depth-section and XYZ dialogs as they first show, then cancelled.
+    t::answer_dialog(tv::kDepthSectionDialog, 2, [] { expect_dialog_picture(tv::kDepthSectionDialog, "dialog_160"); });
+    int status = 0;
+    DEPSECTDLG(status);
+    EXPECT_EQ(status, -1);
+    t::answer_dialog(tv::kXyzDialog, 2, [] { expect_dialog_picture(tv::kXyzDialog, "dialog_169"); });
+    XYZDLG(status);
+    EXPECT_EQ(status, -1);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/testdata.h"
+#include "tests/grm/grm_pictures.h"
 #include "tests/shell/calculate_fixture.h"
 
 namespace tv::test {
@@ -42,6 +43,7 @@ constexpr int kSaveCommand = 40004;
 struct GrmRun {
     bool optimum = false;  // "Optimum X-Y GRM Analysis"
     bool review = false;   // the review on, PLOTTIME 0, End at the first graph
+    int close_view = 6;    // the composite view shown at Close: 5 depth, 6 elevation
 };
 
 // A position range covered by an unmasked GRM segment.
@@ -128,7 +130,8 @@ protected:
             t::post_message(MSG_MENU, 0, kMakeComposite);
             t::post_message(MSG_MENU, 0, 1);
             t::post_message(MSG_MENU, 0, kDepthComposite);
-            for (char key : {'T', 'E', 'D', 'e'}) t::post_message(MSG_KEY_DOWN, 0, key);
+            for (char key : {'T', 'E', 'D'}) t::post_message(MSG_KEY_DOWN, 0, key);
+            if (run.close_view == 6) t::post_message(MSG_KEY_DOWN, 0, 'e');
             t::post_message(MSG_MENU, 0, 1);
         });
         answer_everything(run, run.optimum ? 4 : 2);
@@ -149,13 +152,13 @@ protected:
         EXPECT_EQ(editor_openings, run.optimum ? 2 : 1);
     }
 
-    // The state of the main window after the GRM window closed in the
-    // elevation composite.
-    static void expect_main_window_back() {
+    // The state of the main window after the GRM window closed in a
+    // composite view.
+    static void expect_main_window_back(int view = 6) {
         EXPECT_EQ(t::window_menu(0), 30001);
         EXPECT_EQ(t::window_toolbar(0), 30101);
         EXPECT_EQ(t::status_widths(0), (std::vector<int>{1500, 1500, 1200, 1200, 5000}));
-        EXPECT_EQ(display_flags.IModelDisplay, 6);
+        EXPECT_EQ(display_flags.IModelDisplay, view);
         EXPECT_TRUE(dd_section.LPRESENT);
     }
 
@@ -256,17 +259,23 @@ TEST_F(GrmWindowEndToEnd, SyntheticSpreads) {
         Earth earth;
         GrmRun run;
     } cases[] = {
-        {earth_a(), {false, true}},
-        {earth_c(), {false, false}},
-        {earth_a(), {true, false}},
-        {earth_c(), {true, false}},
+        {earth_a(), {false, true, 5}},
+        {earth_c(), {false, false, 6}},
+        {earth_a(), {true, false, 6}},
+        {earth_c(), {true, false, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.earth.name) + (c.run.optimum ? " optimum" : ""));
         open(write_spread(c.earth, std::string("grm") + c.earth.name, true));
         assign_and_reciprocals();
         interpret(c.run);
-        expect_main_window_back();
+        expect_main_window_back(c.run.close_view);
+        if (c.run.close_view == 5 && !c.run.optimum) {
+            // The main window shows the depth composite the GRM window closed in.
+            const std::string grab = work + "/main_after_grm.png";
+            ASSERT_TRUE(t::grab_surface_png(0, grab));
+            expect_grab_like_reference(grab, std::string("main_window_after_close_") + c.earth.name);
+        }
         expect_section_matches(c.earth);
         expect_readout_below_refractor(100.0f);
         expect_save_keeps_results();
