@@ -17,6 +17,7 @@
 #include "grm/results.h"
 #include "grm/section.h"
 #include "grm/section_readout.h"
+#include "library/velocity_colours.h"
 #include "model/travel_times.h"
 #include "shell/program.h"
 #include "storage/project_file.h"
@@ -267,6 +268,9 @@ TEST_F(GrmWindowEndToEnd, SyntheticSpreads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.earth.name) + (c.run.optimum ? " optimum" : ""));
         open(write_spread(c.earth, std::string("grm") + c.earth.name, true));
+        // An empty colour range: the composite section sets it afresh, so
+        // the picture does not depend on what ran before.
+        VELCOLORMIN = VELCOLORMAX = 0.0f;
         assign_and_reciprocals();
         interpret(c.run);
         expect_main_window_back(c.run.close_view);
