@@ -1,7 +1,11 @@
 // The automatic GRM interpretation of a 50-shot spread (shots every 10 m,
 // 96 geophones 5 m apart) over a refractor dipping 5 degrees: both passes
 // without the review, and the composite section made from the results with
-// its start settings and the editor accepted.
+// its start settings and the editor accepted (budget 0.5 s). On the results
+// of one such run: the composite section's computation alone (budget 50 ms),
+// and the GRM window's redraw of the depth composite with colour fill and
+// bar (budget 50 ms) and of the time-depth view with every segment (budget
+// 20 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +13,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "grm/autogrm.h"
 #include "grm/composite_section.h"
+#include "grm/grm_redraw.h"
+#include "grm/section_axes.h"
 #include "grm/interpretation.h"
 #include "grm/pairs.h"
 #include "grm/xy_analysis.h"
 #include "kit/kit.h"
+#include "library/display_flags.h"
+#include "library/velocity_colours.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
 #include "tests/grm/grm_spreads.h"
@@ -123,5 +132,76 @@ void XyAnalysisOfEverySegment(benchmark::State& state) {
     WindowClose();
 }
 BENCHMARK(XyAnalysisOfEverySegment)->Unit(benchmark::kMillisecond);
+
+// One run's results and composite section, laid out in a window as the GRM
+// window shows them.
+struct Window {
+    TDRESULTS results;
+    DDSECTION section, averaged;
+    std::array<AXISREC, 2> tdaxes{};
+    AXISREC daxes, eaxes, ttaxes, tvaxes;
+    Window() {
+        Spread& s = spread();
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        WInitialise();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 1600, 1000, 0, "GRM");
+        section.DX = s.pf.GEOSPACE;
+        section.X1 = s.pf.XFIRST;
+        section.X2 = s.pf.XLAST;
+        Accept accept;
+        tv::reset_grm_state();
+        tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
+        if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+        tv::layout_grm_axes(s.pf, results, s.model, tv::grm_state().PAIRAXES, tdaxes, daxes, eaxes, ttaxes, tvaxes);
+        VELCOLORMIN = VELCOLORMAX = 0.0f;
+        std::vector<float> xyopt;
+        if (tv::build_composite_section(results, s.pf.NLAYERS, DEPSECTPARMS{}, [](DDSECTION&) { return 0; },
+                                        section, xyopt) != tv::CompositeOutcome::Made)
+            std::abort();
+        SCALEDYC(daxes, section);
+        SCALEZYC(eaxes, section, s.model);
+    }
+    void redraw(int mode) {
+        Spread& s = spread();
+        REFRESHGRM(mode, s.pf, results, section, s.model, tvaxes, tdaxes, daxes, eaxes, false);
+        WindowSelect(0);  // hands the held lines to the surface
+    }
+};
+
+Window& window() {
+    static Window w;
+    return w;
+}
+
+void CompositeSectionOfTheRun(benchmark::State& state) {
+    Window& w = window();
+    Spread& s = spread();
+    for (auto _ : state) {
+        DDSECTION section;
+        section.DX = s.pf.GEOSPACE;
+        section.X1 = s.pf.XFIRST;
+        section.X2 = s.pf.XLAST;
+        std::vector<float> xyopt;
+        tv::build_composite_section(w.results, s.pf.NLAYERS, DEPSECTPARMS{}, [](DDSECTION&) { return 0; },
+                                    section, xyopt);
+        benchmark::DoNotOptimize(section.DDDPTH.data());
+    }
+}
+BENCHMARK(CompositeSectionOfTheRun)->Unit(benchmark::kMillisecond);
+
+void RedrawDepthCompositeWithFill(benchmark::State& state) {
+    Window& w = window();
+    display_flags.LCFill = true;
+    display_flags.LSplitWindow = false;
+    for (auto _ : state) w.redraw(5);
+}
+BENCHMARK(RedrawDepthCompositeWithFill)->Unit(benchmark::kMillisecond);
+
+void RedrawTimeDepthEverySegment(benchmark::State& state) {
+    Window& w = window();
+    display_flags.LSplitWindow = false;
+    for (auto _ : state) w.redraw(1);
+}
+BENCHMARK(RedrawTimeDepthEverySegment)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -250,7 +250,7 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
     if (pf.NLAYERS <= 0) {
         WMenuSetState(40046, 1, 0);
         WMenuSetState(40043, 1, 0);
-        WINMSG(kNoLayers);
+        WINMSG(kNoLayersToInterpret);
         return;
     }
     if (!(pf.GEOSPACE > 0.0f)) {

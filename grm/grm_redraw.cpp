@@ -60,6 +60,10 @@ void REFRESHGRM(int panel, const PICKFILE& pf, const TDRESULTS& results, const D
             PLOTVELOCITY(tvaxes, results, status);
     }
     WindowSelect(0);
+    // With the velocity panel in the split window, the GRM window holds the
+    // section alone: it starts as a new page, or the three-panel picture it
+    // showed before would stay under the taller section.
+    if (split && !hardcopy && draw_lower) start_plotter(false);
 
     const int view = composite ? panel - 3 : panel;
     AXISREC& lower = view == 1 ? tdaxes[0] : view == 2 ? daxes : eaxes;

@@ -11,6 +11,8 @@
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
 #include "grm/pair_analysis_plot.h"
+
+#include "grm/grm_view_commands.h"
 #include "grm/results.h"
 #include "grm/section.h"
 #include "grm/xy_analysis.h"
@@ -261,6 +263,12 @@ void properties(Context& c, int id) {
     clear_mouse_words(s);
 }
 
+// The View menu's commands.
+void view(Context& c, int id) {
+    tv::grm_view_command(id, c.r);
+    clear_mouse_words(c.s);
+}
+
 struct Command {
     int id;
     void (*handler)(Context&, int id);
@@ -273,15 +281,15 @@ const std::vector<Command>& commands() {
         {40116, not_yet}, {40023, not_yet}, {40011, not_yet}, {40050, not_yet}, {40036, not_yet},
         {40090, not_yet},
         {kCmdRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
-        {40017, not_yet}, {40018, not_yet}, {40048, not_yet}, {40172, not_yet}, {40092, not_yet},
+        {40017, not_yet}, {40018, not_yet}, {40048, not_yet}, {40172, view}, {40092, not_yet},
         {kCmdClose, [](Context& c, int) { ok_command(c); }},
         {kCmdCancel, [](Context& c, int) { cancel_command(c); }},
-        {40101, not_yet}, {40104, not_yet}, {40069, not_yet}, {40051, not_yet}, {40047, not_yet},
-        {40120, not_yet}, {40019, not_yet}, {40015, not_yet},
+        {40101, not_yet}, {40104, not_yet}, {40069, view}, {40051, view}, {40047, view},
+        {40120, view}, {40019, view}, {40015, view},
         {kCmdProperties, properties},
         {40121, not_yet}, {40060, not_yet}, {40062, not_yet}, {40012, not_yet},
-        {40127, not_yet}, {40043, not_yet}, {40046, not_yet}, {40067, not_yet}, {40080, not_yet},
-        {40005, not_yet}, {40154, not_yet},
+        {40127, view}, {40043, view}, {40046, view}, {40067, view}, {40080, view},
+        {40005, view}, {40154, view},
         {kCmdMakeComposite,
          [](Context& c, int) {
              if (c.h.make_composite) c.h.make_composite();

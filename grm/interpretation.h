@@ -32,7 +32,7 @@ inline constexpr std::string_view kNoTimeInterceptSegments =
 inline constexpr std::string_view kOptimumPass2 =
     "Ready to start pass 2 for Optimum X-Y calculations";
 inline constexpr std::string_view kCannotAllocateAutoGrm = "Cannot allocate arrays in AutoGRM";
-inline constexpr std::string_view kNoLayers = "No layers available for interpretation";
+inline constexpr std::string_view kNoLayersToInterpret = "No layers available for interpretation";
 inline constexpr std::string_view kSpacingNotPositive =
     "The geophone spacing of the spread must be positive for the GRM interpretation";
 

@@ -52,7 +52,7 @@ TEST_F(GrmEntry, SetUpRefusals) {
         std::string_view message;
         bool greyed;
     } cases[] = {
-        {"no layers", 0, 5.0f, tv::kNoLayers, true},
+        {"no layers", 0, 5.0f, tv::kNoLayersToInterpret, true},
         {"no spacing", 1, 0.0f, tv::kSpacingNotPositive, false},
     };
     for (const Case& c : cases) {

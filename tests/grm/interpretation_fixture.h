@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "grm/grm_state.h"
 #include "grm/interpretation.h"
 #include "model/reciprocal_times.h"
@@ -29,8 +31,9 @@ inline GRMPARMS parms(int ivatype) {
     return p;
 }
 
-// The flat two-layer earth: shots every 50 m from 0 to 200 over geophones
-// every 5 m, sorted, with its reciprocal times and X-Y values.
+// The flat two-layer earth (or another earth given): shots every 50 m from 0
+// to 200 over geophones every 5 m, sorted, with its reciprocal times and X-Y
+// values.
 struct Flat {
     LAYERMODEL model = tv::test::flat_two_layer();
     PICKFILE pf;
@@ -38,7 +41,8 @@ struct Flat {
     DDSECTION section;
     DDSECTION averaged;
     GRMPARMS p;
-    explicit Flat(int ivatype = 1, int nlayers = 0) : p(parms(ivatype)) {
+    explicit Flat(int ivatype = 1, int nlayers = 0, LAYERMODEL earth = tv::test::flat_two_layer())
+        : model(std::move(earth)), p(parms(ivatype)) {
         pf = tv::test::synthetic_spread(model, {0, 50, 100, 150, 200}, 0.0f, 200.0f, 5.0f);
         if (nlayers > 0) tv::set_layer_count(pf, nlayers);
         bool error = false;
