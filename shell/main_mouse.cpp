@@ -204,7 +204,11 @@ void start_vertex_drag(int mx, int my) {
     ms.drag = ms.armed_kind;
     ms.drag_x = mx;
     ms.drag_y = my;
-    if (ms.drag == DragKind::Layer) ms.press_depth = YOFPL(page_y_of_window(my), BDAXES);
+    if (ms.drag == DragKind::Layer) {
+        // The boundary figure starts where the pointer is.
+        const float depth = YOFPL(page_y_of_window(my), BDAXES);
+        ADDTO(ms.layer_z.data(), static_cast<int>(ms.layer_z.size()), depth - ms.press_depth, -1.0e30f);
+    }
     draw_drag_figure();
 }
 
@@ -757,7 +761,8 @@ void button_up(const GUIMESSAGE& msg) {
         if (release_vertex_drag(msg.x, msg.y)) click(win, button);
         return;
     }
-    end_vertex_drag();
+    ms.vertex_armed = false;
+    ms.armed_kind = DragKind::None;
     if (ms.drag == DragKind::FitEnd) {
         draw_fit_line();
         const float t = YOFPL(page_y_of_window(msg.y), TTAXES);

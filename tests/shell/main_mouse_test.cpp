@@ -10,6 +10,7 @@
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
+#include "shell/zoom_commands.h"
 #include "tests/shell/calculate_fixture.h"
 
 namespace tv::test {
@@ -163,6 +164,274 @@ TEST_F(MouseTest, VertexDragHalvesTheMoveUntilNoBoundaryIsCrossed) {
         EXPECT_EQ(tv::layer_model.XVRT[j - 1], before.XVRT[j - 1]) << j;
     }
     EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(MouseTest, DragHintShowsOnceAndFirstVertexAnchorsOnLastAndSecond) {
+    open();
+    const int x = model_x(0.0f), y = model_y(-10.0f);
+    move(x, y);
+    EXPECT_TRUE(tv::testing::dialog_visible(kDragHintDialog));
+    press(1, x, y);
+    EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
+    // Vertex 1 of a layer body: the previous neighbour is the body's last
+    // vertex (-1.0e10, shown at -1.0e7), the next its second.
+    EXPECT_TRUE(mouse_state.vertex_armed);
+    EXPECT_EQ(mouse_state.prev_x, model_x(-1.0e7f));
+    EXPECT_EQ(mouse_state.prev_y, model_y(-10.0f));
+    EXPECT_EQ(mouse_state.next_x, model_x(20.0f));
+    release(1, x, y, 300);
+    move(model_x(100.0f), model_y(-10.0f));
+    EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
+    EXPECT_FALSE(loop_state.LDRAGHINT);
+}
+
+TEST_F(MouseTest, LayerDragMovesTheBoundaryButNotItsClosingVertices) {
+    open();
+    const LAYERMODEL before = tv::layer_model;
+    drag(3, model_x(60.0f), model_y(-10.0f), model_x(60.0f), model_y(-14.0f));
+    for (int j = 1; j <= 15; ++j) {
+        SCOPED_TRACE(j);
+        const float dz = tv::layer_model.ZVRT[j - 1] - before.ZVRT[j - 1];
+        if (j <= 11)
+            EXPECT_NEAR(dz, -4.0f, 0.05f);
+        else
+            EXPECT_EQ(dz, 0.0f);
+        EXPECT_EQ(tv::layer_model.XVRT[j - 1], before.XVRT[j - 1]);
+    }
+    EXPECT_FALSE(tv::testing::floating_menu().open);  // the right release of a drag opens nothing
+}
+
+TEST_F(MouseTest, AModelThatAlreadyCrossesKeepsEveryVertex) {
+    open();
+    tv::layer_model.ZVRT[21 - 1] = -5.0f;  // boundary 2 rises through boundary 1 at x = 100
+    redisplay();
+    const LAYERMODEL before = tv::layer_model;
+    drag(1, model_x(100.0f), model_y(-10.0f), model_x(100.0f), model_y(-12.0f));
+    EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
+    EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
+    EXPECT_EQ(mouse_state.drag, DragKind::None);
+}
+
+TEST_F(MouseTest, FreeVerticesMoveSidewaysWithoutPassingTheirNeighbours) {
+    struct Case {
+        bool free;
+        float to_x;
+        float expect_x;
+    };
+    for (const Case c : {Case{false, 130.0f, 100.0f}, Case{true, 110.0f, 110.0f}, Case{true, 130.0f, 115.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.free << " " << c.to_x);
+        open();
+        model_vertices_free = c.free;
+        drag(1, model_x(100.0f), model_y(-10.0f), model_x(c.to_x), model_y(-10.0f));
+        EXPECT_NEAR(tv::layer_model.XVRT[6 - 1], c.expect_x, 0.1f);
+        EXPECT_NEAR(tv::layer_model.ZVRT[6 - 1], -10.0f, 0.1f);
+        WindowClose();
+        loop_state.finished = false;
+        tv::testing::start();
+    }
+}
+
+TEST_F(MouseTest, AutomaticCalculationRecomputesTheSyntheticTimes) {
+    open();
+    display_flags.LAUTOCALC = true;
+    const std::vector<float> before = pick_file.SHOTS[2].SYNTIMES;
+    drag(1, model_x(100.0f), model_y(-10.0f), model_x(100.0f), model_y(-14.0f));
+    EXPECT_NE(pick_file.SHOTS[2].SYNTIMES, before);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(MouseTest, MoveVerticesCheckedGivesUpAfterOneHundredHalvings) {
+    LAYERMODEL m = two_boundaries().model();
+    m.ZVRT[21 - 1] = -5.0f;
+    const LAYERMODEL before = m;
+    EXPECT_FALSE(move_vertices_checked(m, {6}, 0.0f, -1.0f));
+    EXPECT_EQ(m.ZVRT, before.ZVRT);
+    LAYERMODEL flat = two_boundaries().model();
+    EXPECT_TRUE(move_vertices_checked(flat, {6}, 0.0f, -30.0f));
+    EXPECT_FLOAT_EQ(flat.ZVRT[6 - 1], -17.5f);
+}
+
+// ---------------------------------------------------------------- zoom box and views
+
+bool same_axes(const AXISREC& a, const AXISREC& b) { return pack_axisrec(a) == pack_axisrec(b); }
+
+void expect_one_distance_axis(bool with_velocity_axes = true) {
+    for (const AXISREC* a : {&TVAXES, &BDAXES, &TDAXES[0], &TDAXES[1], &DAXES, &EAXES}) {
+        if (a == &TVAXES && !with_velocity_axes) continue;
+        EXPECT_EQ(a->XSTART, TTAXES.XSTART);
+        EXPECT_EQ(a->XSTEP, TTAXES.XSTEP);
+        EXPECT_EQ(a->NX, TTAXES.NX);
+    }
+}
+
+TEST_F(MouseTest, ZoomBoxesSetOneDistanceAxisAndLastZoomReturns) {
+    open();
+    display_flags.LZOOM = true;
+    struct Case {
+        const char* graph;
+        bool model;
+        int size;
+        bool zooms;
+    };
+    for (const Case c : {Case{"model", true, 15, false}, Case{"model", true, 2000, true},
+                         Case{"travel times", false, 2000, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.graph << " " << c.size);
+        const AXISREC& g = c.model ? BDAXES : TTAXES;
+        const int x0 = wx(g.XSTART + 1.3f * g.XSTEP, g);  // clear of the vertices
+        const int y0 = wy(g.YSTART + 0.5f * static_cast<float>(g.NY) * g.YSTEP, g);
+        save_last_zoom();
+        const LastZoomCopies marker = last_zoom;
+        const AXISREC before = TTAXES;
+        const std::vector<int> pixels = tv::testing::surface_pixels(0);
+        drag(1, x0, y0, x0 + c.size, y0 + c.size);
+        EXPECT_FALSE(loop_state.LZOOMBOX);
+        if (!c.zooms) {
+            EXPECT_TRUE(same_axes(TTAXES, before));
+            EXPECT_TRUE(same_axes(last_zoom.ttaxes, marker.ttaxes));
+            EXPECT_EQ(tv::testing::surface_pixels(0), pixels);  // the box is gone
+            continue;
+        }
+        EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
+        expect_one_distance_axis();
+        command(40048);
+        EXPECT_TRUE(same_axes(TTAXES, before));
+    }
+}
+
+TEST_F(MouseTest, UnzoomLastZoomAndPansReturnExactly) {
+    open();
+    display_flags.LZOOM = true;
+    drag(1, wx(45.0f, BDAXES), model_y(-5.0f), wx(125.0f, BDAXES), model_y(-25.0f));
+    ASSERT_EQ(BDAXES.XSTART, 40.0f);
+    const AXISREC zoomed_tt = TTAXES, zoomed_tv = TVAXES, zoomed_bd = BDAXES;
+    command(40018);
+    EXPECT_FALSE(same_axes(TTAXES, zoomed_tt));
+    expect_one_distance_axis(false);
+    for (int twice = 0; twice < 2; ++twice) {
+        command(40048);
+        EXPECT_TRUE(same_axes(TTAXES, zoomed_tt));
+        EXPECT_TRUE(same_axes(TVAXES, zoomed_tv));
+        EXPECT_TRUE(same_axes(BDAXES, zoomed_bd));
+    }
+    const float start = TTAXES.XSTART;
+    command(40019);
+    EXPECT_FLOAT_EQ(TTAXES.XSTART, start + static_cast<float>(TTAXES.NX) * TTAXES.XSTEP);
+    EXPECT_EQ(BDAXES.XSTART, TTAXES.XSTART);
+    command(40015);
+    EXPECT_FLOAT_EQ(TTAXES.XSTART, start);
+    EXPECT_EQ(BDAXES.XSTART, start);
+}
+
+TEST_F(MouseTest, DataDisplaySwitches) {
+    open();
+    display_flags.IModelDisplay = 1;
+    command(40083);
+    EXPECT_EQ(display_flags.IDataDisplay, 1);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    command(40085);
+    EXPECT_EQ(display_flags.IDataDisplay, 3);
+    command(40009);
+    EXPECT_EQ(display_flags.IDataDisplay, 4);
+    const bool zoom = display_flags.LZOOM;
+    command(40017);
+    EXPECT_NE(display_flags.LZOOM, zoom);
+}
+
+TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
+    open();
+    // The dialog's Cancel keeps the layer count, and the fits still run.
+    pick_file.NLAYERS = 5;
+    tv::testing::answer_dialog(222, 2);
+    tv::testing::answer_message_box(1);
+    command(40179);
+    EXPECT_EQ(last_message_text(), std::string(kFitLayerCountRefused));
+    EXPECT_EQ(display_flags.IDataDisplay, 3);
+
+    pick_file.NLAYERS = 2;
+    tv::testing::answer_dialog(222, 2);
+    for (int i = 0; i < 10; ++i) tv::testing::answer_message_box(1);  // the fits' own notes
+    command(40179);
+    ASSERT_EQ(display_flags.IDataDisplay, 5);
+    EXPECT_FALSE(pick_file.LSAVED);
+    const PICKFILE fitted = pick_file;
+    SHOTTIMES& shot = pick_file.SHOTS[2];  // the middle shot, fitted both ways
+    ASSERT_GE(shot.REVTEND.size(), 3u);
+    const float x = shot.REVXEND[1], t = shot.REVTEND[1];
+    ASSERT_LT(t, 1.0e19f);
+    move(wx(x, TTAXES), wy(t, TTAXES));
+    ASSERT_EQ(mouse_state.fit_shot, 3);
+    press(1, wx(x, TTAXES), wy(t, TTAXES));
+    EXPECT_EQ(mouse_state.drag, DragKind::FitEnd);
+    const int layer = mouse_state.drag_fit_layer, segment = mouse_state.drag_fit_segment, end = mouse_state.drag_fit_end;
+    move(wx(x, TTAXES), wy(t + 5.0f, TTAXES), 250, 1);
+    release(1, wx(x, TTAXES), wy(t + 5.0f, TTAXES), 50);
+    EXPECT_EQ(mouse_state.drag, DragKind::None);
+    // Exactly the grabbed entry of one of the four intercept arrays moved.
+    const SHOTTIMES& old = fitted.SHOTS[2];
+    struct Array {
+        const std::vector<float>& now;
+        const std::vector<float>& before;
+        bool grabbed;
+    };
+    const Array arrays[] = {{shot.FWDTBEG, old.FWDTBEG, segment == -1 && end == 1},
+                            {shot.FWDTEND, old.FWDTEND, segment == -1 && end == 2},
+                            {shot.REVTBEG, old.REVTBEG, segment == 0 && end == 1},
+                            {shot.REVTEND, old.REVTEND, segment == 0 && end == 2}};
+    int changed = 0;
+    for (const Array& a : arrays) {
+        for (std::size_t k = 0; k < a.now.size(); ++k) {
+            if (a.now[k] == a.before[k]) continue;
+            ++changed;
+            EXPECT_TRUE(a.grabbed);
+            EXPECT_EQ(static_cast<int>(k) + 1, layer);
+            EXPECT_NEAR(a.now[k], t + 5.0f, 0.2f);
+        }
+    }
+    EXPECT_EQ(changed, 1);
+}
+
+// ---------------------------------------------------------------- faults
+
+TEST_F(MouseTest, AFaultDraggedPastAnotherComesOutSorted) {
+    open();
+    LAYERMODEL& m = tv::layer_model;
+    m.FAULTPOS.assign(4, 0.0f);
+    m.MAXFAULTS = 4;
+    m.NFAULTS = 2;
+    m.FAULTPOS[0] = 50.0f;
+    m.FAULTPOS[1] = 150.0f;
+    redisplay();
+    const int y = model_y(-15.0f);
+    move(model_x(50.0f), y);
+    ASSERT_EQ(mouse_state.fault, 1);
+    press(1, model_x(50.0f), y);
+    EXPECT_EQ(mouse_state.drag, DragKind::Fault);
+    move(model_x(170.0f), y, 250, 1);
+    release(1, model_x(170.0f), y, 50);
+    EXPECT_NEAR(m.FAULTPOS[0], 150.0f, 0.01f);
+    EXPECT_NEAR(m.FAULTPOS[1], 170.0f, 0.5f);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+// ---------------------------------------------------------------- exclusive-or figures
+
+TEST_F(MouseTest, TheShotHighlightIsErasedAndForgottenByARedraw) {
+    open();
+    const std::vector<int> clean = tv::testing::surface_pixels(0);
+    int x = 0, y = 0;
+    point_position(3, 20, x, y);
+    move(x, y);
+    EXPECT_EQ(loop_state.highlighted_shot, 3);
+    EXPECT_NE(tv::testing::surface_pixels(0), clean);
+    move(200, 200);
+    EXPECT_EQ(loop_state.highlighted_shot, 0);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
+    // An expose while the shot is highlighted: nothing is left once the
+    // pointer has left.
+    move(x, y);
+    redisplay();
+    move(200, 200);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
 }
 
 }  // namespace
