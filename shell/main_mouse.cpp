@@ -118,7 +118,7 @@ void draw_fit_line() {
 
 void draw_moving_label() {
     if (ms.moved_label < 1) return;
-    DRAWLABEL(ms.moved_label, true, ms.label_axes);
+    DRAWLABEL(ms.moved_label, true, ms.moved_axes);
 }
 
 void draw_zoom_box() {
@@ -141,17 +141,17 @@ void move_label_to(int mx, int my) {
     if (n < 1 || n > label_list.NLABELS) return;
     const std::size_t k = at(n);
     LABELLIST& l = label_list;
-    const float x = XOFPL(page_x_of_window(mx), ms.label_axes);
-    const float y = YOFPL(page_y_of_window(my), ms.label_axes);
-    if (ms.arrow_grabbed == -1) {
+    const float x = XOFPL(page_x_of_window(mx), ms.moved_axes);
+    const float y = YOFPL(page_y_of_window(my), ms.moved_axes);
+    if (ms.moved_arrow == -1) {
         l.XARRO[k] = x;
         l.YARRO[k] = y;
-    } else if (ms.label_part == 1 || ms.label_part == -1) {
+    } else if (ms.moved_part == 1 || ms.moved_part == -1) {
         l.WDLAB[k] = 2.0f * std::fabs(x - l.XCLAB[k]);
         l.HILAB[k] = 2.0f * std::fabs(y - l.YCLAB[k]);
-    } else if (ms.label_part == 2) {
+    } else if (ms.moved_part == 2) {
         l.WDLAB[k] = 2.0f * std::fabs(x - l.XCLAB[k]);
-    } else if (ms.label_part == -2) {
+    } else if (ms.moved_part == -2) {
         l.HILAB[k] = 2.0f * std::fabs(y - l.YCLAB[k]);
     } else {
         l.XCLAB[k] = x;
@@ -512,6 +512,9 @@ void button_down(const GUIMESSAGE& msg) {
             ms.drag = DragKind::LabelMove;
             loop_state.label_move = true;
             ms.moved_label = ms.label;
+            ms.moved_part = ms.label_part;
+            ms.moved_arrow = ms.arrow_grabbed;
+            ms.moved_axes = ms.label_axes;
             ms.arrow_attached = LNLYEQ(label_list.XARRO[k], label_list.XCLAB[k]) &&
                                 LNLYEQ(label_list.YARRO[k], label_list.YCLAB[k]);
         } else if (msg.value1 == kLeft && ms.fit_shot != 0) {

@@ -64,9 +64,13 @@ struct MouseState {
     // press.
     std::vector<float> layer_x, layer_z;
     float press_depth = 0.0f;
-    // Label move: the arrow moves with the label.
+    // Label move: the label, the part grabbed (as label_part and
+    // arrow_grabbed), its graph's axes, and whether the arrow moves with it.
     bool arrow_attached = false;
     int moved_label = 0;
+    int moved_part = 0;
+    int moved_arrow = 0;
+    AXISREC moved_axes{};
     // Fault drag: the fault and the x of the line drawn (window units).
     int drag_fault = 0;
     int fault_line_x = 0;
