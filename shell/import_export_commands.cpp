@@ -112,8 +112,7 @@ void restore_screen(Source source) {
             break;
         }
         case Source::Refraction:
-            select_source(source);
-            draw_refraction_window_for_hardcopy();
+            redraw_refraction_window_on_screen();
             break;
         case Source::Other:
             break;

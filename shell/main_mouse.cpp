@@ -25,6 +25,7 @@
 #include "shell/labels.h"
 #include "shell/message_loop.h"
 #include "shell/plot_layout.h"
+#include "shell/point_commands.h"
 #include "shell/redisplay.h"
 #include "shell/travel_time_plot.h"
 #include "shell/window_events.h"
@@ -717,7 +718,7 @@ void right_click(int win, int mx, int my) {
     redisplay();
 }
 
-void left_click(int win) {
+void left_click() {
     const PressRecord& p = loop_state.press;
     if (p.up_time - p.down_time >= kClickMilliseconds) return;
     if (loop_state.LASSIGN) {
@@ -730,12 +731,7 @@ void left_click(int win) {
         return;
     }
     if (window_open(child_windows.IWINREF) && ms.shot != 0) {
-        current_shot = ms.shot;
-        if (ms.shot <= pick_file.NSHOTS) {
-            FITGEOPHONE = ms.point;
-            SHOTTIMES& shot = pick_file.SHOTS[at(ms.shot)];
-            FLATFIT(shot, FITGEOPHONE, FITBREAKS, child_windows.IWINREF, win, NFITLAYERS, -1);
-        }
+        refraction_point_click(ms.shot, ms.point);
         return;
     }
     if (ms.shot != 0) SHOWPOINTTT(pick_file, ms.shot, ms.point);
@@ -747,7 +743,7 @@ void click(int win, int button) {
     if (button == kRight)
         right_click(win, loop_state.press.up_x, loop_state.press.up_y);
     else if (button == kLeft)
-        left_click(win);
+        left_click();
     WindowSelect(0);
 }
 
@@ -824,16 +820,6 @@ void button_up(const GUIMESSAGE& msg) {
 }
 
 }  // namespace
-
-void unhighlight_shot() {
-    const int shot = loop_state.highlighted_shot;
-    loop_state.highlighted_shot = 0;
-    if (shot == 0) return;
-    const int split = child_windows.IWINSPLIT;
-    const bool in_split = display_flags.LSplitWindow && split > 0 && window_open(split);
-    WindowSelect(in_split ? split : 0);
-    LIGHTSHOT(pick_file, TTAXES, shot);
-}
 
 bool move_vertices_checked(LAYERMODEL& model, const std::vector<int>& vertices, float dx, float dz) {
     const bool x_moved = dx != 0.0f;

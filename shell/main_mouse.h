@@ -92,10 +92,6 @@ void end_mouse_drags();
 // Everything back to the start (start-up, tests).
 void reset_mouse_state();
 
-// Un-highlights the highlighted shot (and forgets it); every un-highlight
-// made outside the hover goes through here.
-void unhighlight_shot();
-
 // The axes of a graph by its label-graph number (1 travel times, 3 model, 4
 // time-depth, 5 depth, 6 elevation section); null for any other.
 const AXISREC* graph_axes(int graph);

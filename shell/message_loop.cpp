@@ -185,6 +185,8 @@ bool handle_message(int type, GUIMESSAGE msg) {
                 main_window_mouse(type, msg);
             else if (kind == WindowKind::ShotRecord || kind == WindowKind::Pick)
                 shot_window_mouse(type, msg);
+            else if (kind == WindowKind::Refraction)
+                refraction_window_mouse(type, msg);
             break;
         case MSG_RESIZE:
         case MSG_EXPOSE:

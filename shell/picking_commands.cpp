@@ -1,8 +1,10 @@
 // The shot window's picking and processing commands: the Pick menu and the
-// magnified pick window's commands act here; the others are not built yet.
+// magnified pick window's commands act here, the refraction window's
+// (Refraction, Add and Remove Layer) in shell/point_commands.cpp.
 
 #include "library/display_flags.h"
 #include "shell/commands.h"
+#include "shell/point_commands.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_commands.h"
 
@@ -11,6 +13,7 @@
 namespace tv {
 
 void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
+    if (refraction_command(id)) return;
     if (from_shot_window() && shot_pick_window_command(shot_records(), id)) return;
     if (window_open(child_windows.IWINSHOT) && shot_pick_command(shot_records(), id)) return;
 

@@ -15,6 +15,7 @@
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/pick_window.h"
 #include "shotwindow/shot_window_commands.h"
+#include "shotwindow/refraction_window.h"
 
 namespace tv {
 
@@ -59,6 +60,7 @@ void install_shot_window_hooks() {
     d.pick_export = [](int& status) { PICKEXPORTDLG(status); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
+    install_refraction_window();
 }
 
 }  // namespace tv

@@ -32,7 +32,9 @@
 #include "shell/redisplay.h"
 #include "shell/settings.h"
 #include "shell/window_events.h"
+#include "shotwindow/flat_fit.h"
 #include "shotwindow/picker_records.h"
+#include "shotwindow/refraction_window.h"
 
 namespace tv {
 
@@ -89,6 +91,9 @@ void reset_records() {
     reset_display_records();
     MAINWINDOW = MainWindowRecord{};
     model_estimation = ModelEstimationDefaults{};
+    reset_flat_fit();
+    NFITLAYERS = kFlatLayersAtStart;
+    reset_refraction_view();
     project_file_name.clear();
     renew_model_estimate = false;
     shot_record_file.clear();

@@ -7,6 +7,8 @@
 #include "library/display_flags.h"
 #include "shell/commands.h"
 #include "shell/main_mouse.h"
+#include "shell/point_commands.h"
+#include "shotwindow/refraction_window.h"
 
 namespace tv {
 
@@ -62,8 +64,18 @@ void shot_window_mouse(int type, const GUIMESSAGE& msg) {
 }
 
 void redraw_shot_window(bool resized) { shot_window_redraw(shot_records(), resized); }
-void redraw_refraction_window(bool /*resized*/) {}
+void redraw_refraction_window(bool resized) { redraw_refraction(resized); }
 void shot_window_close_request() { shot_window_close_box(shot_records()); }
-void refraction_window_close_request() {}
+void refraction_window_close_request() {
+    if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
+}
+
+void refraction_window_mouse(int type, const GUIMESSAGE& msg) {
+    if (type == MSG_MOUSE_DOWN) {
+        hide_shot_key_help();
+        if (loop_state.LKEYHELP) close_key_help();
+    }
+    refraction_window_mouse_event(type, msg, display_flags.LZOOM);
+}
 
 }  // namespace tv

@@ -16,6 +16,8 @@ namespace tv {
 void shot_window_key(const GUIMESSAGE& msg);
 // Mouse button down, up and move (types 4, 5, 6) in the main or split window.
 void main_window_mouse(int type, const GUIMESSAGE& msg);
+// Mouse button down, up and move in the refraction window (its zoom box).
+void refraction_window_mouse(int type, const GUIMESSAGE& msg);
 // Mouse button down, up and move in the shot-record or pick window.
 void shot_window_mouse(int type, const GUIMESSAGE& msg);
 // Resize (resized true) or expose of the shot-record window: the page is

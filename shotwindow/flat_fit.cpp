@@ -32,6 +32,11 @@ constexpr float kUnusableFit = 9999.0f;
 
 FlatFitPoints g_points;
 FlatFitResults g_results;
+bool g_quiet = false;
+
+void say(std::string_view text) {
+    if (!g_quiet) WINMSG(text);
+}
 
 // One fitted segment: intercept, slope and cost (points x RMS residual).
 struct Segment {
@@ -307,7 +312,36 @@ void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<floa
                     2000.0f * z[1] * std::sqrt(v[3] * v[3] - v[1] * v[1]) / (v[1] * v[3])));
 }
 
+std::string_view too_few_points_message(int layers) {
+    return kTooFewPoints[std::clamp(layers, 2, 4) - 2];
+}
+
+void refit_flat_segments(FlatFitPoints& p, FlatFitResults& r, int* fitbreaks, int layers) {
+    fitbreaks[layers - 1] = p.n;
+    for (int k = 0; k < layers; ++k) {
+        const int first = k == 0 ? 1 : fitbreaks[k - 1];
+        const int count = fitbreaks[k] - first + 1;
+        if (k > 0 && (first < 1 || count < 1)) continue;
+        float e = 0.0f;
+        const auto kk = static_cast<std::size_t>(k);
+        REGRES(p.D.data() + (first - 1), p.T.data() + (first - 1), std::max(count, 0), r.A[kk],
+               r.S[kk], e);
+    }
+    for (int q = 1; q <= p.n; ++q) {
+        int k = 0;
+        while (k < layers - 1 && !(q < fitbreaks[k])) ++k;
+        const auto kk = static_cast<std::size_t>(k);
+        const auto qq = static_cast<std::size_t>(q - 1);
+        p.F[qq] = r.A[kk] + r.S[kk] * p.D[qq];
+        p.R[qq] = p.T[qq] - r.S[kk] * p.D[qq];
+    }
+}
+
+QuietFlatFit::QuietFlatFit() : was_(g_quiet) { g_quiet = true; }
+QuietFlatFit::~QuietFlatFit() { g_quiet = was_; }
+
 void reset_flat_fit() {
+    g_quiet = false;
     NFITLAYERS = 2;
     std::fill(std::begin(FITBREAKS), std::end(FITBREAKS), 0);
     FITGEOPHONE = 1;
@@ -362,7 +396,7 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
         std::fill(fitbreaks, fitbreaks + 4, 0);
         select_flat_fit_side(shot, fitgeophone, p);
         if (p.n - 1 < nlayers + 1) {
-            WINMSG(kTooFewPoints[nlayers - 2]);
+            say(kTooFewPoints[nlayers - 2]);
             return;
         }
         float a[4] = {}, s[4] = {};
@@ -381,36 +415,19 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
         if (mode == 0) break;
         const int failed = velocity_order_failure(r);
         if (failed == 0) break;
-        WINMSG(kVelocityOrder[failed - 1]);
+        say(kVelocityOrder[failed - 1]);
         if (nlayers <= 2) break;
         --nlayers;
     }
 
     // Refit each segment over its run; V, Z and TI keep the search's values.
     const int layers = nlayers;
-    fitbreaks[layers - 1] = p.n;
-    for (int k = 0; k < layers; ++k) {
-        const int first = k == 0 ? 1 : fitbreaks[k - 1];
-        const int count = fitbreaks[k] - first + 1;
-        if (k > 0 && (first < 1 || count < 1)) continue;
-        float e = 0.0f;
-        const auto kk = static_cast<std::size_t>(k);
-        REGRES(p.D.data() + (first - 1), p.T.data() + (first - 1), std::max(count, 0), r.A[kk],
-               r.S[kk], e);
-    }
-    for (int q = 1; q <= p.n; ++q) {
-        int k = 0;
-        while (k < layers - 1 && !(q < fitbreaks[k])) ++k;
-        const auto kk = static_cast<std::size_t>(k);
-        const auto qq = static_cast<std::size_t>(q - 1);
-        p.F[qq] = r.A[kk] + r.S[kk] * p.D[qq];
-        p.R[qq] = p.T[qq] - r.S[kk] * p.D[qq];
-    }
+    refit_flat_segments(p, r, fitbreaks, layers);
 
     if (mode == 0) {
         if (std::all_of(fitbreaks, fitbreaks + layers, [](int b) { return b >= 1; }) &&
             !store_fit(shot, p, r, fitbreaks)) {
-            WINMSG(kFitAllocFailed);
+            say(kFitAllocFailed);
             return;
         }
     } else if (mode < 0) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "storage/pick_file.h"
@@ -88,6 +89,14 @@ bool search_flat_breaks_direct(const float* D, const float* T, int n, int layers
 void flat_layer_thicknesses(const std::array<float, 4>& v, const std::array<float, 3>& ti,
                             int layers, std::array<float, 4>& z);
 
+// The last point of segment `layers` becomes n; every segment is fitted
+// again over its run (new A and S; V, Z and TI stay) and F and R follow the
+// segments, a break point going with the next segment.
+void refit_flat_segments(FlatFitPoints& p, FlatFitResults& r, int* fitbreaks, int layers);
+
+// The message for a side with too few points for `layers` (2..4) layers.
+std::string_view too_few_points_message(int layers);
+
 // Slope/intercept fits over all shots of `picks` in compute mode with
 // `layers` layers: a shot off either end of its points gets one fit from
 // point 1, any other shot one from point 1 and one from its last point.
@@ -106,6 +115,21 @@ struct FlatFitOutput {
     std::function<void(const FlatFitPoints& p, const FlatFitResults& r)> plot;
 };
 FlatFitOutput& flat_fit_output();
+
+// While one lives, FLATFIT shows no message: the redraws of the window
+// (expose, resize, the picture after a print) repeat a fit whose messages
+// the user has seen, and a message box closing over the window would
+// expose it again.
+class QuietFlatFit {
+public:
+    QuietFlatFit();
+    ~QuietFlatFit();
+    QuietFlatFit(const QuietFlatFit&) = delete;
+    QuietFlatFit& operator=(const QuietFlatFit&) = delete;
+
+private:
+    bool was_;
+};
 
 // Everything back to the start values (layer count 2).
 void reset_flat_fit();
