@@ -15,6 +15,8 @@ struct GRMPARMS;
 struct LAYERMODEL;
 struct PICKFILE;
 struct SHOTREC;
+struct SHOTTIMES;
+struct TDRESULTS;
 struct TRPARMS;
 namespace tv {
 struct GrmRunStats;
@@ -85,6 +87,18 @@ struct GrmServices {
     std::function<void(std::string_view question, int& status)> PROCEEDDLG;
     std::function<void(std::string_view question, int& status)> LOGINDLG;
     std::function<void(std::string_view prompt, float& value, int& status)> NUMINDLG;
+    // The Travel Time Editor on one shot: status 0 OK (the shot edited), -1
+    // Cancel.
+    std::function<void(SHOTTIMES& shot, int& status)> TTEDITDLG;
+    // View Properties of the velocity and section panels: the records by
+    // role (section1 the lower panel's, then the two other section records;
+    // data1 the upper panel's), the GRM display mode and `preview`, the
+    // window's redraw. status 0 OK, -1 Cancel.
+    std::function<void(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, DDSECTION& averaged, AXISREC& section1,
+                       AXISREC& section2, AXISREC& section3, AXISREC& data1, AXISREC& data2, AXISREC& bdaxes,
+                       AXISREC& ttaxes, std::array<AXISREC, 2>& tdaxes, TDRESULTS& results, int mode, int& status,
+                       const std::function<void()>& preview)>
+        VIEWDLGTTTD;
 };
 
 // The run's record.

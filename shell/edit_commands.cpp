@@ -1,16 +1,102 @@
 // The edit commands. Pick Breaks and Shot Records open the shot window; the
-// shot window's own edit commands act on its record; the other branches are
-// not built yet.
+// shot window's own edit commands act on its record; the main window's
+// topography and layer-velocity commands edit the model.
 
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+#include "dialogs/model_dialogs.h"
+#include "dialogs/simple_dialogs.h"
+#include "dialogs/topography_dialog.h"
 #include "library/display_flags.h"
+#include "library/message_box.h"
+#include "model/forward.h"
 #include "shell/commands.h"
+#include "shell/model_plot.h"
+#include "shell/plot_layout.h"
+#include "shell/redisplay.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_commands.h"
-
 #include "shotwindow/processing_commands.h"
 #include "shotwindow/shot_headers.h"
 
 namespace tv {
+
+namespace {
+
+constexpr std::string_view kClearTopographyQuestion =
+    "You are about to clear all topography values and set topography to zero.\r\nDo you wish to proceed?";
+constexpr std::string_view kClearTopographyMemory = "Not enough memory to clear the topography";
+constexpr std::string_view kNoVelocities = "There are no velocities to edit. Please Estimate Model first.";
+constexpr float kFar = 1.0e11f;
+constexpr float kNoCoordinate = 1.0e20f;
+
+void synthetic_times_outdated() {
+    std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
+}
+
+void clear_topography() {
+    int status = 0;
+    PROCEEDDLG(kClearTopographyQuestion, status);
+    if (status != 0) return;
+    std::vector<float> x, z, e, n;
+    try {
+        x = {pick_file.XFIRST, pick_file.XLAST, kFar, kFar, -kFar, -kFar};
+        z = {0.0f, 0.0f, 0.0f, -kFar, -kFar, 0.0f};
+        e.assign(6, kNoCoordinate);
+        n.assign(6, kNoCoordinate);
+    } catch (const std::bad_alloc&) {
+        WINMSG(kClearTopographyMemory);
+        return;
+    }
+    LAYERMODEL& m = layer_model;
+    m.NTOPO = 2;
+    m.XTOPO.swap(x);
+    m.ZTOPO.swap(z);
+    m.XEAST.swap(e);
+    m.YNORTH.swap(n);
+    // The map coordinates went with the old points, and the synthetic times
+    // belonged to the bodies removed here.
+    m.map_coordinates = false;
+    m.NBOD = 0;
+    synthetic_times_outdated();
+    display_flags.IModelDisplay = 3;
+    dd_section.LPRESENT = false;
+    SCALE_BY(BDAXES, layer_model);
+    SIZE_REF(TTAXES, BDAXES);
+    redisplay();
+    mark_project_changed();
+}
+
+void edit_topography(bool map_coordinates) {
+    int status = 0;
+    TOPOSPECDLG(layer_model, map_coordinates, status);
+    if (status != 0) return;
+    WindowSelect(0);
+    redisplay();
+    if (pick_file.NSHOTS > 0) synthetic_times_outdated();
+    mark_project_changed();
+}
+
+void layer_velocities() {
+    LAYERMODEL& m = layer_model;
+    if (m.NBOD <= 0) {
+        WINMSG(kNoVelocities);
+        return;
+    }
+    int status = 0;
+    const int count = std::min<int>(m.NBOD, static_cast<int>(m.VBOD.size()));
+    LYRVELS(m.VBKG, std::span<float>(m.VBOD.data(), static_cast<std::size_t>(count)), count, status);
+    if (status != 0) return;
+    int calc = 0;
+    CALCMRG(pick_file, layer_model, BDAXES, false, false, calc);
+    WindowSelect(0);
+    redisplay();
+    mark_project_changed();
+}
+
+}  // namespace
 
 void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
     if (id == 40091 || id == 40186) {
@@ -28,7 +114,13 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
 
     if (record_processing_command(shot_records(), id)) return;
     if (from_shot_window() && shot_edit_command(shot_records(), id)) return;
-    command_not_available();
+    switch (id) {
+        case 40133: clear_topography(); break;
+        case 40165: edit_topography(false); break;
+        case 40174: edit_topography(true); break;
+        case 40114: layer_velocities(); break;
+        default: command_not_available(); break;
+    }
 }
 
 }  // namespace tv

@@ -2,6 +2,8 @@
 
 #include "dialogs/grm_parameter_dialogs.h"
 #include "dialogs/grm_section_dialogs.h"
+#include "dialogs/main_view_dialog.h"
+#include "dialogs/travel_time_editors.h"
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/view_pair_dialog.h"
 #include "grm/autogrm.h"
@@ -63,6 +65,13 @@ void install_grm_services() {
     s.PROCEEDDLG = [](std::string_view question, int& status) { PROCEEDDLG(question, status); };
     s.LOGINDLG = [](std::string_view question, int& status) { LOGINDLG(question, status); };
     s.NUMINDLG = [](std::string_view prompt, float& value, int& status) { NUMINDLG(prompt, value, status); };
+    s.TTEDITDLG = [](SHOTTIMES& shot, int& status) { TTEDITDLG(shot, status); };
+    s.VIEWDLGTTTD = [](PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, DDSECTION& averaged, AXISREC& s1,
+                       AXISREC& s2, AXISREC& s3, AXISREC& d1, AXISREC& d2, AXISREC& bd, AXISREC& tt,
+                       std::array<AXISREC, 2>& td, TDRESULTS& results, int mode, int& status,
+                       const std::function<void()>& preview) {
+        VIEWDLGTTTD(pf, model, section, averaged, s1, s2, s3, d1, d2, bd, tt, td, results, mode, status, preview);
+    };
     install_grm_parameter_dialogs();
 
     // GRM Interpretation: the parameters confirmed first (no segment

@@ -20,7 +20,7 @@
 #include "model/crossing.h"
 #include "model/forward.h"
 #include "shell/body_containment.h"
-#include "shell/commands.h"
+#include "shell/display_commands.h"
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/message_loop.h"
@@ -44,7 +44,6 @@ constexpr int kRight = 3;
 constexpr int kTravelTimeGraph = 1;
 constexpr int kModelGraph = 3;
 constexpr float kFarX = 1.0e9f;
-constexpr int kViewPropertiesCommand = 40010;
 
 MouseState& ms = mouse_state;
 
@@ -709,13 +708,7 @@ void right_click(int win, int mx, int my) {
             return;
         }
     }
-    GUIMESSAGE properties{};
-    properties.win = 0;
-    properties.value1 = kViewPropertiesCommand;
-    child_windows.IWINMSG = 0;
-    handle_display_command(kViewPropertiesCommand, properties);
-    WindowSelect(0);
-    redisplay();
+    main_view_properties();
 }
 
 void left_click() {

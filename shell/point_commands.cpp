@@ -15,6 +15,8 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "shell/commands.h"
+#include "shell/editor_commands.h"
+#include "shell/message_loop.h"
 #include "shell/redisplay.h"
 #include "shell/travel_time_plot.h"
 #include "shell/window_events.h"
@@ -244,6 +246,29 @@ void handle_point_command(int id, const GUIMESSAGE& /*msg*/) {
         return;
     }
     if (shot && trace_popup_command(shot_records(), id)) return;
+    if (!shot) {
+        // The editors of the pop-up shot, and Close of arrival-assignment mode.
+        if (id == 40135) {
+            edit_travel_time_data(loop_state.popup_shot);
+            return;
+        }
+        if (id == 40136) {
+            edit_layer_assignments(loop_state.popup_shot);
+            return;
+        }
+        if (id == 40111 && loop_state.LASSIGN) {
+            end_assign_mode();
+            return;
+        }
+        if (id == 40054) {
+            const int s = loop_state.popup_shot > 0 ? loop_state.popup_shot : 1;
+            if (s <= static_cast<int>(pick_file.SHOTS.size()) &&
+                pick_file.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE.find_first_not_of(' ') == std::string::npos) {
+                edit_travel_time_data(s);
+                return;
+            }
+        }
+    }
     switch (id) {
         case kMaskPoint:
         case kUnmaskPoint:

@@ -3,6 +3,7 @@
 
 #include "dialogs/pick_parameter_dialogs.h"
 
+#include "dialogs/colour_dialog.h"
 #include "dialogs/pick_export_dialogs.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/simple_dialogs.h"
@@ -58,6 +59,7 @@ void install_shot_window_hooks() {
     d.guided_pick = [](float trace_length, int& status) { GUIDEDPICKDLG(trace_length, status); };
 
     d.pick_export = [](int& status) { PICKEXPORTDLG(status); };
+    d.colours = [](int& status) { COLORDLG(status); };
     set_shot_window_dialogs(std::move(d));
     install_pick_window_calls();
     install_refraction_window();

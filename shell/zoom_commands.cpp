@@ -14,6 +14,7 @@
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "shell/commands.h"
+#include "shell/display_commands.h"
 #include "shell/main_window.h"
 #include "shell/message_loop.h"
 #include "shell/menu_states.h"
@@ -97,22 +98,11 @@ void unzoom_main_window() {
             SIZE_REF(TTAXES, BDAXES);
             break;
     }
-    if (loop_state.LASSIGN) make_difference_axes();
+    if (loop_state.LASSIGN) build_difference_axes(DIFFAXES, TTAXES, BDAXES);
     copy_distance_axis();
     redraw_if_loaded();
     mark_project_changed();
     if (!loop_state.LASSIGN) SETPANSTATE(false);
-}
-
-void make_difference_axes() {
-    DIFFAXES = TTAXES;
-    DIFFAXES.YORIG = BDAXES.YORIG;
-    DIFFAXES.LBOTTOM = true;
-    const int n = DIFFAXES.NY;
-    const float start = -(DIFFAXES.YSTART + static_cast<float>(n) * DIFFAXES.YSTEP) / 2.0f;
-    DIFFAXES.YSTART = start;
-    if (n > 0) DIFFAXES.YSTEP = 2.0f * std::fabs(start) / static_cast<float>(n);
-    FINDAS(DIFFAXES);
 }
 
 void copy_distance_axis() {

@@ -11,10 +11,6 @@ namespace tv {
 // arrival-assignment mode), every graph on the travel-time distance axis,
 // the window redrawn and the project marked changed.
 void unzoom_main_window();
-// The differences axes of arrival-assignment mode from the travel-time axes:
-// placed where the model graph is, the time axis centred on zero with the
-// extent of the travel-time axis' top.
-void make_difference_axes();
 // The model and section graphs take the travel-time graph's distance axis.
 void copy_distance_axis();
 // Pan Left, Pan Right, Pan Up, Pan Down of the main window by one window.

@@ -1,0 +1,262 @@
+#include "dialogs/topography_dialog.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_loop.h"
+#include "kit/kit.h"
+#include "library/arrays.h"
+#include "library/message_box.h"
+#include "library/missing.h"
+#include "library/numeric.h"
+
+namespace {
+
+constexpr int kGrid = tv::kTopographyGrid;
+constexpr const char* kPutPattern = "(F11.1)";
+constexpr float kNoCoordinate = 1.0e20f;
+constexpr float kCoordinateLimit = 1.0e8f;
+constexpr float kFar = 1.0e11f;
+
+// One data column of the grid: the values put at the opening and the texts
+// they showed as, so a cell the user left alone gives back its value with
+// every bit (the display pattern rounds to 0.1).
+struct TopoColumn {
+    int column = 0;
+    std::vector<float> values;
+    std::vector<std::string> texts;
+};
+
+float value_at(const std::vector<float>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : kNoCoordinate;
+}
+
+void put_column(TopoColumn& c, int n) {
+    if (n < 1) return;
+    WGridPutReal(kGrid, c.column, c.values.data(), n, kPutPattern);
+    c.texts.assign(static_cast<std::size_t>(n), std::string());
+    WGridGetString(kGrid, c.column, c.texts.data(), n);
+}
+
+// Rows 1..n of a column as the grid holds them now.
+std::vector<float> read_column(const TopoColumn& c, int n) {
+    std::vector<float> out(static_cast<std::size_t>(n), 0.0f);
+    std::vector<std::string> now(static_cast<std::size_t>(n));
+    if (n < 1) return out;
+    WGridGetString(kGrid, c.column, now.data(), n);
+    for (int r = 0; r < n; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        if (i < c.texts.size() && now[i] == c.texts[i])
+            out[i] = c.values[i];
+        else
+            WGridGetCellReal(kGrid, c.column, r + 1, out[i]);
+    }
+    return out;
+}
+
+// The highest row with a data cell that is not blank (0: none).
+int used_rows(int rows, int columns) {
+    for (int r = rows; r >= 1; --r)
+        for (int c = 2; c <= columns; ++c)
+            if (WInfoGridCell(kGrid, c, r, 1) != 0) return r;
+    return 0;
+}
+
+// The first blank data cell of the used rows, by rows then columns; false
+// when every cell holds something.
+bool first_blank(int used, int columns, int& column, int& row) {
+    for (int r = 1; r <= used; ++r)
+        for (int c = 2; c <= columns; ++c)
+            if (WInfoGridCell(kGrid, c, r, 1) == 0) {
+                column = c;
+                row = r;
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+namespace tv {
+
+int topography_grid_rows(int ntopo) { return std::max(5000, std::max(0, ntopo) + 100); }
+
+bool& topography_continue_editing() {
+    static bool choice = false;
+    return choice;
+}
+
+}  // namespace tv
+
+void DUPLICATESDLG(bool out_of_order, bool duplicates, bool& continue_editing, int& status) {
+    using namespace tv;
+    status = -1;
+    if (!tv::load(kDuplicatesDialog)) return;
+    const int order_state = out_of_order ? FIELD_ENABLED : FIELD_DISABLED;
+    const int dup_state = duplicates ? FIELD_ENABLED : FIELD_DISABLED;
+    WDialogFieldState(kSortValuesRadio, order_state);
+    WDialogFieldState(kOrderContinueRadio, order_state);
+    WDialogFieldState(kRemoveDuplicatesRadio, dup_state);
+    WDialogFieldState(kDuplicatesContinueRadio, dup_state);
+    if (out_of_order) WDialogPutRadioButton(continue_editing ? kOrderContinueRadio : kSortValuesRadio);
+    if (duplicates) WDialogPutRadioButton(continue_editing ? kDuplicatesContinueRadio : kRemoveDuplicatesRadio);
+    if (tv::confirmed()) {
+        WDialogSelect(kDuplicatesDialog);
+        if (out_of_order || duplicates) {
+            bool go_on = false;
+            int pick = 0;
+            if (out_of_order) {
+                WDialogGetRadioButton(kSortValuesRadio, pick);
+                go_on = go_on || pick == 2;
+            }
+            if (duplicates) {
+                WDialogGetRadioButton(kRemoveDuplicatesRadio, pick);
+                go_on = go_on || pick == 2;
+            }
+            continue_editing = go_on;
+        }
+        status = 0;
+    }
+    WDialogSelect(kDuplicatesDialog);
+    WDialogUnload();
+}
+
+void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
+    using namespace tv;
+    status = -1;
+    const int dialog = map_coordinates ? kTopographyDialog5 : kTopographyDialog3;
+    const int columns = map_coordinates ? 5 : 3;
+    if (!tv::load(dialog)) return;
+    const int rows = topography_grid_rows(model.NTOPO);
+    const int n = std::max(0, model.NTOPO);
+    WGridRows(kGrid, rows);
+    std::vector<int> numbers(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
+    WGridPutInteger(kGrid, 1, numbers.data(), rows);
+
+    // The columns: inline, [east, north,] elevation. Map coordinates beyond
+    // 1.0e8 show as 0 (in the grid's copy only: Cancel keeps the model).
+    std::vector<TopoColumn> cols(static_cast<std::size_t>(columns - 1));
+    const std::vector<float>* sources[] = {&model.XTOPO, &model.XEAST, &model.YNORTH, &model.ZTOPO};
+    for (int k = 0; k < columns - 1; ++k) {
+        const int src = map_coordinates ? k : (k == 0 ? 0 : 3);
+        TopoColumn& c = cols[static_cast<std::size_t>(k)];
+        c.column = k + 2;
+        c.values.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            float v = value_at(*sources[src], i);
+            if ((src == 1 || src == 2) && std::fabs(v) > kCoordinateLimit) v = 0.0f;
+            c.values[static_cast<std::size_t>(i)] = v;
+        }
+        put_column(c, n);
+    }
+
+    int used = 0;
+    bool out_of_order = false, duplicates = false;
+    for (;;) {
+        WDialogSelect(dialog);
+        WDialogShow(-1, -1, 0, DIALOG_MODAL);
+        const int button = WInfoDialog(1);
+        WDialogSelect(dialog);
+        WGridSetCell(kGrid, 2, 1);
+        if (button != 1) {
+            WDialogUnload();
+            return;
+        }
+        used = used_rows(rows, columns);
+        int bc = 2, br = 1;
+        if (used == 0 || first_blank(used, columns, bc, br)) {
+            WINMSG(kBlankCells);
+            WDialogSelect(dialog);
+            WGridSetCell(kGrid, bc, br);
+            continue;
+        }
+        std::vector<float> x = read_column(cols[0], used);
+        out_of_order = false;
+        for (int i = 0; i + 1 < used; ++i)
+            if (x[static_cast<std::size_t>(i)] > x[static_cast<std::size_t>(i) + 1]) out_of_order = true;
+        ORDER5(x.data(), nullptr, nullptr, nullptr, nullptr, used, 1);
+        duplicates = false;
+        for (int i = 1; i < used; ++i)
+            if (LNLYEQ(x[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i) - 1])) duplicates = true;
+        if (!out_of_order && !duplicates) break;
+        int answer = 0;
+        DUPLICATESDLG(out_of_order, duplicates, topography_continue_editing(), answer);
+        WDialogSelect(dialog);
+        if (answer != 0) {
+            WDialogUnload();
+            return;
+        }
+        if (!topography_continue_editing()) break;
+    }
+
+    // The new topography is made whole before the old one is given up.
+    std::vector<float> x, z, e, no;
+    WDialogSelect(dialog);
+    try {
+        const std::size_t room = static_cast<std::size_t>(used) + 4;
+        x = read_column(cols[0], used);
+        z = read_column(cols[static_cast<std::size_t>(columns - 2)], used);
+        if (map_coordinates) {
+            e = read_column(cols[1], used);
+            no = read_column(cols[2], used);
+        } else {
+            // Positions the old topography had keep their map coordinates.
+            e.assign(static_cast<std::size_t>(used), kNoCoordinate);
+            no.assign(static_cast<std::size_t>(used), kNoCoordinate);
+            for (int i = 0; i < used; ++i)
+                for (int j = 0; j < n; ++j)
+                    if (LNLYEQ(x[static_cast<std::size_t>(i)], value_at(model.XTOPO, j))) {
+                        e[static_cast<std::size_t>(i)] = value_at(model.XEAST, j);
+                        no[static_cast<std::size_t>(i)] = value_at(model.YNORTH, j);
+                        break;
+                    }
+        }
+        x.reserve(room);
+        z.reserve(room);
+        e.reserve(room);
+        no.reserve(room);
+    } catch (const std::bad_alloc&) {
+        WDialogSelect(dialog);
+        WDialogUnload();
+        WINMSG(kTopographyAllocation);
+        return;
+    }
+    WDialogSelect(dialog);
+    WDialogUnload();
+
+    ORDER5(x.data(), z.data(), e.data(), no.data(), nullptr, used, 4);
+    // Of a run of near-equal positions only the first point stays.
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        if (LNLYEQ(x[i], x[i - 1])) continue;
+        x[kept] = x[i];
+        z[kept] = z[i];
+        e[kept] = e[i];
+        no[kept] = no[i];
+        ++kept;
+    }
+    x.resize(kept);
+    z.resize(kept);
+    e.resize(kept);
+    no.resize(kept);
+    const float z_first = z.front();
+    const float z_last = z.back();
+    x.insert(x.end(), {kFar, kFar, -kFar, -kFar});
+    z.insert(z.end(), {z_last, -kFar, -kFar, z_first});
+    e.insert(e.end(), 4, kNoCoordinate);
+    no.insert(no.end(), 4, kNoCoordinate);
+
+    bool any_map = false;
+    for (std::size_t i = 0; i < kept; ++i)
+        if (e[i] < 1.0e10f || no[i] < 1.0e10f) any_map = true;
+    model.NTOPO = static_cast<int>(kept);
+    model.XTOPO.swap(x);
+    model.ZTOPO.swap(z);
+    model.XEAST.swap(e);
+    model.YNORTH.swap(no);
+    model.map_coordinates = any_map;
+    status = 0;
+}

@@ -1,0 +1,338 @@
+// The Travel Time Editor and the Layer Assignment Editor driven through
+// their own loops: Add To and Multiply By from the remembered cell, missing
+// times, the write-back (never the elevations), the spacing guard, large
+// shots, geometry files shared with the shot header editor, and the
+// refractor range of the layer editor.
+#include "dialogs/travel_time_editors.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/shot_header_dialogs.h"
+#include "kit/kit.h"
+#include "kit/testing.h"
+#include "library/missing.h"
+#include "storage/pick_file.h"
+#include "tests/common/testdata.h"
+#include "tests/dialogs/dialog_script.h"
+
+namespace {
+
+namespace t = tv::testing;
+using tv::test::message_boxes_with;
+using tv::test::trimmed;
+constexpr int kEditor = tv::kTravelTimeEditor;
+constexpr int kLayers = tv::kLayerAssignmentEditor;
+constexpr int kGrid = tv::kTravelTimeGrid;
+
+// A shot of n points every 5 m from 10 m, offline 0.5 m per point, with
+// times that no display pattern shows exactly.
+SHOTTIMES make_shot(int n) {
+    SHOTTIMES s;
+    int status = 0;
+    ALLOCSH(s, n, status);
+    EXPECT_EQ(status, 0);
+    s.NGEO = n;
+    s.SHOTNO = 7;
+    s.SHOTX = 2.5f;
+    s.SHOTY = 0.25f;
+    s.SHOTELEV = 101.125f;
+    s.SHOTDEPTH = 0.75f;
+    s.UPHOLE = 1.0f / 3.0f;
+    s.GEOINT = 4.0f;
+    for (int i = 0; i < n; ++i) {
+        s.OFFSETS[i] = s.GEOLOCE[i] = 10.0f + 5.0f * static_cast<float>(i);
+        s.OFFLINES[i] = s.GEOLOCN[i] = 0.5f * static_cast<float>(i);
+        s.GEOLOCZ[i] = 100.0f + 0.1f * static_cast<float>(i);
+        s.TRTIMES[i] = 3.0f + static_cast<float>(i) / 7.0f;
+        s.ILAYER[i] = i % 3;
+    }
+    return s;
+}
+
+void expect_same(const SHOTTIMES& a, const SHOTTIMES& b) {
+    EXPECT_EQ(a.NGEO, b.NGEO);
+    EXPECT_EQ(tv::pack_shothead(a), tv::pack_shothead(b));
+    EXPECT_EQ(a.OFFSETS, b.OFFSETS);
+    EXPECT_EQ(a.OFFLINES, b.OFFLINES);
+    EXPECT_EQ(a.GEOLOCE, b.GEOLOCE);
+    EXPECT_EQ(a.GEOLOCN, b.GEOLOCN);
+    EXPECT_EQ(a.GEOLOCZ, b.GEOLOCZ);
+    EXPECT_EQ(a.TRTIMES, b.TRTIMES);
+    EXPECT_EQ(a.ILAYER, b.ILAYER);
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TravelTimeEditors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t::start();
+        tv::reset_travel_time_editors();
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 800, 600, 0, "Main");
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        tv::reset_travel_time_editors();
+        WindowClose();
+    }
+    int edit(SHOTTIMES& s) {
+        int status = 9;
+        TTEDITDLG(s, status);
+        EXPECT_FALSE(t::dialog_loaded(kEditor));
+        return status;
+    }
+    int assign(SHOTTIMES& s, int layers) {
+        int status = 9;
+        TTLAYERDLG(s, layers, status);
+        EXPECT_FALSE(t::dialog_loaded(kLayers));
+        return status;
+    }
+    tv::test::DialogScript script;
+};
+
+TEST_F(TravelTimeEditors, AddAndMultiplyActFromTheRememberedCellDown) {
+    SHOTTIMES s = make_shot(24);
+    s.TRTIMES[9] = tv::kTableEnd;  // a missing time stays missing
+    const SHOTTIMES before = s;
+    script.then(kEditor, [] {
+        EXPECT_EQ(t::grid_headings(kEditor, kGrid),
+                  (std::vector<std::string>{"No.", "Inline", "Offline", "Elevation", "TTime"}));
+        EXPECT_EQ(t::grid_cell(kEditor, kGrid, 5, 10), "");
+        // A click in the grid, then in a header field: no cell is remembered.
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 5, 2));
+        EXPECT_TRUE(t::focus_field(kEditor, tv::kUpholeField));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtAddTo));
+    });
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 5, 5));
+        t::answer_dialog(118, 1, [] {
+            EXPECT_EQ(t::dialog_field(118, 1117).text, "Please enter number to add:");
+            WDialogPutReal(1062, 10.0f);
+        });
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtAddTo));
+    });
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 3, 20));
+        t::answer_dialog(118, 1, [] {
+            EXPECT_EQ(t::dialog_field(118, 1117).text, "Please enter number to multiply:");
+            EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "1.0");
+            WDialogPutReal(1062, 2.0f);
+        });
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtMultiplyBy));
+    });
+    script.then(kEditor, [] {
+        // Neither button takes the elevations.
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 4, 1));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtMultiplyBy));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(s), 0);
+    EXPECT_EQ(message_boxes_with(tv::kOutsideGridMessage), 2);
+    for (int i = 0; i < 24; ++i) {
+        if (i == 9)
+            EXPECT_TRUE(isMissingLib(s.TRTIMES[i]));
+        else
+            EXPECT_FLOAT_EQ(s.TRTIMES[i], i < 4 ? before.TRTIMES[i] : before.TRTIMES[i] + 10.0f) << i;
+        EXPECT_FLOAT_EQ(s.OFFLINES[i], i < 19 ? before.OFFLINES[i] : before.OFFLINES[i] * 2.0f) << i;
+        EXPECT_EQ(s.GEOLOCN[i], s.OFFLINES[i]);
+    }
+    EXPECT_EQ(s.GEOLOCZ, before.GEOLOCZ);
+    EXPECT_EQ(tv::travel_time_editor_run_values().add, 10.0f);
+    EXPECT_EQ(tv::travel_time_editor_run_values().multiply, 2.0f);
+}
+
+TEST_F(TravelTimeEditors, OkWritesTheColumnsButNeverTheElevations) {
+    SHOTTIMES s = make_shot(4);
+    const SHOTTIMES before = s;
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 2, 1, "12.5"));
+        EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 3, 2, "-1.5"));
+        EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 5, 3, ""));  // emptied: no time
+        EXPECT_FALSE(t::type_grid_cell(kEditor, kGrid, 4, 4, "55"));  // read-only
+        EXPECT_TRUE(t::type_text(kEditor, tv::kShotNumberField, "12"));
+        EXPECT_TRUE(t::click_button(kEditor, 1));
+    });
+    EXPECT_EQ(edit(s), 0);
+    EXPECT_EQ(s.SHOTNO, 12);
+    EXPECT_EQ(s.OFFSETS[0], 12.5f);
+    EXPECT_EQ(s.GEOLOCE[0], 12.5f);
+    EXPECT_EQ(s.OFFLINES[1], -1.5f);
+    EXPECT_EQ(s.GEOLOCN[1], -1.5f);
+    EXPECT_TRUE(isMissingLib(s.TRTIMES[2]));
+    EXPECT_EQ(s.TRTIMES[3], before.TRTIMES[3]);  // untouched cells keep every bit
+    EXPECT_EQ(s.UPHOLE, before.UPHOLE);
+    EXPECT_EQ(s.SHOTELEV, before.SHOTELEV);
+    EXPECT_EQ(s.GEOLOCZ, before.GEOLOCZ);
+    // The spacing from the new first two points.
+    EXPECT_FLOAT_EQ(s.GEOINT, std::sqrt(2.5f * 2.5f + 1.5f * 1.5f));
+}
+
+TEST_F(TravelTimeEditors, CancelAfterEditsLeavesTheShotAsItWas) {
+    SHOTTIMES s = make_shot(6);
+    const SHOTTIMES before = s;
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 5, 1, "99"));
+        EXPECT_TRUE(t::type_text(kEditor, tv::kUpholeField, "4"));
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 2, 2));
+        t::answer_dialog(118, 1, [] { WDialogPutReal(1062, 3.0f); });
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtAddTo));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+    EXPECT_EQ(edit(s), -1);
+    // The spacing of the first two points was the only change at opening.
+    SHOTTIMES expected = before;
+    expected.GEOINT = tv::first_geophone_spacing(before, before.GEOINT);
+    expect_same(s, expected);
+}
+
+TEST_F(TravelTimeEditors, SpacingOfTheFirstTwoPoints) {
+    struct Case {
+        const char* what;
+        int n;
+        bool coincident;
+        float expected;  // < 0: near 1.0e-10
+    } cases[] = {
+        {"two points 5 m and 0.5 m apart", 3, false, std::sqrt(25.0f + 0.25f)},
+        {"coincident first geophones", 3, true, -1.0f},
+        {"one point keeps the stored spacing", 1, false, 4.0f},
+        {"no point keeps the stored spacing", 0, false, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTTIMES s = make_shot(std::max(c.n, 1));
+        s.NGEO = c.n;
+        if (c.coincident) {
+            s.OFFSETS[1] = s.OFFSETS[0];
+            s.OFFLINES[1] = s.OFFLINES[0];
+        }
+        script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+        EXPECT_EQ(edit(s), 0);
+        if (c.expected < 0) {
+            EXPECT_GT(s.GEOINT, 0.0f);
+            EXPECT_NEAR(s.GEOINT, 1.0e-10f, 1.0e-11f);
+        } else {
+            EXPECT_FLOAT_EQ(s.GEOINT, c.expected);
+        }
+    }
+}
+
+TEST_F(TravelTimeEditors, EveryPointOfALargeShotHasItsRow) {
+    SHOTTIMES s = make_shot(12000);
+    script.then(kEditor, [] {
+        EXPECT_EQ(t::grid_rows(kEditor, kGrid), 12000);
+        EXPECT_EQ(t::grid_cell(kEditor, kGrid, 1, 12000), "12000");
+        EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 5, 12000, "77"));
+        EXPECT_TRUE(t::click_button(kEditor, 1));
+    });
+    EXPECT_EQ(edit(s), 0);
+    EXPECT_EQ(s.TRTIMES[11999], 77.0f);
+}
+
+TEST_F(TravelTimeEditors, GeometryFilesMatchTheShotHeaderEditor) {
+    const std::string dir = tv::test::temp_dir();
+    const std::string path = dir + "/line.GEO";
+    SHOTTIMES s = make_shot(3);
+    script.then(kEditor, [&] {
+        // The name is blank at every opening: Save asks for one.
+        t::answer_file(path);
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtSaveGeometry));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+    EXPECT_EQ(edit(s), -1);
+    ASSERT_EQ(tv::test::message_boxes_with(tv::kGeometryReadOnly), 0);
+    std::vector<tv::GeometryPoint> points;
+    ASSERT_TRUE(tv::read_geometry_file(path, 10, points));
+    ASSERT_EQ(points.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(points[i].inline_position, s.OFFSETS[i], 0.005f);
+        EXPECT_NEAR(points[i].offline, s.OFFLINES[i], 0.005f);
+        EXPECT_NEAR(points[i].elevation, s.GEOLOCZ[i], 0.005f);
+    }
+
+    // A file the shot header editor's writer made, read back here; a short
+    // one fills the rows it holds and says so.
+    ASSERT_EQ(tv::write_geometry_file(path, {{1.0f, 50.0f, 2.0f}, {3.0f, 51.0f, 4.0f}}), tv::GeometryWrite::Written);
+    SHOTTIMES other = make_shot(3);
+    const SHOTTIMES before = other;
+    script.then(kEditor, [&] {
+        t::answer_file(path);
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtOpenGeometry));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(other), 0);
+    EXPECT_EQ(message_boxes_with("Geometry file ended after     2 of     3 points"), 1);
+    EXPECT_EQ(other.OFFSETS, (std::vector<float>{1.0f, 3.0f, before.OFFSETS[2]}));
+    EXPECT_EQ(other.OFFLINES, (std::vector<float>{2.0f, 4.0f, before.OFFLINES[2]}));
+    EXPECT_EQ(other.GEOLOCZ, before.GEOLOCZ);
+}
+
+TEST_F(TravelTimeEditors, AReadOnlyGeometryTargetKeepsItsBytes) {
+    const std::string dir = tv::test::temp_dir();
+    const std::string locked = dir + "/locked.GEO";
+    { std::ofstream(locked) << "old contents\r\n"; }
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    SHOTTIMES s = make_shot(2);
+    script.then(kEditor, [&] {
+        t::answer_file(locked);
+        t::answer_message_box(MB_RESULT_OK);  // replace the file?
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtSaveGeometryAs));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
+    EXPECT_EQ(edit(s), -1);
+    EXPECT_EQ(message_boxes_with(tv::kGeometryReadOnly), 1);
+    EXPECT_EQ(file_text(locked), "old contents\r\n");
+    chmod(locked.c_str(), 0644);
+}
+
+TEST_F(TravelTimeEditors, LayerEditorKeepsTheRefractorRangeAndCancels) {
+    SHOTTIMES s = make_shot(5);
+    const SHOTTIMES before = s;
+    script.then(kLayers, [] {
+        EXPECT_EQ(t::grid_headings(kLayers, kGrid),
+                  (std::vector<std::string>{"No.", "Inline", "Elevation", "TTime", "Refractor"}));
+        EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 1, "2"));
+        EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 2, "0"));
+        EXPECT_TRUE(t::click_button(kLayers, 2));
+    });
+    EXPECT_EQ(assign(s, 2), -1);
+    EXPECT_EQ(s.ILAYER, before.ILAYER);
+
+    script.then(kLayers, [] {
+        EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 1, "2"));
+        EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 2, "0"));
+        // Beyond the spread's layers: OK is refused until the cell is mended.
+        t::type_grid_cell(kLayers, kGrid, 5, 3, "3");
+        t::answer_message_box(MB_RESULT_OK);
+        t::click_button(kLayers, 1);
+    });
+    script.then(kLayers, [] {
+        EXPECT_TRUE(t::type_grid_cell(kLayers, kGrid, 5, 3, "1"));
+        EXPECT_TRUE(t::click_button(kLayers, 1));
+    });
+    EXPECT_EQ(assign(s, 2), 0);
+    EXPECT_EQ(s.ILAYER[0], 2);
+    EXPECT_EQ(s.ILAYER[1], 0);
+    EXPECT_EQ(s.ILAYER[2], 1);
+    EXPECT_EQ(message_boxes_with("Value must be between 0 and 2"), 1);
+    EXPECT_EQ(s.ILAYER[3], before.ILAYER[3]);
+    EXPECT_EQ(s.TRTIMES, before.TRTIMES);
+}
+
+}  // namespace
