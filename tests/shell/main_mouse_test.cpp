@@ -434,5 +434,51 @@ TEST_F(MouseTest, TheShotHighlightIsErasedAndForgottenByARedraw) {
     EXPECT_EQ(tv::testing::surface_pixels(0), clean);
 }
 
+TEST_F(MouseTest, RightClicksOpenThePopUpOfWhatLiesUnderThePointer) {
+    open();
+    LAYERMODEL& m = tv::layer_model;
+    m.FAULTPOS.assign(4, 0.0f);
+    m.MAXFAULTS = 4;
+    m.NFAULTS = 1;
+    m.FAULTPOS[0] = 150.0f;
+    redisplay();
+    struct Case {
+        const char* where;
+        float x, z;
+        int popup;
+    };
+    const Case cases[] = {
+        {"vertex", 100.0f, -10.0f, kLayerPopup},
+        {"fault", 150.0f, -15.0f, kFaultPopup},
+        {"model", 50.0f, -15.0f, kModelPopup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        tv::testing::dismiss_floating_menu();
+        loop_state.chosen_body = loop_state.chosen_fault = 0;
+        const int x = model_x(c.x), y = model_y(c.z);
+        move(x, y);
+        press(3, x, y);
+        release(3, x, y, 60);
+        const auto menu = tv::testing::floating_menu();
+        ASSERT_TRUE(menu.open);
+        EXPECT_EQ(menu.menu, c.popup);
+        EXPECT_EQ(loop_state.chosen_body, c.popup == kLayerPopup ? 1 : 0);
+        EXPECT_EQ(loop_state.chosen_fault, c.popup == kFaultPopup ? 1 : 0);
+        if (c.popup == kModelPopup) {
+            EXPECT_NEAR(loop_state.model_x, c.x, 0.5f);
+            EXPECT_FLOAT_EQ(loop_state.popup_velocity, 1500.0f);
+        }
+    }
+    tv::testing::dismiss_floating_menu();
+    // Beside the graphs the status bar shows the pick file's misfit.
+    move(300, 9900);
+    const auto parts = tv::testing::status_texts(0);
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_EQ(parts[2], "RMS: " + IFmtWriteF(pick_file.RMSERR, 8, 2) + " ms");
+    EXPECT_EQ(parts[3], "AVG: " + IFmtWriteF(pick_file.AVGERR, 8, 2) + " ms");
+    EXPECT_FALSE(tv::testing::floating_menu().open);
+}
+
 }  // namespace
 }  // namespace tv::test
