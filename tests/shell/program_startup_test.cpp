@@ -125,7 +125,7 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     EXPECT_TRUE(loop_state.LKEYHELP);
     EXPECT_TRUE(loop_state.LKEYHELPSEEN);
     tv::testing::answer_message_box(MB_RESULT_OK);
-    EXPECT_TRUE(command(40010));
+    EXPECT_TRUE(command(40184));
     EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
     EXPECT_FALSE(loop_state.LKEYHELP);
     show_key_help_once();
