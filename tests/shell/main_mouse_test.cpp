@@ -8,6 +8,7 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "shell/labels.h"
+#include "shell/display_commands.h"
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
@@ -478,6 +479,34 @@ TEST_F(MouseTest, RightClicksOpenThePopUpOfWhatLiesUnderThePointer) {
     EXPECT_EQ(parts[2], "RMS: " + IFmtWriteF(pick_file.RMSERR, 8, 2) + " ms");
     EXPECT_EQ(parts[3], "AVG: " + IFmtWriteF(pick_file.AVGERR, 8, 2) + " ms");
     EXPECT_FALSE(tv::testing::floating_menu().open);
+}
+
+TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {
+    open();
+    display_flags.LZOOM = true;
+    loop_state.LASSIGN = true;
+    build_difference_axes(DIFFAXES, TTAXES, BDAXES);
+    redisplay();
+    const AXISREC before = TTAXES, diff_before = DIFFAXES;
+    const int x0 = wx(DIFFAXES.XSTART + 1.3f * DIFFAXES.XSTEP, DIFFAXES);
+    const int y0 = wy(DIFFAXES.YSTART + 0.3f * static_cast<float>(DIFFAXES.NY) * DIFFAXES.YSTEP, DIFFAXES);
+    drag(1, x0, y0, x0 + 2500, y0 - 1500);
+    EXPECT_FALSE(same_axes(DIFFAXES, diff_before));
+    EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
+    EXPECT_EQ(DIFFAXES.XSTART, TTAXES.XSTART);
+    EXPECT_EQ(DIFFAXES.XSTEP, TTAXES.XSTEP);
+    expect_one_distance_axis();
+    command(40048);
+    EXPECT_TRUE(same_axes(TTAXES, before));
+    EXPECT_TRUE(same_axes(DIFFAXES, diff_before));
+    // Unzoom in assign mode rebuilds the differences axes centred on zero.
+    command(40018);
+    const float top = TTAXES.YSTART + static_cast<float>(TTAXES.NY) * TTAXES.YSTEP;
+    EXPECT_FLOAT_EQ(DIFFAXES.YSTART, -top / 2.0f);
+    EXPECT_FLOAT_EQ(DIFFAXES.YSTEP, std::fabs(top) / static_cast<float>(TTAXES.NY));
+    EXPECT_EQ(DIFFAXES.YORIG, BDAXES.YORIG);
+    EXPECT_EQ(DIFFAXES.XSTART, TTAXES.XSTART);
+    loop_state.LASSIGN = false;
 }
 
 }  // namespace
