@@ -509,5 +509,21 @@ TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis
     loop_state.LASSIGN = false;
 }
 
+TEST_F(MouseTest, EditShotHeaderFromThePointPopUpTakesTheHighlightOff) {
+    open();
+    int x = 0, y = 0;
+    point_position(2, 10, x, y);
+    move(x, y);
+    ASSERT_EQ(loop_state.highlighted_shot, 2);
+    press(3, x, y);
+    release(3, x, y, 60);
+    ASSERT_EQ(tv::testing::floating_menu().menu, kPointPopup);
+    // The spread has no shot-record files: the command says so.
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(tv::testing::choose_floating_item(40045));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(loop_state.highlighted_shot, 0);
+}
+
 }  // namespace
 }  // namespace tv::test
