@@ -64,6 +64,8 @@ void lay_out() {
     BDAXES = TTAXES;
     SCALE_BY(BDAXES, tv::layer_model);
     SIZE_REF(TTAXES, BDAXES);
+    FINDAS(TTAXES);
+    FINDAS(BDAXES);
 }
 
 void BM_HoverPass(benchmark::State& state) {
@@ -87,7 +89,8 @@ void BM_HoverPass(benchmark::State& state) {
         msg.time = 1000 * k++;
         tv::main_window_mouse_event(MSG_MOUSE_MOVE, msg);
     }
-    benchmark::DoNotOptimize(tv::loop_state.highlighted_shot);
+    // The last pass left a shot highlighted (the hover did run).
+    state.counters["highlighted"] = static_cast<double>(tv::loop_state.highlighted_shot);
 }
 BENCHMARK(BM_HoverPass)->Unit(benchmark::kMicrosecond);
 
