@@ -525,5 +525,35 @@ TEST_F(MouseTest, EditShotHeaderFromThePointPopUpTakesTheHighlightOff) {
     EXPECT_EQ(loop_state.highlighted_shot, 0);
 }
 
+TEST_F(MouseTest, DragFiguresAreExclusiveOrAndAnExposeKeepsThemPaired) {
+    open();
+    const int x = model_x(100.0f), y = model_y(-10.0f);
+    move(x, y);
+    press(1, x, y);
+    ASSERT_TRUE(settle());
+    const std::vector<int> clean = tv::testing::surface_pixels(0);
+    tv::testing::start_journal(0);
+    move(x, y + 200, 250, 1);
+    ASSERT_EQ(mouse_state.drag, DragKind::Vertex);
+    int xor_lines = 0;
+    for (const auto& p : tv::testing::journal(0))
+        if (p.kind == "line" && p.mode == 1) ++xor_lines;
+    EXPECT_GT(xor_lines, 0);
+    EXPECT_NE(tv::testing::surface_pixels(0), clean);
+    // A redraw in the middle of the drag: the figure is drawn again, so the
+    // next move's erase leaves no trace of it.
+    redisplay();
+    move(x, y, 10, 1);
+    move(x, y + 200, 10, 1);
+    move(x, y, 10, 1);
+    const std::vector<int> with_figure = tv::testing::surface_pixels(0);
+    EXPECT_NE(with_figure, clean);
+    tv::testing::stop_journal(0);
+    release(1, x, y, 20);
+    // Released where it started: the model as it was, the window without the figure.
+    EXPECT_NEAR(tv::layer_model.ZVRT[6 - 1], -10.0f, 0.05f);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
+}
+
 }  // namespace
 }  // namespace tv::test
