@@ -148,6 +148,7 @@ bool make_layers(int layers, bool use_boreholes, bool force_fit) {
                model_estimation.following, use_boreholes, force_fit, renew_model_estimate,
                status);
     if (status != 0) return false;
+    model_vertices_free = false;
     mark_project_changed();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "shell/commands.h"
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
+#include "shell/point_commands.h"
 #include "shell/redisplay.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_commands.h"
@@ -105,6 +106,12 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
             loop_state.LSHOTHELP = shot_window.key_help_shown;
             return;
         }
+    }
+    if (id == 40045 && !from_shot_window()) {
+        // Edit Shot Header of the point pop-up: the highlight goes first.
+        unhighlight_shot();
+        point_shot_header_command(shot_records(), std::max(loop_state.popup_shot, 1));
+        return;
     }
     if (id == 40132 && child_windows.IWINMSG == 0) {
         shot_headers_command(shot_records());

@@ -28,6 +28,8 @@
 #include "shell/refraction_hardcopy.h"
 #include "shell/window_events.h"
 #include "shotwindow/shot_difference.h"
+
+#include "shell/zoom_commands.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
 
@@ -229,6 +231,7 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             return;
         case 40180:
             TRIMGRMOUT(pick_file, layer_model, status);
+            if (status == 0) unzoom_main_window();
             return;
         case 40093:
             IMPORTTOPO(layer_model, true, status);

@@ -7,6 +7,7 @@
 #include "library/plotter.h"
 #include "library/rubber_band.h"
 #include "shell/commands.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/redisplay.h"
 #include "shell/window_events.h"
@@ -135,6 +136,7 @@ void menu_preamble() {
     loop_state.LZOOMBOX = false;
     loop_state.LRUBBERLINE = false;
     loop_state.button = 0;
+    end_mouse_drags();
     if (shot_window.key_help_shown) hide_shot_key_help();
     shot_window_menu_preamble();
 }

@@ -64,6 +64,8 @@ void restore_last_zoom() {
 
 void reset_loop_state() { loop_state = LoopState{}; }
 
+bool model_vertices_free = false;
+
 namespace {
 
 std::string trimmed_right(std::string_view text) {

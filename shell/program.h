@@ -178,11 +178,19 @@ struct LoopState {
     // The body under the pointer when the model context menu was opened (0
     // none): Delete Layer and Split Layer of that menu act on it.
     int chosen_body = 0;
-    // The point pop-up's context as the right click on a travel-time point
-    // leaves it: the shot (1..NSHOTS) and its point (geophone index), and the
-    // shot whose curve is highlighted (0 none).
+    // The context of the last pop-up of the main or split window, set by the
+    // right click that opened it: the travel-time point (shot and geophone,
+    // 0 none), the velocity at the pointer (0 outside every body or section
+    // layer), the label under the pointer (0 none), the pointer position in
+    // window units and a copy of the axes of the graph that was clicked.
     int popup_shot = 0;
     int popup_point = 0;
+    float popup_velocity = 0.0f;
+    int popup_label = 0;
+    int popup_x = 0;
+    int popup_y = 0;
+    AXISREC popup_axes{};
+    // The shot drawn highlighted in the travel-time graph (0 none).
     int highlighted_shot = 0;
     // The layer-colour switch and data display in force when
     // arrival-assignment mode began.
@@ -199,6 +207,11 @@ extern LoopState loop_state;
 
 // Puts every loop flag back to its start value (the start-up does this).
 void reset_loop_state();
+
+// Model vertices move in distance as well as in depth when dragged: true for
+// a model made by survey planning, false at start and whenever the model is
+// replaced by other means.
+extern bool model_vertices_free;
 
 // ---------------------------------------------------------------- the program
 

@@ -134,6 +134,7 @@ void open_project() {
     }
     loop_state.LLOADED = true;
     renew_model_estimate = true;
+    model_vertices_free = false;
     loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
     plot_units = pick_file.UNITS;
     close_refraction_window();
@@ -253,6 +254,7 @@ void import_spread(bool create) {
     discard_interpretation();
     if (create) release_boreholes(pick_file);
     release_bodies(layer_model);
+    model_vertices_free = false;
     if (create) {
         label_list.NLABELS = 0;
         renew_model_estimate = true;

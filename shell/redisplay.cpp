@@ -8,6 +8,7 @@
 #include "library/graph_frame.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
+#include "shell/main_mouse.h"
 #include "shell/main_plots.h"
 #include "shell/plot_layout.h"
 #include "shell/program.h"
@@ -62,6 +63,13 @@ void REDISPLAY(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& tda
                bool rays) {
     const DISPLAYFLAGS& f = display_flags;
     const bool printing = InfoHardCopy(106) == 1;
+    // The new picture has none of the mouse's exclusive-or figures.
+    struct AfterRedraw {
+        bool on;
+        ~AfterRedraw() {
+            if (on) tv::mouse_after_redraw();
+        }
+    } after_redraw{!printing};
     // In arrival-assignment mode the lower pane is the differences graph.
     const bool differences = tv::loop_state.LASSIGN;
     if (!printing) {

@@ -23,6 +23,7 @@
 #include "shell/commands.h"
 #include "shell/grm_hooks.h"
 #include "shell/labels.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/main_plots.h"
 #include "shell/menu_states.h"
@@ -148,6 +149,8 @@ int start_program_with(std::string_view given) {
 
     reset_records();
     reset_loop_state();
+    reset_mouse_state();
+    model_vertices_free = false;
     pick_file.LSAVED = true;
 
     WInitialise();

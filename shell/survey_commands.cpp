@@ -185,6 +185,8 @@ void survey_command(int id) {
     const bool done = plan(id, pf, model, tt, bd);
     WindowSelect(0);
     if (!done) return;
+    // A planned model's vertices may be dragged sideways too.
+    model_vertices_free = true;
 
     pick_file = std::move(pf);
     if (id != kEditSurvey) layer_model = std::move(model);

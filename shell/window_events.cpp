@@ -6,6 +6,7 @@
 
 #include "library/display_flags.h"
 #include "shell/commands.h"
+#include "shell/main_mouse.h"
 #include "shell/point_commands.h"
 #include "shotwindow/refraction_window.h"
 
@@ -43,9 +44,10 @@ void shot_window_key(const GUIMESSAGE& msg) {
     }
 }
 
-void main_window_mouse(int type, const GUIMESSAGE& /*msg*/) {
+void main_window_mouse(int type, const GUIMESSAGE& msg) {
     // A move over another window closes the magnified pick window.
     if (type == MSG_MOUSE_MOVE) shot_window_foreign_move();
+    main_window_mouse_event(type, msg);
 }
 
 void shot_window_mouse(int type, const GUIMESSAGE& msg) {

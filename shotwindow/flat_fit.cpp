@@ -364,7 +364,7 @@ void reset_flat_fit() {
     g_results = FlatFitResults{};
 }
 
-void fit_all_shots(PICKFILE& picks, int layers) {
+bool fit_all_shots(PICKFILE& picks, int layers) {
     const int size = std::max(picks.NLAYERS + 1, 1);
     int refwin = 0;
     for (int s = 1; s <= picks.NSHOTS && s <= static_cast<int>(picks.SHOTS.size()); ++s) {
@@ -376,7 +376,7 @@ void fit_all_shots(PICKFILE& picks, int layers) {
                       shot.REVBRK, size);
         } catch (const std::bad_alloc&) {
             WINMSG(kFitAllocFailed);
-            return;
+            return false;
         }
         const int ngeo = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
         bool off_end = true;
@@ -394,6 +394,7 @@ void fit_all_shots(PICKFILE& picks, int layers) {
             FLATFIT(shot, FITGEOPHONE, FITBREAKS, refwin, 0, count, 0);
         }
     }
+    return true;
 }
 
 }  // namespace tv

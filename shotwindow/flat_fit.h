@@ -106,7 +106,9 @@ std::string_view too_few_points_message(int layers);
 // `layers` layers: a shot off either end of its points gets one fit from
 // point 1, any other shot one from point 1 and one from its last point.
 // The fit arrays of every shot are sized for the pick file's layers first.
-void fit_all_shots(PICKFILE& picks, int layers);
+// False when the fit arrays could not be had ("Allocation error while
+// fitting layers" shown; the shots before keep their new fits).
+bool fit_all_shots(PICKFILE& picks, int layers);
 
 // The drawing of the window and plot modes, installed by the program; empty
 // members draw nothing. window: open or select the window and draw; plot:

@@ -17,6 +17,9 @@ TEST(ResourceFiles, EveryFileLoads) {
 
 TEST(ResourceFiles, MainWindowResourcesExist) {
     for (int menu : {30001, 30003, 30015}) EXPECT_TRUE(tv::testing::menu_exists(menu)) << menu;
+    // The pop-ups of a right click in the main window and the drag hint.
+    for (int menu : {30010, 30016, 30017, 30019, 30024, 30029}) EXPECT_TRUE(tv::testing::menu_exists(menu)) << menu;
+    EXPECT_TRUE(tv::testing::dialog_exists(212));
     EXPECT_TRUE(tv::testing::toolbar_exists(30101));
     // Every button of the main toolbar has an image and a tooltip.
     const auto& tb = tv::kit::resources().toolbars.at(30101);

@@ -127,7 +127,9 @@ TEST_F(LoopTest, PlaceholderCommandShowsItsNoticeAndChangesNothing) {
     ASSERT_TRUE(settle());
     tv::testing::start_journal(0);
     tv::testing::answer_message_box(MB_RESULT_OK);
-    EXPECT_TRUE(command(40045));  // Shot Header from the main window
+    // Train Simple Picker belongs to the shot window: from the main window
+    // its group has nothing to run.
+    EXPECT_TRUE(command(40188));
     EXPECT_EQ(last_message_text(), std::string(kCommandNotAvailable));
     EXPECT_TRUE(tv::testing::journal(0).empty());
     EXPECT_TRUE(pick_file.LSAVED);
@@ -140,15 +142,15 @@ TEST_F(LoopTest, ShortcutLetterActsAsItsMenuCommand) {
     start_loaded();
     // What the menu command does...
     const bool lcfill = display_flags.LCFill;
+    const std::size_t m0 = tv::testing::modal_log().size();
     EXPECT_TRUE(command(40051));
-    const std::vector<ModalRequest> by_menu = tv::testing::modal_log();
+    const std::size_t by_menu = tv::testing::modal_log().size() - m0;
     const bool after_menu = display_flags.LCFill;
     EXPECT_NE(after_menu, lcfill);
     // ...the lower-case letter in the main window does the same.
     display_flags.LCFill = lcfill;
     EXPECT_TRUE(serve(MSG_KEY_DOWN, 0, 'v'));
-    const std::vector<ModalRequest>& log = tv::testing::modal_log();
-    ASSERT_EQ(log.size(), 2 * by_menu.size());
+    EXPECT_EQ(tv::testing::modal_log().size() - m0, 2 * by_menu);
     EXPECT_EQ(display_flags.LCFill, after_menu);
 }
 

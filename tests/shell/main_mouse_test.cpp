@@ -1,0 +1,559 @@
+// The mouse in the main window driven through the message loop with explicit
+// message times: clicks against drags, the context menus, the vertex and
+// layer drags with their crossing check, fault and label moves, the zoom box
+// and the exclusive-or figures.
+
+#include <cmath>
+
+#include "library/axis.h"
+#include "library/display_flags.h"
+#include "shell/labels.h"
+#include "shell/display_commands.h"
+#include "shell/main_mouse.h"
+#include "shell/redisplay.h"
+#include "shell/zoom_commands.h"
+#include "tests/shell/calculate_fixture.h"
+
+namespace tv::test {
+namespace {
+
+using tv::testing::ModalRequest;
+
+// Two flat boundaries 10 and 20 m deep under level ground.
+Earth two_boundaries() { return {"F", 500.0f, {1500.0f, 3000.0f}, {flat_depths(10.0f), flat_depths(20.0f)}}; }
+
+int wx(float x, const AXISREC& a) { return static_cast<int>(std::lround(1000.0f * (PLOFX(x, a) + a.XORIG))); }
+int wy(float y, const AXISREC& a) { return 10000 - static_cast<int>(std::lround(1250.0f * (PLOFY(y, a) + a.YORIG))); }
+
+class MouseTest : public CalculateTest {
+protected:
+    int clock = 100000;
+
+    void SetUp() override {
+        CalculateTest::SetUp();
+        reset_mouse_state();
+    }
+    void TearDown() override {
+        tv::testing::dismiss_floating_menu();
+        CalculateTest::TearDown();
+    }
+
+    void open(const Earth& earth = two_boundaries()) {
+        open_project(write_spread(earth, "line", true));
+        display_flags.IDataDisplay = 3;
+        display_flags.IModelDisplay = 3;
+        display_flags.LSplitWindow = false;
+        command(40018);  // Unzoom: the graphs laid out for these displays
+        ASSERT_TRUE(settle());
+        pick_file.LSAVED = true;
+    }
+
+    // One mouse message at `after` ms past the last one.
+    void mouse(int type, int button, int x, int y, int after = 10, int win = 0) {
+        ASSERT_TRUE(settle());
+        clock += after;
+        tv::testing::post_message(type, win, button, x, y, clock);
+        ASSERT_TRUE(serve_message());
+    }
+    void move(int x, int y, int after = 10, int button = 0, int win = 0) {
+        mouse(MSG_MOUSE_MOVE, button, x, y, after, win);
+    }
+    void press(int button, int x, int y, int after = 10, int win = 0) {
+        mouse(MSG_MOUSE_DOWN, button, x, y, after, win);
+    }
+    void release(int button, int x, int y, int after = 10, int win = 0) {
+        mouse(MSG_MOUSE_UP, button, x, y, after, win);
+    }
+    // Hover, press, a held move after `hold` ms, release.
+    void drag(int button, int x0, int y0, int x1, int y1, int hold = 250) {
+        move(x0, y0);
+        press(button, x0, y0);
+        move(x1, y1, hold, button);
+        release(button, x1, y1, 50);
+    }
+    // The window point of a travel-time point.
+    static void point_position(int shot, int geophone, int& x, int& y) {
+        const SHOTTIMES& s = pick_file.SHOTS[static_cast<std::size_t>(shot - 1)];
+        x = wx(s.OFFSETS[static_cast<std::size_t>(geophone - 1)], TTAXES);
+        y = wy(s.TRTIMES[static_cast<std::size_t>(geophone - 1)], TTAXES);
+    }
+    static int model_x(float x) { return wx(x, BDAXES); }
+    static int model_y(float z) { return wy(z, BDAXES); }
+};
+
+// ---------------------------------------------------------------- clicks and drags by time
+
+TEST_F(MouseTest, PressAndReleaseTimesTellClicksFromNothingAndPopups) {
+    open();
+    struct Case {
+        int button;
+        int hold;
+        bool split_window;
+        bool message;  // the point's description (a click)
+        int popup;     // the pop-up opened (0 none)
+    };
+    const Case cases[] = {
+        {1, 199, false, true, 0},    {1, 200, false, false, 0}, {1, 201, false, false, 0},
+        {1, 250, false, false, 0},   {3, 199, false, false, 30010}, {3, 250, false, false, 30010},
+        {3, 199, true, false, 0},
+    };
+    int x = 0, y = 0;
+    point_position(2, 10, x, y);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "button " << c.button << " hold " << c.hold << " split "
+                                          << c.split_window);
+        tv::testing::dismiss_floating_menu();
+        int win = 0;
+        if (c.split_window) {
+            display_flags.LSplitWindow = true;
+            redisplay();
+            ASSERT_TRUE(settle());
+            win = child_windows.IWINSPLIT;
+            ASSERT_GT(win, 0);
+        }
+        const std::size_t before = mark();
+        if (c.message) tv::testing::answer_message_box(1);
+        move(x, y, 10, 0, win);
+        press(c.button, x, y, 10, win);
+        release(c.button, x, y, c.hold, win);
+        bool message = false;
+        for (const auto& r : requests_since(before))
+            if (r.kind == ModalRequest::Kind::MessageBox) message = true;
+        EXPECT_EQ(message, c.message);
+        const auto menu = tv::testing::floating_menu();
+        EXPECT_EQ(menu.open ? menu.menu : 0, c.popup);
+        if (c.popup == 30010) {
+            EXPECT_EQ(loop_state.popup_shot, 2);
+            EXPECT_EQ(loop_state.popup_point, 10);
+        }
+        if (c.split_window) {
+            display_flags.LSplitWindow = false;
+            CLOSEWINDOWSPLIT();
+            redisplay();
+        }
+    }
+}
+
+TEST_F(MouseTest, AHeldMoveStartsAVertexDragOnlyAfterTwoHundredMilliseconds) {
+    open();
+    const int x = model_x(100.0f), y = model_y(-10.0f);
+    for (int hold : {200, 201}) {
+        SCOPED_TRACE(hold);
+        move(x, y);
+        press(1, x, y);
+        move(x, y + 300, hold, 1);
+        EXPECT_EQ(mouse_state.drag == DragKind::Vertex, hold > 200);
+        release(1, x, y + 300, 20);
+        EXPECT_EQ(mouse_state.drag, DragKind::None);
+    }
+}
+
+// ---------------------------------------------------------------- vertex and layer drags
+
+TEST_F(MouseTest, VertexDragHalvesTheMoveUntilNoBoundaryIsCrossed) {
+    open();
+    const int v = 6;  // body 1, x = 100
+    ASSERT_FLOAT_EQ(tv::layer_model.XVRT[v - 1], 100.0f);
+    ASSERT_FLOAT_EQ(tv::layer_model.ZVRT[v - 1], -10.0f);
+    const LAYERMODEL before = tv::layer_model;
+    drag(1, model_x(100.0f), model_y(-10.0f), model_x(100.0f), model_y(-40.0f));
+    // -40 and -25 cross the boundary at -20; -17.5 does not.
+    EXPECT_NEAR(tv::layer_model.ZVRT[v - 1], -17.5f, 0.05f);
+    for (int j = 1; j <= tv::layer_model.IV2[static_cast<std::size_t>(tv::layer_model.NBOD - 1)]; ++j) {
+        if (j == v) continue;
+        EXPECT_EQ(tv::layer_model.ZVRT[j - 1], before.ZVRT[j - 1]) << j;
+        EXPECT_EQ(tv::layer_model.XVRT[j - 1], before.XVRT[j - 1]) << j;
+    }
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(MouseTest, DragHintShowsOnceAndFirstVertexAnchorsOnLastAndSecond) {
+    open();
+    const int x = model_x(0.0f), y = model_y(-10.0f);
+    move(x, y);
+    EXPECT_TRUE(tv::testing::dialog_visible(kDragHintDialog));
+    press(1, x, y);
+    EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
+    // Vertex 1 of a layer body: the previous neighbour is the body's last
+    // vertex (-1.0e10, shown at -1.0e7), the next its second.
+    EXPECT_TRUE(mouse_state.vertex_armed);
+    EXPECT_EQ(mouse_state.prev_x, model_x(-1.0e7f));
+    EXPECT_EQ(mouse_state.prev_y, model_y(-10.0f));
+    EXPECT_EQ(mouse_state.next_x, model_x(20.0f));
+    release(1, x, y, 300);
+    move(model_x(100.0f), model_y(-10.0f));
+    EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
+    EXPECT_FALSE(loop_state.LDRAGHINT);
+}
+
+TEST_F(MouseTest, LayerDragMovesTheBoundaryButNotItsClosingVertices) {
+    open();
+    const LAYERMODEL before = tv::layer_model;
+    drag(3, model_x(60.0f), model_y(-10.0f), model_x(60.0f), model_y(-14.0f));
+    for (int j = 1; j <= 15; ++j) {
+        SCOPED_TRACE(j);
+        const float dz = tv::layer_model.ZVRT[j - 1] - before.ZVRT[j - 1];
+        if (j <= 11)
+            EXPECT_NEAR(dz, -4.0f, 0.05f);
+        else
+            EXPECT_EQ(dz, 0.0f);
+        EXPECT_EQ(tv::layer_model.XVRT[j - 1], before.XVRT[j - 1]);
+    }
+    EXPECT_FALSE(tv::testing::floating_menu().open);  // the right release of a drag opens nothing
+}
+
+TEST_F(MouseTest, AModelThatAlreadyCrossesKeepsEveryVertex) {
+    open();
+    tv::layer_model.ZVRT[21 - 1] = -5.0f;  // boundary 2 rises through boundary 1 at x = 100
+    redisplay();
+    const LAYERMODEL before = tv::layer_model;
+    drag(1, model_x(100.0f), model_y(-10.0f), model_x(100.0f), model_y(-12.0f));
+    EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
+    EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
+    EXPECT_EQ(mouse_state.drag, DragKind::None);
+}
+
+TEST_F(MouseTest, FreeVerticesMoveSidewaysWithoutPassingTheirNeighbours) {
+    struct Case {
+        bool free;
+        float to_x;
+        float expect_x;
+    };
+    for (const Case c : {Case{false, 130.0f, 100.0f}, Case{true, 110.0f, 110.0f}, Case{true, 130.0f, 115.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.free << " " << c.to_x);
+        open();
+        model_vertices_free = c.free;
+        drag(1, model_x(100.0f), model_y(-10.0f), model_x(c.to_x), model_y(-10.0f));
+        EXPECT_NEAR(tv::layer_model.XVRT[6 - 1], c.expect_x, 0.1f);
+        EXPECT_NEAR(tv::layer_model.ZVRT[6 - 1], -10.0f, 0.1f);
+        WindowClose();
+        loop_state.finished = false;
+        tv::testing::start();
+    }
+}
+
+TEST_F(MouseTest, AutomaticCalculationRecomputesTheSyntheticTimes) {
+    open();
+    display_flags.LAUTOCALC = true;
+    const std::vector<float> before = pick_file.SHOTS[2].SYNTIMES;
+    drag(1, model_x(100.0f), model_y(-10.0f), model_x(100.0f), model_y(-14.0f));
+    EXPECT_NE(pick_file.SHOTS[2].SYNTIMES, before);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+TEST_F(MouseTest, MoveVerticesCheckedGivesUpAfterOneHundredHalvings) {
+    LAYERMODEL m = two_boundaries().model();
+    m.ZVRT[21 - 1] = -5.0f;
+    const LAYERMODEL before = m;
+    EXPECT_FALSE(move_vertices_checked(m, {6}, 0.0f, -1.0f));
+    EXPECT_EQ(m.ZVRT, before.ZVRT);
+    LAYERMODEL flat = two_boundaries().model();
+    EXPECT_TRUE(move_vertices_checked(flat, {6}, 0.0f, -30.0f));
+    EXPECT_FLOAT_EQ(flat.ZVRT[6 - 1], -17.5f);
+}
+
+// ---------------------------------------------------------------- zoom box and views
+
+bool same_axes(const AXISREC& a, const AXISREC& b) { return pack_axisrec(a) == pack_axisrec(b); }
+
+void expect_one_distance_axis(bool with_velocity_axes = true) {
+    for (const AXISREC* a : {&TVAXES, &BDAXES, &TDAXES[0], &TDAXES[1], &DAXES, &EAXES}) {
+        if (a == &TVAXES && !with_velocity_axes) continue;
+        EXPECT_EQ(a->XSTART, TTAXES.XSTART);
+        EXPECT_EQ(a->XSTEP, TTAXES.XSTEP);
+        EXPECT_EQ(a->NX, TTAXES.NX);
+    }
+}
+
+TEST_F(MouseTest, ZoomBoxesSetOneDistanceAxisAndLastZoomReturns) {
+    open();
+    display_flags.LZOOM = true;
+    struct Case {
+        const char* graph;
+        bool model;
+        int size;
+        bool zooms;
+    };
+    for (const Case c : {Case{"model", true, 15, false}, Case{"model", true, 2000, true},
+                         Case{"travel times", false, 2000, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.graph << " " << c.size);
+        const AXISREC& g = c.model ? BDAXES : TTAXES;
+        const int x0 = wx(g.XSTART + 1.3f * g.XSTEP, g);  // clear of the vertices
+        const int y0 = wy(g.YSTART + 0.5f * static_cast<float>(g.NY) * g.YSTEP, g);
+        save_last_zoom();
+        const LastZoomCopies marker = last_zoom;
+        const AXISREC before = TTAXES;
+        const std::vector<int> pixels = tv::testing::surface_pixels(0);
+        drag(1, x0, y0, x0 + c.size, y0 + c.size);
+        EXPECT_FALSE(loop_state.LZOOMBOX);
+        if (!c.zooms) {
+            EXPECT_TRUE(same_axes(TTAXES, before));
+            EXPECT_TRUE(same_axes(last_zoom.ttaxes, marker.ttaxes));
+            EXPECT_EQ(tv::testing::surface_pixels(0), pixels);  // the box is gone
+            continue;
+        }
+        EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
+        expect_one_distance_axis();
+        command(40048);
+        EXPECT_TRUE(same_axes(TTAXES, before));
+    }
+}
+
+TEST_F(MouseTest, UnzoomLastZoomAndPansReturnExactly) {
+    open();
+    display_flags.LZOOM = true;
+    drag(1, wx(45.0f, BDAXES), model_y(-5.0f), wx(125.0f, BDAXES), model_y(-25.0f));
+    ASSERT_EQ(BDAXES.XSTART, 40.0f);
+    const AXISREC zoomed_tt = TTAXES, zoomed_tv = TVAXES, zoomed_bd = BDAXES;
+    command(40018);
+    EXPECT_FALSE(same_axes(TTAXES, zoomed_tt));
+    expect_one_distance_axis(false);
+    for (int twice = 0; twice < 2; ++twice) {
+        command(40048);
+        EXPECT_TRUE(same_axes(TTAXES, zoomed_tt));
+        EXPECT_TRUE(same_axes(TVAXES, zoomed_tv));
+        EXPECT_TRUE(same_axes(BDAXES, zoomed_bd));
+    }
+    const float start = TTAXES.XSTART;
+    command(40019);
+    EXPECT_FLOAT_EQ(TTAXES.XSTART, start + static_cast<float>(TTAXES.NX) * TTAXES.XSTEP);
+    EXPECT_EQ(BDAXES.XSTART, TTAXES.XSTART);
+    command(40015);
+    EXPECT_FLOAT_EQ(TTAXES.XSTART, start);
+    EXPECT_EQ(BDAXES.XSTART, start);
+}
+
+TEST_F(MouseTest, DataDisplaySwitches) {
+    open();
+    display_flags.IModelDisplay = 1;
+    command(40083);
+    EXPECT_EQ(display_flags.IDataDisplay, 1);
+    EXPECT_EQ(display_flags.IModelDisplay, 3);
+    command(40085);
+    EXPECT_EQ(display_flags.IDataDisplay, 3);
+    command(40009);
+    EXPECT_EQ(display_flags.IDataDisplay, 4);
+    const bool zoom = display_flags.LZOOM;
+    command(40017);
+    EXPECT_NE(display_flags.LZOOM, zoom);
+}
+
+TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
+    open();
+    // The dialog's Cancel keeps the layer count, and the fits still run.
+    pick_file.NLAYERS = 5;
+    tv::testing::answer_dialog(222, 2);
+    tv::testing::answer_message_box(1);
+    command(40179);
+    EXPECT_EQ(last_message_text(), std::string(kFitLayerCountRefused));
+    EXPECT_EQ(display_flags.IDataDisplay, 3);
+
+    pick_file.NLAYERS = 2;
+    tv::testing::answer_dialog(222, 2);
+    for (int i = 0; i < 10; ++i) tv::testing::answer_message_box(1);  // the fits' own notes
+    command(40179);
+    ASSERT_EQ(display_flags.IDataDisplay, 5);
+    EXPECT_FALSE(pick_file.LSAVED);
+    const PICKFILE fitted = pick_file;
+    SHOTTIMES& shot = pick_file.SHOTS[2];  // the middle shot, fitted both ways
+    ASSERT_GE(shot.REVTEND.size(), 3u);
+    const float x = shot.REVXEND[1], t = shot.REVTEND[1];
+    ASSERT_LT(t, 1.0e19f);
+    move(wx(x, TTAXES), wy(t, TTAXES));
+    ASSERT_EQ(mouse_state.fit_shot, 3);
+    press(1, wx(x, TTAXES), wy(t, TTAXES));
+    EXPECT_EQ(mouse_state.drag, DragKind::FitEnd);
+    const int layer = mouse_state.drag_fit_layer, segment = mouse_state.drag_fit_segment, end = mouse_state.drag_fit_end;
+    move(wx(x, TTAXES), wy(t + 5.0f, TTAXES), 250, 1);
+    release(1, wx(x, TTAXES), wy(t + 5.0f, TTAXES), 50);
+    EXPECT_EQ(mouse_state.drag, DragKind::None);
+    // Exactly the grabbed entry of one of the four intercept arrays moved.
+    const SHOTTIMES& old = fitted.SHOTS[2];
+    struct Array {
+        const std::vector<float>& now;
+        const std::vector<float>& before;
+        bool grabbed;
+    };
+    const Array arrays[] = {{shot.FWDTBEG, old.FWDTBEG, segment == -1 && end == 1},
+                            {shot.FWDTEND, old.FWDTEND, segment == -1 && end == 2},
+                            {shot.REVTBEG, old.REVTBEG, segment == 0 && end == 1},
+                            {shot.REVTEND, old.REVTEND, segment == 0 && end == 2}};
+    int changed = 0;
+    for (const Array& a : arrays) {
+        for (std::size_t k = 0; k < a.now.size(); ++k) {
+            if (a.now[k] == a.before[k]) continue;
+            ++changed;
+            EXPECT_TRUE(a.grabbed);
+            EXPECT_EQ(static_cast<int>(k) + 1, layer);
+            EXPECT_NEAR(a.now[k], t + 5.0f, 0.2f);
+        }
+    }
+    EXPECT_EQ(changed, 1);
+}
+
+// ---------------------------------------------------------------- faults
+
+TEST_F(MouseTest, AFaultDraggedPastAnotherComesOutSorted) {
+    open();
+    LAYERMODEL& m = tv::layer_model;
+    m.FAULTPOS.assign(4, 0.0f);
+    m.MAXFAULTS = 4;
+    m.NFAULTS = 2;
+    m.FAULTPOS[0] = 50.0f;
+    m.FAULTPOS[1] = 150.0f;
+    redisplay();
+    const int y = model_y(-15.0f);
+    move(model_x(50.0f), y);
+    ASSERT_EQ(mouse_state.fault, 1);
+    press(1, model_x(50.0f), y);
+    EXPECT_EQ(mouse_state.drag, DragKind::Fault);
+    move(model_x(170.0f), y, 250, 1);
+    release(1, model_x(170.0f), y, 50);
+    EXPECT_NEAR(m.FAULTPOS[0], 150.0f, 0.01f);
+    EXPECT_NEAR(m.FAULTPOS[1], 170.0f, 0.5f);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+// ---------------------------------------------------------------- exclusive-or figures
+
+TEST_F(MouseTest, TheShotHighlightIsErasedAndForgottenByARedraw) {
+    open();
+    const std::vector<int> clean = tv::testing::surface_pixels(0);
+    int x = 0, y = 0;
+    point_position(3, 20, x, y);
+    move(x, y);
+    EXPECT_EQ(loop_state.highlighted_shot, 3);
+    EXPECT_NE(tv::testing::surface_pixels(0), clean);
+    move(200, 200);
+    EXPECT_EQ(loop_state.highlighted_shot, 0);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
+    // An expose while the shot is highlighted: nothing is left once the
+    // pointer has left.
+    move(x, y);
+    redisplay();
+    move(200, 200);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
+}
+
+TEST_F(MouseTest, RightClicksOpenThePopUpOfWhatLiesUnderThePointer) {
+    open();
+    LAYERMODEL& m = tv::layer_model;
+    m.FAULTPOS.assign(4, 0.0f);
+    m.MAXFAULTS = 4;
+    m.NFAULTS = 1;
+    m.FAULTPOS[0] = 150.0f;
+    redisplay();
+    struct Case {
+        const char* where;
+        float x, z;
+        int popup;
+    };
+    const Case cases[] = {
+        {"vertex", 100.0f, -10.0f, kLayerPopup},
+        {"fault", 150.0f, -15.0f, kFaultPopup},
+        {"model", 50.0f, -15.0f, kModelPopup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        tv::testing::dismiss_floating_menu();
+        loop_state.chosen_body = loop_state.chosen_fault = 0;
+        const int x = model_x(c.x), y = model_y(c.z);
+        move(x, y);
+        press(3, x, y);
+        release(3, x, y, 60);
+        const auto menu = tv::testing::floating_menu();
+        ASSERT_TRUE(menu.open);
+        EXPECT_EQ(menu.menu, c.popup);
+        EXPECT_EQ(loop_state.chosen_body, c.popup == kLayerPopup ? 1 : 0);
+        EXPECT_EQ(loop_state.chosen_fault, c.popup == kFaultPopup ? 1 : 0);
+        if (c.popup == kModelPopup) {
+            EXPECT_NEAR(loop_state.model_x, c.x, 0.5f);
+            EXPECT_FLOAT_EQ(loop_state.popup_velocity, 1500.0f);
+        }
+    }
+    tv::testing::dismiss_floating_menu();
+    // Beside the graphs the status bar shows the pick file's misfit.
+    move(300, 9900);
+    const auto parts = tv::testing::status_texts(0);
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_EQ(parts[2], "RMS: " + IFmtWriteF(pick_file.RMSERR, 8, 2) + " ms");
+    EXPECT_EQ(parts[3], "AVG: " + IFmtWriteF(pick_file.AVGERR, 8, 2) + " ms");
+    EXPECT_FALSE(tv::testing::floating_menu().open);
+}
+
+TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {
+    open();
+    display_flags.LZOOM = true;
+    loop_state.LASSIGN = true;
+    build_difference_axes(DIFFAXES, TTAXES, BDAXES);
+    redisplay();
+    const AXISREC before = TTAXES, diff_before = DIFFAXES;
+    const int x0 = wx(DIFFAXES.XSTART + 1.3f * DIFFAXES.XSTEP, DIFFAXES);
+    const int y0 = wy(DIFFAXES.YSTART + 0.3f * static_cast<float>(DIFFAXES.NY) * DIFFAXES.YSTEP, DIFFAXES);
+    drag(1, x0, y0, x0 + 2500, y0 - 1500);
+    EXPECT_FALSE(same_axes(DIFFAXES, diff_before));
+    EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
+    EXPECT_EQ(DIFFAXES.XSTART, TTAXES.XSTART);
+    EXPECT_EQ(DIFFAXES.XSTEP, TTAXES.XSTEP);
+    expect_one_distance_axis();
+    command(40048);
+    EXPECT_TRUE(same_axes(TTAXES, before));
+    EXPECT_TRUE(same_axes(DIFFAXES, diff_before));
+    // Unzoom in assign mode rebuilds the differences axes centred on zero.
+    command(40018);
+    const float top = TTAXES.YSTART + static_cast<float>(TTAXES.NY) * TTAXES.YSTEP;
+    EXPECT_FLOAT_EQ(DIFFAXES.YSTART, -top / 2.0f);
+    EXPECT_FLOAT_EQ(DIFFAXES.YSTEP, std::fabs(top) / static_cast<float>(TTAXES.NY));
+    EXPECT_EQ(DIFFAXES.YORIG, BDAXES.YORIG);
+    EXPECT_EQ(DIFFAXES.XSTART, TTAXES.XSTART);
+    loop_state.LASSIGN = false;
+}
+
+TEST_F(MouseTest, EditShotHeaderFromThePointPopUpTakesTheHighlightOff) {
+    open();
+    int x = 0, y = 0;
+    point_position(2, 10, x, y);
+    move(x, y);
+    ASSERT_EQ(loop_state.highlighted_shot, 2);
+    press(3, x, y);
+    release(3, x, y, 60);
+    ASSERT_EQ(tv::testing::floating_menu().menu, kPointPopup);
+    // The spread has no shot-record files: the command says so.
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(tv::testing::choose_floating_item(40045));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(loop_state.highlighted_shot, 0);
+}
+
+TEST_F(MouseTest, DragFiguresAreExclusiveOrAndAnExposeKeepsThemPaired) {
+    open();
+    const int x = model_x(100.0f), y = model_y(-10.0f);
+    move(x, y);
+    press(1, x, y);
+    ASSERT_TRUE(settle());
+    const std::vector<int> clean = tv::testing::surface_pixels(0);
+    tv::testing::start_journal(0);
+    move(x, y + 200, 250, 1);
+    ASSERT_EQ(mouse_state.drag, DragKind::Vertex);
+    int xor_lines = 0;
+    for (const auto& p : tv::testing::journal(0))
+        if (p.kind == "line" && p.mode == 1) ++xor_lines;
+    EXPECT_GT(xor_lines, 0);
+    EXPECT_NE(tv::testing::surface_pixels(0), clean);
+    // A redraw in the middle of the drag: the figure is drawn again, so the
+    // next move's erase leaves no trace of it.
+    redisplay();
+    move(x, y, 10, 1);
+    move(x, y + 200, 10, 1);
+    move(x, y, 10, 1);
+    const std::vector<int> with_figure = tv::testing::surface_pixels(0);
+    EXPECT_NE(with_figure, clean);
+    tv::testing::stop_journal(0);
+    release(1, x, y, 20);
+    // Released where it started: the model as it was, the window without the figure.
+    EXPECT_NEAR(tv::layer_model.ZVRT[6 - 1], -10.0f, 0.05f);
+    EXPECT_EQ(tv::testing::surface_pixels(0), clean);
+}
+
+}  // namespace
+}  // namespace tv::test
