@@ -1,5 +1,7 @@
 #include "grm/grm_redraw.h"
 
+#include "grm/grm_state.h"
+
 #include "grm/grm_services.h"
 #include "grm/results.h"
 #include "grm/section.h"
@@ -70,7 +72,11 @@ void REFRESHGRM(int panel, const PICKFILE& pf, const TDRESULTS& results, const D
     lower.YLEN = length_per_division(height, lower.NY, lower.YLEN);
     if (!draw_lower) return;
     switch (panel) {
-        case 1: PLOTTIMEDEPTH(lower, results, model, status); break;
+        case 1:
+            PLOTTIMEDEPTH(lower, results, model, status);
+            // The fresh picture holds no highlighted segment.
+            tv::grm_state().ISEGLIT = 0;
+            break;
         case 2: PLOTDEPTH(lower, results, model, status); break;
         case 3: PLOTELEVATION(lower, results, status, model); break;
         case 4: PLOTTIMEDEPTHC(lower, section, model, status); break;

@@ -118,6 +118,10 @@ struct GrmServices {
     std::function<void(SHOTREC& record, TRPARMS& parms, AXISREC& axes, int trace, int sample, float u, float t)>
         WINDOWPICK;
     std::function<void()> forget_pick_frame;
+    // The shot-record window's readout of the pointer (x, y): the picking
+    // cursor takes the trace and sample under it; distance is the pointer's
+    // distance to that trace (0 by trace number, 1.0e30 off the traces).
+    std::function<void(int x, int y, SHOTREC& record, AXISREC& axes, TRPARMS& parms, float& distance)> TRACEODOM;
     // The main window's Save Traces for one shot: the record over the
     // shot's trace file `file`, by the shot's file type.
     std::function<void(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,

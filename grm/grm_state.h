@@ -142,6 +142,40 @@ struct GrmState {
     int IFAULTPICK = 0;        // fault the Delete Fault pop-up was opened on; 0 none
     float XFAULTPICK = 0.0f;   // distance the New Fault pop-up was opened at
     AXISREC CURAXES;           // axes of the panel under the pointer
+
+    // ---- the mouse: presses, hover values and drags (the fault being
+    // dragged is IFAULTPICK, its panel CURAXES)
+    int KXDOWN = 0, KYDOWN = 0;   // window position of the last press
+    int TDOWN = 0;                // message time of the last press, ms
+    int IWINDOWN = 0;             // window of the last press
+    int IUPBUTTON = 0;            // button of the last release
+    float XMID = 0.0f, YMID = 0.0f;  // middle of press and release, plot units
+    float YDRAGSTART = 0.0f;      // time-depth under the press (first time-depth axes)
+    float YDRAGLAST = 0.0f;       // time-depth of the last segment-shift step
+    float XTOL = 0.025f;          // the fault-line tolerance of the current move
+    int hover_window = -2;        // the window whose move test set the hover values
+    int hover_display = 0;        // the display mode of that test
+    int IPOINTHIT = 0;            // point of IPAIRHIT under the cursor; 0 a velocity piece
+    int IVELHIT = 0;              // velocity piece of IPAIRHIT under the cursor
+    int ILAYERHIT = 0;            // column of IFLATHIT; layer of a composite point (mode 5)
+    int IDDPOS = 0;               // position of the composite point under the cursor (mode 5)
+    int IFAULTHIT = 0;            // fault line under the cursor
+    int IVELEND = 0;              // end of the pair window's "Vel: " line under the cursor
+    int IPAIRSHOTHIT = 0;         // pair window: shot (or analysis curve) under the cursor
+    int IGEOHIT = 0;              // pair and portion windows: its point
+    bool LPAIRPTHIT = false;      // a travel-time point of the pair is under the cursor
+    bool LANALPTHIT = false;      // a point of the pair's analysis graphs is under the cursor
+    int ISHOTHIT = 0;             // portion window: shot under the cursor
+    int IXYCURVEHIT = 0, IXYPOINTHIT = 0;  // X-Y window: curve and point under the cursor
+    float trace_distance = 1.0e30f;  // shot-record window: the pointer's distance to its trace
+    bool LDEPTHGRAB = false;      // a composite point is grabbed
+    bool LDEPTHDRAG = false;      // its rubber line is on the screen
+    int IDDGRAB = 0, ILAYERGRAB = 0;  // the grabbed composite point
+    int KXPREV = 0, KYPREV = 0, KXNEXT = 0, KYNEXT = 0;  // stationary ends of its rubber line
+    int IYFAULTBOT = 0, IYFAULTTOP = 0;  // window y of the fault rubber line's ends
+    int KXBOX = 0, KYBOX = 0;     // moving corner of the zoom box
+    bool dd_last_hit = false;     // the last composite-point test hit
+    bool td_last_hit = false;     // the last segment test hit
     int MOUSEX = 0;            // the pointer of the last key or move, window units
     int MOUSEY = 0;
 };

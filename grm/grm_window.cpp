@@ -5,6 +5,7 @@
 
 #include "formats/spread_transfer.h"
 #include "grm/child_windows.h"
+#include "grm/grm_mouse.h"
 #include "grm/grm_commands.h"
 #include "grm/grm_keys.h"
 #include "grm/grm_redraw.h"
@@ -281,7 +282,9 @@ const std::vector<Command>& commands() {
         {40116, not_yet}, {40023, not_yet}, {40011, not_yet}, {40050, not_yet}, {40036, not_yet},
         {40090, not_yet},
         {kCmdRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
-        {40017, not_yet}, {40018, not_yet}, {40048, not_yet}, {40172, view}, {40092, not_yet},
+        {40017, [](Context&, int) { tv::grm_zoom_toggle(); }},
+        {40018, [](Context& c, int) { tv::grm_unzoom(child_windows.IWINMSG, c.r); }},
+        {40048, [](Context& c, int) { tv::grm_last_zoom(child_windows.IWINMSG, c.r); }}, {40172, view}, {40092, not_yet},
         {kCmdClose, [](Context& c, int) { ok_command(c); }},
         {kCmdCancel, [](Context& c, int) { cancel_command(c); }},
         {40101, not_yet}, {40104, not_yet}, {40069, view}, {40051, view}, {40047, view},
@@ -309,6 +312,7 @@ const std::vector<Command>& commands() {
 
 void menu_command(Context& c, int id) {
     hide_key_help();
+    tv::grm_end_depth_grab();
     if (tv::grm_serve_command(id, c.r)) {
         clear_mouse_words(c.s);
         return;
@@ -364,6 +368,7 @@ void key_message(Context& c, int& type, WinMessage& msg) {
     hide_key_help();
     c.s.LFAULTDRAG = false;
     c.s.LVELDRAG = false;
+    tv::grm_end_depth_grab();
     const int command = tv::grm_key_command(key, c.s.GRMDISPLAY);
     if (command != 0) {
         type = MSG_MENU;
@@ -397,6 +402,13 @@ const std::vector<int>& grm_command_table() {
         return v;
     }();
     return ids;
+}
+
+void grm_close_record_and_portion(GrmRecords& r) {
+    const GrmLoopHandlers none;
+    Context c{r, none, grm_state()};
+    close_shot_record_keeping_picks(c.s);
+    close_portion(c, true);
 }
 
 void grm_help_contents() {
@@ -484,7 +496,9 @@ bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers
         case MSG_PUSH_BUTTON:
             if (msg.win == kXyDialog) xy_button(c, msg.value1);
             break;
-        case MSG_MOUSE_UP: hide_key_help(); break;
+        case MSG_MOUSE_DOWN: grm_mouse_down(msg, r); break;
+        case MSG_MOUSE_MOVE: grm_mouse_move(msg, r); break;
+        case MSG_MOUSE_UP: grm_mouse_up(msg, r); break;
         case MSG_RESIZE:
         case MSG_EXPOSE: {
             const bool own_status = type == MSG_EXPOSE &&

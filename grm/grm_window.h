@@ -89,6 +89,10 @@ void grm_redraw_window(int window, GrmRecords& records);
 // window. Nothing is stored while no pair is shown.
 void grm_store_xy(GrmRecords& records);
 
+// Closes the shot-record window (its picks into the portion shot) and the
+// portion window (its edited shots into the spread).
+void grm_close_record_and_portion(GrmRecords& records);
+
 // Opens the help file: the program's path with ".html"; a missing file is
 // reported.
 void grm_help_contents();

@@ -90,6 +90,11 @@ void install_grm_services() {
         WINDOWPICK(record, parms, axes, trace, sample, u, t);
     };
     s.forget_pick_frame = [] { forget_pick_frame(); };
+    s.TRACEODOM = [](int x, int y, SHOTREC& record, AXISREC& axes, TRPARMS& parms, float& distance) {
+        ShotCursor& k = shot_window.cursor;
+        TRACEODOM(x, y, k.position, k.time, record, axes, parms, k.trace, k.sample, distance,
+                  shot_window.readout_converts);
+    };
     s.SAVETRACES = [](const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
                       TRPARMS& parms) { save_shot_traces(shot, file, record, axes, parms); };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "grm/two_point_line.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
@@ -13,10 +14,6 @@
 #include "model/layer_model.h"
 #include "shell/plot_texts.h"
 #include "storage/pick_file.h"
-
-namespace tv {
-VelocityLine velocity_line;
-}  // namespace tv
 
 namespace {
 
@@ -61,21 +58,7 @@ void TESTPOINTTT(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& axes,
     shot = 0;
     geophone = 0;
     float best = tv::kHitTolerance;
-    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    for (int s = 1; s <= nshots; ++s) {
-        const SHOTTIMES& sh = pf.SHOTS[at(s)];
-        if (sh.LSHOTMASK && !display_flags.LViewMask) continue;
-        if (sh.NGEO <= 0) continue;
-        const int n = tv::plots::usable_geophones(sh);
-        for (int g = 1; g <= n; ++g) {
-            const float d = distance(PLOFX(sh.OFFSETS[at(g)], axes), PLOFY(sh.TRTIMES[at(g)], axes), px, py);
-            if (d < best) {
-                best = d;
-                shot = s;
-                geophone = g;
-            }
-        }
-    }
+    tv::nearest_curve_point(pf, axes, px, py, 1, pf.NSHOTS, best, shot, geophone, tv::plots::usable_geophones);
     dist = best;
     if (shot == 0) {
         common_readout(mx, my, axes, "Time: ", &pf);
@@ -96,7 +79,7 @@ void SHOWCURSORVEL(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& tva
 }
 
 void TESTPOINTSI(const PICKFILE& pf, int mx, int my, AXISREC& ttaxes, int& shot, int& layer, int& segment, int& end) {
-    tv::velocity_line.axes = ttaxes;
+    tv::two_point_line.DRAWAXES = ttaxes;
     PLOTXY(ttaxes.XORIG, ttaxes.YORIG, -3, ttaxes);
     const float px = page_x(mx) - ttaxes.XORIG, py = page_y(my) - ttaxes.YORIG;
     shot = 0;
@@ -126,10 +109,10 @@ void TESTPOINTSI(const PICKFILE& pf, int mx, int my, AXISREC& ttaxes, int& shot,
                     segment = seg == 0 ? -1 : 0;
                     hit_x = ex[e];
                     hit_t = et[e];
-                    tv::velocity_line.x1 = ex[0];
-                    tv::velocity_line.t1 = et[0];
-                    tv::velocity_line.x2 = ex[1];
-                    tv::velocity_line.t2 = et[1];
+                    tv::two_point_line.X1 = ex[0];
+                    tv::two_point_line.Y1 = et[0];
+                    tv::two_point_line.X2 = ex[1];
+                    tv::two_point_line.Y2 = et[1];
                 }
             }
         }

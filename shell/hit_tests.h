@@ -1,38 +1,20 @@
 #pragma once
 // What lies under the mouse in the main window's plots: travel-time points,
 // slope/intercept segment ends, model vertices and fault lines, with their
-// readout in the status bar; the full description of a point or vertex in a
-// message box; and the velocity line that the segment test loads.
+// readout in the status bar; and the full description of a point or vertex
+// in a message box. The segment test loads the two-point velocity line
+// (grm/two_point_line.h) with the segment it finds.
 //
 // Mouse positions are window units (0..10000 across from the left, down
 // from the top); the tolerance is 0.075 plot units and only a strictly
 // nearer candidate replaces the best, so the first one searched wins a tie.
 
+#include "grm/grm_hit_tests.h"
 #include "library/axis.h"
 
 struct LAYERMODEL;
 struct PICKFILE;
 
-namespace tv {
-
-// The velocity line: its two end points (distance, time) and the copy of the
-// axis record it was picked in.
-struct VelocityLine {
-    float x1 = 0.0f, t1 = 0.0f;
-    float x2 = 0.0f, t2 = 0.0f;
-    AXISREC axes{};
-};
-extern VelocityLine velocity_line;
-
-inline constexpr float kHitTolerance = 0.075f;
-
-// Cursor shapes of the hit tests.
-inline constexpr int kCursorNormal = 0;
-inline constexpr int kCursorPoint = 3;
-inline constexpr int kCursorSegmentEnd = 7;
-inline constexpr int kCursorFault = 8;
-
-}  // namespace tv
 
 // The nearest travel-time point: shot and geophone (0, 0 when none) and its
 // distance (0.075 when none).

@@ -524,7 +524,7 @@ void button_down(const GUIMESSAGE& msg) {
             ms.drag_fit_segment = ms.fit_segment;
             ms.drag_fit_end = ms.fit_end;
             const float t = YOFPL(page_y_of_window(msg.y), TTAXES);
-            (ms.fit_end == 1 ? velocity_line.t1 : velocity_line.t2) = t;
+            (ms.fit_end == 1 ? tv::two_point_line.Y1 : tv::two_point_line.Y2) = t;
             draw_fit_line();
             WindowSelect(msg.win);
             ms.drag = DragKind::FitEnd;
@@ -552,7 +552,7 @@ void mouse_move(const GUIMESSAGE& msg) {
     } else if (ms.drag == DragKind::FitEnd) {
         draw_fit_line();
         const float t = YOFPL(page_y_of_window(my), TTAXES);
-        (ms.drag_fit_end == 1 ? velocity_line.t1 : velocity_line.t2) = t;
+        (ms.drag_fit_end == 1 ? tv::two_point_line.Y1 : tv::two_point_line.Y2) = t;
         draw_fit_line();
         WindowSelect(msg.win);
     } else if (ms.drag == DragKind::Fault) {

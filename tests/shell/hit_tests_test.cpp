@@ -7,6 +7,7 @@
 #include "kit/testing.h"
 #include "library/plot_text.h"
 #include "model/layer_model.h"
+#include "grm/two_point_line.h"
 #include "shell/hit_tests.h"
 #include "shell/travel_time_plot.h"
 #include "tests/model/model_builders.h"
@@ -134,11 +135,11 @@ TEST_F(HitTests, SegmentEndsLoadTheVelocityLine) {
     EXPECT_EQ(layer, 1);  // layer 2 holds the same end, found later
     EXPECT_EQ(seg, 0);
     EXPECT_EQ(end, 2);
-    EXPECT_EQ(tv::velocity_line.x1, 40.0f);
-    EXPECT_EQ(tv::velocity_line.t1, 20.0f);
-    EXPECT_EQ(tv::velocity_line.x2, 60.0f);
-    EXPECT_EQ(tv::velocity_line.t2, 10.0f);
-    EXPECT_EQ(tv::velocity_line.axes.XORIG, axes.XORIG);
+    EXPECT_EQ(tv::two_point_line.X1, 40.0f);
+    EXPECT_EQ(tv::two_point_line.Y1, 20.0f);
+    EXPECT_EQ(tv::two_point_line.X2, 60.0f);
+    EXPECT_EQ(tv::two_point_line.Y2, 10.0f);
+    EXPECT_EQ(tv::two_point_line.DRAWAXES.XORIG, axes.XORIG);
     EXPECT_EQ(t::cursor_log().back(), 7);
     const std::vector<std::string> st = status_bar();
     EXPECT_EQ(st[0], "Shot:     2");
