@@ -448,7 +448,7 @@ void handle_calculate_command(int id, const GUIMESSAGE& /*msg*/) {
         case kGrmCommand:
             grm_interpretation();
             break;
-        case kAddLayerCommand:
+        case kAddModelLayerCommand:
             layer_edit(add, 0);
             break;
         case kDeleteALayerCommand:

@@ -127,7 +127,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
         WDialogGetReal(kAddVelocityField, proposed_velocity);
         WDialogGetReal(kAddThicknessField, proposed_thickness);
     });
-    choose(kAddLayerCommand);
+    choose(kAddModelLayerCommand);
     EXPECT_EQ(dialogs_since(m0), std::vector<int>{kAddLayerDialog});
     EXPECT_EQ(proposed_layer, 2);
     EXPECT_FLOAT_EQ(proposed_velocity, 2500.0f);
@@ -441,14 +441,14 @@ TEST_F(CalculateTest, CancelledLayerDialogStillRecalculates) {
 TEST_F(CalculateTest, LayerToolsNeedAModel) {
     open_project(write_spread(earth_a(), "nomodel", false));
     ASSERT_EQ(tv::layer_model.NBOD, 0);
-    for (int id : {kAddLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
+    for (int id : {kAddModelLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
                    kResampleLayersCommand})
         EXPECT_FALSE(t::menu_item_state(0, id).enabled) << id;
     // Sent anyway (the pop-up commands are never greyed), each refuses.
     pick_file.LSAVED = true;
     const std::size_t m0 = mark();
     for (int k = 0; k < 6; ++k) t::answer_message_box(MB_RESULT_OK);
-    for (int id : {kAddLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
+    for (int id : {kAddModelLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
                    kResampleLayersCommand, kPopupDeleteLayerCommand, kPopupSplitLayerCommand})
         ASSERT_TRUE(command(id));
     EXPECT_EQ(messages_since(m0), std::vector<std::string>(6, std::string(kNoLayers)));
