@@ -244,15 +244,14 @@ void cancel_command(Context& c) {
 
 // ------------------------------------------------------------ commands
 
-void not_yet(Context& c, int) {
-    WINMSG(tv::kNotYetMessage);
-    clear_mouse_words(c.s);
-}
+// A command of the table that the command handlers did not take: it does not
+// apply to the window it came from, so it does nothing.
+void not_served(Context& c, int) { clear_mouse_words(c.s); }
 
 void properties(Context& c, int id) {
     GrmState& s = c.s;
     if (!is_window(child_windows.IWINMSG, s.IPAIRWINDOW)) {
-        not_yet(c, id);
+        not_served(c, id);
         return;
     }
     const tv::GrmServices& sv = tv::grm_services();
@@ -275,22 +274,23 @@ struct Command {
     void (*handler)(Context&, int id);
 };
 
-// The command table in the order of comparison. Handlers the GRM window's
-// mouse and command work has not yet filled say so.
+// The command table in the order of comparison. The shot-record, print and
+// editing commands are taken first by tv::grm_serve_command; their entries
+// here only keep the order and do nothing for a window they do not apply to.
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {40116, not_yet}, {40023, not_yet}, {40011, not_yet}, {40050, not_yet}, {40036, not_yet},
-        {40090, not_yet},
+        {40116, not_served}, {40023, not_served}, {40011, not_served}, {40050, not_served}, {40036, not_served},
+        {40090, not_served},
         {kCmdRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
         {40017, [](Context&, int) { tv::grm_zoom_toggle(); }},
         {40018, [](Context& c, int) { tv::grm_unzoom(child_windows.IWINMSG, c.r); }},
-        {40048, [](Context& c, int) { tv::grm_last_zoom(child_windows.IWINMSG, c.r); }}, {40172, view}, {40092, not_yet},
+        {40048, [](Context& c, int) { tv::grm_last_zoom(child_windows.IWINMSG, c.r); }}, {40172, view}, {40092, not_served},
         {kCmdClose, [](Context& c, int) { ok_command(c); }},
         {kCmdCancel, [](Context& c, int) { cancel_command(c); }},
-        {40101, not_yet}, {40104, not_yet}, {40069, view}, {40051, view}, {40047, view},
+        {40101, not_served}, {40104, not_served}, {40069, view}, {40051, view}, {40047, view},
         {40120, view}, {40019, view}, {40015, view},
         {kCmdProperties, properties},
-        {40121, not_yet}, {40060, not_yet}, {40062, not_yet}, {40012, not_yet},
+        {40121, not_served}, {40060, not_served}, {40062, not_served}, {40012, not_served},
         {40127, view}, {40043, view}, {40046, view}, {40067, view}, {40080, view},
         {40005, view}, {40154, view},
         {kCmdMakeComposite,
@@ -303,9 +303,9 @@ const std::vector<Command>& commands() {
              tv::grm_help_contents();
              clear_mouse_words(c.s);
          }},
-        {40107, not_yet}, {40109, not_yet}, {40155, not_yet}, {40156, not_yet}, {40157, not_yet},
-        {40175, not_yet}, {40125, not_yet}, {40122, not_yet}, {40123, not_yet}, {40169, not_yet},
-        {40171, not_yet},
+        {40107, not_served}, {40109, not_served}, {40155, not_served}, {40156, not_served}, {40157, not_served},
+        {40175, not_served}, {40125, not_served}, {40122, not_served}, {40123, not_served}, {40169, not_served},
+        {40171, not_served},
     };
     return table;
 }

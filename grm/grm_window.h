@@ -69,7 +69,6 @@ inline constexpr std::string_view kChangeQuestion =
     "You have made changes to the data and if you close 'the GRM interpretation now, the interpretation will not "
     "reflect 'these changes";
 inline constexpr std::string_view kNoShotMessage = "No Shot!";
-inline constexpr std::string_view kNotYetMessage = "This command is not available in the GRM window yet.";
 inline constexpr std::string_view kHelpNotFound = "HELP FILE NOT FOUND:";
 
 // Serves the family until the GRM window closes or a run is wanted.
