@@ -3,6 +3,7 @@
 // point positions (x y), then a count and the measurements (shot point,
 // geophone point, time in seconds), each block after a comment line.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -49,6 +50,24 @@ inline int point_at(const HandPicks& h, float x) {
     for (std::size_t i = 0; i < h.position.size(); ++i)
         if (std::fabs(h.position[i] - x) < 0.01f) return static_cast<int>(i) + 1;
     return 0;
+}
+
+// The median and the 90th percentile of the |dt| (ms) of picks against hand
+// picks, with how many there are; all 0 for none.
+struct PickErrors {
+    int compared = 0;
+    float median = 0.0f;
+    float p90 = 0.0f;
+};
+
+inline PickErrors pick_errors(std::vector<float> errors) {
+    PickErrors f;
+    f.compared = static_cast<int>(errors.size());
+    if (errors.empty()) return f;
+    std::sort(errors.begin(), errors.end());
+    f.median = errors[errors.size() / 2];
+    f.p90 = errors[std::min(errors.size() - 1, errors.size() * 9 / 10)];
+    return f;
 }
 
 }  // namespace tv::test

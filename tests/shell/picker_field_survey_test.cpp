@@ -5,7 +5,7 @@
 // picks. The pickers run with their start parameters; nothing is tuned to
 // the file. What the comparison gives per picker is written to the test's
 // output (and recorded as test properties) for a person to read; the
-// assertions hold only what the pickers guarantee.
+// assertions hold only what the pickers reach on this survey, with a margin.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/import_format_dialog.h"
@@ -123,12 +124,10 @@ protected:
                 if (std::fabs(x - shot.SHOTX) <= 16.0f) c.near_errors.push_back(e);
             }
         }
-        c.compared = static_cast<int>(errors.size());
-        if (!errors.empty()) {
-            std::sort(errors.begin(), errors.end());
-            c.median = errors[errors.size() / 2];
-            c.p90 = errors[std::min(errors.size() - 1, errors.size() * 9 / 10)];
-        }
+        const tv::test::PickErrors f = tv::test::pick_errors(std::move(errors));
+        c.compared = f.compared;
+        c.median = f.median;
+        c.p90 = f.p90;
         return c;
     }
 
@@ -206,6 +205,11 @@ TEST_F(PickerFieldSurveyTest, PickersAgainstTheHandPicks) {
             ASSERT_FALSE(c.near_errors.empty());
             for (float e : c.near_errors) EXPECT_LE(e, 4.0f);
         }
+        // Half the simple and Hatherly picks lie within a few ms of the hand
+        // picks. The box and wavelet pickers with their start parameters pick
+        // the ground roll where the first break is weak: recorded only.
+        if (p.command == kSimplePickCommand) EXPECT_LE(c.median, 6.0f);
+        if (p.command == kHatherlyPickCommand) EXPECT_LE(c.median, 5.0f);
     }
 }
 
