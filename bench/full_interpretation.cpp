@@ -1,6 +1,6 @@
 // One full interpretation of the planned three-layer survey of the
 // end-to-end test (tests/shell/synthetic_survey.h: 24 geophones 5 m apart,
-// five shots, a dipping second boundary, 0.5 ms of noise), as a user runs it
+// five shots, a dipping second boundary, 0.2 ms of noise), as a user runs it
 // from the main window: Estimate Model with its two inversions, Invert Model
 // as often as the test chooses it, Estimate Reciprocal Times, and GRM
 // Interpretation through Make Composite Section and its views to Close.
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/scratch_file.h"
 #include "kit/testing.h"
@@ -58,7 +59,8 @@ void FullInterpretation(benchmark::State& state) {
         for (int k = 0; ran && k < tv::test::kSyntheticInversions; ++k) ran = drive::choose(tv::kInvertModelCommand);
         ran = ran && drive::choose(tv::kReciprocalTimesCommand);
         drive::Coverage coverage;
-        if (!ran || !drive::run_grm(coverage, fault)) {
+        std::vector<std::string> grm_messages;
+        if (!ran || !drive::run_grm(coverage, fault, grm_messages)) {
             state.SkipWithError(("the interpretation stopped: " + fault).c_str());
             break;
         }

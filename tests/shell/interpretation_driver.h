@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +71,13 @@ inline std::pair<int, int> boundary_nodes(const LAYERMODEL& m, int i) {
 }
 
 // Depth below the ground of boundary i at x, between the model's nodes (a
-// negative value when x lies outside them).
+// negative value when x lies outside them by more than a millimetre).
 inline float boundary_depth(const LAYERMODEL& m, int i, float x) {
     const auto [first, last] = boundary_nodes(m, i);
+    if (last < first) return -1.0f;
+    const float x0 = m.XVRT[static_cast<std::size_t>(first)], xn = m.XVRT[static_cast<std::size_t>(last)];
+    if (x < x0 && x > x0 - 1.0e-3f) x = x0;
+    if (x > xn && x < xn + 1.0e-3f) x = xn;
     for (int k = first; k < last; ++k) {
         const float xa = m.XVRT[static_cast<std::size_t>(k)], xb = m.XVRT[static_cast<std::size_t>(k + 1)];
         if (x < xa || x > xb || xb <= xa) continue;
@@ -118,8 +123,9 @@ struct Coverage {
 // dialog and the Time Depth Editor accepted, the depth composite, its views
 // by key (T time-depth, E elevation, D depth, E) and Close. The
 // GRM window's messages are queued when a dialog of its own waits. `fault`
-// names what did not happen.
-inline bool run_grm(Coverage& coverage, std::string& fault) {
+// names what did not happen; `messages` receives the texts of the message
+// boxes answered on the way.
+inline bool run_grm(Coverage& coverage, std::string& fault, std::vector<std::string>& messages) {
     constexpr int kAnalysisDialog = 204, kParameterDialog = 155, kFitDialog = 153;
     constexpr int kReviewField = 1039, kWaitField = 1042;
     constexpr int kMakeComposite = 40110, kDepthComposite = 40080;
@@ -163,7 +169,22 @@ inline bool run_grm(Coverage& coverage, std::string& fault) {
         WDialogPutCheckBox(kReviewField, 0);
         WDialogPutCheckBox(kWaitField, 0);
     });
-    t::answer_dialog(160, 1);
+    // Messages the run shows on the way to the composite section (a section
+    // without surface velocities says so) are answered OK; each queues the
+    // answer to what comes next.
+    std::function<t::ModalAnswer(const t::ModalRequest&)> section_or_message;
+    section_or_message = [&](const t::ModalRequest& r) {
+        t::ModalAnswer a;
+        if (r.kind == t::ModalRequest::Kind::MessageBox) {
+            messages.push_back(r.text);
+            a.button = MB_RESULT_OK;
+            t::respond(section_or_message);
+        } else {
+            a.button = 1;
+        }
+        return a;
+    };
+    t::respond(section_or_message);
     const bool served = choose(kGrmCommand);
     set_dialog_idle_hook({});
     sv.TIMEDEPTHDLG = editor;

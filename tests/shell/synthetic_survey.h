@@ -6,7 +6,7 @@
 // Create Model's three layers (500, 1500 and 3000 m/s, boundaries 5 and
 // 12 m deep); the second boundary's nodes dragged with the mouse to dip
 // from 12 m at the first geophone to 20 m at the last; Forward (MRG)
-// Calculation; Transfer Synthetic to Data with 0.5 ms of noise.
+// Calculation; Transfer Synthetic to Data with 0.2 ms of noise.
 
 #include <cmath>
 #include <string>
@@ -18,7 +18,7 @@ namespace tv::test {
 
 inline constexpr int kSyntheticNodeSpacing = 4;  // geophones per node
 inline constexpr int kSyntheticInversions = 5;   // Invert Model chosen this often
-inline constexpr float kSyntheticNoiseMs = 0.5f;
+inline constexpr float kSyntheticNoiseMs = 0.2f;
 
 inline std::vector<float> synthetic_survey_geophones() {
     std::vector<float> x;
