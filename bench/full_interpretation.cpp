@@ -2,7 +2,8 @@
 // end-to-end test (tests/shell/synthetic_survey.h: 24 geophones 5 m apart,
 // five shots, a dipping second boundary, 0.2 ms of noise), as a user runs it
 // from the main window: Estimate Model with its two inversions, Invert Model
-// as often as the test chooses it, Estimate Reciprocal Times, and GRM
+// as often as the test chooses it, Estimate Layer Assignments, Estimate
+// Reciprocal Times, and GRM
 // Interpretation through Make Composite Section and its views to Close.
 // The survey is made once and saved; each iteration opens it again (not
 // timed) so every run starts from the same data.
@@ -57,7 +58,7 @@ void FullInterpretation(benchmark::State& state) {
         tv::test::answer_synthetic_estimate();
         bool ran = drive::choose(tv::kEstimateModelCommand);
         for (int k = 0; ran && k < tv::test::kSyntheticInversions; ++k) ran = drive::choose(tv::kInvertModelCommand);
-        ran = ran && drive::choose(tv::kReciprocalTimesCommand);
+        ran = ran && drive::choose(tv::kLayerAssignmentsCommand) && drive::choose(tv::kReciprocalTimesCommand);
         drive::Coverage coverage;
         std::vector<std::string> grm_messages;
         if (!ran || !drive::run_grm(coverage, fault, grm_messages)) {
