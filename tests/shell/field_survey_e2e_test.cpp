@@ -342,11 +342,13 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     EXPECT_EQ(pdf_pages(file_text(pdf)), static_cast<int>(t::hardcopy_log().back().pages.size()));
 
     // ---- exports, each read back. The dialogs with loops of their own (the
-    // flat file's units and columns, the SEG-Y output) are answered OK as
-    // they wait.
+    // flat file's units and columns, the SEG-Y output) are answered OK once,
+    // when they first wait: a second press would stay queued and the SEG-Y
+    // writer's cancel poll would take it for Cancel.
     std::vector<int> waited;
     tv::set_dialog_wait_hook([&](int dialog) {
-        if (waited.empty() || waited.back() != dialog) waited.push_back(dialog);
+        if (!waited.empty() && waited.back() == dialog) return;
+        waited.push_back(dialog);
         if (dialog == 196 || dialog == kAsciiColumnsDialog || dialog == 124) t::click_button(dialog, 1);
     });
     const std::string dxf_path = work + "/section.dxf";
@@ -382,11 +384,38 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
         ASSERT_EQ(status, 0);
         expect_same_times(pick_file, back, 0.00051f, "flat ASCII file");
     }
-    // The traces of shot 1 from the shot window as SEG-2.
+    const std::string xyz_path = work + "/results.xyz";
+    t::answer_dialog(169, 1);
+    if (display_flags.IAngle == 1)
+        t::answer_dialog(kTieDirectionDialog, 1, [] {
+            WDialogPutReal(1288, 0.0f);
+            WDialogPutReal(1289, 1000.0f);
+            WDialogPutReal(1290, 2000.0f);
+            WDialogPutReal(1291, 90.0f);
+        });
+    t::answer_file(xyz_path);
+    choose(40006);
+    ASSERT_EQ(t::pending_responders(), 0);
+    {
+        bool layout_ok = false;
+        const std::vector<std::string> want =
+            tv::xyz_lines(pick_file, dd_section, tv::layer_model, display_flags.IAngle, layout_ok);
+        EXPECT_TRUE(layout_ok);
+        EXPECT_GT(want.size(), 2u);
+        EXPECT_EQ(lines_of(xyz_path), want);
+    }
+    const std::string scr_path = work + "/section.scr";
+    t::answer_file(scr_path);
+    choose(40061);
+    EXPECT_EQ(lines_of(scr_path), tv::scr_lines(dd_section, tv::layer_model));
+    EXPECT_GT(lines_of(scr_path).size(), 2u);
+
+    // The traces of shot 1 from the shot window, SEG-Y and SEG-2.
     ASSERT_TRUE(command(kPickBreaks));
+    ASSERT_NO_FATAL_FAILURE(export_traces(40177, work + "/shot1.sgy"));
     ASSERT_NO_FATAL_FAILURE(export_traces(40176, work + "/shot1.sg2"));
     tv::set_dialog_wait_hook(nullptr);
-    for (int d : {196, static_cast<int>(kAsciiColumnsDialog)})
+    for (int d : {196, static_cast<int>(kAsciiColumnsDialog), 124})
         EXPECT_NE(std::find(waited.begin(), waited.end(), d), waited.end()) << d;
     if (!shot_record.LPICKSAVED) t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(shot_command(kCancelCommand));
