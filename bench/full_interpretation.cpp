@@ -40,6 +40,8 @@ void FullInterpretation(benchmark::State& state) {
         state.SkipWithError(("the survey was not made: " + fault).c_str());
         return;
     }
+    // A new file each run of the benchmark, so Save As asks nothing more.
+    fs::remove(project.path());
     tv::testing::answer_file(project.path());
     if (!drive::choose(40003)) {
         state.SkipWithError("Save As failed");
