@@ -107,10 +107,14 @@ TEST_F(SyntheticSurveyEndToEnd, EstimateInvertAndGrmRecoverTheModel) {
     const DDSECTION& s = dd_section;
     ASSERT_EQ(s.NR, 2);
     // The composite depths against the model at every covered position. The
-    // section's time-depths of the first refractor run about 10 % high from
-    // the interior shot to 75 m even without noise (0.8 % elsewhere), which
-    // is not explained yet; the figures are written out and the test holds
-    // only that both refractors have depths of the right size.
+    // run finds GRM segments of the deeper refractor only: on this spread no
+    // forward and reverse shot share arrivals from the first refractor at a
+    // geophone (they come from about 14 m to some 40 m off a shot, and the
+    // shots lie 57 m and more apart). Without segments of its own the first
+    // refractor's section depths run about 10 % deep from the interior shot
+    // to 75 m even without noise (0.8 % elsewhere), and the second
+    // refractor's depths below them follow. The figures are written out; the
+    // test holds both refractors to 15 %.
     float worst[2] = {0.0f, 0.0f};
     int checked[2] = {0, 0};
     for (int i = 1; i <= s.NP; ++i) {
