@@ -157,12 +157,14 @@ TEST_F(MainCommandTest, NoisyTransferedTimesSurviveASaveAndAReload) {
     // Save As asks for a file; Open of it gives back the same records and picture.
     const PICKFILE saved = pick_file;
     const LAYERMODEL model = tv::layer_model;
-    const std::vector<int> picture = t::surface_pixels(0);
     const std::string file = work + "/noisy.TVL";
     t::answer_file(file);
     ASSERT_TRUE(command(40003));
     ASSERT_TRUE(file_exists(file));
     ASSERT_TRUE(pick_file.LSAVED);
+    // The picture with the spread's new name.
+    ASSERT_TRUE(settle());
+    const std::vector<int> picture = t::surface_pixels(0);
     pick_file.SHOTS[0].TRTIMES[0] += 1.0f;  // what the reload must replace
     pick_file.LSAVED = true;
     t::answer_file(file);
@@ -210,18 +212,21 @@ TEST_F(ShotWindowTest, PrintsOfTheShotAndRefractionWindowsAreOnePageEach) {
     EXPECT_EQ(t::hardcopy_log().size(), outputs);
     EXPECT_EQ(t::window_cursor(child_windows.IWINSHOT), 0);
 
-    // The refraction window on picks of a flat two-layer ground (800 m/s
-    // over 1700 m/s, refractor at 6 m).
-    for (int j = 0; j < shot_record.NTRACE; ++j) {
-        const float d = std::fabs(shot_record.GEOLOC[j] - shot_record.SHOTX);
-        const float ms = std::min(d / 0.8f, 13.235f + d / 1.7f);
-        shot_record.IBPICK[j] = static_cast<int>(std::lround((ms - shot_record.DELAY) / shot_record.DT));
-    }
-    shot_command(40025);
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(window_open(child_windows.IWINREF));
-    for (int win : {child_windows.IWINSHOT, child_windows.IWINREF}) {
-        SCOPED_TRACE(win == child_windows.IWINSHOT ? "shot window" : "refraction window");
+    for (bool refraction : {false, true}) {
+        SCOPED_TRACE(refraction ? "refraction window" : "shot window");
+        if (refraction) {
+            // The refraction window on picks of a flat two-layer ground (800 m/s
+            // over 1700 m/s, refractor at 6 m).
+            for (int j = 0; j < shot_record.NTRACE; ++j) {
+                const float d = std::fabs(shot_record.GEOLOC[j] - shot_record.SHOTX);
+                const float ms = std::min(d / 0.8f, 13.235f + d / 1.7f);
+                shot_record.IBPICK[j] = static_cast<int>(std::lround((ms - shot_record.DELAY) / shot_record.DT));
+            }
+            shot_command(40025);
+            ASSERT_TRUE(settle());
+            ASSERT_TRUE(window_open(child_windows.IWINREF));
+        }
+        const int win = refraction ? child_windows.IWINREF : child_windows.IWINSHOT;
         const std::vector<int> before = t::surface_pixels(win);
         const std::string pdf = work + "/print" + std::to_string(win) + ".pdf";
         const std::size_t logged = t::hardcopy_log().size();
