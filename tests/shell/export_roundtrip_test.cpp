@@ -71,6 +71,11 @@ const TraceExport kTraceExports[] = {
 TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
     TV_SHOT_WINDOW_OPEN();
     ASSERT_TRUE(settle());
+    // The delay switch of dialog 128 is kept for the run (and written to the
+    // settings at exit): back to its start value afterwards.
+    struct KeepDelaySwitch {
+        ~KeepDelaySwitch() { IREMOVEDELAY = 0; }
+    } keep;
     const float delay = shot_record.DELAY;
     int n = 0;
     for (const TraceExport& c : kTraceExports) {
