@@ -120,12 +120,11 @@ TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
         ASSERT_EQ(back.NTRACE, shot_record.NTRACE);
         ASSERT_EQ(back.NSAMP, shot_record.NSAMP);
         EXPECT_FLOAT_EQ(back.DT, shot_record.DT);
-        if (c.seg2) {
-            EXPECT_FLOAT_EQ(back.DELAY, c.remove_delay ? 0.0f : shot_record.DELAY);
-            for (int tr = 1; tr <= back.NTRACE; ++tr) {
-                EXPECT_FLOAT_EQ(back.GEOLOC[tr - 1], shot_record.GEOLOC[tr - 1]) << "trace " << tr;
-                EXPECT_EQ(back.IBPICK[tr - 1], shot_record.IBPICK[tr - 1] + shift) << "trace " << tr;
-            }
+        if (c.seg2) EXPECT_FLOAT_EQ(back.DELAY, c.remove_delay ? 0.0f : shot_record.DELAY);
+        // Positions (SEG-Y keeps hundredths) and picks.
+        for (int tr = 1; tr <= back.NTRACE; ++tr) {
+            EXPECT_NEAR(back.GEOLOC[tr - 1], shot_record.GEOLOC[tr - 1], c.seg2 ? 0.0f : 0.005f) << "trace " << tr;
+            EXPECT_EQ(back.IBPICK[tr - 1], shot_record.IBPICK[tr - 1] + shift) << "trace " << tr;
         }
         // Samples: exact for IEEE floats, within the format's resolution
         // otherwise (integers are scaled so that each trace's peak fills them).
