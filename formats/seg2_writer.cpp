@@ -30,7 +30,8 @@ constexpr float kScale16 = 32000.0f;
 constexpr std::string_view kTooManyTraces =
     "SEG2OUT - CANNOT WRITE MORE THAN 16383 TRACES: THE TRACE COUNT EXCEEDS THE 16-BIT LIMIT";
 constexpr std::string_view kNoTraces = "SEG2OUT - THE RECORD HOLDS NO TRACES TO WRITE";
-constexpr std::string_view kReadOnly = "File is Read-Only. Please change file attributes";
+constexpr std::string_view kReadOnlyLead = "File \"";
+constexpr std::string_view kReadOnlyTail = "\" is Read-Only. Please change file attributes";
 constexpr std::string_view kOpen1 = "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: ";
 constexpr std::string_view kOpen2 = " Be sure existing file is not read-only";
 constexpr std::string_view kNoStringBuffer = "CANNOT ALLOCATE CREC IN SEG2OUT";
@@ -341,7 +342,8 @@ int Writer::write() {
     SEG2TERM = SEG2TERMS{};  // string terminator 11 hex, lines CR LF
     tv::SafeFile file(name_);
     if (!file.is_open()) {
-        if (file.failure() == tv::CreateFailure::ReadOnly) return fail(kReadOnly);
+        if (file.failure() == tv::CreateFailure::ReadOnly)
+            return fail(std::string(kReadOnlyLead) + name_ + std::string(kReadOnlyTail));
         return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
     }
 

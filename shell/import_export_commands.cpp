@@ -219,7 +219,7 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             return;
         case 40130:
         case 40131:
-            ASCIIOUT(pick_file, id == 40130);
+            ASCIIOUT(pick_file, id == 40130);  // 40130 the observed times, 40131 the synthetic ones
             return;
         case 40006:
             XYZDLG(status);

@@ -1,6 +1,7 @@
 // The shot window's file commands: Next and Previous Shot, OK, Cancel, the
 // close box, Export to SEG-2 and SEG-Y, and Print.
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/seg2.h"
@@ -31,6 +32,18 @@ void place_pointer(ShotWindowRecords& r) {
     WCursorPut(x, y);
 }
 
+// True when a trace's peak lies beyond the range of the integer format
+// (2: 32-bit, 3: 16-bit): written as they are, its samples would be cut off
+// at the range, so the traces are then scaled to their peaks instead.
+bool integers_would_clip(const SHOTREC& record, int format) {
+    const double range = format == 3 ? 32767.0 : format == 2 ? 2147483647.0 : 0.0;
+    if (range == 0.0) return false;
+    const int n = std::min(record.NTRACE, static_cast<int>(record.TRACEMAX.size()));
+    for (int j = 0; j < n; ++j)
+        if (!(std::fabs(static_cast<double>(record.TRACEMAX[static_cast<std::size_t>(j)])) <= range)) return true;
+    return false;
+}
+
 void export_traces(ShotWindowRecords& r, int id) {
     if (!shot_window.has_traces(r.record)) return;
     TraceOutputOptions& o = trace_output_options;
@@ -53,7 +66,7 @@ void export_traces(ShotWindowRecords& r, int id) {
         if (segy_output_parameters_dialog(o.format, o.msb_first, o.ebcdic) != 0) return;
         WCursorShape(1);
         SEGYOUT(r.record, name, o.format, o.ebcdic, o.msb_first, false, status, false, true, true,
-                false, false);
+                false, integers_would_clip(r.record, o.format));
         WCursorShape(0);
     }
 }

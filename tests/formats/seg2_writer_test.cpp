@@ -411,7 +411,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         ::chmod(path.c_str(), 0444);
         EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0], "File is Read-Only. Please change file attributes");
+        EXPECT_EQ(ui.messages[0], "File \"" + path + "\" is Read-Only. Please change file attributes");
         expect_untouched(path, old);
         ::chmod(path.c_str(), 0644);
     }

@@ -1,0 +1,448 @@
+// Every file the program exports, written through its menu command and read
+// back by the program's own readers: trace files from the shot-record window
+// in each sample format and byte order, and the main window's travel-time,
+// results and section files. None of them marks the project as changed, and
+// a Cancel in their dialogs writes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/print_tie_dialogs.h"
+#include "dialogs/trace_output_dialogs.h"
+#include "formats/ascii_export.h"
+#include "formats/ascii_import.h"
+#include "formats/flat_files.h"
+#include "formats/import_settings.h"
+#include "formats/seg2.h"
+#include "dialogs/grm_section_dialogs.h"
+#include "kit/testing.h"
+#include "library/dialog_values.h"
+#include "library/interpolation.h"
+#include "reports/mavrel.h"
+#include "tests/shell/shot_window_fixture.h"
+#include "tests/shell/own_loop_answers.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+constexpr int kFloat = 1169, kInt32 = 1170, kInt16 = 1171;
+constexpr int kLsbFirst = 1174, kMsbFirst = 1175, kEbcdic = 1173, kAscii = 1178, kRemoveDelay = 1193;
+
+// The largest magnitude of trace `tr`.
+float peak(const SHOTREC& r, int tr) {
+    float p = 0.0f;
+    for (int i = 1; i <= r.NSAMP; ++i) p = std::max(p, std::fabs(r.TRACES(i, tr)));
+    return p;
+}
+
+struct TraceExport {
+    const char* what;
+    bool seg2;
+    int format_button;
+    bool msb;
+    bool ebcdic;       // SEG-Y text header
+    bool remove_delay; // SEG-2 "Shift Data to Remove Delay Time"
+};
+
+const TraceExport kTraceExports[] = {
+    {"SEG-2 float, LSB first", true, kFloat, false, false, false},
+    {"SEG-2 float, MSB first", true, kFloat, true, false, false},
+    {"SEG-2 32-bit, LSB first", true, kInt32, false, false, false},
+    {"SEG-2 32-bit, MSB first", true, kInt32, true, false, false},
+    {"SEG-2 16-bit, LSB first", true, kInt16, false, false, false},
+    {"SEG-2 16-bit, MSB first", true, kInt16, true, false, false},
+    {"SEG-2 float, delay removed", true, kFloat, false, false, true},
+    {"SEG-Y IBM float, ASCII", false, kFloat, true, false, false},
+    {"SEG-Y IBM float, EBCDIC", false, kFloat, true, true, false},
+    {"SEG-Y 32-bit, LSB first, ASCII", false, kInt32, false, false, false},
+    {"SEG-Y 32-bit, MSB first, EBCDIC", false, kInt32, true, true, false},
+    {"SEG-Y 16-bit, LSB first, EBCDIC", false, kInt16, false, true, false},
+    {"SEG-Y 16-bit, MSB first, ASCII", false, kInt16, true, false, false},
+};
+
+TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(settle());
+    // The delay switch of dialog 128 is kept for the run (and written to the
+    // settings at exit): back to its start value afterwards.
+    struct KeepDelaySwitch {
+        ~KeepDelaySwitch() { IREMOVEDELAY = 0; }
+    } keep;
+    const float delay = shot_record.DELAY;
+    int n = 0;
+    for (const TraceExport& c : kTraceExports) {
+        SCOPED_TRACE(c.what);
+        // A shot recorded with a delay of 10 samples for the shift.
+        shot_record.DELAY = c.remove_delay ? 10.0f * shot_record.DT : delay;
+        const int shift = c.remove_delay ? 10 : 0;
+        const std::string out = work + "/export" + std::to_string(++n) + (c.seg2 ? ".sg2" : ".sgy");
+        t::answer_file(out);
+        if (c.seg2) {
+            t::answer_dialog(kSeg2OutputDialog, 1, [&] {
+                WDialogPutRadioButton(c.format_button);
+                WDialogPutRadioButton(c.msb ? kMsbFirst : kLsbFirst);
+                WDIALOGPUTCHECKBOXL(kRemoveDelay, c.remove_delay);
+            });
+        } else {
+            click_in_own_loop(kSegyOutputDialog, {c.format_button, c.msb ? kMsbFirst : kLsbFirst, c.ebcdic ? kEbcdic : kAscii, 1});
+        }
+        ASSERT_TRUE(shot_command(c.seg2 ? 40176 : 40177));
+        end_own_loop_answers();
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(file_exists(out));
+
+        // The byte order and the text header's character set as written.
+        const std::string bytes = file_text(out);
+        if (c.seg2) {
+            ASSERT_GE(bytes.size(), 2u);
+            EXPECT_EQ(static_cast<unsigned char>(bytes[c.msb ? 0 : 1]), 0x3Au);
+            EXPECT_EQ(static_cast<unsigned char>(bytes[c.msb ? 1 : 0]), 0x55u);
+        } else {
+            ASSERT_GE(bytes.size(), 3600u);
+            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), c.ebcdic ? 0xC3u : 0x43u);  // "C"
+            const int code = c.format_button - kFloat + 1;
+            EXPECT_EQ(static_cast<unsigned char>(bytes[c.msb ? 3225 : 3224]), code);
+            EXPECT_EQ(static_cast<unsigned char>(bytes[c.msb ? 3224 : 3225]), 0u);
+        }
+
+        SHOTREC back;
+        int record = 1, status = 0;
+        IMPORT(back, out, record, status, false, !c.seg2, false);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(back.NTRACE, shot_record.NTRACE);
+        ASSERT_EQ(back.NSAMP, shot_record.NSAMP);
+        EXPECT_FLOAT_EQ(back.DT, shot_record.DT);
+        if (c.seg2) EXPECT_FLOAT_EQ(back.DELAY, c.remove_delay ? 0.0f : shot_record.DELAY);
+        // Positions (SEG-Y keeps hundredths) and picks.
+        for (int tr = 1; tr <= back.NTRACE; ++tr) {
+            EXPECT_NEAR(back.GEOLOC[tr - 1], shot_record.GEOLOC[tr - 1], c.seg2 ? 0.0f : 0.005f) << "trace " << tr;
+            EXPECT_EQ(back.IBPICK[tr - 1], shot_record.IBPICK[tr - 1] + shift) << "trace " << tr;
+        }
+        // Samples: exact for IEEE floats, within the format's resolution
+        // otherwise (integers are scaled so that each trace's peak fills them).
+        for (int tr = 1; tr <= back.NTRACE; ++tr) {
+            const float p = peak(shot_record, tr), q = peak(back, tr);
+            if (p == 0.0f) continue;
+            const bool exact = c.seg2 && c.format_button == kFloat;
+            // One unit of the integer written (peak-scaled or not), or the
+            // precision of IBM floating point.
+            const float step = 1.0f / q + 1.0e-6f;
+            for (int i = 1; i + shift <= back.NSAMP; ++i) {
+                const float was = shot_record.TRACES(i, tr), is = back.TRACES(i + shift, tr);
+                if (exact)
+                    ASSERT_EQ(is, was) << "trace " << tr << " sample " << i;
+                else
+                    ASSERT_NEAR(is / q, was / p, step) << "trace " << tr << " sample " << i;
+            }
+            for (int i = 1; i <= shift; ++i) ASSERT_EQ(back.TRACES(i, tr), 0.0f);
+        }
+        DEALLOCSR(back, status);
+    }
+    shot_record.DELAY = delay;
+    // Cancel in either dialog writes nothing.
+    for (int id : {40176, 40177}) {
+        const std::string out = work + "/cancelled" + std::to_string(id);
+        t::answer_file(out);
+        if (id == 40176)
+            t::answer_dialog(kSeg2OutputDialog, 2);
+        else
+            click_in_own_loop(kSegyOutputDialog, {2});
+        ASSERT_TRUE(shot_command(id));
+        end_own_loop_answers();
+        EXPECT_FALSE(file_exists(out));
+    }
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+// ---------------------------------------------------------------- main window
+
+class MainExportTest : public ProgramTest {
+protected:
+    std::string project;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        reset_import_settings();
+        project = write_full_project(work, "line.TVL");
+        ASSERT_EQ(start_program_with(project), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        ASSERT_TRUE(settle());
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        end_own_loop_answers();
+        reset_import_settings();
+        if (!loop_state.finished) {
+            pick_file.LSAVED = true;
+            command(kExitCommand);
+        }
+        ProgramTest::TearDown();
+    }
+};
+
+// The times of the shots of `a` and `b`, which must hold the same geophones.
+void expect_same_spread(const PICKFILE& a, const PICKFILE& b, bool synthetic, float tolerance) {
+    ASSERT_EQ(b.NSHOTS, a.NSHOTS);
+    for (int s = 0; s < a.NSHOTS; ++s) {
+        SCOPED_TRACE("shot " + std::to_string(s + 1));
+        const SHOTTIMES& x = a.SHOTS[s];
+        const SHOTTIMES& y = b.SHOTS[s];
+        EXPECT_NEAR(y.SHOTX, x.SHOTX, 0.01f);
+        ASSERT_EQ(y.NGEO, x.NGEO);
+        for (int g = 0; g < x.NGEO; ++g) {
+            EXPECT_NEAR(y.OFFSETS[g], x.OFFSETS[g], 0.01f) << "geophone " << g + 1;
+            EXPECT_NEAR(y.TRTIMES[g], synthetic ? x.SYNTIMES[g] : x.TRTIMES[g], tolerance)
+                << "geophone " << g + 1;
+        }
+    }
+}
+
+TEST_F(MainExportTest, TravelTimeFilesReadBackAsTheSpread) {
+    const PICKFILE loaded = pick_file;
+    // Data and Synthetics as GRM File, read by the GRM file reader.
+    for (bool synthetic : {false, true}) {
+        SCOPED_TRACE(synthetic ? "GRM synthetics" : "GRM data");
+        const std::string path = work + (synthetic ? "/syn.grm" : "/data.grm");
+        t::answer_file(path);
+        ASSERT_TRUE(command(synthetic ? 40063 : 40112));
+        ASSERT_TRUE(file_exists(path));
+        EXPECT_TRUE(pick_file.LSAVED);
+        PICKFILE back;
+        LAYERMODEL model;
+        int status = 9;
+        t::answer_file(path);
+        GRMIO(back, model, "Read      ", status, false);
+        ASSERT_EQ(status, 0);
+        expect_same_spread(loaded, back, synthetic, 0.01f);
+    }
+    // Data and Synthetics as Flat ASCII File, read by the multiple-shot
+    // ASCII import with its column dialog taken as offered.
+    for (bool synthetic : {false, true}) {
+        SCOPED_TRACE(synthetic ? "flat synthetics" : "flat data");
+        const std::string path = work + (synthetic ? "/syn.dat" : "/data.dat");
+        t::answer_file(path);
+        click_in_own_loop(kFlatUnitsDialog, {1});
+        ASSERT_TRUE(command(synthetic ? 40131 : 40130));
+        end_own_loop_answers();
+        ASSERT_TRUE(file_exists(path));
+        EXPECT_TRUE(pick_file.LSAVED);
+        PICKFILE back;
+        LAYERMODEL model;
+        int status = 9;
+        t::answer_file(path);
+        click_in_own_loop(kAsciiColumnsDialog, {1});
+        ASCIIIN(back, model, status);
+        end_own_loop_answers();
+        ASSERT_EQ(status, 0);
+        expect_same_spread(loaded, back, synthetic, 0.01f);
+    }
+    // Cancel in the file dialogs, or in the flat file's units dialog, writes nothing.
+    const std::size_t files = static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(work), {}));
+    for (int id : {40112, 40063, 40130, 40131}) {
+        t::answer_cancel();
+        ASSERT_TRUE(command(id));
+    }
+    t::answer_file(work + "/never.dat");
+    click_in_own_loop(kFlatUnitsDialog, {2});
+    ASSERT_TRUE(command(40131));
+    end_own_loop_answers();
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(work), {})),
+              files);
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+// Results as XYZ File in both tie modes: the tie values entered are kept in
+// the pick file, offered again next time and after a save and reload.
+TEST_F(MainExportTest, XyzTieValuesAreKeptAndOfferedAgain) {
+    struct Tie {
+        int mode;
+        int mode_button;
+        int dialog;
+        float values[5];  // 1288..1292 (1291 is the direction in mode 1)
+    };
+    const Tie ties[] = {
+        {1, 1306, kTieDirectionDialog, {12.5f, 1000.0f, 2000.0f, 30.0f, 0.0f}},
+        {2, 1307, kTieEndPointDialog, {20.0f, 1000.0f, 2000.0f, 1100.0f, 2100.0f}},
+    };
+    for (const Tie& tie : ties) {
+        SCOPED_TRACE("tie mode " + std::to_string(tie.mode));
+        const int fields = tie.mode == 1 ? 4 : 5;
+        auto export_xyz = [&](const std::string& file, bool enter, std::vector<float>& offered) {
+            offered.assign(fields, 0.0f);
+            t::answer_dialog(kXyzDialog, 1, [&] {
+                WDIALOGPUTCHECKBOXL(1260, true);  // easting and northing
+                WDialogPutRadioButton(tie.mode_button);
+            });
+            t::answer_dialog(tie.dialog, 1, [&] {
+                for (int f = 0; f < fields; ++f) {
+                    WDialogGetReal(1288 + f, offered[f]);
+                    if (enter) WDialogPutReal(1288 + f, tie.values[f]);
+                }
+            });
+            const std::string path = work + "/mode" + std::to_string(tie.mode) + "_" + file;
+            t::answer_file(path);
+            ASSERT_TRUE(command(40006));
+            EXPECT_EQ(display_flags.IAngle, tie.mode);
+            EXPECT_TRUE(file_exists(path));
+        };
+        std::vector<float> offered;
+        export_xyz("first.xyz", true, offered);
+        EXPECT_FLOAT_EQ(pick_file.TIEDIST, tie.values[0]);
+        EXPECT_FLOAT_EQ(pick_file.TIEEAST, tie.values[1]);
+        EXPECT_FLOAT_EQ(pick_file.TIENORTH, tie.values[2]);
+        if (tie.mode == 1) {
+            EXPECT_FLOAT_EQ(pick_file.TIEAZIM, tie.values[3]);
+        } else {
+            EXPECT_FLOAT_EQ(pick_file.ENDEAST, tie.values[3]);
+            EXPECT_FLOAT_EQ(pick_file.ENDNORTH, tie.values[4]);
+            EXPECT_NEAR(pick_file.TIEAZIM, 45.0f, 1.0e-3f);  // towards the end point
+        }
+        // Offered again; taking them as offered changes nothing.
+        pick_file.LSAVED = true;
+        export_xyz("second.xyz", false, offered);
+        for (int f = 0; f < fields; ++f) EXPECT_FLOAT_EQ(offered[f], tie.values[f]) << 1288 + f;
+        EXPECT_TRUE(pick_file.LSAVED);
+        // And after a save and a reload of the project.
+        t::answer_file(project);
+        t::answer_message_box(MB_RESULT_OK);  // replace the project file
+        ASSERT_TRUE(command(40003));
+        pick_file.TIEDIST = pick_file.TIEEAST = pick_file.TIENORTH = 0.0f;
+        pick_file.LSAVED = true;
+        t::answer_file(project);
+        ASSERT_TRUE(command(40002));
+        export_xyz("third.xyz", false, offered);
+        for (int f = 0; f < fields; ++f) EXPECT_FLOAT_EQ(offered[f], tie.values[f]) << 1288 + f;
+    }
+    // Cancel in the tie dialog writes nothing.
+    t::answer_dialog(kXyzDialog, 1);
+    t::answer_dialog(kTieEndPointDialog, 2);
+    ASSERT_TRUE(command(40006));
+    EXPECT_FALSE(file_exists(work + "/line.XYZ"));
+}
+
+// Results as AutoCAD SCR File: one polyline for the surface and one for each
+// refractor of the section, at the section's positions.
+TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
+    const std::string path = work + "/section.scr";
+    t::answer_file(path);
+    ASSERT_TRUE(command(40061));
+    ASSERT_TRUE(file_exists(path));
+    EXPECT_TRUE(pick_file.LSAVED);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(file_text(path));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "plinegen");
+    int plines = 0;
+    std::vector<float> xs;
+    for (const std::string& l : lines) {
+        plines += l == "PLINE";
+        if (l.find(',') != std::string::npos) xs.push_back(std::stof(l.substr(0, l.find(','))));
+    }
+    EXPECT_EQ(plines, dd_section.NR + 1);
+    ASSERT_EQ(xs.size(), static_cast<std::size_t>((dd_section.NR + 1) * dd_section.NP));
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_NEAR(xs[k], dd_section.DDPOS[k % dd_section.NP], 0.005f);
+    // The surface line lies on the topography.
+    const std::string& first = lines[3];
+    EXPECT_NEAR(std::stof(first.substr(first.find(',') + 1)),
+                TERPOL(tv::layer_model.XTOPO.data(), tv::layer_model.ZTOPO.data(), tv::layer_model.NTOPO,
+                       dd_section.DDPOS[0]),
+                0.005f);
+    t::answer_cancel();
+    ASSERT_TRUE(command(40061));
+}
+
+// Trimmed Data for GRM on a spread large enough for it: the item is enabled,
+// the file holds the unmasked shots' geophones inside the range, and the main
+// window is unzoomed afterwards (a following Unzoom changes nothing).
+TEST_F(ProgramTest, TrimmedGrmExportOfALargeSpread) {
+    OwnedProject p = full_project(60, 60);
+    p.pf.PFNAME = "big";
+    p.section = DDSECTION{};
+    const std::string path = work + "/big.TVL";
+    MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    ASSERT_EQ(write_project(path, p.records(), quiet), 0);
+    ASSERT_EQ(start_program_with(path), 0);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(t::menu_item_state(0, 40180).enabled);
+    const PICKFILE loaded = pick_file;
+    const float stored_xstart = TTAXES.XSTART;
+    const std::string out = work + "/trimmed.grm";
+    t::answer_dialog(223, 1, [] {
+        WDialogPutReal(1378, 50.0f);
+        WDialogPutReal(1377, 150.0f);
+    });
+    t::answer_file(out);
+    ASSERT_TRUE(command(40180));
+    ASSERT_TRUE(file_exists(out));
+    // The Unzoom that follows marks the project changed, as Unzoom does
+    // anywhere (the axes are stored with the project).
+    const AXISREC unzoomed_tt = TTAXES, unzoomed_bd = BDAXES;
+    EXPECT_NE(TTAXES.XSTART, stored_xstart);
+    ASSERT_TRUE(command(40018));
+    EXPECT_EQ(TTAXES.XSTART, unzoomed_tt.XSTART);
+    EXPECT_EQ(TTAXES.XSTEP, unzoomed_tt.XSTEP);
+    EXPECT_EQ(TTAXES.YSTART, unzoomed_tt.YSTART);
+    EXPECT_EQ(TTAXES.YSTEP, unzoomed_tt.YSTEP);
+    EXPECT_EQ(BDAXES.XSTART, unzoomed_bd.XSTART);
+    EXPECT_EQ(BDAXES.YSTART, unzoomed_bd.YSTART);
+
+    PICKFILE back;
+    LAYERMODEL model;
+    int status = 9;
+    t::answer_file(out);
+    GRMIO(back, model, "Read      ", status, false);
+    ASSERT_EQ(status, 0);
+    int kept = 0;
+    for (const SHOTTIMES& shot : loaded.SHOTS) kept += !shot.LSHOTMASK;
+    ASSERT_EQ(back.NSHOTS, kept);
+    int b = 0;
+    for (const SHOTTIMES& shot : loaded.SHOTS) {
+        if (shot.LSHOTMASK) continue;
+        const SHOTTIMES& r = back.SHOTS[b++];
+        SCOPED_TRACE("shot " + std::to_string(shot.SHOTNO));
+        EXPECT_NEAR(r.SHOTX, shot.SHOTX, 0.01f);
+        int g = 0;
+        for (int k = 0; k < shot.NGEO; ++k) {
+            if (shot.OFFSETS[k] < 50.0f || shot.OFFSETS[k] > 150.0f) continue;
+            ASSERT_LT(g, r.NGEO);
+            EXPECT_NEAR(r.OFFSETS[g], shot.OFFSETS[k], 0.01f);
+            EXPECT_NEAR(r.TRTIMES[g], shot.TRTIMES[k], 0.01f);
+            ++g;
+        }
+        EXPECT_EQ(r.NGEO, g);
+    }
+    // An existing target is never replaced by this export.
+    const std::string before = file_text(out);
+    t::answer_dialog(223, 1, [] {
+        WDialogPutReal(1378, 0.0f);
+        WDialogPutReal(1377, 10.0f);
+    });
+    t::answer_file(out);
+    t::answer_message_box(MB_RESULT_OK);  // the kit's replace question
+    t::answer_message_box(MB_RESULT_OK);  // the refusal
+    ASSERT_TRUE(command(40180));
+    EXPECT_EQ(file_text(out), before);
+    EXPECT_EQ(t::pending_responders(), 0);
+    pick_file.LSAVED = true;
+    command(kExitCommand);
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -1,0 +1,246 @@
+// Import Borehole Data, the export and import pop-ups, Transfer Synthetic to
+// Data with noise followed by a save and a reload, and the prints of the
+// shot-record and refraction windows, all through the program's message loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/simple_dialogs.h"
+#include "dialogs/survey_plan_dialogs.h"
+#include "kit/testing.h"
+#include "library/display_flags.h"
+#include "model/noise.h"
+#include "model/survey_plan.h"
+#include "reports/boreholes.h"
+#include "tests/common/graphics_readers.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+class MainCommandTest : public ProgramTest {
+protected:
+    std::string project;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        reset_plan_parms();
+        reset_borehole_state();
+    }
+    void TearDown() override {
+        EXPECT_EQ(t::pending_responders(), 0);
+        set_borehole_dialog_shown_hook({});
+        reset_borehole_state();
+        if (!loop_state.finished) {
+            pick_file.LSAVED = true;
+            command(kExitCommand);
+        }
+        reset_plan_parms();
+        ProgramTest::TearDown();
+    }
+    void start_loaded() {
+        project = write_full_project(work, "line.TVL");
+        ASSERT_EQ(start_program_with(project), 0);
+        ASSERT_TRUE(loop_state.LLOADED);
+        ASSERT_TRUE(settle());
+    }
+};
+
+TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
+    start_loaded();
+    ASSERT_FALSE(display_flags.BOREH);
+    ASSERT_TRUE(command(40149));  // Draw Boreholes on
+    ASSERT_TRUE(display_flags.BOREH);
+    const std::vector<int> before = t::surface_pixels(0);
+    const std::vector<float> old_positions = pick_file.BHPOS;
+    const std::string file = work + "/holes.txt";
+    std::ofstream(file, std::ios::binary) << "DISTANCE WELL DEPTH\r\n8 1 2.5\r\n33 3 6.5\r\n18 2 4.0\r\n";
+    // Cancel in the column dialog changes nothing.
+    set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 2); });
+    t::answer_file(file);
+    ASSERT_TRUE(command(40075));
+    EXPECT_EQ(pick_file.BHPOS, old_positions);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_EQ(t::surface_pixels(0), before);
+    // OK: the file's boreholes, ascending, drawn, and the project changed.
+    set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 1); });
+    t::answer_file(file);
+    t::start_journal(0);
+    ASSERT_TRUE(command(40075));
+    EXPECT_FALSE(t::journal(0).empty());
+    t::stop_journal(0);
+    ASSERT_EQ(pick_file.NBH, 3);
+    EXPECT_EQ(pick_file.BHPOS, (std::vector<float>{8.0f, 18.0f, 33.0f}));
+    EXPECT_EQ(pick_file.BHDEPTH, (std::vector<float>{2.5f, 4.0f, 6.5f}));
+    EXPECT_EQ(pick_file.NUMBERBH, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(t::menu_item_state(0, 40149).checked);
+    EXPECT_NE(t::surface_pixels(0), before);
+}
+
+TEST_F(MainCommandTest, PopupsOpenAtTheMessageAndADismissedOneRunsNothing) {
+    start_loaded();
+    struct Popup {
+        int id, menu, x, y;
+        std::vector<int> items;
+    };
+    const Popup popups[] = {
+        {40102, 30003, 250, 30, {40112, 40063, 40130, 40131, 40006, 40061, 40180}},
+        {40052, 30015, 15, 400, {40055, 40064, 40093, 40099, 40075}},
+    };
+    for (const Popup& p : popups) {
+        SCOPED_TRACE(p.id);
+        const std::size_t modals = t::modal_log().size();
+        ASSERT_TRUE(serve(MSG_MENU, 0, p.id, p.x, p.y));
+        const t::FloatingMenu menu = t::floating_menu();
+        ASSERT_TRUE(menu.open);
+        EXPECT_EQ(menu.menu, p.menu);
+        EXPECT_EQ(menu.x, p.x);
+        EXPECT_EQ(menu.y, p.y);
+        for (int item : p.items)
+            EXPECT_NE(std::find(menu.items.begin(), menu.items.end(), item), menu.items.end()) << item;
+        t::dismiss_floating_menu();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(t::modal_log().size(), modals);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+    // A chosen item runs its command: here its file dialog, cancelled.
+    ASSERT_TRUE(serve(MSG_MENU, 0, 40102, 5, 5));
+    t::answer_cancel();
+    ASSERT_TRUE(t::choose_floating_item(40112));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::modal_log().back().kind, t::ModalRequest::Kind::SelectFile);
+}
+
+// Create Survey with 48 geophones at 2 m over 500 m/s above 2000 m/s at 10 m,
+// then Transfer Synthetic to Data with 0.5 ms of noise.
+TEST_F(MainCommandTest, NoisyTransferedTimesSurviveASaveAndAReload) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    t::answer_dialog(kSurveyPlanningDialog, 1, [] {
+        WDialogPutInteger(1343, 48);
+        WDialogPutReal(1213, 2.0f);
+    });
+    t::answer_dialog(148, 1, [] { WDialogPutInteger(1002, 2); });
+    t::answer_dialog(157, 1, [] {
+        WDialogPutReal(1217, 500.0f);
+        t::type_grid_cell(157, 1002, 1, 1, "2000");
+        t::type_grid_cell(157, 1004, 1, 1, "10");
+    });
+    ASSERT_TRUE(command(40152));
+    ASSERT_TRUE(loop_state.LLOADED);
+    ASSERT_EQ(pick_file.NSHOTS, 9);
+
+    tv::reset_noise_state();
+    t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 0.5f); });
+    ASSERT_TRUE(command(40151));
+    // The same deviates again, in shot and geophone order.
+    tv::reset_noise_state();
+    std::int16_t seed = -1;
+    int moved = 0;
+    for (const SHOTTIMES& shot : pick_file.SHOTS)
+        for (int g = 0; g < shot.NGEO; ++g) {
+            const float expected = shot.SYNTIMES[g] + 0.5f * GASDEV(seed);
+            ASSERT_EQ(shot.TRTIMES[g], expected) << "shot " << shot.SHOTNO << " geophone " << g + 1;
+            moved += shot.TRTIMES[g] != shot.SYNTIMES[g];
+        }
+    EXPECT_GT(moved, 0);
+    EXPECT_FALSE(pick_file.LSAVED);
+
+    // Save As asks for a file; Open of it gives back the same records and picture.
+    const PICKFILE saved = pick_file;
+    const LAYERMODEL model = tv::layer_model;
+    const std::string file = work + "/noisy.TVL";
+    t::answer_file(file);
+    ASSERT_TRUE(command(40003));
+    ASSERT_TRUE(file_exists(file));
+    ASSERT_TRUE(pick_file.LSAVED);
+    // The picture with the spread's new name.
+    ASSERT_TRUE(settle());
+    const std::vector<int> picture = t::surface_pixels(0);
+    pick_file.SHOTS[0].TRTIMES[0] += 1.0f;  // what the reload must replace
+    pick_file.LSAVED = true;
+    t::answer_file(file);
+    ASSERT_TRUE(command(40002));
+    ASSERT_EQ(pick_file.NSHOTS, saved.NSHOTS);
+    auto head = [](const std::vector<float>& v, int n) {
+        return std::vector<float>(v.begin(), v.begin() + std::min<std::size_t>(v.size(), n));
+    };
+    for (int s = 0; s < saved.NSHOTS; ++s) {
+        SCOPED_TRACE("shot " + std::to_string(s + 1));
+        const SHOTTIMES& a = saved.SHOTS[s];
+        const SHOTTIMES& b = pick_file.SHOTS[s];
+        EXPECT_EQ(b.SHOTNO, a.SHOTNO);
+        EXPECT_EQ(b.SHOTX, a.SHOTX);
+        EXPECT_EQ(b.SHOTELEV, a.SHOTELEV);
+        ASSERT_EQ(b.NGEO, a.NGEO);
+        EXPECT_EQ(b.XLIM1, a.XLIM1);
+        EXPECT_EQ(b.XLIM2, a.XLIM2);
+        EXPECT_EQ(head(b.OFFSETS, a.NGEO), head(a.OFFSETS, a.NGEO));
+        EXPECT_EQ(head(b.GEOLOCZ, a.NGEO), head(a.GEOLOCZ, a.NGEO));
+        EXPECT_EQ(head(b.TRTIMES, a.NGEO), head(a.TRTIMES, a.NGEO));
+        EXPECT_EQ(head(b.SYNTIMES, a.NGEO), head(a.SYNTIMES, a.NGEO));
+    }
+    EXPECT_EQ(pick_file.GEOSPACE, saved.GEOSPACE);
+    EXPECT_EQ(pick_file.XFIRST, saved.XFIRST);
+    EXPECT_EQ(pick_file.XLAST, saved.XLAST);
+    EXPECT_EQ(tv::layer_model.NBOD, model.NBOD);
+    EXPECT_EQ(tv::layer_model.VBOD, model.VBOD);
+    EXPECT_EQ(tv::layer_model.XVRT, model.XVRT);
+    EXPECT_EQ(tv::layer_model.ZVRT, model.ZVRT);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::surface_pixels(0), picture);
+}
+
+// ---------------------------------------------------------------- child windows
+
+TEST_F(ShotWindowTest, PrintsOfTheShotAndRefractionWindowsAreOnePageEach) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(settle());
+    // Cancel in the printer set-up prints nothing.
+    const std::size_t outputs = t::hardcopy_log().size();
+    t::answer_hardcopy_options(0);
+    ASSERT_TRUE(shot_command(40012));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::hardcopy_log().size(), outputs);
+    EXPECT_EQ(t::window_cursor(child_windows.IWINSHOT), 0);
+
+    for (bool refraction : {false, true}) {
+        SCOPED_TRACE(refraction ? "refraction window" : "shot window");
+        if (refraction) {
+            // The refraction window on picks of a flat two-layer ground (800 m/s
+            // over 1700 m/s, refractor at 6 m).
+            for (int j = 0; j < shot_record.NTRACE; ++j) {
+                const float d = std::fabs(shot_record.GEOLOC[j] - shot_record.SHOTX);
+                const float ms = std::min(d / 0.8f, 13.235f + d / 1.7f);
+                shot_record.IBPICK[j] = static_cast<int>(std::lround((ms - shot_record.DELAY) / shot_record.DT));
+            }
+            shot_command(40025);
+            ASSERT_TRUE(settle());
+            ASSERT_TRUE(window_open(child_windows.IWINREF));
+        }
+        const int win = refraction ? child_windows.IWINREF : child_windows.IWINSHOT;
+        const std::vector<int> before = t::surface_pixels(win);
+        const std::string pdf = work + "/print" + std::to_string(win) + ".pdf";
+        const std::size_t logged = t::hardcopy_log().size();
+        t::answer_hardcopy_options(1, pdf);
+        ASSERT_TRUE(serve(MSG_MENU, win, 40012));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
+        EXPECT_EQ(t::hardcopy_log().back().pages.size(), 1u);
+        ASSERT_TRUE(file_exists(pdf));
+        EXPECT_EQ(pdf_pages(file_text(pdf)), 1);
+        EXPECT_EQ(t::surface_pixels(win), before);
+        EXPECT_EQ(t::cursor_log().back(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
