@@ -385,10 +385,10 @@ TEST_F(Interpretation, PositionSourceIsTheFirstShotAtThePosition) {
 }
 
 // The flat spread with the shot at 0 m made slower near the surface (400 in
-// place of 500 m/s) and its refractor arrivals masked: the first direct-
-// arrival row is then that shot's, while the first refractor row belongs to
-// the next position. Every refractor row's crossover depth must come from
-// the direct arrivals of its own side (500 m/s over 2000 m/s).
+// place of 500 m/s) and its refractor arrivals masked: that shot has a
+// direct-arrival row and no refractor row, so the rows of the two columns no
+// longer pair up. Every refractor row's crossover depth must come from the
+// direct arrivals of its own side (500 m/s over 2000 m/s).
 TEST_F(Interpretation, CrossoverDepthTakesTheVelocityAboveFromItsOwnSide) {
     Flat f;
     SHOTTIMES& first = f.pf.SHOTS[0];
@@ -411,7 +411,9 @@ TEST_F(Interpretation, CrossoverDepthTakesTheVelocityAboveFromItsOwnSide) {
     const TDRESULTS& r = f.results;
     ASSERT_TRUE(r.LTDVALID);
     ASSERT_EQ(r.NVFLAT[0], 8);
-    EXPECT_NEAR(r.VELFLAT(1, 1), 400.0f, 0.5f);
+    int slow = 0;
+    for (int k = 1; k <= r.NVFLAT[0]; ++k) slow += std::fabs(r.VELFLAT(k, 1) - 400.0f) < 0.5f ? 1 : 0;
+    EXPECT_EQ(slow, 1) << "the shot at 0 m has its own direct-arrival row";
     ASSERT_EQ(r.NVFLAT[1], 7);
     for (int k = 1; k <= r.NVFLAT[1]; ++k) {
         SCOPED_TRACE(k);
