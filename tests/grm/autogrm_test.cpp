@@ -171,10 +171,11 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
     }
 }
 
-// The review's wait through the window's messages: pointer movement and
-// other windows' close requests confirm nothing, and the GRM window's close
-// request leaves the review as the Close command does.
-TEST_F(GrmEntry, ReviewIgnoresThePointerAndOtherWindowsAndLeavesOnTheCloseBox) {
+// The review's wait through the window's messages: pointer movement, the
+// window system's exposes and resizes and other windows' close requests
+// confirm nothing, and the GRM window's close request leaves the review as
+// the Close command does.
+TEST_F(GrmEntry, ReviewIgnoresThePointerExposesAndOtherWindowsAndLeavesOnTheCloseBox) {
     struct Case {
         const char* name;
         bool section_present;
@@ -213,11 +214,14 @@ TEST_F(GrmEntry, ReviewIgnoresThePointerAndOtherWindowsAndLeavesOnTheCloseBox) {
         // Of each kind that must confirm nothing, as many messages as there
         // are graphs to review (three pairs), then the GRM window's close
         // request. Were any kind taken as a confirmation, the review would
-        // end before the close and the fit dialog would follow.
+        // end before the close and the fit dialog would follow. (The other
+        // window's first expose and resize are queued before them.)
         for (int k = 0; k < 3; ++k) {
             t::post_message(MSG_MOUSE_MOVE, 0, 0, 100 * k, 100 * k);
             t::post_message(MSG_MOUSE_UP, 0, MOUSE_LEFT, 500, 500);
             t::post_message(MSG_CLOSE_REQUEST, other);
+            t::post_message(MSG_EXPOSE, 0);
+            t::post_message(MSG_RESIZE, 0, 640, 480);
         }
         t::post_message(MSG_CLOSE_REQUEST, 0);
         w.run();
