@@ -208,18 +208,13 @@ TEST_F(FilterWindowTest, StatusAndRecordOnEachWayOut) {
             }
             EXPECT_EQ(run(false), c.status);
         }
-        if (c.status == 0) {
-            EXPECT_FALSE(sr.TRACES == before.TRACES) << "the pass changed nothing";
-            EXPECT_TRUE(sr.TRACES == filtered.TRACES);
-            EXPECT_EQ(sr.TRACEMAX, filtered.TRACEMAX);
-            EXPECT_EQ(sr.AMPMIN, filtered.AMPMIN);
-            EXPECT_EQ(sr.AMPMAX, filtered.AMPMAX);
-        } else {
-            EXPECT_TRUE(sr.TRACES == before.TRACES);
-            EXPECT_EQ(sr.TRACEMAX, before.TRACEMAX);
-            EXPECT_EQ(sr.AMPMIN, before.AMPMIN);
-            EXPECT_EQ(sr.AMPMAX, before.AMPMAX);
-        }
+        // Applied: the filtered pass; otherwise the record as it was.
+        const SHOTREC& want = c.status == 0 ? filtered : before;
+        if (c.status == 0) EXPECT_FALSE(sr.TRACES == before.TRACES) << "the pass changed nothing";
+        EXPECT_TRUE(sr.TRACES == want.TRACES);
+        EXPECT_EQ(sr.TRACEMAX, want.TRACEMAX);
+        EXPECT_EQ(sr.AMPMIN, want.AMPMIN);
+        EXPECT_EQ(sr.AMPMAX, want.AMPMAX);
         EXPECT_EQ(sr.IBPICK, before.IBPICK);
         EXPECT_EQ(sr.LPICKSAVED, before.LPICKSAVED);
         int ignored = 0;
