@@ -131,6 +131,9 @@ public:
             case MSG_MOUSE_MOVE:
             case MSG_MOUSE_UP:
                 continue;  // pointer movement confirms nothing
+            case MSG_EXPOSE:
+            case MSG_RESIZE:
+                continue;  // nor does the window system uncovering or sizing a window
             case MSG_KEY_DOWN:
                 if (msg.value1 == KEY_ESCAPE) return ReviewEvent::Escape;
                 if (msg.value1 == KEY_END) return ReviewEvent::End;

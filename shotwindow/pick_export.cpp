@@ -176,11 +176,11 @@ void pick_export_command(std::string_view shown_record_name) {
         IMPORT(record, file, number, read, false, false, false);
         if (read == 0)
             SHOTOUT(record, lines);
-        else
+        else if (read != 1)  // 1: the progress dialog's Cancel pressed during the read
             unread.push_back(base_name(file));
         int ignored = 0;
         DEALLOCSR(record, ignored);
-        if (LKILL(0)) break;
+        if (read == 1 || LKILL(0)) break;
     }
     LKILL(1);
     WDialogSelect(kPickExportProgressDialog);

@@ -54,7 +54,8 @@ std::string pick_export_name_line(std::string_view path);
 // shot files and the output file; reads each file into a record of its own,
 // skipping a file that cannot be read and naming it at the end; a Cancel on
 // the progress dialog ends the export after the current file with the
-// blocks gathered so far written.
+// blocks gathered so far written (a file whose read the Cancel stopped is
+// left out, and not named as unreadable).
 void pick_export_command(std::string_view shown_record_name);
 
 }  // namespace tv

@@ -133,6 +133,32 @@ TEST_F(GrmParameterDialogs, AnalysisKindsAndTheXyGrid) {
     EXPECT_FALSE(t::dialog_loaded(155));
 }
 
+// The X-Y grid of the velocity-analysis dialog with 130 values, past the 100
+// rows of its resource: all shown, the last one typed over and read back,
+// the others as they were.
+TEST_F(GrmParameterDialogs, XyGridShowsAndReadsBackEveryValuePastTheResourceRows) {
+    constexpr int kRows = 130;
+    GRMPARMS p;
+    p.IVATYPE = 2;
+    p.NXY = kRows;
+    p.XYLAYER.assign(kRows, 0.0f);
+    for (int k = 0; k < kRows; ++k) p.XYLAYER[static_cast<std::size_t>(k)] = 1.0f + 0.5f * static_cast<float>(k);
+    DialogScript s;
+    s.then(204, [&] {
+        EXPECT_EQ(t::grid_rows(204, 1318), kRows);
+        EXPECT_EQ(t::grid_cell(204, 1318, 1, kRows), std::to_string(kRows));
+        EXPECT_TRUE(t::type_grid_cell(204, 1318, 2, kRows, "99.5"));
+        t::post_push_button(204, 1);
+    });
+    int status = -1;
+    AUTOGRMTYPE(p, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(static_cast<int>(p.XYLAYER.size()), kRows);
+    EXPECT_FLOAT_EQ(p.XYLAYER[kRows - 1], 99.5f);
+    for (int k = 0; k < kRows - 1; ++k)
+        EXPECT_FLOAT_EQ(p.XYLAYER[static_cast<std::size_t>(k)], 1.0f + 0.5f * static_cast<float>(k)) << k;
+}
+
 TEST_F(GrmParameterDialogs, FitErrorsAnswers) {
     tv::GrmRunStats st;
     st.da = {0.1f, 0.4f, 0.25f, 0.3f};

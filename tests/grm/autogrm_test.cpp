@@ -171,6 +171,77 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
     }
 }
 
+// The review's wait through the window's messages: pointer movement, the
+// window system's exposes and resizes and other windows' close requests
+// confirm nothing, and the GRM window's close request leaves the review as
+// the Close command does.
+TEST_F(GrmEntry, ReviewIgnoresThePointerExposesAndOtherWindowsAndLeavesOnTheCloseBox) {
+    struct Case {
+        const char* name;
+        bool section_present;
+        bool asked;  // the no-composite question comes before leaving
+    } cases[] = {
+        {"no section yet: the question, answered OK", false, true},
+        {"a section present: leaves at once", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        tv::test::Flat& f = w;
+        f.p.LPLOT = true;
+        f.p.LWAIT = true;  // each graph waits for the user
+        f.p.PLOTTIME = 0.0f;
+        f.section.LPRESENT = c.section_present;
+        tv::reset_grm_state();
+
+        tv::GrmServices& sv = tv::grm_services();
+        int fit_dialogs = 0, questions = 0;
+        sv.FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel, bool& revise) {
+            ++fit_dialogs;
+            cancel = true;
+            revise = false;
+        };
+        sv.PROCEEDDLG = [&](std::string_view q, int& status) {
+            ++questions;
+            EXPECT_EQ(q, tv::kNoCompositeQuestion);
+            status = 0;
+        };
+        int other = 0;
+        WindowOpenChild(other, WIN_FLAGS_CHILD, 10, 10, 200, 150, "Other");
+        ASSERT_GT(other, 0);
+        WindowSelect(0);
+
+        // Of each kind that must confirm nothing, as many messages as there
+        // are graphs to review (three pairs), then the GRM window's close
+        // request. Were any kind taken as a confirmation, the review would
+        // end before the close and the fit dialog would follow. (The other
+        // window's first expose and resize are queued before them.)
+        for (int k = 0; k < 3; ++k) {
+            t::post_message(MSG_MOUSE_MOVE, 0, 0, 100 * k, 100 * k);
+            t::post_message(MSG_MOUSE_UP, 0, MOUSE_LEFT, 500, 500);
+            t::post_message(MSG_CLOSE_REQUEST, other);
+            t::post_message(MSG_EXPOSE, 0);
+            t::post_message(MSG_RESIZE, 0, 640, 480);
+        }
+        t::post_message(MSG_CLOSE_REQUEST, 0);
+        w.run();
+
+        EXPECT_EQ(fit_dialogs, 0) << "the review was confirmed and the passes went on";
+        EXPECT_EQ(questions, c.asked ? 1 : 0);
+        // What the window system queued meanwhile (exposes) is not part of
+        // the case.
+        int type = 0;
+        WinMessage m;
+        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
+        }
+        EXPECT_FALSE(f.results.LTDVALID);
+        EXPECT_TRUE(f.results.SEGS.empty());
+        EXPECT_TRUE(display_flags.LVLabels);
+        if (t::window_open(other)) WindowCloseChild(other);
+        WindowSelect(0);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,8 @@
 // The automatic GRM interpretation without a window: the flat two-layer
 // spread through both passes, the kinds of X-Y value, the review answers,
-// the fit-statistics answers, faults splitting the fit, uphole shots and the
-// edge cases of the counts.
+// the fit-statistics answers, faults splitting the fit, uphole shots, the
+// velocity above a refractor taken from its own side, and the edge cases of
+// the counts.
 #include "grm/interpretation.h"
 
 #include <gtest/gtest.h>
@@ -381,6 +382,45 @@ TEST_F(Interpretation, PositionSourceIsTheFirstShotAtThePosition) {
     const tv::GrmRunStats& st = s.dialog_stats.at(0);
     EXPECT_EQ(st.da_used, 3);
     EXPECT_EQ(st.NDAFIT, 3);
+}
+
+// The flat spread with the shot at 0 m made slower near the surface (400 in
+// place of 500 m/s) and its refractor arrivals masked: that shot has a
+// direct-arrival row and no refractor row, so the rows of the two columns no
+// longer pair up. Every refractor row's crossover depth must come from the
+// direct arrivals of its own side (500 m/s over 2000 m/s).
+TEST_F(Interpretation, CrossoverDepthTakesTheVelocityAboveFromItsOwnSide) {
+    Flat f;
+    SHOTTIMES& first = f.pf.SHOTS[0];
+    ASSERT_EQ(first.SHOTX, 0.0f);
+    int direct = 0, masked = 0;
+    for (int g = 0; g < first.NGEO; ++g) {
+        const auto k = static_cast<std::size_t>(g);
+        if (first.ILAYER[k] == 0) {
+            first.TRTIMES[k] *= 1.25f;
+            ++direct;
+        } else {
+            first.LMASK[k] = true;
+            ++masked;
+        }
+    }
+    ASSERT_GE(direct, 3);
+    ASSERT_GT(masked, 0);
+    Script s;
+    ASSERT_EQ(f.run(s), tv::RunEnd::Normal);
+    const TDRESULTS& r = f.results;
+    ASSERT_TRUE(r.LTDVALID);
+    ASSERT_EQ(r.NVFLAT[0], 8);
+    int slow = 0;
+    for (int k = 1; k <= r.NVFLAT[0]; ++k) slow += std::fabs(r.VELFLAT(k, 1) - 400.0f) < 0.5f ? 1 : 0;
+    EXPECT_EQ(slow, 1) << "the shot at 0 m has its own direct-arrival row";
+    ASSERT_EQ(r.NVFLAT[1], 7);
+    for (int k = 1; k <= r.NVFLAT[1]; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(r.VELFLAT(k, 2), 2000.0f, 0.5f);
+        const float dist = std::fabs(r.POSC(k, 2) - r.POSFLAT(k, 2));
+        EXPECT_NEAR(r.DEPTH(k, 2), dist / 2.0f * std::sqrt(1500.0f / 2500.0f), 0.01f);
+    }
 }
 
 }  // namespace

@@ -214,4 +214,48 @@ TEST_F(PickExportCommand, TheShownRecordsNameIsProposedUpToItsFirstFullStop) {
     EXPECT_EQ(t::modal_log()[before + 2].name, "2001");
 }
 
+// Cancel on the progress dialog: the export stops and writes the blocks
+// gathered so far under the name line, over what the target held. Seen
+// between files, the file just read keeps its block; pressed while a file
+// is read (the reader sees it first), that file is left out without being
+// named as unreadable, since the user stopped it.
+TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
+    TV_PICK_EXPORT_SHOTS();
+    struct Case {
+        const char* name;
+        bool reader_sees_it;
+        int blocks;  // of the shots in order
+    } cases[] = {{"after the first file", false, 1}, {"during the first file's read", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_trace_file_ui();
+        if (!c.reader_sees_it) {
+            TraceFileUi ui;
+            ui.cancel_poll = [](int) { return false; };
+            set_trace_file_ui(ui);
+        }
+        const std::string out = work + "/CUT.GRM";
+        {
+            std::ofstream old(out, std::ios::binary);
+            old << "an older export\r\n";
+        }
+        t::answer_dialog(kPickExportDialog, 1);
+        t::answer_files(shots);
+        t::answer_file(out);
+        ASSERT_TRUE(settle());
+        const std::size_t before = t::modal_log().size();
+        t::post_message(MSG_MENU, 0, kPickExportCommand);
+        // The Cancel button's message, waiting when the export first looks.
+        t::post_message(MSG_PUSH_BUTTON, 0, 2);
+        ASSERT_TRUE(serve_message());
+        EXPECT_EQ(t::pending_responders(), 0);
+        for (std::size_t k = before; k < t::modal_log().size(); ++k)
+            EXPECT_NE(t::modal_log()[k].kind, t::ModalRequest::Kind::MessageBox) << t::modal_log()[k].text;
+        std::vector<std::string> want{"     CUT     "};
+        for (int k = 0; k < c.blocks; ++k)
+            for (const std::string& l : block_of(k)) want.push_back(l);
+        EXPECT_EQ(lines_of(out), want);
+    }
+}
+
 }  // namespace

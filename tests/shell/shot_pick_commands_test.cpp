@@ -10,6 +10,7 @@
 
 #include "library/display_flags.h"
 #include "shotwindow/pick_commands.h"
+#include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
 #include "shotwindow/pick_params.h"
 #include "dialogs/pick_parameter_dialogs.h"
@@ -197,6 +198,41 @@ TEST_F(ShotPickCommandsTest, ABoxBeyondTheRecordKeepsTheWavelet) {
     EXPECT_EQ(pick_wavelet.samples, (std::vector<float>{0.5f, 0.5f}));
     EXPECT_TRUE(pick_wavelet.selected);
     EXPECT_FALSE(tv::shot_window.wavelet_armed);
+}
+
+// A box that holds a single sample of its trace cannot make a wavelet: the
+// release says so, the wavelet chosen before stays with its flag, and the
+// Wavelet Pick and View Wavelet items keep the states they had.
+TEST_F(ShotPickCommandsTest, ABoxOfOneSampleKeepsTheEarlierWaveletAndTheMenu) {
+    TV_SHOT_WINDOW_OPEN();
+    pick_wavelet.samples = {0.25f, 0.5f, 0.25f};
+    pick_wavelet.NW = 3;
+    pick_wavelet.selected = true;
+    pick_wavelet.DT = shot_record.DT;
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(shot_command(kSelectWaveletCommand));
+    ASSERT_TRUE(tv::shot_window.wavelet_armed);
+    const bool pick_enabled = t::menu_item_state(shot_window(), kWaveletPickCommand).enabled;
+    const bool view_enabled = t::menu_item_state(shot_window(), kViewWaveletCommand).enabled;
+
+    // A box of no height at the time of one sample of the middle trace.
+    const int k = (shot_record.NTRACE + 1) / 2;
+    int x = 0, y = 0;
+    trace_point(k, pick_time(k), x, y);
+    PICKWAVELET probe;
+    ASSERT_EQ(select_picking_wavelet(shot_record, TRAXES, trace_parms, x - 30, y, x + 30, y, probe),
+              WaveletCut::Unusable);
+
+    t::answer_message_box(MB_RESULT_OK);
+    drag_box(x - 30, y, x + 30, y, 0);
+    EXPECT_EQ(last_message_text(), kWaveletUnusable);
+    EXPECT_FALSE(tv::shot_window.wavelet_armed);
+    EXPECT_TRUE(pick_wavelet.selected);
+    EXPECT_EQ(pick_wavelet.samples, (std::vector<float>{0.25f, 0.5f, 0.25f}));
+    EXPECT_EQ(pick_wavelet.NW, 3);
+    EXPECT_EQ(t::menu_item_state(shot_window(), kWaveletPickCommand).enabled, pick_enabled);
+    EXPECT_EQ(t::menu_item_state(shot_window(), kViewWaveletCommand).enabled, view_enabled);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
 }
 
 // View Wavelet: refused before a selection; afterwards it draws the wavelet

@@ -1,6 +1,7 @@
 // The band-pass filter window as an operation on a small record: the
 // two-band dialog, the graph menu's Unzoom, Last zoom and Print in the
-// spectrum window, and rubber zooms of the impulse window.
+// spectrum window, rubber zooms of the impulse window, and the status and
+// record on each way out.
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,65 @@ TEST_F(FilterWindowTest, ImpulseWindowZoomsOnlyWhenReleasedWhereThePressWas) {
     }
     script.then(kDialog, [&] { t::post_push_button(kDialog, 2); });
     EXPECT_EQ(run(false), 1);
+}
+
+// Each way out of the window gives its status: 0 only when OK applies a
+// filtered pass, and then the samples are the filtered ones; 1 for every way
+// that applies nothing, with every sample, trace maximum and amplitude as
+// it was.
+TEST_F(FilterWindowTest, StatusAndRecordOnEachWayOut) {
+    enum class End { Ok, Cancel, InputCloseBox };
+    struct Case {
+        const char* name;
+        bool pass;
+        End end;
+        int status;
+    } cases[] = {
+        {"OK without a pass", false, End::Ok, 1},
+        {"Cancel without a pass", false, End::Cancel, 1},
+        {"a pass, then Cancel", true, End::Cancel, 1},
+        {"a pass, then the input window's close box", true, End::InputCloseBox, 1},
+        {"a pass, then OK", true, End::Ok, 0},
+    };
+    const SHOTREC start = sr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sr = start;
+        const SHOTREC before = sr;
+        SHOTREC filtered;
+        {
+            DialogScript script;
+            if (c.pass) {
+                script.then(kDialog, [] { t::post_push_button(kDialog, tv::kFilterTracesButton); });
+                script.then(kDialog, [&] {
+                    // The output the OK is to take, copied while the window holds it.
+                    const tv::FilterWindowView v = tv::filter_window_view();
+                    ASSERT_TRUE(v.passed);
+                    ASSERT_NE(v.filtered, nullptr);
+                    filtered = *v.filtered;
+                    switch (c.end) {
+                    case End::Ok: t::post_push_button(kDialog, 1); break;
+                    case End::Cancel: t::post_push_button(kDialog, 2); break;
+                    case End::InputCloseBox: t::press_close_box(win); break;
+                    }
+                });
+            } else {
+                script.then(kDialog, [&] { t::post_push_button(kDialog, c.end == End::Ok ? 1 : 2); });
+            }
+            EXPECT_EQ(run(false), c.status);
+        }
+        // Applied: the filtered pass; otherwise the record as it was.
+        const SHOTREC& want = c.status == 0 ? filtered : before;
+        if (c.status == 0) EXPECT_FALSE(sr.TRACES == before.TRACES) << "the pass changed nothing";
+        EXPECT_TRUE(sr.TRACES == want.TRACES);
+        EXPECT_EQ(sr.TRACEMAX, want.TRACEMAX);
+        EXPECT_EQ(sr.AMPMIN, want.AMPMIN);
+        EXPECT_EQ(sr.AMPMAX, want.AMPMAX);
+        EXPECT_EQ(sr.IBPICK, before.IBPICK);
+        EXPECT_EQ(sr.LPICKSAVED, before.LPICKSAVED);
+        int ignored = 0;
+        DEALLOCSR(filtered, ignored);
+    }
 }
 
 }  // namespace
