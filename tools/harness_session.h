@@ -154,6 +154,7 @@ private:
                         a.names = files_.front();
                         files_.pop_front();
                     }
+                    a.button = a.names.empty() ? 0 : 1;
                     std::printf("  file dialog \"%s\": %zu chosen\n", r.title.c_str(), a.names.size());
                     break;
                 case t::ModalRequest::Kind::HardcopyOptions:

@@ -4,10 +4,10 @@
 // program's SEG-2 writer beside the project; then the program, driven through
 // its own menus and dialogs, creates the spread from them (with its automatic
 // picks), estimates the layer assignments, estimates and inverts the model,
-// estimates the reciprocal times, runs a GRM interpretation to its composite
+// assigns the arrivals to its layers, estimates the reciprocal times, runs a GRM interpretation to its composite
 // section and saves the project with File > Save As.
 //
-//   make_example <folder with the SEG-2 shots> <output folder> [project name]
+//   make_example <folder with the SEG-2 shots> <output folder> [project name [samples kept]]
 //
 // The shots are named in the project as they are chosen in the file dialog:
 // by their bare names, relative to the output folder, so the program finds
@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using tv::tools::Session;
 
-constexpr int kKeptSamples = 2000;
+int kept_samples = 8000;
 constexpr int kImportFormatDialog = 139, kTraceDataChoice = 1209, kMetres = 1127;
 constexpr int kCreateSpread = 40055, kSaveAs = 40003, kExit = 40007;
 constexpr int kLayerAssignments = 40076, kEstimateModel = 40073, kInvertModel = 40082;
@@ -46,12 +46,12 @@ std::vector<fs::path> shot_files(const fs::path& folder) {
     return files;
 }
 
-// Reads a shot and writes its first kKeptSamples samples as 32-bit floats,
+// Reads a shot and writes its first kept_samples samples as 32-bit floats,
 // little-endian, under `target`.
 bool shorten(const fs::path& source, const fs::path& target) {
     SHOTREC sr;
     if (SEG2IN(sr, source.string()) != 0) return Session::fail("cannot read " + source.string());
-    sr.NSAMP = std::min(sr.NSAMP, kKeptSamples);
+    sr.NSAMP = std::min(sr.NSAMP, kept_samples);
     const int written = SEG2OUT(sr, target.string(), false, 1, false, false);
     int status = 0;
     DEALLOCSR(sr, status);
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     const fs::path survey = fs::absolute(argv[1]);
     const fs::path out = fs::absolute(argv[2]);
     const std::string name = argc > 3 ? argv[3] : "field_line";
+    if (argc > 4) kept_samples = std::max(1, std::atoi(argv[4]));
     const std::vector<fs::path> sources = shot_files(survey);
     if (sources.empty()) {
         Session::fail("no .dat shot files in " + survey.string());
@@ -128,7 +129,11 @@ int main(int argc, char** argv) {
     ok = ok && session.menu(kEstimateModel);
     if (ok && tv::layer_model.NBOD < 1) ok = Session::fail("no model was estimated");
     ok = ok && session.menu(kInvertModel);
+    // The estimate leaves the arrivals to be assigned again to its layers,
+    // which the reciprocal times and the GRM run need.
+    ok = ok && session.menu(kLayerAssignments);
     ok = ok && session.menu(kReciprocalTimes);
+    if (ok && !tv::pick_file.LRECIP) ok = Session::fail("no reciprocal times were estimated");
     ok = ok && session.grm_interpretation(kGrmInterpretation);
     if (ok && !tv::dd_section.LPRESENT) ok = Session::fail("the GRM run left no composite section");
     session.choose_files({name + ".TVL"});

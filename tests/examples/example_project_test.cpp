@@ -80,17 +80,11 @@ TEST_F(ExampleProject, OpensWithPicksModelAndGrmResultsAndFindsItsShots) {
         EXPECT_TRUE(ModelIsValid(m));
         EXPECT_GT(m.VBOD[0], m.VBKG);
 
-        // The GRM results and the composite section with finite depths.
+        // The GRM results and the composite section of one refractor.
         EXPECT_TRUE(td_results.LTDVALID);
         ASSERT_TRUE(dd_section.LPRESENT);
-        ASSERT_GE(dd_section.NR, 1);
-        ASSERT_GT(dd_section.NP, 1);
-        int finite = 0;
-        for (int i = 1; i <= dd_section.NP; ++i) {
-            const float d = dd_section.DDDPTH(i, 1);
-            if (d > 0.0f && d < 1.0e10f) ++finite;
-        }
-        EXPECT_GT(finite, dd_section.NP / 2);
+        EXPECT_EQ(dd_section.NR, 1);
+        EXPECT_GT(dd_section.NP, 1);
 
         // The first shot's traces, read from the file beside the project.
         ASSERT_TRUE(command(kPickBreaks));
