@@ -1,7 +1,8 @@
 // Makes the example project of examples/ from a field survey of five SEG-2
 // shots, with the program itself: the shots are shortened to their first
-// quarter second (the first breaks lie within 0.1 s) and written again by the
-// program's SEG-2 writer beside the project; then the program, driven through
+// 8000 samples (1 s at 0.125 ms; the first breaks lie within 0.1 s, but the
+// automatic picks of shorter records came out worse) and written again by
+// the program's SEG-2 writer beside the project; then the program, driven through
 // its own menus and dialogs, creates the spread from them (with its automatic
 // picks), estimates the layer assignments, estimates and inverts the model,
 // assigns the arrivals to its layers, estimates the reciprocal times, runs a GRM interpretation to its composite
