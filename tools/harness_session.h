@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
@@ -38,15 +40,22 @@ inline constexpr int kDepthCompositeCommand = 40080;
 
 class Session {
 public:
-    // The settings live in a home of their own under `scratch`, so the
-    // user's settings are neither read nor changed.
-    explicit Session(const std::string& scratch) {
-        home_ = scratch + "/home";
+    // The settings live in a temporary home of their own (removed at the
+    // end), so the user's settings are neither read nor changed.
+    explicit Session(const std::string& name) {
+        home_ = (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(home_);
         set_home_lookup([h = home_] { return h; });
         t::start();
         answer_every_request();
     }
+    ~Session() {
+        set_home_lookup({});
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Answers for the next file dialogs, in order.
     void choose_files(std::vector<std::string> names) { files_.push_back(std::move(names)); }
@@ -54,6 +63,8 @@ public:
     void fill_dialog(int dialog, std::function<void()> fill) { fills_[dialog] = std::move(fill); }
     // The answer to message boxes from now on (MB_RESULT_OK: OK or Yes).
     void answer_messages(int result) { message_result_ = result; }
+    // The exit button a dialog gets from now on in place of OK (1).
+    void press_in_dialog(int dialog, int button) { buttons_[dialog] = button; }
 
     // Starts the program as from the command line with `project` (may be
     // empty) and serves what the window system queued.
@@ -126,11 +137,13 @@ private:
     std::string home_;
     std::deque<std::vector<std::string>> files_;
     std::map<int, std::function<void()>> fills_;
+    std::map<int, int> buttons_;
     int message_result_ = MB_RESULT_OK;
 
     // One responder that answers every modal request and queues itself
     // again: dialogs with OK after their fill, message boxes with the chosen
     // result, file dialogs with the next names (Cancel when none is left).
+    // Dialogs press OK unless press_in_dialog named another button.
     // Each request is written out, so a run can be followed.
     void answer_every_request() {
         t::respond([this](const t::ModalRequest& r) {
@@ -140,7 +153,8 @@ private:
                     std::printf("  dialog %d\n", r.dialog);
                     auto it = fills_.find(r.dialog);
                     if (it != fills_.end()) it->second();
-                    a.button = 1;
+                    auto b = buttons_.find(r.dialog);
+                    a.button = b != buttons_.end() ? b->second : 1;
                     break;
                 }
                 case t::ModalRequest::Kind::MessageBox:

@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "formats/seg2.h"
 #include "storage/shot_record.h"
 #include "tools/harness_session.h"
@@ -80,8 +78,11 @@ void report() {
         shallowest = std::min(shallowest, d);
         deepest = std::max(deepest, d);
     }
-    std::printf("composite section: %s, %d positions, refractor %.1f to %.1f m deep\n",
-                s.LPRESENT ? "present" : "absent", s.NP, shallowest, deepest);
+    std::printf("composite section: %s, %d positions, ", s.LPRESENT ? "present" : "absent", s.NP);
+    if (shallowest <= deepest)
+        std::printf("refractor %.1f to %.1f m deep\n", shallowest, deepest);
+    else
+        std::printf("no valid depth\n");
 }
 
 }  // namespace
@@ -103,9 +104,7 @@ int main(int argc, char** argv) {
     }
 
     fs::create_directories(out);
-    const fs::path scratch = fs::temp_directory_path() / ("tarnoval_example_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
-    Session session(scratch.string());
+    Session session("tarnoval_example");
 
     std::vector<std::string> chosen;
     for (const fs::path& p : sources) {
@@ -142,8 +141,6 @@ int main(int argc, char** argv) {
     if (ok && !tv::pick_file.LSAVED) ok = Session::fail("Save As did not save the project");
     if (ok) report();
     session.menu(kExit);
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
     if (!ok) return 1;
     std::printf("wrote %s\n", (out / (name + ".TVL")).string().c_str());
     return 0;

@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "tools/harness_session.h"
 
 namespace {
@@ -25,6 +23,7 @@ using tv::tools::Session;
 
 constexpr int kPickBreaks = 40091, kShotCancel = 2, kGrmInterpretation = 40078, kExit = 40007;
 constexpr int kWidth = 1280, kHeight = 860;
+constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
 
 bool grab(int window, const fs::path& file) {
     Session::settle();
@@ -47,10 +46,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::create_directories(out);
-    const fs::path scratch = fs::temp_directory_path() / ("tarnoval_screens_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
-
-    Session session(scratch.string());
+    Session session("tarnoval_screens");
     bool ok = session.start(project.string());
     if (ok && !tv::loop_state.LLOADED) ok = Session::fail("the project did not load");
     t::user_resize(0, kWidth, kHeight);
@@ -72,10 +68,9 @@ int main(int argc, char** argv) {
     ok = ok && grabbed;
     ok = ok && grab(0, out / "composite_section.png");
 
-    // Leave without saving.
+    // Leave without saving: No in the save question.
     session.answer_messages(MB_RESULT_NO);
+    session.press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
     session.menu(kExit);
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
     return ok ? 0 : 1;
 }
