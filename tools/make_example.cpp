@@ -1,0 +1,147 @@
+// Makes the example project of examples/ from a field survey of five SEG-2
+// shots, with the program itself: the shots are shortened to their first
+// 8000 samples (1 s at 0.125 ms; the first breaks lie within 0.1 s, but the
+// automatic picks of shorter records came out worse) and written again by
+// the program's SEG-2 writer beside the project; then the program, driven through
+// its own menus and dialogs, creates the spread from them (with its automatic
+// picks), estimates the layer assignments, estimates and inverts the model,
+// assigns the arrivals to its layers, estimates the reciprocal times, runs a GRM interpretation to its composite
+// section and saves the project with File > Save As.
+//
+//   make_example <folder with the SEG-2 shots> <output folder> [project name [samples kept]]
+//
+// The shots are named in the project as they are chosen in the file dialog:
+// by their bare names, relative to the output folder, so the program finds
+// them beside the project wherever the folder is.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/seg2.h"
+#include "storage/shot_record.h"
+#include "tools/harness_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tv::tools::Session;
+
+int kept_samples = 8000;
+constexpr int kImportFormatDialog = 139, kTraceDataChoice = 1209, kMetres = 1127;
+constexpr int kCreateSpread = 40055, kSaveAs = 40003, kExit = 40007;
+constexpr int kLayerAssignments = 40076, kEstimateModel = 40073, kInvertModel = 40082;
+constexpr int kReciprocalTimes = 40098, kGrmInterpretation = 40078;
+
+// The shot files of the survey folder, in name order.
+std::vector<fs::path> shot_files(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".dat") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Reads a shot and writes its first kept_samples samples as 32-bit floats,
+// little-endian, under `target`.
+bool shorten(const fs::path& source, const fs::path& target) {
+    SHOTREC sr;
+    if (SEG2IN(sr, source.string()) != 0) return Session::fail("cannot read " + source.string());
+    sr.NSAMP = std::min(sr.NSAMP, kept_samples);
+    const int written = SEG2OUT(sr, target.string(), false, 1, false, false);
+    int status = 0;
+    DEALLOCSR(sr, status);
+    if (written != 0) return Session::fail("cannot write " + target.string());
+    return true;
+}
+
+void report() {
+    const LAYERMODEL& m = tv::layer_model;
+    std::printf("shots %d, picks per shot:", tv::pick_file.NSHOTS);
+    for (int s = 0; s < tv::pick_file.NSHOTS; ++s) {
+        const SHOTTIMES& shot = tv::pick_file.SHOTS[static_cast<std::size_t>(s)];
+        int picked = 0;
+        for (int g = 0; g < shot.NGEO; ++g) picked += shot.TRTIMES[static_cast<std::size_t>(g)] < 1.0e9f;
+        std::printf(" %d", picked);
+    }
+    std::printf("\nmodel: %d boundaries, background %.0f m/s, layers", m.NBOD, m.VBKG);
+    for (int i = 0; i < m.NBOD; ++i) std::printf(" %.0f", m.VBOD[static_cast<std::size_t>(i)]);
+    std::printf(" m/s, rms %.2f ms\n", tv::pick_file.RMSERR);
+    const DDSECTION& s = tv::dd_section;
+    float shallowest = 1.0e30f, deepest = -1.0e30f;
+    for (int i = 1; i <= s.NP; ++i) {
+        const float d = s.DDDPTH(i, 1);
+        if (!(d < 1.0e10f)) continue;
+        shallowest = std::min(shallowest, d);
+        deepest = std::max(deepest, d);
+    }
+    std::printf("composite section: %s, %d positions, ", s.LPRESENT ? "present" : "absent", s.NP);
+    if (shallowest <= deepest)
+        std::printf("refractor %.1f to %.1f m deep\n", shallowest, deepest);
+    else
+        std::printf("no valid depth\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <folder with the SEG-2 shots> <output folder> [project name]\n",
+                     argv[0]);
+        return 2;
+    }
+    const fs::path survey = fs::absolute(argv[1]);
+    const fs::path out = fs::absolute(argv[2]);
+    const std::string name = argc > 3 ? argv[3] : "field_line";
+    if (argc > 4) kept_samples = std::max(1, std::atoi(argv[4]));
+    const std::vector<fs::path> sources = shot_files(survey);
+    if (sources.empty()) {
+        Session::fail("no .dat shot files in " + survey.string());
+        return 1;
+    }
+
+    fs::create_directories(out);
+    Session session("tarnoval_example");
+
+    std::vector<std::string> chosen;
+    for (const fs::path& p : sources) {
+        if (!shorten(p, out / p.filename())) return 1;
+        chosen.push_back(p.filename().string());
+    }
+
+    // The program works in the output folder, as a user who keeps the
+    // shots beside the project.
+    fs::current_path(out);
+    bool ok = session.start("");
+    session.fill_dialog(kImportFormatDialog, [] {
+        tv::testing::click_button(kImportFormatDialog, kTraceDataChoice);
+        tv::testing::click_button(kImportFormatDialog, kMetres);
+    });
+    session.choose_files(chosen);
+    ok = ok && session.menu(kCreateSpread);
+    if (ok && tv::pick_file.NSHOTS != static_cast<int>(chosen.size()))
+        ok = Session::fail("Create Spread did not take every shot");
+    ok = ok && session.menu(kLayerAssignments);
+    if (ok && !tv::pick_file.LASSIGNED) ok = Session::fail("the arrivals were not assigned");
+    ok = ok && session.menu(kEstimateModel);
+    if (ok && tv::layer_model.NBOD < 1) ok = Session::fail("no model was estimated");
+    ok = ok && session.menu(kInvertModel);
+    // The estimate leaves the arrivals to be assigned again to its layers,
+    // which the reciprocal times and the GRM run need.
+    ok = ok && session.menu(kLayerAssignments);
+    ok = ok && session.menu(kReciprocalTimes);
+    if (ok && !tv::pick_file.LRECIP) ok = Session::fail("no reciprocal times were estimated");
+    ok = ok && session.grm_interpretation(kGrmInterpretation);
+    if (ok && !tv::dd_section.LPRESENT) ok = Session::fail("the GRM run left no composite section");
+    session.choose_files({name + ".TVL"});
+    ok = ok && session.menu(kSaveAs);
+    if (ok && !tv::pick_file.LSAVED) ok = Session::fail("Save As did not save the project");
+    if (ok) report();
+    session.menu(kExit);
+    if (!ok) return 1;
+    std::printf("wrote %s\n", (out / (name + ".TVL")).string().c_str());
+    return 0;
+}
