@@ -49,6 +49,7 @@ protected:
         GrmMouse::SetUp();
         tv::shot_window = tv::ShotWindowState{};
         tv::shot_window.key_help_seen = true;
+        records.trparms = &trparms;
         dir = tv::test::temp_dir();
         // Two shots whose files differ in their trace counts.
         files = {dir + "/first.dat", dir + "/second.dat"};
@@ -108,6 +109,7 @@ protected:
         press(x, y, 1, clock + 10, win);
         release(x, y, 1, clock + 20, win);
     }
+    TRPARMS trparms;
     std::string dir;
     std::vector<std::string> files;
     int clock = 0;

@@ -39,6 +39,22 @@ TEST_F(MouseClicks, AssignModeClicksAssignTheLastOrFirstPointOfALayer) {
     pick_file.LASSIGNED = true;
     command(40089);
     ASSERT_TRUE(loop_state.LASSIGN);
+    ASSERT_TRUE(settle());
+    {
+        // The differences of the point under the pointer come and go in
+        // exclusive-or: once the pointer has left (the differences go on the
+        // first move, the highlighted shot on the next), the window is clean.
+        const std::vector<int> clean = t::surface_pixels(0);
+        int x = 0, y = 0;
+        point_position(2, 10, x, y);
+        move(x, y);
+        ASSERT_EQ(mouse_state.diff_shot, 2);
+        EXPECT_NE(t::surface_pixels(0), clean);
+        move(300, 9900);
+        move(310, 9900);
+        EXPECT_EQ(mouse_state.diff_shot, 0);
+        EXPECT_EQ(t::surface_pixels(0), clean);
+    }
     struct Case {
         const char* what;
         int button, hold;
@@ -51,7 +67,9 @@ TEST_F(MouseClicks, AssignModeClicksAssignTheLastOrFirstPointOfALayer) {
         {"right click", 3, 60, false, true},
         {"right press held long", 3, 250, false, true},
     };
+    // Shot 2 starts with every arrival unassigned.
     const int shot = 2;
+    for (int& layer : pick_file.SHOTS[shot - 1].ILAYER) layer = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int g = changing_geophone(shot, c.raise);
@@ -97,9 +115,13 @@ TEST_F(MouseClicks, ARightClickBesideTheGraphsOpensViewProperties) {
         ASSERT_TRUE(settle());
         const int win = c.split ? child_windows.IWINSPLIT : 0;
         if (c.split) ASSERT_GT(win, 0);
-        const std::size_t before = mark();
+        int shown = 0;
         DialogScript script;
-        if (c.dialog != 0) script.then(c.dialog, [&] { EXPECT_TRUE(t::click_button(c.dialog, 2)); });
+        if (c.dialog != 0)
+            script.then(c.dialog, [&] {
+                shown = c.dialog;
+                EXPECT_TRUE(t::click_button(c.dialog, 2));
+            });
         move(c.x, c.y, 10, 0, win);
         press(3, c.x, c.y, 10, win);
         t::start_journal(0);
@@ -107,14 +129,8 @@ TEST_F(MouseClicks, ARightClickBesideTheGraphsOpensViewProperties) {
         ASSERT_TRUE(settle());
         const bool redrawn = !t::journal(0).empty();
         t::stop_journal(0);
-        const std::vector<int> shown = dialogs_since(before);
-        if (c.dialog != 0) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0], c.dialog);
-            EXPECT_TRUE(redrawn);  // after Cancel too
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        EXPECT_EQ(shown, c.dialog);
+        if (c.dialog != 0) EXPECT_TRUE(redrawn);  // after Cancel too
         EXPECT_FALSE(t::floating_menu().open);
         if (c.split) {
             display_flags.LSplitWindow = false;
@@ -146,9 +162,9 @@ TEST_F(MouseClicks, AZoomBoxInTheSplitWindowZoomsTheTravelTimesAndSharesTheirAxi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const AXISREC before = TTAXES;
+        move(x0, y0, 10, 0, split);
         const std::vector<int> split_pixels = t::surface_pixels(split);
         const std::vector<int> main_pixels = t::surface_pixels(0);
-        move(x0, y0, 10, 0, split);
         press(1, x0, y0, 10, split);
         move(x0 + c.dx, y0 + c.dy, 250, 1, split);
         EXPECT_TRUE(loop_state.LZOOMBOX);
@@ -190,28 +206,32 @@ TEST_F(MouseClicks, AVelocityLabelDraggedOnADepthSectionShowsTheVelocityThere) {
     command(40018);
     ASSERT_TRUE(settle());
 
+    // A right click on the section remembers the velocity there; Label
+    // Velocity puts it on a label of the section.
     LABELLIST& l = label_list;
-    l.NLABELS = 1;
-    l.IWINDOW[0] = 5;
-    l.IPARAM[0] = 1;
-    l.XCLAB[0] = l.XARRO[0] = 100.0f;
-    l.YCLAB[0] = l.YARRO[0] = 5.0f;
-    l.WDLAB[0] = std::fabs(DAXES.XSTEP);
-    l.HILAB[0] = 0.2f * std::fabs(DAXES.YSTEP);
-    section_velocity_text(1);
-    ASSERT_EQ(l.CMODL[0], "500 m/S");
-    redisplay();
+    l.NLABELS = 0;
+    const int x = wx(100.0f, DAXES);
+    move(x, wy(15.0f, DAXES));
+    press(3, x, wy(15.0f, DAXES));
+    release(3, x, wy(15.0f, DAXES), 60);
+    ASSERT_EQ(t::floating_menu().menu, kModelPopup);
+    EXPECT_FLOAT_EQ(loop_state.popup_velocity, 1500.0f);
+    EXPECT_TRUE(same_axes(loop_state.popup_axes, DAXES));
+    ASSERT_TRUE(t::choose_floating_item(40138));
     ASSERT_TRUE(settle());
+    ASSERT_EQ(l.NLABELS, 1);
+    EXPECT_EQ(l.IWINDOW[0], 5);
+    EXPECT_EQ(l.IPARAM[0], 1);
+    EXPECT_NE(l.CMODL[0].find("1500"), std::string::npos) << l.CMODL[0];
 
     struct Case {
         float depth;
         const char* text;
     };
-    float from = 5.0f;
-    for (const Case c : {Case{15.0f, "1500 m/S"}, Case{5.0f, "500 m/S"}}) {
+    float from = 15.0f;
+    for (const Case c : {Case{5.0f, "500 m/S"}, Case{15.0f, "1500 m/S"}}) {
         SCOPED_TRACE(c.text);
         pick_file.LSAVED = true;
-        const int x = wx(100.0f, DAXES);
         move(x, wy(from, DAXES));
         ASSERT_EQ(mouse_state.label, 1);
         press(1, x, wy(from, DAXES));
