@@ -67,9 +67,10 @@ TEST_F(MouseClicks, AssignModeClicksAssignTheLastOrFirstPointOfALayer) {
         {"right click", 3, 60, false, true},
         {"right press held long", 3, 250, false, true},
     };
-    // Shot 2 starts with every arrival unassigned.
+    // Shot 2 starts with every arrival on layer 1, so either side can move.
+    ASSERT_GE(pick_file.NLAYERS, 2);
     const int shot = 2;
-    for (int& layer : pick_file.SHOTS[shot - 1].ILAYER) layer = 0;
+    for (int& layer : pick_file.SHOTS[shot - 1].ILAYER) layer = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int g = changing_geophone(shot, c.raise);
