@@ -378,6 +378,15 @@ void complete_box(GrmRecords& r) {
 
 void popup(int menu, const GrmState& s) { WMenuFloating(menu, s.MOUSEX, s.MOUSEY); }
 
+// The point commands of the segment pop-up need a point of the segment: on
+// a velocity piece (no point) they are greyed. The states belong to the
+// window, so each opening sets them afresh.
+void grey_point_commands(GrmRecords& r, const GrmState& s) {
+    const TDSEGMENT* seg = segment(r, s.IPAIRPICK);
+    const bool point = seg != nullptr && s.IPOINTPICK >= 1 && s.IPOINTPICK <= segment_points(*seg);
+    for (int id : {40155, 40156, 40157}) WMenuSetState(id, 1, point ? 1 : 0);
+}
+
 // A click on a pair segment: the shot-record and portion windows close
 // first; the hover value is cleared so that a double click acts once.
 void show_pair_segment(GrmRecords& r) {
@@ -418,9 +427,10 @@ bool grm_click(int window, GrmRecords& r) {
             popup(kPopupFault, s);
             s.IFAULTPICK = s.IFAULTHIT;
         } else {
-            popup(kPopupSegment, s);
             s.IPAIRPICK = s.IPAIRHIT;
             s.IPOINTPICK = s.IPOINTHIT;
+            grey_point_commands(r, s);
+            popup(kPopupSegment, s);
         }
         return true;
     }

@@ -1,0 +1,152 @@
+// Display Traces from the GRM family's portion window with the program's own
+// trace reader: the clicked portion shot's file is shown, picks made in the
+// shot-record window go back to the portion's copy of that shot, and the
+// spread's pick file is never written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/seg2.h"
+#include "grm/portion.h"
+#include "shotwindow/shot_window.h"
+#include "storage/shot_record.h"
+#include "tests/common/testdata.h"
+#include "tests/grm/grm_mouse_fixture.h"
+#include "tests/shotwindow/shot_record_fixture.h"
+
+namespace {
+
+using namespace grm_mouse_test;
+
+// What the spread's pick file holds, compared before and after.
+struct PickFileImage {
+    int nshots = 0;
+    bool saved = false;
+    std::vector<std::vector<float>> times, offsets;
+    std::vector<std::vector<int>> layers;
+    std::vector<std::string> files;
+    bool operator==(const PickFileImage&) const = default;
+};
+
+PickFileImage image_of(const PICKFILE& pf) {
+    PickFileImage im;
+    im.nshots = pf.NSHOTS;
+    im.saved = pf.LSAVED;
+    for (const SHOTTIMES& s : pf.SHOTS) {
+        im.times.push_back(s.TRTIMES);
+        im.offsets.push_back(s.OFFSETS);
+        im.layers.push_back(s.ILAYER);
+        im.files.push_back(s.SRFILE);
+    }
+    return im;
+}
+
+class GrmDisplayTraces : public GrmMouse {
+protected:
+    void SetUp() override {
+        GrmMouse::SetUp();
+        tv::shot_window = tv::ShotWindowState{};
+        tv::shot_window.key_help_seen = true;
+        records.trparms = &trparms;
+        dir = tv::test::temp_dir();
+        // Two shots whose files differ in their trace counts.
+        files = {dir + "/first.dat", dir + "/second.dat"};
+        ASSERT_EQ(SEG2OUT(tv::test::sine_record(12, 200, 0.25f, 4.0f, 2.0f), files[0], false, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(tv::test::sine_record(8, 150, 0.5f, 5.0f, 1.0f), files[1], false, 1, false, false), 0);
+        // The spread's shots of the same numbers name the other files, so a
+        // read through the wrong pick file shows the wrong trace count.
+        for (int k = 0; k < 3; ++k) {
+            pf.SHOTS[static_cast<std::size_t>(k)].SRFILE = files[static_cast<std::size_t>((k + 1) % 2)];
+            pf.SHOTS[static_cast<std::size_t>(k)].IFILEKIND = 2;
+        }
+        // The portion: both shots with four arrivals, the second 20 ms later.
+        tv::GrmState& s = tv::grm_state();
+        int status = 0;
+        s.PORTIONPF.NLAYERS = 1;
+        ALLOCPF(s.PORTIONPF, 2, status);
+        s.PORTIONPF.NSHOTS = 2;
+        s.PORTIONPF.NGEOPOS = 4;
+        s.PORTIONPF.LSAVED = true;
+        for (int k = 0; k < 2; ++k) {
+            SHOTTIMES& sh = s.PORTIONPF.SHOTS[static_cast<std::size_t>(k)];
+            ALLOCSH(sh, 4, status);
+            sh.NGEO = 4;
+            sh.SHOTX = 0.0f;
+            sh.SRFILE = files[static_cast<std::size_t>(k)];
+            sh.IFILEKIND = 2;
+            sh.LUNCHANGED = true;
+            for (int g = 0; g < 4; ++g) {
+                sh.OFFSETS[static_cast<std::size_t>(g)] = 20.0f * (g + 1);
+                sh.TRTIMES[static_cast<std::size_t>(g)] = 2.0f * (g + 1) + 20.0f * k;
+                sh.ILAYER[static_cast<std::size_t>(g)] = 1;
+            }
+        }
+        WINDOWPORTION();
+        s.PORTAXES = tdaxes[0];
+    }
+    void TearDown() override {
+        tv::GrmState& s = tv::grm_state();
+        if (t::window_open(child_windows.IWINSHOT)) tv::grm_services().CLOSESHOTWIND();
+        CLOSEPORTIONWIND();
+        int st = 0;
+        DEALLOCSR(s.GRMSHOTREC, st);
+        DEALLOCPF(s.PORTIONPF, st);
+        s.PORTIONPF = PICKFILE{};
+        GrmMouse::TearDown();
+    }
+    // A left click on geophone g of portion shot k.
+    void click_point(int k, int g) {
+        const SHOTTIMES& sh = tv::grm_state().PORTIONPF.SHOTS[static_cast<std::size_t>(k - 1)];
+        const int x = wx(sh.OFFSETS[static_cast<std::size_t>(g - 1)], tdaxes[0]);
+        const int y = wy(sh.TRTIMES[static_cast<std::size_t>(g - 1)], tdaxes[0]);
+        const int win = tv::grm_state().IPORTWINDOW;
+        clock += 100;
+        move(x, y, clock, win);
+        ASSERT_EQ(tv::grm_state().ISHOTHIT, k);
+        ASSERT_EQ(tv::grm_state().IGEOHIT, g);
+        press(x, y, 1, clock + 10, win);
+        release(x, y, 1, clock + 20, win);
+    }
+    TRPARMS trparms;
+    std::string dir;
+    std::vector<std::string> files;
+    int clock = 0;
+};
+
+TEST_F(GrmDisplayTraces, ShowsTheClickedPortionShotAndLeavesTheSpreadAlone) {
+    tv::GrmState& s = tv::grm_state();
+    const PickFileImage spread = image_of(pf);
+
+    click_point(2, 3);
+    ASSERT_TRUE(t::window_open(child_windows.IWINSHOT));
+    EXPECT_EQ(s.ISHOTCUR, 2);
+    EXPECT_EQ(s.GRMSHOTREC.NTRACE, 8);
+    EXPECT_EQ(s.GRMSHOTREC.NSAMP, 150);
+    EXPECT_EQ(tv::shot_window.cursor.trace, 3);
+    // Showing a shot transfers nothing.
+    EXPECT_TRUE(s.PORTIONPF.LSAVED);
+    EXPECT_TRUE(s.PORTIONPF.SHOTS[1].LUNCHANGED);
+
+    // A pick made in the record goes to the portion's copy of that shot
+    // when the next shot is shown.
+    for (int i = 0; i < s.GRMSHOTREC.NTRACE; ++i) s.GRMSHOTREC.IBPICK[static_cast<std::size_t>(i)] = 0;
+    s.GRMSHOTREC.IBPICK[4] = 40;
+    s.GRMSHOTREC.LPICKS = true;
+    const float pick_time = 40.0f * s.GRMSHOTREC.DT + s.GRMSHOTREC.DELAY;
+    click_point(1, 2);
+    EXPECT_EQ(s.ISHOTCUR, 1);
+    EXPECT_EQ(s.GRMSHOTREC.NTRACE, 12);
+    const SHOTTIMES& second = s.PORTIONPF.SHOTS[1];
+    ASSERT_EQ(second.NGEO, 1);
+    EXPECT_FLOAT_EQ(second.TRTIMES[0], pick_time);
+    EXPECT_FALSE(second.LUNCHANGED);
+    EXPECT_FALSE(s.PORTIONPF.LSAVED);
+    EXPECT_TRUE(s.PORTIONPF.SHOTS[0].LUNCHANGED);
+
+    // The spread's own pick file stays as it was throughout.
+    EXPECT_EQ(image_of(pf), spread);
+}
+
+}  // namespace
