@@ -153,6 +153,7 @@ void WMessage(int& type, WinMessage& msg) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (take(type, msg)) return;
+        if (harness_active() && !harness_guard_wait() && harness_idle()) continue;
         if (harness_active() && !harness_guard_wait()) {
             std::fprintf(stderr,
                          "WMessage: the queue is empty and nothing can end the wait "
