@@ -138,7 +138,18 @@ public:
         presses.clear();
         top = window_menus();
         command_name = name;
+        first_request = t::modal_log().size();
     }
+    // What the command in hand asked, one line each.
+    std::string requests() const {
+        std::string out;
+        const auto& log = t::modal_log();
+        for (std::size_t i = first_request; i < log.size(); ++i)
+            out += "\n  asked: kind " + std::to_string(static_cast<int>(log[i].kind)) + " dialog " +
+                   std::to_string(log[i].dialog) + " \"" + log[i].title + "\" \"" + log[i].text + "\"";
+        return out;
+    }
+    std::size_t first_request = 0;
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < p; }
@@ -172,6 +183,10 @@ private:
 
     void hang(const std::string& what) {
         std::fprintf(stderr, "command %s does not end: %s\n", command_name.c_str(), what.c_str());
+        const auto& log = t::modal_log();
+        for (std::size_t i = log.size() > 4 ? log.size() - 4 : 0; i < log.size(); ++i)
+            std::fprintf(stderr, "  asked: kind %d dialog %d \"%s\" \"%s\"\n", static_cast<int>(log[i].kind),
+                         log[i].dialog, log[i].title.c_str(), log[i].text.c_str());
         std::fflush(stderr);
         std::abort();
     }
@@ -248,7 +263,11 @@ private:
                 const int shown = ++asked[r.dialog];
                 if (shown > 3) ok = false;  // OK refused again and again: Cancel
                 if (ok && answer == Answer::Random) fill_randomly(r.dialog);
-                a.button = ok ? 1 : 0;
+                // Cancel is the dialog's Cancel button (2) where it has one, else
+                // the close box; both in turn when the dialog keeps coming back.
+                const t::FieldView cancel = t::dialog_field(r.dialog, 2);
+                const bool has_cancel = cancel.present && cancel.kind == "button";
+                a.button = ok ? 1 : has_cancel && (shown <= 3 || shown % 2 == 0) ? 2 : 0;
                 break;
             }
             case t::ModalRequest::Kind::MessageBox: {

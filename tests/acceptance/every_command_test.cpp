@@ -40,8 +40,11 @@ protected:
             ran = true;
             EXPECT_EQ(broken_invariants(), "");
             if (a == Answer::Cancel && d.cancels > 0 && !loop_state.finished) {
-                EXPECT_TRUE(project_image() == before) << "the project changed although cancelled";
+                EXPECT_TRUE(project_image() == before) << "the project changed although cancelled" << d.requests();
             }
+            // A command that asked nothing has no OK to give: once is enough
+            // (and a second run would undo a switch or close a window it opened).
+            if (d.modal_requests == 0 && d.idle_calls == 0) break;
         }
         ++(ran ? tally.run : tally.greyed);
     }
@@ -57,7 +60,11 @@ protected:
             if (loop_state.finished) break;
             int window = -1, id = 0;
             for (int phase = 0; phase < 3 && window < 0; ++phase) {
-                for (int w : open_windows()) {
+                // Child windows first: a window a command opened is walked
+                // before another command of the main window can close it.
+                std::vector<int> windows = open_windows();
+                std::reverse(windows.begin(), windows.end());
+                for (int w : windows) {
                     const int menu = t::window_menu(w);
                     for (int c : window_commands(w)) {
                         const int p = c == kExitCommand ? 2 : closing_command(c) ? 1 : 0;
@@ -81,6 +88,12 @@ protected:
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("[ %s ] %d commands run, %d greyed, %zu in windows of their own, %.1f s\n", label,
                     tally.run, tally.greyed, CommandDriver::get().walked.size(), s);
+        std::set<int> menus;
+        for (const auto& [menu, c] : done) menus.insert(menu);
+        for (const auto& [menu, c] : CommandDriver::get().walked) menus.insert(menu);
+        std::printf("[ %s ] menus:", label);
+        for (int m : menus) std::printf(" %d", m);
+        std::printf("\n");
         EXPECT_GT(tally.run, 0);
     }
 };
