@@ -125,6 +125,8 @@ bool any_timer_running();
 void stop_all_timers();
 // The harness's guard against a wait that nothing can end.
 bool harness_guard_wait();
+// Runs the test's idle handler; true when it queued a message.
+bool harness_idle();
 
 // Harness views of the message and window state.
 int pending_message_count();

@@ -153,6 +153,8 @@ void WMessage(int& type, WinMessage& msg) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (take(type, msg)) return;
+        // A test's idle handler answers every wait, also one a timer could end.
+        if (harness_active() && harness_idle()) continue;
         if (harness_active() && !harness_guard_wait()) {
             std::fprintf(stderr,
                          "WMessage: the queue is empty and nothing can end the wait "

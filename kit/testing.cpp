@@ -128,6 +128,21 @@ void add_harness_reset_listener(std::function<void()> on_start) {
 // Under the harness a wait may block only while something can still end it.
 bool harness_guard_wait() { return any_timer_running(); }
 
+namespace {
+std::function<void()>& idle_handler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+bool harness_idle() {
+    if (!idle_handler()) return false;
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = idle_handler();
+    handler();
+    return pending_message_count() > 0;
+}
+
 }  // namespace tv::kit
 
 namespace tv::testing {
@@ -451,6 +466,8 @@ const std::vector<DrawPrimitive>& journal(int window) {
     tv::kit::flush_deferred_drawing();
     return h.journals[window];
 }
+
+void set_idle_handler(std::function<void()> handler) { tv::kit::idle_handler() = std::move(handler); }
 
 void respond(Responder responder) { h.responders.push_back(std::move(responder)); }
 

@@ -28,6 +28,11 @@ int pending_messages();
 void expire_timer(int id);
 // Whether timer `id` is running.
 bool timer_running(int id);
+// Called when a loop waits for a message while none is queued (even when a
+// timer could end the wait); it may post messages for the loop to take.
+// Without one (or when it posts nothing) a wait that no timer can end is a
+// fault of the test. Empty removes it; start() leaves it in place.
+void set_idle_handler(std::function<void()> handler);
 
 // Input through the window system itself, into a window's drawing area at
 // pixel (px, py): presses, releases and moves become messages as a user's.

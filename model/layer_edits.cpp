@@ -250,6 +250,10 @@ int split_layer(LAYERMODEL& m, int body) {
                 m.NTOPO >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, m.XVRT[j]) : 0.0f;
             znew[j] = 0.5f * (ground + m.ZVRT[j]);
         }
+        // Where boundary L lies above the ground (or above elevation 0), the
+        // halfway value would lie below it and the new boundary would cross
+        // it: the new boundary then meets boundary L there.
+        znew[j] = std::max(znew[j], m.ZVRT[start - 1 + j]);
     }
     const float vel = L >= 2 ? 0.5f * (m.VBOD[L - 2] + m.VBOD[L - 1]) : 0.5f * (m.VBKG + m.VBOD[0]);
     return insert_body(m, L, znew, vel, 0.0f, kSplitLayerNoMemory, memory.split);

@@ -362,6 +362,20 @@ TEST_F(LayerEdits, SplitHalvesALayer) {
         EXPECT_TRUE(sound(m)) << topography;
     }
     {
+        // Boundary 1 above the ground between two points (an inversion may
+        // leave it there): the new boundary meets it there instead of
+        // crossing below it.
+        LAYERMODEL m = three_bodies();
+        m.ZVRT[1] = 2.0f;
+        m.ZVRT[2] = 0.5f;
+        bool changed = false;
+        BOLEVL(m, changed);
+        ASSERT_TRUE(sound(m));
+        EXPECT_EQ(tv::split_layer(m, 1), 0);
+        EXPECT_EQ(boundary_z(m, 1), (std::vector<float>{-5.0f, 2.0f, 0.5f, -5.0f, -5.0f}));
+        EXPECT_TRUE(sound(m));
+    }
+    {
         // Layer NBOD; then 0 opens the dialog proposing it, Cancel keeps all.
         LAYERMODEL m = three_bodies();
         EXPECT_EQ(tv::split_layer(m, 3), 0);

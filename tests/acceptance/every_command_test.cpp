@@ -1,0 +1,108 @@
+// Every command of every window in three states (no project, a spread with
+// picks only, a full project with model and GRM results): each is greyed or
+// runs to its end, once with every question cancelled and once with every
+// question answered OK. Windows opened by a command (the shot window and its
+// filter, spectrum and refraction windows, the GRM windows) have their own
+// commands walked the same way. After every command the records keep their
+// invariants, and a command whose questions were cancelled leaves the saved
+// project image as it was, byte for byte.
+
+#include <chrono>
+
+#include "tests/acceptance/command_driver.h"
+
+namespace tv::test {
+namespace {
+
+class EveryCommand : public ProgramStates {
+protected:
+    struct Tally {
+        int run = 0, greyed = 0;
+    };
+
+    // Runs the command with Cancel, then with OK, and checks the records.
+    void run_both_ways(int window, int id, Tally& tally) {
+        CommandDriver& d = CommandDriver::get();
+        const int menu = t::window_menu(window);
+        bool ran = false;
+        for (Answer a : {Answer::Cancel, Answer::Ok}) {
+            if (loop_state.finished || !t::window_open(window) || t::window_menu(window) != menu ||
+                !command_enabled(window, id))
+                break;
+            const std::string name = std::to_string(id) + " of menu " + std::to_string(menu) +
+                                     (a == Answer::Ok ? " (OK)" : " (Cancel)");
+            SCOPED_TRACE(name);
+            const std::vector<char> before = a == Answer::Cancel ? project_image() : std::vector<char>{};
+            d.answer = a;
+            d.begin_command(name);
+            ASSERT_TRUE(click_command(window, id));
+            settle();
+            ran = true;
+            EXPECT_EQ(broken_invariants(), "");
+            if (a == Answer::Cancel && d.cancels > 0 && !loop_state.finished) {
+                EXPECT_TRUE(project_image() == before) << "the project changed although cancelled" << d.requests();
+            }
+            // A command that asked nothing has no OK to give: once is enough
+            // (and a second run would undo a switch or close a window it opened).
+            if (d.modal_requests == 0 && d.idle_calls == 0) break;
+        }
+        ++(ran ? tally.run : tally.greyed);
+    }
+
+    // Every command of every window open, until none is left: the closing
+    // commands after the others, Exit last.
+    void walk(State state, const char* label) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_TRUE(start_in(state));
+        std::set<std::pair<int, int>> done;  // (menu, command)
+        Tally tally;
+        for (;;) {
+            if (loop_state.finished) break;
+            int window = -1, id = 0;
+            for (int phase = 0; phase < 3 && window < 0; ++phase) {
+                // Child windows first: a window a command opened is walked
+                // before another command of the main window can close it.
+                std::vector<int> windows = open_windows();
+                std::reverse(windows.begin(), windows.end());
+                for (int w : windows) {
+                    const int menu = t::window_menu(w);
+                    for (int c : window_commands(w)) {
+                        const int p = c == kExitCommand ? 2 : closing_command(c) ? 1 : 0;
+                        if (p != phase || done.count({menu, c})) continue;
+                        window = w;
+                        id = c;
+                        break;
+                    }
+                    if (window >= 0) break;
+                }
+            }
+            if (window < 0) break;
+            done.insert({t::window_menu(window), id});
+            if (!command_enabled(window, id)) {
+                ++tally.greyed;
+                continue;
+            }
+            run_both_ways(window, id, tally);
+            if (HasFatalFailure()) return;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("[ %s ] %d commands run, %d greyed, %zu in windows of their own, %.1f s\n", label,
+                    tally.run, tally.greyed, CommandDriver::get().walked.size(), s);
+        std::set<int> menus;
+        for (const auto& [menu, c] : done) menus.insert(menu);
+        for (const auto& [menu, c] : CommandDriver::get().walked) menus.insert(menu);
+        std::printf("[ %s ] menus:", label);
+        for (int m : menus) std::printf(" %d", m);
+        std::printf("\n");
+        EXPECT_GT(tally.run, 0);
+    }
+};
+
+TEST_F(EveryCommand, WithoutAProject) { walk(State::NoProject, "no project"); }
+
+TEST_F(EveryCommand, WithPicksOnly) { walk(State::PicksOnly, "picks only"); }
+
+TEST_F(EveryCommand, WithModelAndGrmResults) { walk(State::Full, "full project"); }
+
+}  // namespace
+}  // namespace tv::test
