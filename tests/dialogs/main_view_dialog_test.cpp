@@ -143,6 +143,30 @@ TEST_F(MainViewDialog, ApplyThenCancelReturnsToTheApply) {
     EXPECT_EQ(d.NX, 1);
 }
 
+// Apply checks the field ranges as OK does: a division count beyond its
+// range would otherwise reach the axes and make the redraw draw that many
+// division marks.
+TEST_F(MainViewDialog, ApplyRefusesADivisionCountOutsideItsRange) {
+    DialogScript script;
+    int before_apply = 0;
+    script.then(176, [] {
+        EXPECT_TRUE(t::type_text(176, 1112, "100000000"));
+        EXPECT_TRUE(t::focus_field(176, 1270));
+    });
+    script.then(176, [&] {
+        before_apply = previews;
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(176, tv::kViewApply));
+    });
+    script.then(176, [] { EXPECT_TRUE(t::click_button(176, 2)); });
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(message_boxes_with("Value must be between 1 and 500"), 1);
+    EXPECT_EQ(previews, before_apply);
+    EXPECT_EQ(tt.NX, 10);
+    EXPECT_FLOAT_EQ(tt.XLEN, 0.8f);
+    EXPECT_EQ(bd.NX, 3);
+}
+
 TEST_F(MainViewDialog, ColourRangeStaysAfterCancelUnlessItIsEmpty) {
     DialogScript script;
     script.then(176, [] {
