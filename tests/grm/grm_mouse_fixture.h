@@ -22,6 +22,7 @@
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
+#include "storage/trace_params.h"
 
 namespace grm_mouse_test {
 
@@ -111,6 +112,7 @@ protected:
         make_axes(ttaxes, 4.25f, 10.0f);
         tv::grm_state().ZOOMSAVE = {daxes, eaxes, tvaxes, tdaxes[0], tdaxes[1], ttaxes};
         records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, nullptr};
+        records.trparms = &trparms;
     }
     void TearDown() override { WindowClose(); }
 
@@ -147,6 +149,7 @@ protected:
     DDSECTION section;
     std::array<AXISREC, 2> tdaxes{};
     AXISREC daxes, eaxes, ttaxes, tvaxes, traxes;
+    TRPARMS trparms;
     tv::GrmRecords records;
     tv::GrmLoopHandlers handlers;
     tv::GrmLoopEnd end = tv::GrmLoopEnd::refresh;
