@@ -95,10 +95,6 @@ void finish_own_loop(int dialog) {
 
 namespace tv {
 
-AsciiTraceOptions ascii_trace_options;
-
-void reset_ascii_trace_options() { ascii_trace_options = AsciiTraceOptions{}; }
-
 int edit_segy_start_bytes(SEGYSTARTBYTES& bytes) {
     WDialogLoad(kStartBytesDialog);
     WDialogPutInteger(kBinaryStart, bytes.IBINARYBYTE);

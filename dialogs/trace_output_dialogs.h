@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "formats/ascii_traces.h"
 #include "formats/segy.h"
 
 // Dialog 124, with its own loop. A format below 2 selects floating point and
@@ -36,7 +37,7 @@ void SEG2OUTPUTDLG(int& format, bool& big_endian, int& status);
 void SEGYOUTBYTESDLG(int& status);
 void SEGYINBYTESDLG(int& status);
 
-// Dialog 217, modal, on tv::ascii_trace_options.
+// Dialog 217, modal, on tv::ascii_trace_options (formats/ascii_traces.h).
 void ASCIIOUTPUTDLG(int& status);
 
 // Dialog 229, modal: choice true when the second revision is chosen.
@@ -72,17 +73,6 @@ inline constexpr int kMergeDialog = 130;
 inline constexpr const char* kMergeEndingsThreeComponent = "H1, H1R, V1, H2, H2R, V2";
 inline constexpr const char* kMergeEndingsTraces = "Trc001, Trc002, ...";
 
-// The options of the flat ASCII trace export, for the run: the column label
-// style (1 "TRACE1", 2 "TRACE001", 3 "TRACE 1", 4 none; 0 before the first
-// edit, shown as 4), the time values in the first column, the positions in
-// the first row.
-struct AsciiTraceOptions {
-    int label_style = 0;
-    bool time_column = false;
-    bool position_row = false;
-};
-extern AsciiTraceOptions ascii_trace_options;
-void reset_ascii_trace_options();
 
 // Dialog 228 on the start bytes given: 0 after OK (bytes changed), -1 after
 // Cancel.

@@ -25,5 +25,4 @@ void SETSHOTMENUSTATES() {
     WindowSelect(child_windows.IWINSHOT);
     check(tv::kZoomCommand, display_flags.LZOOM);
     check(tv::kPickWindowCommand, display_flags.LPickWin);
-    enable(tv::kExportAsciiCommand, false);
 }

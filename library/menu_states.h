@@ -11,7 +11,7 @@ inline constexpr int kZoomCommand = 40017;
 inline constexpr int kPanRightCommand = 40019;
 inline constexpr int kPanLeftCommand = 40015;
 inline constexpr int kPickWindowCommand = 40023;
-inline constexpr int kExportAsciiCommand = 40178;  // shot window: Export to ASCII (no writer)
+inline constexpr int kExportAsciiCommand = 40178;  // shot window: Export to ASCII
 }  // namespace tv
 
 // Checks Zoom (40017) of the current window when on, unchecks it otherwise.
@@ -22,6 +22,5 @@ void SETFILESTATE(bool on);
 // on, greys them otherwise.
 void SETPANSTATE(bool on);
 // Selects the shot-record window (when open) and checks Zoom by LZOOM and Pick
-// Window (40023) by LPickWin; greys Export to ASCII (40178), which has no
-// writer. The shot-record window stays current.
+// Window (40023) by LPickWin. The shot-record window stays current.
 void SETSHOTMENUSTATES();

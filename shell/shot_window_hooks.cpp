@@ -41,6 +41,7 @@ void install_shot_window_hooks() {
     d.seg2_output = [](int& format, bool& msb_first, int& status) {
         SEG2OUTPUTDLG(format, msb_first, status);
     };
+    d.ascii_output = [](int& status) { ASCIIOUTPUTDLG(status); };
     d.real_number = [](std::string_view prompt, float& value, int& status) {
         NUMINDLG(prompt, value, status);
     };

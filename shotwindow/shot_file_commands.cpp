@@ -1,13 +1,15 @@
 // The shot window's file commands: Next and Previous Shot, OK, Cancel, the
-// close box, Export to SEG-2 and SEG-Y, and Print.
+// close box, Export to SEG-2, SEG-Y and ASCII, and Print.
 
 #include <algorithm>
 #include <cmath>
 
+#include "formats/ascii_traces.h"
 #include "formats/seg2.h"
 #include "formats/spread_transfer.h"
 #include "formats/segy.h"
 #include "library/display_flags.h"
+#include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -48,15 +50,24 @@ void export_traces(ShotWindowRecords& r, int id) {
     if (!shot_window.has_traces(r.record)) return;
     TraceOutputOptions& o = trace_output_options;
     std::string name;
-    const bool seg2 = id == 40176;
-    WSelectFile(seg2 ? "SEG-2 trace data file|*.SG2;*.SEG2|" : "SEG-Y trace data file|*.SGY;*.SEGY|",
-                FILE_SAVE_ASK, name, seg2 ? "SEG-2 trace data file" : "SEG-Y trace data file");
+    const bool seg2 = id == 40176, ascii = id == kExportAsciiCommand;
+    WSelectFile(ascii  ? kAsciiTraceFilter
+                : seg2 ? "SEG-2 trace data file|*.SG2;*.SEG2|"
+                       : "SEG-Y trace data file|*.SGY;*.SEGY|",
+                FILE_SAVE_ASK, name,
+                ascii ? kAsciiTraceTitle : seg2 ? "SEG-2 trace data file" : "SEG-Y trace data file");
     if (WInfoDialog(4) != 1) return;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return;
     o.export_name = name;
     int status = 0;
-    if (seg2) {
+    if (ascii) {
+        shot_ascii_output_dialog(status);
+        if (status != 0) return;
+        WCursorShape(1);
+        (void)write_ascii_traces(r.record, ascii_trace_options, name);
+        WCursorShape(0);
+    } else if (seg2) {
         shot_seg2_output_dialog(o.format, o.msb_first, status);
         if (status != 0) return;
         WCursorShape(1);
@@ -147,6 +158,7 @@ bool shot_file_command(ShotWindowRecords r, int id) {
             return true;
         case 40176:
         case 40177:
+        case kExportAsciiCommand:
             export_traces(r, id);
             return true;
         case 40012:

@@ -64,6 +64,11 @@ void shot_seg2_output_dialog(int& format, bool& msb_first, int& status) {
     if (table().seg2_output) table().seg2_output(format, msb_first, status);
 }
 
+void shot_ascii_output_dialog(int& status) {
+    status = -1;
+    if (table().ascii_output) table().ascii_output(status);
+}
+
 void shot_redraw_main_window() {
     if (table().redraw_main_window) table().redraw_main_window();
 }

@@ -38,6 +38,8 @@ struct ShotWindowDialogs {
     // SEG-2 output options: sample format (1, 2, 3) and most significant byte
     // first; also sets the run's delay-removal setting.
     std::function<void(int& format, bool& msb_first, int& status)> seg2_output;
+    // ASCII trace export options (on tv::ascii_trace_options).
+    std::function<void(int& status)> ascii_output;
 
     // The main program: redraw the main window from its records, and mark the
     // project as changed.
@@ -81,6 +83,7 @@ void shot_real_dialog(std::string_view prompt, float& value, int& status);
 void shot_integer_dialog(std::string_view prompt, int& value, int& status);
 void shot_colour_dialog(int& status);
 void shot_seg2_output_dialog(int& format, bool& msb_first, int& status);
+void shot_ascii_output_dialog(int& status);
 void shot_redraw_main_window();
 void shot_mark_project_changed();
 bool shot_main_assign_mode();

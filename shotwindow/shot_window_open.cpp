@@ -414,7 +414,6 @@ void SETMENUSR(int window, bool reduced, const TRPARMS& parms) {
         WMenuSetState(40146, 2, parms.LGEOPOS ? 0 : 1);
         WMenuSetState(40147, 2, parms.LGEOPOS ? 1 : 0);
         WMenuSetState(40163, 2, display_flags.LOtherTT ? 1 : 0);
-        WMenuSetState(tv::kExportAsciiCommand, 1, 0);
         WMenuSetState(40048, 1, tv::shot_window.last_view_stored ? 1 : 0);
     } else {
         WMenu(tv::kShotMenuReduced);

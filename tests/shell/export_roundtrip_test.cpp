@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,94 @@ TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
         end_own_loop_answers();
         EXPECT_FALSE(file_exists(out));
     }
+    EXPECT_TRUE(shot_record.LPICKSAVED);
+    EXPECT_TRUE(pick_file.LSAVED);
+}
+
+// A text without its leading and trailing blanks.
+std::string strip(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Export to ASCII: the layout chosen in dialog 217 (label row, time column,
+// position row) and every sample of every trace, read back as numbers.
+TEST_F(ShotWindowTest, AsciiTraceExportHoldsTheChosenLayoutAndEverySample) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(settle());
+    struct KeepOptions {
+        ~KeepOptions() { reset_ascii_trace_options(); }
+    } keep;
+    struct Case {
+        int label_button;  // 1261..1264
+        bool time, positions;
+        std::string first_label;
+    } cases[] = {
+        {1262, true, true, "TRACE001"},
+        {1261, false, true, "TRACE1"},
+        {1263, true, false, "TRACE  1"},
+        {1264, false, false, ""},
+    };
+    const SHOTREC& r = shot_record;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label_button);
+        const std::string out = work + "/traces" + std::to_string(++n) + ".txt";
+        t::answer_file(out);
+        t::answer_dialog(kAsciiTraceDialog, 1, [&] {
+            WDialogPutRadioButton(c.label_button);
+            WDIALOGPUTCHECKBOXL(1265, c.time);
+            WDIALOGPUTCHECKBOXL(1266, c.positions);
+        });
+        ASSERT_TRUE(shot_command(40178));
+        ASSERT_TRUE(settle());
+        std::ifstream in(out);
+        ASSERT_TRUE(in.good());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        const bool labelled = !c.first_label.empty();
+        ASSERT_EQ(static_cast<int>(lines.size()), r.NSAMP + (labelled ? 1 : 0) + (c.positions ? 1 : 0));
+        std::size_t row = 0;
+        const std::size_t width = 15;
+        if (labelled) {
+            const std::string& head = lines[row++];
+            const std::size_t first = c.time ? width : 0;
+            EXPECT_EQ(strip(head.substr(first, width)), c.first_label);
+            EXPECT_EQ(head.size(), width * static_cast<std::size_t>(r.NTRACE + (c.time ? 1 : 0)));
+            if (c.time) EXPECT_EQ(strip(head.substr(0, width)), "TIME");
+        }
+        if (c.positions) {
+            std::istringstream values(lines[row++]);
+            for (int j = 1; j <= r.NTRACE; ++j) {
+                float x = 0.0f;
+                ASSERT_TRUE(values >> x) << "trace " << j;
+                EXPECT_NEAR(x, r.GEOLOC[j - 1], 1e-3f) << "trace " << j;
+            }
+        }
+        for (int i = 1; i <= r.NSAMP; ++i, ++row) {
+            std::istringstream values(lines[row]);
+            if (c.time) {
+                double time = 0.0;
+                ASSERT_TRUE(values >> time);
+                ASSERT_NEAR(time, r.DELAY + (i - 1) * double(r.DT), 1e-4) << "sample " << i;
+            }
+            for (int j = 1; j <= r.NTRACE; ++j) {
+                double v = 0.0;
+                ASSERT_TRUE(values >> v) << "sample " << i << " trace " << j;
+                ASSERT_NEAR(v, r.TRACES(i, j), 1e-6 * std::fabs(r.TRACES(i, j)) + 1e-30)
+                    << "sample " << i << " trace " << j;
+            }
+        }
+    }
+    // Cancel in dialog 217 writes nothing.
+    const std::string cancelled = work + "/cancelled.txt";
+    t::answer_file(cancelled);
+    t::answer_dialog(kAsciiTraceDialog, 2);
+    ASSERT_TRUE(shot_command(40178));
+    EXPECT_FALSE(file_exists(cancelled));
     EXPECT_TRUE(shot_record.LPICKSAVED);
     EXPECT_TRUE(pick_file.LSAVED);
 }

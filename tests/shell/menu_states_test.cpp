@@ -277,9 +277,9 @@ TEST_F(MenuStates, ShotWindowStates) {
         EXPECT_EQ(WInfoWindow(10), shot);
         EXPECT_EQ(t::menu_item_state(shot, 40017).checked, c.zoom);
         EXPECT_EQ(t::menu_item_state(shot, 40023).checked, c.pick);
-        // Export to ASCII has no writer: always greyed.
+        // Export to ASCII is offered in every state.
         EXPECT_TRUE(t::menu_item_state(shot, 40178).present);
-        EXPECT_FALSE(t::menu_item_state(shot, 40178).enabled);
+        EXPECT_TRUE(t::menu_item_state(shot, 40178).enabled);
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(ShotWindowTest, PickBreaksOpensShotOneWithItsMenusAndTheSpreadsPicks) {
     EXPECT_FALSE(t::menu_item_state(w, 40059).enabled);
     EXPECT_TRUE(t::menu_item_state(w, 40058).enabled);
     EXPECT_FALSE(t::menu_item_state(w, 40048).enabled);
-    EXPECT_FALSE(t::menu_item_state(w, 40178).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, 40178).enabled);
     ASSERT_EQ(shot_record.NTRACE, 24);
     for (int j = 1; j <= 24; ++j) EXPECT_EQ(shot_record.IBPICK[j - 1], pick_of(j)) << j;
     EXPECT_TRUE(shot_record.LPICKSAVED);
