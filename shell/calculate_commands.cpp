@@ -33,14 +33,12 @@ namespace tv {
 
 namespace {
 
-GrmEntry not_available_entry() {
-    return [] {
-        command_not_available();
-        return -1;
-    };
+// Until the program installs the GRM window, GRM Interpretation does nothing.
+GrmEntry no_grm_window() {
+    return [] { return -1; };
 }
 
-GrmEntry grm_entry = not_available_entry();
+GrmEntry grm_entry = no_grm_window();
 
 // ---------------------------------------------------------------- shared steps
 
@@ -385,8 +383,8 @@ void autocalculate() {
 
 }  // namespace
 
-void set_grm_entry(GrmEntry entry) { grm_entry = entry ? std::move(entry) : not_available_entry(); }
-void reset_grm_entry() { grm_entry = not_available_entry(); }
+void set_grm_entry(GrmEntry entry) { grm_entry = entry ? std::move(entry) : no_grm_window(); }
+void reset_grm_entry() { grm_entry = no_grm_window(); }
 
 void free_boundary_elevations(LAYERMODEL& model) {
     for (int b = 1; b <= model.NBOD; ++b) {

@@ -57,7 +57,7 @@ inline constexpr int kStatusTextLength = 34;
 // Interpretation, once the program's records are ready: shows the
 // parameters dialog and, on OK, runs the window with its own message loop.
 // Returns 0 after the window, -1 after Cancel. Until the GRM window is
-// installed the entry shows kCommandNotAvailable and returns -1.
+// installed the entry does nothing and returns -1.
 using GrmEntry = std::function<int()>;
 void set_grm_entry(GrmEntry entry);
 // The not-available entry back (for tests).

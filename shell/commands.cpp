@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "library/message_box.h"
 
 namespace tv {
 
@@ -84,6 +83,5 @@ void dispatch_command(int id, const GUIMESSAGE& msg) {
     loop_state.fit_line_drag = false;
 }
 
-void command_not_available() { WINMSG(kCommandNotAvailable); }
 
 }  // namespace tv

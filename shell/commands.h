@@ -3,10 +3,8 @@
 // to one command group, and each group has one handler, in a shell file of
 // its own (shell/<group>_commands.cpp). The loop calls dispatch_command()
 // after its menu preamble; the dispatcher clears the two drag flags after
-// the handler, and an identifier of no group only clears them.
-//
-// A command that is not built yet shows kCommandNotAvailable and changes
-// nothing (no redraw, no menu state, the saved flag untouched).
+// the handler, and an identifier of no group only clears them. A group's
+// command posted from a window that does not offer it changes nothing.
 
 #include <span>
 #include <string_view>
@@ -68,8 +66,5 @@ void save_shot_traces(const SHOTTIMES& shot, const std::string& file, SHOTREC& r
 // seed of Transfer Synthetic to Data) back to their start (the start-up).
 void reset_project_commands();
 
-// The notice of a command that is not built yet.
-inline constexpr std::string_view kCommandNotAvailable = "This command is not available yet.";
-void command_not_available();
 
 }  // namespace tv

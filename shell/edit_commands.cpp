@@ -126,7 +126,7 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
         case 40165: edit_topography(false); break;
         case 40174: edit_topography(true); break;
         case 40114: layer_velocities(); break;
-        default: command_not_available(); break;
+        default: break;  // not offered by the window it came from
     }
 }
 

@@ -199,7 +199,7 @@ void redraw_with_axes_after_topography() {
 }  // namespace
 
 void handle_import_export_command(int id, const GUIMESSAGE& msg) {
-    if (from_shot_window() && (id == 40012 || id == 40176 || id == 40177)) {
+    if (from_shot_window() && (id == 40012 || id == 40176 || id == 40177 || id == 40178)) {
         shot_file_command(shot_records(), id);
         return;
     }
@@ -262,9 +262,7 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             WindowSelect(0);
             return;
         default:
-            // Export to ASCII of the shot window stays greyed (no writer).
-            command_not_available();
-            return;
+            return;  // not offered by the window it came from
     }
 }
 

@@ -28,7 +28,7 @@ void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
         (void)bandpass_filter_command(shot_records());
         return;
     }
-    command_not_available();
+    // Any other command of the group is not offered by the window it came from.
 }
 
 }  // namespace tv

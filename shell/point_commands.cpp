@@ -288,9 +288,8 @@ void handle_point_command(int id, const GUIMESSAGE& /*msg*/) {
         case kCancelCommand:
             return;
         default:
-            break;
+            break;  // not offered by the window it came from
     }
-    command_not_available();
 }
 
 }  // namespace tv

@@ -319,7 +319,7 @@ void handle_project_command(int id, const GUIMESSAGE& /*msg*/) {
         case kCreateSpreadCommand: import_spread(true); break;
         case kAppendCommand: import_spread(false); break;
         case kFindShotRecordsCommand: find_shot_records(); break;
-        default: command_not_available(); break;
+        default: break;  // not offered by the window it came from
     }
 }
 

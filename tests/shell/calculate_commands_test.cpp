@@ -231,12 +231,11 @@ TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
         EXPECT_EQ(t::window_menu(0), kMainMenu);
     }
     EXPECT_EQ(calls, 3);
-    // Without the GRM window the command says so.
+    // Without the GRM window installed the command does nothing.
     reset_grm_entry();
     const std::size_t m0 = mark();
-    t::answer_message_box(MB_RESULT_OK);
     choose(kGrmCommand);
-    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kCommandNotAvailable)});
+    EXPECT_TRUE(messages_since(m0).empty());
 }
 
 TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {

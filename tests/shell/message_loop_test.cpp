@@ -1,4 +1,4 @@
-// The message loop: dispatch table, shortcut keys, placeholders, the faults
+// The message loop: dispatch table, shortcut keys, commands a window does not offer, the faults
 // of the context menus, close requests, field changes and resizes.
 
 #include <set>
@@ -120,17 +120,17 @@ protected:
     }
 };
 
-TEST_F(LoopTest, PlaceholderCommandShowsItsNoticeAndChangesNothing) {
+TEST_F(LoopTest, ACommandTheWindowDoesNotOfferChangesNothing) {
     start_loaded();
     const int before_checked = tv::testing::menu_item_state(0, 40051).checked;
     const DISPLAYFLAGS flags = display_flags;
     ASSERT_TRUE(settle());
     tv::testing::start_journal(0);
-    tv::testing::answer_message_box(MB_RESULT_OK);
+    const std::size_t asked = tv::testing::modal_log().size();
     // Train Simple Picker belongs to the shot window: from the main window
-    // its group has nothing to run.
+    // its group has nothing to run, and says nothing.
     EXPECT_TRUE(command(40188));
-    EXPECT_EQ(last_message_text(), std::string(kCommandNotAvailable));
+    EXPECT_EQ(tv::testing::modal_log().size(), asked);
     EXPECT_TRUE(tv::testing::journal(0).empty());
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_EQ(tv::testing::menu_item_state(0, 40051).checked, before_checked);
