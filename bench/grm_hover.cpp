@@ -17,25 +17,14 @@
 #include "kit/kit.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
-#include "tests/grm/grm_spreads.h"
+#include "bench/grm_spread.h"
 
 namespace {
 
-class Accept : public tv::GrmRunMonitor {
-public:
-    tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
-    tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
-        return tv::FitAnswer::Ok;
-    }
-    void message(std::string_view) override {}
-    bool proceed(std::string_view) override { return true; }
-    int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
-};
-
 struct Window {
-    LAYERMODEL model = tv::test::dipping_two_layer(5.0f);
-    PICKFILE pf;
-    GRMPARMS parms;
+    tv::bench::GrmSpread spread;
+    LAYERMODEL& model = spread.model;
+    PICKFILE& pf = spread.pf;
     TDRESULTS results;
     DDSECTION section, averaged;
     std::array<AXISREC, 2> tdaxes{};
@@ -47,23 +36,7 @@ struct Window {
         WindowOpen(WIN_FLAGS_MAIN, -1, -1, 1200, 900, 0, "GRM");
         static constexpr int six[6] = {1500, 1500, 1500, 1500, 1500, 1500};
         WindowStatusBarParts(6, six);
-        std::vector<float> shots;
-        for (int s = 0; s < 50; ++s) shots.push_back(10.0f * s);
-        pf = tv::test::synthetic_spread(model, shots, 0.0f, 475.0f, 5.0f);
-        bool error = false;
-        SORTSHOTS(pf, error);
-        parms.TIFIT = 5.5f;
-        parms.VELMAX = 15000.0f;
-        parms.MINTI = 4;
-        parms.ISHIFT = 2;
-        parms.LPLOT = false;
-        parms.IVATYPE = 1;
-        pf.LRECIP = true;
-        if (error || ESTIMATERECIP(pf, model, parms) != 0) std::abort();
-        Accept accept;
-        tv::reset_grm_state();
-        tv::GrmRunData d{pf, model, results, section, averaged, parms};
-        if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+        tv::bench::interpret(spread, results, section, averaged);
         if (results.NSEGS < 1) std::abort();
         // The panels as the window lays them out: the spread across 8 plot
         // units, the velocities above and the time-depths below.

@@ -25,42 +25,12 @@
 #include "library/velocity_colours.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
+#include "bench/grm_spread.h"
 #include "tests/grm/grm_spreads.h"
 
 namespace {
 
-// Scripted answers: every graph skipped, the fit statistics accepted.
-class Accept : public tv::GrmRunMonitor {
-public:
-    tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
-    tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
-        return tv::FitAnswer::Ok;
-    }
-    void message(std::string_view) override {}
-    bool proceed(std::string_view) override { return true; }
-    int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
-};
-
-struct Spread {
-    LAYERMODEL model = tv::test::dipping_two_layer(5.0f);
-    PICKFILE pf;
-    GRMPARMS parms;
-    Spread() {
-        std::vector<float> shots;
-        for (int s = 0; s < 50; ++s) shots.push_back(10.0f * s);
-        pf = tv::test::synthetic_spread(model, shots, 0.0f, 475.0f, 5.0f);
-        bool error = false;
-        SORTSHOTS(pf, error);
-        parms.TIFIT = 5.5f;
-        parms.VELMAX = 15000.0f;
-        parms.MINTI = 4;
-        parms.ISHIFT = 2;
-        parms.LPLOT = false;
-        parms.IVATYPE = 1;
-        pf.LRECIP = true;
-        if (error || ESTIMATERECIP(pf, model, parms) != 0) std::abort();
-    }
-};
+using Spread = tv::bench::GrmSpread;
 
 Spread& spread() {
     static Spread s;
@@ -69,14 +39,8 @@ Spread& spread() {
 
 // Both passes of the interpretation into results and section.
 void interpret(Spread& s, TDRESULTS& results, DDSECTION& section) {
-    Accept accept;
     DDSECTION averaged;
-    section.DX = s.pf.GEOSPACE;
-    section.X1 = s.pf.XFIRST;
-    section.X2 = s.pf.XLAST;
-    tv::reset_grm_state();
-    tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
-    if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
+    tv::bench::interpret(s, results, section, averaged);
 }
 
 void BothPassesAndComposite(benchmark::State& state) {
@@ -148,7 +112,7 @@ struct Window {
         section.DX = s.pf.GEOSPACE;
         section.X1 = s.pf.XFIRST;
         section.X2 = s.pf.XLAST;
-        Accept accept;
+        tv::bench::Accept accept;
         tv::reset_grm_state();
         tv::GrmRunData d{s.pf, s.model, results, section, averaged, s.parms};
         if (tv::run_grm_interpretation(d, tv::grm_state(), accept) != tv::RunEnd::Normal) std::abort();
