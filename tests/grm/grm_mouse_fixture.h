@@ -23,6 +23,7 @@
 #include "shell/program.h"
 #include "storage/pick_file.h"
 #include "storage/trace_params.h"
+#include "tests/grm/grm_window_setup.h"
 
 namespace grm_mouse_test {
 
@@ -49,26 +50,8 @@ protected:
         WindowOpen(WIN_FLAGS_MAIN, -1, -1, 800, 600, 30009, "Main");
         static constexpr int six[6] = {1500, 1500, 1500, 1500, 1500, 1500};
         WindowStatusBarParts(6, six);
-        tv::reset_grm_state();
-        tv::reset_grm_services();
-        tv::install_grm_services();
-        display_flags = DISPLAYFLAGS{};
-        child_windows = CHILDWINDOWS{};
-        GEOM_PAIRWINDOW = GEOM_PORTWINDOW = GEOM_XYWINDOW = WINDOWGEOM{};
-        tv::loop_state.LKEYHELP = tv::loop_state.LKEYHELPSEEN = false;
-
-        pf.NLAYERS = 1;
-        pf.LRECIP = true;
-        pf.GEOSPACE = 10.0f;
-        int status = 0;
-        ALLOCPF(pf, 3, status);
-        ASSERT_EQ(status, 0);
-        pf.NSHOTS = 3;
-        for (int s = 0; s < 3; ++s) {
-            ALLOCSH(pf.SHOTS[s], 4, status);
-            pf.SHOTS[s].NGEO = 4;
-            pf.SHOTS[s].SHOTX = 100.0f * s;
-        }
+        tv::test::reset_grm_window_globals();
+        ASSERT_NO_FATAL_FAILURE(tv::test::three_shot_spread(pf, 1, 10.0f, 100.0f));
         pf.NGEOPOS = 21;
         pf.GEOPOS.resize(21);
         for (int g = 0; g < 21; ++g) pf.GEOPOS[g] = 10.0f * g;

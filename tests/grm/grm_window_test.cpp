@@ -23,6 +23,7 @@
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
+#include "tests/grm/grm_window_setup.h"
 
 namespace {
 
@@ -37,27 +38,9 @@ protected:
     void SetUp() override {
         t::start();
         WindowOpen(WIN_FLAGS_MAIN, -1, -1, 800, 600, 30009, "Main");
-        tv::reset_grm_state();
-        tv::reset_grm_services();
-        tv::install_grm_services();
-        display_flags = DISPLAYFLAGS{};
-        child_windows = CHILDWINDOWS{};
-        GEOM_PAIRWINDOW = GEOM_PORTWINDOW = GEOM_XYWINDOW = WINDOWGEOM{};
+        tv::test::reset_grm_window_globals();
         GEOM_XYDIALOG = WINDOWGEOM{343, 189};
-        tv::loop_state.LKEYHELP = tv::loop_state.LKEYHELPSEEN = false;
-
-        pf.NLAYERS = 2;
-        pf.LRECIP = true;
-        pf.GEOSPACE = 5.0f;
-        int status = 0;
-        ALLOCPF(pf, 3, status);
-        ASSERT_EQ(status, 0);
-        pf.NSHOTS = 3;
-        for (int s = 0; s < 3; ++s) {
-            ALLOCSH(pf.SHOTS[s], 4, status);
-            pf.SHOTS[s].NGEO = 4;
-            pf.SHOTS[s].SHOTX = 50.0f * s;
-        }
+        ASSERT_NO_FATAL_FAILURE(tv::test::three_shot_spread(pf, 2, 5.0f, 50.0f));
         pf.LSAVED = true;
         results.NSEGS = 1;
         results.SEGS.resize(1);
