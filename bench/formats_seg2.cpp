@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/scratch_file.h"
+#include "bench/seg2_scratch.h"
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
@@ -24,20 +25,7 @@ namespace fs = std::filesystem;
 const std::string& large_file() {
     static const tv::bench::ScratchFile file("large.sg2");
     static const bool written = [] {
-        SHOTREC sr;
-        sr.NSAMP = 64000;
-        sr.NTRACE = 96;
-        int st = 0;
-        ALLOCSR(sr, st);
-        sr.DT = 0.125f;
-        for (int j = 1; j <= sr.NTRACE; ++j) {
-            float* t = sr.TRACES.column(j);
-            for (int s = 0; s < sr.NSAMP; ++s) t[s] = static_cast<float>((s * 37 + j * 11) % 2001 - 1000);
-            sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f;
-            sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 2.0f * j;
-        }
-        tv::set_trace_file_ui(tv::silent_trace_file_ui());
-        if (SEG2OUT(sr, file.path(), false, 1, false, false) != 0) std::abort();
+        tv::bench::write_seg2_scratch(file.path(), 96, 64000, 2.0f, 2.0f);
         return true;
     }();
     (void)written;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/scratch_file.h"
+#include "bench/seg2_scratch.h"
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
@@ -145,20 +146,7 @@ BENCHMARK(StartToFirstPaint)->Unit(benchmark::kMillisecond);
 const std::string& shot_file() {
     static const tv::bench::ScratchFile file("first-paint.sg2");
     static const bool written = [] {
-        SHOTREC sr;
-        sr.NSAMP = 16000;
-        sr.NTRACE = 48;
-        int st = 0;
-        ALLOCSR(sr, st);
-        sr.DT = 0.125f;
-        for (int j = 1; j <= sr.NTRACE; ++j) {
-            float* t = sr.TRACES.column(j);
-            for (int s = 0; s < sr.NSAMP; ++s) t[s] = static_cast<float>((s * 37 + j * 11) % 2001 - 1000);
-            sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f;
-            sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 2.0f * static_cast<float>(j - 1);
-        }
-        tv::set_trace_file_ui(tv::silent_trace_file_ui());
-        if (SEG2OUT(sr, file.path(), false, 1, false, false) != 0) std::abort();
+        tv::bench::write_seg2_scratch(file.path(), 48, 16000, 0.0f, 2.0f);
         return true;
     }();
     (void)written;
