@@ -33,9 +33,11 @@
 #include "kit/resources.h"
 #include "kit/testing.h"
 #include "model/layer_model.h"
+#include "model/shot_positions.h"
 #include "shell/program.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_settings.h"
+#include "tests/common/hand_picks.h"
 #include "tests/shell/calculate_fixture.h"
 
 namespace tv::test {
@@ -108,10 +110,14 @@ public:
     // Commands of windows that run a loop of their own, walked once each
     // (menu resource, command).
     std::set<std::pair<int, int>> walked;
+    std::map<int, int> clicked;  // menu resource: grid clicks made in its window
+    static constexpr int kClickColumns = 12, kClickRows = 8;
+    static constexpr int kTimers = 16;  // timer identifiers waited out
     bool walk_nested = true;
 
     // What the command in hand asked and how it was answered.
-    int modal_requests = 0, cancels = 0, idle_calls = 0;
+    int modal_requests = 0, cancels = 0, idle_calls = 0, confirm_keys = 0;
+    static constexpr int kEnterKey = 13;
     std::map<int, int> asked;     // modal dialog instance: times shown
     std::map<int, int> presses;   // semi-modeless dialog instance: buttons pressed
     std::set<WindowMenu> top;     // windows and menus when the command began
@@ -133,7 +139,7 @@ public:
     void uninstall() { t::set_idle_handler({}); }
 
     void begin_command(const std::string& name) {
-        modal_requests = cancels = idle_calls = 0;
+        modal_requests = cancels = idle_calls = confirm_keys = 0;
         asked.clear();
         presses.clear();
         top = window_menus();
@@ -313,13 +319,22 @@ private:
         return out;
     }
 
+    // OK presses of one semi-modeless dialog within a command before Cancel:
+    // a dialog that comes back after each run of a loop (the GRM fit
+    // statistics after each Refresh) is answered OK a few times, one that
+    // keeps refusing its values is given up.
+    static constexpr int kDialogOkPresses = 8;
+
     void press_dialog(int d) {
         const int n = ++presses[d];
-        bool ok = decide_ok() && n <= 2;
+        bool ok = decide_ok() && n <= kDialogOkPresses;
         if (ok && answer == Answer::Random) fill_randomly(d);
         const t::FieldView cancel = t::dialog_field(d, 2);
-        const int button = ok ? 1 : (n <= 4 && cancel.present && cancel.kind == "button" ? 2 : 0);
+        const int button = ok ? 1 : (n <= kDialogOkPresses + 2 && cancel.present && cancel.kind == "button" ? 2 : 0);
         if (!ok) ++cancels;
+        // Pressed as a user presses it, so that OK and the validating buttons
+        // refuse values outside the fields' ranges as they do on screen.
+        if (button == 0 ? t::press_dialog_close_box(d) : t::click_button(d, button)) return;
         t::post_push_button(d, button);
     }
 
@@ -327,7 +342,15 @@ private:
     void idle() {
         ++idle_calls;
         if (idle_calls > 5000) hang("its loop still waits after 5000 steps");
-        const bool give_up = idle_calls > 300;
+        const bool give_up = idle_calls > 600;
+        // A wait that a timer ends (the GRM segment review showing each
+        // segment for its plot time) is waited out, as a user waits.
+        if (!give_up)
+            for (int timer = 1; timer <= kTimers; ++timer)
+                if (t::timer_running(timer)) {
+                    t::expire_timer(timer);
+                    if (t::pending_messages() > 0) return;
+                }
         if (t::floating_menu().open) {
             const t::FloatingMenu m = t::floating_menu();
             if (!give_up && answer == Answer::Random && !m.items.empty() && chance(0.7))
@@ -356,13 +379,37 @@ private:
                     if (t::pending_messages() > 0) return;
                 }
             } else if (!give_up && walk_nested && answer == Answer::Ok) {
+                // A greyed command is tried again at the next wait: the window
+                // may offer it once the loop has moved on (a GRM window's
+                // commands after its segment review).
                 for (int id : ids) {
-                    if (closing_command(id) || walked.count({menu, id})) continue;
+                    if (closing_command(id) || walked.count({menu, id}) || !command_enabled(w, id)) continue;
                     walked.insert({menu, id});
-                    if (!command_enabled(w, id)) continue;
                     click_command(w, id);
                     if (t::pending_messages() > 0) return;
                 }
+                // Then left clicks over a grid of the drawing area, once per
+                // menu: the windows a click opens (the GRM window's shot-pair
+                // window on a segment) are walked in their turn.
+                int& n = clicked[menu];
+                const int width = t::surface_width(w), height = t::surface_height(w);
+                if (n < kClickColumns * kClickRows && width > 1 && height > 1) {
+                    const int x = (2 * (n % kClickColumns) + 1) * width / (2 * kClickColumns);
+                    const int y = (2 * (n / kClickColumns) + 1) * height / (2 * kClickRows);
+                    ++n;
+                    t::send_mouse(w, t::MouseAction::Move, 0, x, y);  // the pointer comes first
+                    t::send_mouse(w, t::MouseAction::Press, MOUSE_LEFT, x, y);
+                    t::send_mouse(w, t::MouseAction::Release, MOUSE_LEFT, x, y);
+                    if (t::pending_messages() > 0) return;
+                }
+            }
+            // A loop that waits for a key to go on (the GRM segment review
+            // takes any key but Escape and End as confirming the segment
+            // shown) gets Enter before it is closed.
+            if (!give_up && answer != Answer::Cancel && confirm_keys < 100) {
+                ++confirm_keys;
+                t::post_message(MSG_KEY_DOWN, w, kEnterKey);
+                if (t::pending_messages() > 0) return;
             }
             // Everything tried: close the window.
             for (int id : ids)
@@ -373,7 +420,14 @@ private:
             t::post_message(MSG_CLOSE_REQUEST, w);
             if (t::pending_messages() > 0) return;
         }
-        // A loop that waits for any message, or a key: Escape, then Close.
+        // A loop that waits for any message, or a key: Enter while OK is the
+        // answer (the GRM segment review shows its graph before the window
+        // has its menu), then Escape, then Close.
+        if (!give_up && answer != Answer::Cancel && confirm_keys < 100) {
+            ++confirm_keys;
+            t::post_message(MSG_KEY_DOWN, WInfoWindow(10), kEnterKey);
+            if (t::pending_messages() > 0) return;
+        }
         t::post_message(MSG_KEY_DOWN, WInfoWindow(10), KEY_ESCAPE);
         if (t::pending_messages() > 0) return;
         t::post_message(MSG_MENU, 0, 1);
@@ -430,11 +484,12 @@ protected:
     }
 
     // The five field shots copied into the test's folder as a spread with
-    // made-up picks (100 + 10 j samples on trace j); false without the data.
+    // the hand picks of the survey; false without the data.
     bool write_field_spread(const std::string& path) {
         if (testdata_dir().empty()) return false;
         const std::string data = work + "/data";
         std::filesystem::create_directories(data);
+        const HandPicks hand = read_sgt(testdata_path("field_example_01/picks/field_example_01.sgt"));
         OwnedProject p;
         PICKFILE& pf = p.pf;
         pf.PFNAME = "field";
@@ -452,7 +507,16 @@ protected:
             int record = 0, status = 0;
             IMPORT(sr, file, record, status, false, false, false);
             if (status != 0) return false;
-            for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[j - 1] = 100 + 10 * j;
+            // The geophysicist's hand picks where the shot has them (so that
+            // the GRM run finds its segments), else made-up ones.
+            const int sp = point_at(hand, sr.SHOTX);
+            for (int j = 1; j <= sr.NTRACE; ++j) {
+                const auto it = hand.time.find({sp, point_at(hand, sr.GEOLOC[j - 1])});
+                sr.IBPICK[j - 1] = it == hand.time.end() || sr.DT <= 0.0f
+                                       ? 0
+                                       : static_cast<int>(std::lround((1000.0f * it->second - sr.DELAY) / sr.DT));
+                if (sp == 0) sr.IBPICK[j - 1] = 100 + 10 * j;
+            }
             SHOTTIMES& shot = pf.SHOTS[s - 1];
             if (SRTOTT(sr, shot) != 0) return false;
             pf.NGEOMAX = std::max(pf.NGEOMAX, shot.NGEO);
@@ -478,7 +542,17 @@ protected:
                 project = write_spread(earth_a(), "picks", false);
             }
         } else if (s == State::Full) {
-            project = write_full_project(work, "full.TVL");
+            // The shot positions and span count as the program derives them
+            // from the shots (the builder's are placeholders), so that a
+            // command that derives them again changes nothing.
+            OwnedProject p = full_project();
+            p.pf.PFNAME = "full";
+            bool error = false;
+            SORTSHOTS(p.pf, error);
+            if (error) return false;
+            project = work + "/full.TVL";
+            MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+            if (write_project(project, p.records(), quiet) != 0) return false;
         }
         CommandDriver::get().install();
         if (start_program_with(project) != 0) return false;

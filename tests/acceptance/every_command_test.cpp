@@ -16,6 +16,8 @@ namespace {
 
 class EveryCommand : public ProgramStates {
 protected:
+    static constexpr int kFirstCommands[] = {40073, 40076, 40098, 40078, 40186};
+
     struct Tally {
         int run = 0, greyed = 0;
     };
@@ -59,6 +61,21 @@ protected:
         for (;;) {
             if (loop_state.finished) break;
             int window = -1, id = 0;
+            // The commands that open a family of windows first, while the
+            // picks are the state's own and the spread's trace files are where
+            // the project says: Estimate Model, Estimate Layer Assignments,
+            // Estimate Reciprocal Times and GRM
+            // Interpretation (the pickers of the shot window would replace
+            // the picks its segments come from), then
+            // Edit > Shot Records (Find Shot Records answered OK with an empty
+            // new folder points every file at the root folder, as asked).
+            for (int first : kFirstCommands) {
+                if (window >= 0 || done.count({t::window_menu(0), first}) || !t::window_open(0) ||
+                    !t::menu_item_state(0, first).present)
+                    continue;
+                window = 0;
+                id = first;
+            }
             for (int phase = 0; phase < 3 && window < 0; ++phase) {
                 // Child windows first: a window a command opened is walked
                 // before another command of the main window can close it.

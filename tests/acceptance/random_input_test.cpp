@@ -7,6 +7,7 @@
 // TARNOVAL_RANDOM_EVENTS sets the length (the long run's CMake option).
 
 #include <chrono>
+#include <numeric>
 
 #include "tests/acceptance/command_driver.h"
 
@@ -19,9 +20,13 @@ namespace {
 
 class RandomInput : public ProgramStates {
 protected:
+    std::map<int, int> commands;  // command identifier: times chosen from a top window
+    std::set<int> windows_seen;   // window numbers open at some event
+
     // One random event at the program's own loop.
     void random_event(CommandDriver& d) {
         const std::vector<int> windows = open_windows();
+        windows_seen.insert(windows.begin(), windows.end());
         const int w = windows[static_cast<std::size_t>(d.uniform(0, static_cast<int>(windows.size()) - 1))];
         const int kind = d.uniform(0, 99);
         if (t::floating_menu().open && kind < 50) {
@@ -36,8 +41,11 @@ protected:
             std::vector<int> enabled;
             for (int id : window_commands(w))
                 if (id != kExitCommand && command_enabled(w, id)) enabled.push_back(id);
-            if (!enabled.empty())
-                click_command(w, enabled[static_cast<std::size_t>(d.uniform(0, static_cast<int>(enabled.size()) - 1))]);
+            if (!enabled.empty()) {
+                const int id = enabled[static_cast<std::size_t>(d.uniform(0, static_cast<int>(enabled.size()) - 1))];
+                click_command(w, id);
+                ++commands[id];
+            }
             return;
         }
         if (kind < 80) {
@@ -60,10 +68,7 @@ protected:
     }
 };
 
-// Disabled until its run is measured: a first run did not finish in ten
-// minutes (a loop waiting on a timer never reached the idle handler; the
-// harness now calls the handler for such waits too, not yet run through).
-TEST_F(RandomInput, DISABLED_FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
+TEST_F(RandomInput, FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
     ASSERT_TRUE(start_in(State::PicksOnly));
     CommandDriver& d = CommandDriver::get();
     d.answer = Answer::Random;
@@ -78,7 +83,12 @@ TEST_F(RandomInput, DISABLED_FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
         if ((events + 1) % 500 == 0) std::fprintf(stderr, "[ random ] %d events\n", events + 1);
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("[ random ] %d events in %.1f s\n", events, s);
+    std::printf("[ random ] %d events in %.1f s: %zu commands chosen %d times, %zu dialogs and boxes, windows",
+                events, s, commands.size(),
+                std::accumulate(commands.begin(), commands.end(), 0, [](int n, const auto& c) { return n + c.second; }),
+                t::modal_log().size());
+    for (int w : windows_seen) std::printf(" %d", w);
+    std::printf("\n");
     ASSERT_FALSE(loop_state.finished) << "Exit is never chosen";
 
     // Save As under a new name, then the file read back gives the same image.

@@ -145,26 +145,39 @@ TEST_F(MainViewDialog, ApplyThenCancelReturnsToTheApply) {
 
 // Apply checks the field ranges as OK does: a division count beyond its
 // range would otherwise reach the axes and make the redraw draw that many
-// division marks.
+// division marks (minor marks too: each major division draws its minors).
 TEST_F(MainViewDialog, ApplyRefusesADivisionCountOutsideItsRange) {
-    DialogScript script;
-    int before_apply = 0;
-    script.then(176, [] {
-        EXPECT_TRUE(t::type_text(176, 1112, "100000000"));
-        EXPECT_TRUE(t::focus_field(176, 1270));
-    });
-    script.then(176, [&] {
-        before_apply = previews;
-        t::answer_message_box(MB_RESULT_OK);
-        EXPECT_TRUE(t::click_button(176, tv::kViewApply));
-    });
-    script.then(176, [] { EXPECT_TRUE(t::click_button(176, 2)); });
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(message_boxes_with("Value must be between 1 and 500"), 1);
-    EXPECT_EQ(previews, before_apply);
-    EXPECT_EQ(tt.NX, 10);
-    EXPECT_FLOAT_EQ(tt.XLEN, 0.8f);
-    EXPECT_EQ(bd.NX, 3);
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case{1112, "100000000", "Value must be between 1 and 500"},
+                          Case{1113, "99999999", "Value must be between 0 and 100"}}) {
+        SCOPED_TRACE(c.field);
+        tt = axes_of(0.0f, 20.0f, 10, 0.8f, 0.0f, 10.0f, 10, 0.5f);
+        tt.KXDEC = 2;
+        DialogScript script;
+        int before_apply = 0;
+        script.then(176, [&] {
+            EXPECT_TRUE(t::type_text(176, c.field, c.typed));
+            EXPECT_TRUE(t::focus_field(176, 1270));
+        });
+        script.then(176, [&] {
+            before_apply = previews;
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(176, tv::kViewApply));
+        });
+        script.then(176, [] { EXPECT_TRUE(t::click_button(176, 2)); });
+        const int boxes = message_boxes_with(c.message);
+        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(message_boxes_with(c.message), boxes + 1);
+        EXPECT_EQ(previews, before_apply);
+        EXPECT_EQ(tt.NX, 10);
+        EXPECT_EQ(tt.KXDEC, 2);
+        EXPECT_FLOAT_EQ(tt.XLEN, 0.8f);
+        EXPECT_EQ(bd.NX, 3);
+    }
 }
 
 TEST_F(MainViewDialog, ColourRangeStaysAfterCancelUnlessItIsEmpty) {
