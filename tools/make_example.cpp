@@ -4,11 +4,12 @@
 // automatic picks of shorter records came out worse) and written again by
 // the program's SEG-2 writer beside the project; then the program, driven through
 // its own menus and dialogs, creates the spread from them (with its automatic
-// picks), estimates the layer assignments, estimates and inverts the model,
+// picks), takes the survey's hand picks where given (clicked on the traces in
+// Edit > Pick Breaks, shot by shot), estimates the layer assignments, estimates and inverts the model,
 // assigns the arrivals to its layers, estimates the reciprocal times, runs a GRM interpretation to its composite
 // section and saves the project with File > Save As.
 //
-//   make_example <folder with the SEG-2 shots> <output folder> [project name [samples kept]]
+//   make_example <folder with the SEG-2 shots> <output folder> [project name [samples kept [hand picks .sgt]]]
 //
 // The shots are named in the project as they are chosen in the file dialog:
 // by their bare names, relative to the output folder, so the program finds
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "formats/seg2.h"
+#include "library/axis.h"
 #include "storage/shot_record.h"
+#include "tests/common/hand_picks.h"
 #include "tools/harness_session.h"
 
 namespace {
@@ -34,6 +37,43 @@ constexpr int kImportFormatDialog = 139, kTraceDataChoice = 1209, kMetres = 1127
 constexpr int kCreateSpread = 40055, kSaveAs = 40003, kExit = 40007;
 constexpr int kLayerAssignments = 40076, kEstimateModel = 40073, kInvertModel = 40082;
 constexpr int kReciprocalTimes = 40098, kGrmInterpretation = 40078;
+constexpr int kPickBreaks = 40091, kNextShot = 40058, kShotOk = 40111;
+
+// A left click in the shot window at a trace-axis value and a time (ms),
+// in the window's relative units, as the pointer gives it.
+void click_trace(float u, float t_ms, int time) {
+    const float px = PLOFX(u, TRAXES) + TRAXES.XORIG;
+    const float py = PLOFY(t_ms, TRAXES) + TRAXES.YORIG;
+    const int x = static_cast<int>(std::lround(px * 1000.0f));
+    const int y = static_cast<int>(std::lround(10000.0f - py * 1250.0f));
+    tv::testing::post_message(MSG_MOUSE_DOWN, child_windows.IWINSHOT, MOUSE_LEFT, x, y, time);
+    Session::settle();
+    tv::testing::post_message(MSG_MOUSE_UP, child_windows.IWINSHOT, MOUSE_LEFT, x, y, time + 50);
+    Session::settle();
+}
+
+// Edit > Pick Breaks, and on every shot the hand pick of each trace clicked
+// on its trace, Next Shot between the shots and OK after the last: the
+// geophysicist's picks entered as a user enters them. Traces without a hand
+// pick keep the automatic one.
+bool enter_hand_picks(Session& session, const tv::test::HandPicks& hand) {
+    if (!session.menu(kPickBreaks)) return false;
+    for (int s = 1; s <= tv::pick_file.NSHOTS; ++s) {
+        if (!tv::testing::window_open(child_windows.IWINSHOT)) return Session::fail("the shot window closed");
+        const int sp = tv::test::point_at(hand, tv::shot_record.SHOTX);
+        int time = 1000;
+        for (int k = 1; sp > 0 && k <= tv::shot_record.NTRACE; ++k) {
+            const float x = tv::shot_record.GEOLOC[static_cast<std::size_t>(k - 1)];
+            const auto it = hand.time.find({sp, tv::test::point_at(hand, x)});
+            if (it == hand.time.end()) continue;
+            click_trace(tv::trace_parms.LGEOPOS ? x : static_cast<float>(k), 1000.0f * it->second, time);
+            time += 1000;
+        }
+        if (!session.menu(s == tv::pick_file.NSHOTS ? kShotOk : kNextShot, child_windows.IWINSHOT)) return false;
+    }
+    if (tv::testing::window_open(child_windows.IWINSHOT)) return Session::fail("the shot window stayed open");
+    return true;
+}
 
 // The shot files of the survey folder, in name order.
 std::vector<fs::path> shot_files(const fs::path& folder) {
@@ -89,7 +129,9 @@ void report() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <folder with the SEG-2 shots> <output folder> [project name]\n",
+        std::fprintf(stderr,
+                     "usage: %s <folder with the SEG-2 shots> <output folder> [project name [samples kept "
+                     "[hand picks .sgt]]]\n",
                      argv[0]);
         return 2;
     }
@@ -97,6 +139,14 @@ int main(int argc, char** argv) {
     const fs::path out = fs::absolute(argv[2]);
     const std::string name = argc > 3 ? argv[3] : "field_line";
     if (argc > 4) kept_samples = std::max(1, std::atoi(argv[4]));
+    tv::test::HandPicks hand;
+    if (argc > 5) {
+        hand = tv::test::read_sgt(fs::absolute(argv[5]).string());
+        if (hand.time.empty()) {
+            Session::fail(std::string("no hand picks in ") + argv[5]);
+            return 1;
+        }
+    }
     const std::vector<fs::path> sources = shot_files(survey);
     if (sources.empty()) {
         Session::fail("no .dat shot files in " + survey.string());
@@ -124,6 +174,7 @@ int main(int argc, char** argv) {
     ok = ok && session.menu(kCreateSpread);
     if (ok && tv::pick_file.NSHOTS != static_cast<int>(chosen.size()))
         ok = Session::fail("Create Spread did not take every shot");
+    if (ok && !hand.time.empty()) ok = enter_hand_picks(session, hand);
     ok = ok && session.menu(kLayerAssignments);
     if (ok && !tv::pick_file.LASSIGNED) ok = Session::fail("the arrivals were not assigned");
     ok = ok && session.menu(kEstimateModel);

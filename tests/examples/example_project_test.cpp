@@ -85,6 +85,14 @@ TEST_F(ExampleProject, OpensWithPicksModelAndGrmResultsAndFindsItsShots) {
         ASSERT_TRUE(dd_section.LPRESENT);
         EXPECT_EQ(dd_section.NR, 1);
         EXPECT_GT(dd_section.NP, 1);
+        // Made from the survey's hand picks, the section has the refractor a
+        // few metres down along the whole line.
+        int deep = 0;
+        for (int i = 1; i <= dd_section.NP; ++i) {
+            const float d = dd_section.DDDPTH(i, 1);
+            if (d > 2.0f && d < 20.0f) ++deep;
+        }
+        EXPECT_GE(deep, dd_section.NP / 2);
 
         // The first shot's traces, read from the file beside the project.
         ASSERT_TRUE(command(kPickBreaks));
