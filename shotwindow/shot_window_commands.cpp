@@ -44,7 +44,11 @@ bool record_edit_command(ShotWindowRecords r, int id) {
         redraw_shot(r);
         return true;
     }
+    // Cancelled, or a request that removes nothing: the record, its picks'
+    // assignments and the reciprocal times stay as they were.
+    const int traces = r.record.NTRACE;
     REMOVESR(r.record, 1);
+    if (r.record.NTRACE == traces) return true;
     mark_traces_moved(r);
     WindowSelect(child_windows.IWINSHOT);
     SCALETRACES(r.record, r.axes, r.parms, false, winmsg_sink());

@@ -531,6 +531,29 @@ protected:
         return write_project(path, p.records(), quiet) == 0;
     }
 
+    // The example project (the field line's hand picks, model, GRM results
+    // and composite section, its shot files beside it) copied into `folder`;
+    // false when the build does not know where it is.
+    static bool copy_example_project(const std::string& folder) {
+#ifdef TARNOVAL_EXAMPLES_DIR
+        const std::filesystem::path examples(TARNOVAL_EXAMPLES_DIR);
+        if (!std::filesystem::is_regular_file(examples / "field_line.TVL")) return false;
+        std::filesystem::create_directories(folder);
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(examples, ec)) {
+            const std::string ext = e.path().extension().string();
+            if (ext != ".TVL" && ext != ".dat") continue;
+            std::filesystem::copy_file(e.path(), folder / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return false;
+        }
+        return true;
+#else
+        (void)folder;
+        return false;
+#endif
+    }
+
     // Starts the program in the state; false when the state cannot be had
     // here (the test skips).
     bool start_in(State s) {
@@ -541,10 +564,13 @@ protected:
                 // Without the field shots: a synthetic spread, no shot records.
                 project = write_spread(earth_a(), "picks", false);
             }
+        } else if (s == State::Full && copy_example_project(work + "/example")) {
+            project = work + "/example/field_line.TVL";
         } else if (s == State::Full) {
-            // The shot positions and span count as the program derives them
-            // from the shots (the builder's are placeholders), so that a
-            // command that derives them again changes nothing.
+            // Without the example: a built project, with the shot positions
+            // and span count as the program derives them from the shots (the
+            // builder's are placeholders), so that a command that derives
+            // them again changes nothing.
             OwnedProject p = full_project();
             p.pf.PFNAME = "full";
             bool error = false;

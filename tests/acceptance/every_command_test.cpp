@@ -18,6 +18,17 @@ class EveryCommand : public ProgramStates {
 protected:
     static constexpr int kFirstCommands[] = {40073, 40076, 40098, 40078, 40186};
 
+    // Whether what a first command makes is there already (the full
+    // project's model, assignments and reciprocal times are kept).
+    static bool already_made(int id) {
+        switch (id) {
+            case 40073: return tv::layer_model.NBOD > 0;
+            case 40076: return static_cast<bool>(pick_file.LASSIGNED);
+            case 40098: return static_cast<bool>(pick_file.LRECIP);
+            default: return false;
+        }
+    }
+
     struct Tally {
         int run = 0, greyed = 0;
     };
@@ -71,7 +82,7 @@ protected:
             // new folder points every file at the root folder, as asked).
             for (int first : kFirstCommands) {
                 if (window >= 0 || done.count({t::window_menu(0), first}) || !t::window_open(0) ||
-                    !t::menu_item_state(0, first).present)
+                    !t::menu_item_state(0, first).present || already_made(first))
                     continue;
                 window = 0;
                 id = first;

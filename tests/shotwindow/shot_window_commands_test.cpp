@@ -28,6 +28,7 @@ protected:
     int shot = 1;
     tv::ShotWindowRecords records{picks, model, sr, axes, tp, shot};
     tv::RemoveRequest answer{1, 24, 1, 2};
+    int answer_status = 0;
 
     void SetUp() override {
         t::start();
@@ -46,7 +47,7 @@ protected:
             l = answer.last;
             n = answer.number;
             i = answer.increment;
-            status = 0;
+            status = answer_status;
         };
         tv::set_shot_window_dialogs(d);
     }
@@ -62,16 +63,23 @@ TEST_F(EditCommands, ActOnlyFromTheShotWindowAndMarkTheRecordAndSpread) {
     struct Case {
         int id;
         tv::RemoveRequest request;
+        int status;  // the removal dialog's answer
         int traces;
         float first_sample;
+        bool marks;  // the record and the spread's estimates are marked changed
     };
-    // Flip; every other trace; a reversed range removes nothing but still marks.
-    const Case cases[] = {{40164, {}, 24, 2401.0f}, {40185, {1, 24, 1, 2}, 12, 201.0f}, {40185, {10, 5, 1, 1}, 24, 101.0f}};
+    // Flip; every other trace; a reversed range and a cancelled dialog remove
+    // nothing and leave the assignments and reciprocal times standing.
+    const Case cases[] = {{40164, {}, 0, 24, 2401.0f, true},
+                          {40185, {1, 24, 1, 2}, 0, 12, 201.0f, true},
+                          {40185, {10, 5, 1, 1}, 0, 24, 101.0f, false},
+                          {40185, {1, 24, 1, 2}, -1, 24, 101.0f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(testing::Message() << c.id << " status " << c.status << " first " << c.request.first);
         sr = tv::test::shot_record(40, 24, 0.5f, [](int i, int j) { return static_cast<float>(j * 100 + i); });
         picks.LASSIGNED = picks.LRECIP = true;
         answer = c.request;
+        answer_status = c.status;
         // From the main window: nothing.
         child_windows.IWINMSG = 0;
         EXPECT_TRUE(tv::record_edit_command(records, c.id));
@@ -82,9 +90,9 @@ TEST_F(EditCommands, ActOnlyFromTheShotWindowAndMarkTheRecordAndSpread) {
         EXPECT_TRUE(tv::record_edit_command(records, c.id));
         EXPECT_EQ(sr.NTRACE, c.traces);
         EXPECT_EQ(sr.TRACES(1, 1), c.first_sample);
-        EXPECT_FALSE(sr.LPICKSAVED);
-        EXPECT_FALSE(picks.LASSIGNED);
-        EXPECT_FALSE(picks.LRECIP);
+        EXPECT_EQ(sr.LPICKSAVED, !c.marks);
+        EXPECT_EQ(picks.LASSIGNED, !c.marks);
+        EXPECT_EQ(picks.LRECIP, !c.marks);
     }
     EXPECT_FALSE(tv::record_edit_command(records, 40017));
     // Without traces the commands do nothing.
