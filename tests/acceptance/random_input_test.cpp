@@ -4,9 +4,11 @@
 // every question answered OK or Cancel at random with numbers in and out of
 // range typed into the dialogs. The records keep their invariants after
 // every event, and at the end the project saves and reads back as it was.
-// TARNOVAL_RANDOM_EVENTS sets the length (the long run's CMake option).
+// TARNOVAL_RANDOM_EVENTS sets the length (the long run's CMake option, or the
+// environment variable of that name for one run).
 
 #include <chrono>
+#include <cstdlib>
 #include <numeric>
 
 #include "tests/acceptance/command_driver.h"
@@ -73,8 +75,11 @@ TEST_F(RandomInput, FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
     CommandDriver& d = CommandDriver::get();
     d.answer = Answer::Random;
     const auto t0 = std::chrono::steady_clock::now();
+    // The environment variable of the same name sets another length for one run.
+    const char* asked = std::getenv("TARNOVAL_RANDOM_EVENTS");
+    const int length = asked && std::atoi(asked) > 0 ? std::atoi(asked) : TARNOVAL_RANDOM_EVENTS;
     int events = 0;
-    for (; events < TARNOVAL_RANDOM_EVENTS && !loop_state.finished; ++events) {
+    for (; events < length && !loop_state.finished; ++events) {
         d.begin_command("random event " + std::to_string(events + 1));
         random_event(d);
         settle();
