@@ -88,11 +88,14 @@ void clean_row(std::string& line, std::string_view separators) {
 }
 
 int split_row(const std::string& line, int count, std::vector<std::string>& words) {
-    words.resize(static_cast<std::size_t>(std::max(count, 0)));
     const int n = static_cast<int>(line.size());
+    // A line holds at most one word in two characters: a column number typed
+    // far beyond that sizes nothing by it.
+    const int most = std::min(std::max(count, 0), n / 2 + 1);
+    words.resize(static_cast<std::size_t>(most));
     int p = 1;
     int found = 0;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < most; ++k) {
         std::string& w = words[static_cast<std::size_t>(k)];
         NXTWRD(line, n, p, w, kFlatWordChars);
         const int len = INDSTR(w, kFlatWordChars);

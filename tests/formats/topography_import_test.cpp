@@ -185,3 +185,17 @@ TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {
 }
 
 }  // namespace
+
+// A column number typed far beyond the line (the dialog's column fields have
+// no upper bound) reads no word and sizes nothing by that number: 99,999,999
+// words were once allocated for every line.
+TEST(FlatRows, AColumnFarBeyondTheLineSizesNothingByIt) {
+    std::vector<std::string> words;
+    EXPECT_EQ(tv::split_row("1 2 3", 99999999, words), 3);
+    EXPECT_LE(words.size(), 4u);
+    EXPECT_EQ(words[2], "3");
+    EXPECT_EQ(tv::split_row("", 99999999, words), 0);
+    EXPECT_LE(words.size(), 1u);
+    EXPECT_EQ(tv::split_row("7 8", 1, words), 1);
+    EXPECT_EQ(words[0], "7");
+}
