@@ -127,6 +127,10 @@ void stop_all_timers();
 bool harness_guard_wait();
 // Runs the test's idle handler; true when it queued a message.
 bool harness_idle();
+// Under the harness, a peek that finds nothing queued calls the peek handler
+// (a test acting while a long job polls for its Cancel); true when it queued
+// something.
+bool harness_peek_idle();
 
 // Harness views of the message and window state.
 int pending_message_count();

@@ -170,6 +170,7 @@ void WMessagePeek(int& type, WinMessage& msg) {
     ensure_application();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (pending_message_count() == 0 && harness_active()) harness_peek_idle();
     if (!take(type, msg)) {
         type = MSG_NONE;
         msg = WinMessage{};

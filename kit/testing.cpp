@@ -143,6 +143,20 @@ bool harness_idle() {
     return pending_message_count() > 0;
 }
 
+namespace {
+std::function<void()>& peek_handler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+bool harness_peek_idle() {
+    if (!peek_handler()) return false;
+    const std::function<void()> handler = peek_handler();
+    handler();
+    return pending_message_count() > 0;
+}
+
 }  // namespace tv::kit
 
 namespace tv::testing {
@@ -468,6 +482,7 @@ const std::vector<DrawPrimitive>& journal(int window) {
 }
 
 void set_idle_handler(std::function<void()> handler) { tv::kit::idle_handler() = std::move(handler); }
+void set_peek_handler(std::function<void()> handler) { tv::kit::peek_handler() = std::move(handler); }
 
 void respond(Responder responder) { h.responders.push_back(std::move(responder)); }
 

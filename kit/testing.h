@@ -33,6 +33,9 @@ bool timer_running(int id);
 // Without one (or when it posts nothing) a wait that no timer can end is a
 // fault of the test. Empty removes it; start() leaves it in place.
 void set_idle_handler(std::function<void()> handler);
+// Called when a peek for messages (a long job polling for its Cancel) finds
+// none queued; it may post messages for the next peek to take. Empty removes it.
+void set_peek_handler(std::function<void()> handler);
 
 // Input through the window system itself, into a window's drawing area at
 // pixel (px, py): presses, releases and moves become messages as a user's.

@@ -116,7 +116,7 @@ public:
     bool walk_nested = true;
 
     // What the command in hand asked and how it was answered.
-    int modal_requests = 0, cancels = 0, idle_calls = 0, confirm_keys = 0;
+    int modal_requests = 0, cancels = 0, idle_calls = 0, confirm_keys = 0, peeks = 0;
     static constexpr int kEnterKey = 13;
     std::map<int, int> asked;     // modal dialog instance: times shown
     std::map<int, int> presses;   // semi-modeless dialog instance: buttons pressed
@@ -135,11 +135,15 @@ public:
             return answer_request(r);
         });
         t::set_idle_handler([this] { idle(); });
+        t::set_peek_handler([this] { peek(); });
     }
-    void uninstall() { t::set_idle_handler({}); }
+    void uninstall() {
+        t::set_idle_handler({});
+        t::set_peek_handler({});
+    }
 
     void begin_command(const std::string& name) {
-        modal_requests = cancels = idle_calls = confirm_keys = 0;
+        modal_requests = cancels = idle_calls = confirm_keys = peeks = 0;
         asked.clear();
         presses.clear();
         top = window_menus();
@@ -336,6 +340,21 @@ private:
         // refuse values outside the fields' ranges as they do on screen.
         if (button == 0 ? t::press_dialog_close_box(d) : t::click_button(d, button)) return;
         t::post_push_button(d, button);
+    }
+
+    // A long job polls for its Cancel between its steps (an inversion per
+    // iteration, a forward calculation per shot): after kPatience polls within
+    // one command its progress dialog's Cancel is pressed, as a user tired of
+    // waiting presses it; counted, so the run stays the same on any machine.
+    static constexpr int kPatience = 50;
+    void peek() {
+        if (++peeks <= kPatience) return;
+        peeks = 0;
+        if (const int d = blocking_dialog()) {
+            const t::FieldView cancel = t::dialog_field(d, 2);
+            t::post_push_button(d, cancel.present && cancel.kind == "button" ? 2 : 1);
+            ++cancels;
+        }
     }
 
     // One step for a loop of its own that waits with nothing queued.
