@@ -133,29 +133,22 @@ std::function<void()>& idle_handler() {
     static std::function<void()> handler;
     return handler;
 }
-}  // namespace
-
-bool harness_idle() {
-    if (!idle_handler()) return false;
-    // A copy: the handler may replace itself.
-    const std::function<void()> handler = idle_handler();
-    handler();
-    return pending_message_count() > 0;
-}
-
-namespace {
 std::function<void()>& peek_handler() {
     static std::function<void()> handler;
     return handler;
 }
-}  // namespace
-
-bool harness_peek_idle() {
-    if (!peek_handler()) return false;
-    const std::function<void()> handler = peek_handler();
+// Runs a test's handler; true when it queued a message.
+bool run_handler(const std::function<void()>& installed) {
+    if (!installed) return false;
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = installed;
     handler();
     return pending_message_count() > 0;
 }
+}  // namespace
+
+bool harness_idle() { return run_handler(idle_handler()); }
+bool harness_peek_idle() { return run_handler(peek_handler()); }
 
 }  // namespace tv::kit
 
