@@ -201,6 +201,11 @@ private:
         std::abort();
     }
 
+    // Whether the file is one the driver named itself (an export's answer).
+    static bool driver_written(const std::string& path) {
+        return std::filesystem::path(path).stem() == "answer";
+    }
+
     // A file name for a file dialog: the name offered, else one in the
     // test's folder with the first extension of the filter.
     std::string file_answer(const t::ModalRequest& r) {
@@ -208,18 +213,42 @@ private:
         if (r.kind == t::ModalRequest::Kind::SelectDir) return folder;
         std::string name = r.name;
         while (!name.empty() && name.back() == ' ') name.pop_back();
+        const bool open = !(r.flags & FILE_SAVE);
         if (!name.empty()) {
             std::filesystem::path p(name);
-            if (p.is_absolute()) return name;
-            return folder + "/" + p.filename().string();
+            const std::string offered = p.is_absolute() ? name : folder + "/" + p.filename().string();
+            // A file to open that is not there, or one the driver wrote
+            // under its own name: one of the state's files, below.
+            if (!open || (std::filesystem::exists(offered) && !driver_written(offered))) return offered;
         }
-        std::string ext;
-        const auto star = r.filter.find("*.");
-        if (star != std::string::npos) {
+        // The filter's extensions, lower case, in order.
+        std::vector<std::string> extensions;
+        for (auto star = r.filter.find("*."); star != std::string::npos; star = r.filter.find("*.", star + 2)) {
+            std::string ext;
             for (std::size_t i = star + 2; i < r.filter.size() && std::isalnum(static_cast<unsigned char>(r.filter[i])); ++i)
-                ext += r.filter[i];
+                ext += static_cast<char>(std::tolower(static_cast<unsigned char>(r.filter[i])));
+            if (!ext.empty()) extensions.push_back(ext);
         }
-        return folder + "/answer" + (ext.empty() ? "" : "." + ext);
+        // A file to open: an existing one of the test's folder that the
+        // filter offers (the state's shot files, the project), as a user
+        // picks one; a file to save: a new name.
+        if (open) {
+            std::vector<std::string> found;
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                if (!it->is_regular_file() || driver_written(it->path().string())) continue;
+                std::string ext = it->path().extension().string();
+                if (ext.empty()) continue;
+                ext.erase(0, 1);
+                for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
+                    found.push_back(it->path().string());
+            }
+            std::sort(found.begin(), found.end());
+            if (!found.empty()) return found.front();
+        }
+        return folder + "/answer" + (extensions.empty() ? "" : "." + extensions.front());
     }
 
     // Types random values into some enabled fields of a dialog.
