@@ -32,9 +32,14 @@ bool old_node_flag(const LAYERMODEL& m, int nv, int b, int j) {
     return k < m.LVVFIX.size() && m.LVVFIX[k];
 }
 
+// The levels and enclosing bodies of the edited model. One pass sorts the
+// enclosing bodies by the levels the record holds, and after an edit that
+// renumbered the bodies those are the old bodies' levels: where two bodies
+// enclose each other (boundaries at one depth) the pass can then name the
+// wrong one, so passes repeat until one changes nothing.
 void levels(LAYERMODEL& m) {
-    bool changed = false;
-    BOLEVL(m, changed);
+    bool changed = true;
+    for (int pass = 0; changed && pass <= m.NBOD; ++pass) BOLEVL(m, changed);
 }
 
 // Inserts a new body L (1..NBOD + 1) with body 1's x and free flags, the

@@ -375,6 +375,21 @@ TEST_F(LayerEdits, SplitHalvesALayer) {
         EXPECT_EQ(boundary_z(m, 1), (std::vector<float>{-5.0f, 2.0f, 0.5f, -5.0f, -5.0f}));
         EXPECT_TRUE(sound(m));
     }
+    for (int layer : {1, 2, 3}) {
+        // Boundaries 1 and 2 at one depth (a layer of no thickness, as
+        // edits and inversions can leave): each encloses the other, and the
+        // levels the split computes are those a fresh computation gives, not
+        // ones left over from the bodies' old numbers.
+        LAYERMODEL m = three_bodies();
+        for (int j = 0; j < 5; ++j) m.ZVRT[m.IV1[1] - 1 + j] = m.ZVRT[j];
+        tv::close_layer_bodies(m);
+        bool changed = false;
+        BOLEVL(m, changed);
+        BOLEVL(m, changed);
+        ASSERT_TRUE(sound(m));
+        EXPECT_EQ(tv::split_layer(m, layer), 0);
+        EXPECT_TRUE(sound(m)) << "split of layer " << layer;
+    }
     {
         // Layer NBOD; then 0 opens the dialog proposing it, Cancel keeps all.
         LAYERMODEL m = three_bodies();
