@@ -1,5 +1,7 @@
 #include "model/survey_plan.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -16,6 +18,16 @@ namespace {
 
 constexpr float kClosure = 1.0e11f;
 constexpr float kNoMapCoordinate = 1.0e20f;
+// Bytes a planned spread holds per shot and geophone: the sixteen or so
+// per-geophone arrays of a shot, four bytes each, with room to spare.
+constexpr double kBytesPerTime = 64.0;
+
+// The machine's physical memory in bytes (0 when it cannot be told).
+double physical_memory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 0.0;
+}
 
 float elevation_at(const LAYERMODEL& topo, float x) {
     const int n = std::min({topo.NTOPO, static_cast<int>(topo.XTOPO.size()),
@@ -88,6 +100,12 @@ int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& o
     const int nshots = planned_shot_count(p);
     const int n = p.NGEOPLAN;
     if (nshots < 1 || n < 1) return -1;
+    // The system hands out memory lazily, so a plan far beyond the machine
+    // (2,147,483,647 geophones typed into the dialog) would not fail its
+    // allocation but be killed filling it: it is refused as one that could
+    // not be allocated.
+    const double memory = physical_memory();
+    if (memory > 0.0 && static_cast<double>(nshots) * static_cast<double>(n) * kBytesPerTime > memory) return -1;
     try {
         const std::vector<float> positions = planned_shot_positions(p);
         const float s = p.GEOSPPLAN;
@@ -109,10 +127,10 @@ int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& o
 
         std::vector<float> offsets(static_cast<std::size_t>(n));
         std::vector<float> elevations(static_cast<std::size_t>(n));
-        for (int j = 1; j <= n; ++j) {
-            const float x = static_cast<float>(j) * s;
-            offsets[static_cast<std::size_t>(j - 1)] = x;
-            elevations[static_cast<std::size_t>(j - 1)] = elevation_at(topo, x);
+        for (int j = 0; j < n; ++j) {
+            const float x = static_cast<float>(j + 1) * s;
+            offsets[static_cast<std::size_t>(j)] = x;
+            elevations[static_cast<std::size_t>(j)] = elevation_at(topo, x);
         }
 
         for (int i = 1; i <= nshots; ++i) {
@@ -137,7 +155,7 @@ int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& o
             std::copy(offsets.begin(), offsets.end(), shot.GEOLOCE.begin());
             std::copy(offsets.begin(), offsets.end(), shot.GEOLOC.begin());
             std::copy(elevations.begin(), elevations.end(), shot.GEOLOCZ.begin());
-            for (int j = 1; j <= n; ++j) shot.MapLoc[static_cast<std::size_t>(j - 1)] = j;
+            for (int j = 0; j < n; ++j) shot.MapLoc[static_cast<std::size_t>(j)] = j + 1;
             std::fill(shot.ILAYER.begin(), shot.ILAYER.end(), 0);
             std::fill(shot.LMASK.begin(), shot.LMASK.end(), Logical{false});
         }

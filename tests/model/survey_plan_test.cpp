@@ -179,6 +179,11 @@ TEST(SurveyPlan, RefusalsAndAllocationFailuresLeaveTheGivenSpreadAlone) {
         ASSERT_EQ(pf.SHOTS.size(), 1u);
         EXPECT_EQ(pf.SHOTS[0].SHOTX, 7.0f);
     }
+    // The largest geophone count the dialog takes: refused before anything
+    // is allocated (it once ran its position loop past the largest integer).
+    const PLANPARMS huge = plan_of(2147483647, 4.0f, true, true, true, 2, 6.0f, true, 3);
+    EXPECT_EQ(tv::build_planned_spread(huge, LAYERMODEL{}, pf), -1);
+    EXPECT_EQ(pf.PFNAME, "kept");
     ASSERT_EQ(tv::build_planned_spread(PLANPARMS{}, LAYERMODEL{}, pf), 0);
     EXPECT_EQ(pf.UNITS, "(ft)");  // the length unit stays the spread's
 }
