@@ -1,5 +1,7 @@
 #include "library/arrays.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -133,4 +135,11 @@ void L4TOL1(std::int8_t* l1, const int* l4, int n) {
 
 int MEMORY() {
     return 0;
+}
+
+bool tv::fits_in_memory(double bytes) {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return true;  // cannot be told: the allocation decides
+    return bytes <= static_cast<double>(pages) * static_cast<double>(page);
 }

@@ -85,3 +85,11 @@ requires(sizeof(A) == 4 && sizeof(B) == 4 && std::is_trivially_copyable_v<A> &&
 
 // Answers 0.
 int MEMORY();
+
+namespace tv {
+// Whether a block of `bytes` can be held: at most the machine's physical
+// memory. The system hands out memory lazily, so a size far beyond it does
+// not fail its allocation but gets the program killed filling it; sizes that
+// come from typed counts are checked here before anything is allocated.
+bool fits_in_memory(double bytes);
+}  // namespace tv

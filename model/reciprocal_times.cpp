@@ -1,10 +1,12 @@
 #include "model/reciprocal_times.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "grm/pairs.h"
 #include "grm/time_depth.h"
+#include "library/arrays.h"
 #include "library/axis.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
@@ -96,6 +98,10 @@ int ESTIMATERECIP(PICKFILE& pf, const LAYERMODEL& model, const GRMPARMS& grmp) {
         if (tv::make_pair_file(pf, work) != 0) throw std::bad_alloc();
         Tables t;
         const int n = pf.NSHOTS;
+        // Three tables of shots x shots x layers, four bytes an entry; a
+        // layer count typed far beyond the model (the Number of Layers
+        // dialog takes up to 2,147,483,647) is refused before they are made.
+        if (!tv::fits_in_memory(12.0 * n * n * std::max(pf.NLAYERS, 0))) throw std::bad_alloc();
         t.recip.resize(n, n, pf.NLAYERS, 0.0f);
         t.xy.resize(n, n, pf.NLAYERS, 0.0f);
         t.kolor.resize(n, n, pf.NLAYERS, 0);

@@ -1,7 +1,5 @@
 #include "model/survey_plan.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -21,13 +19,6 @@ constexpr float kNoMapCoordinate = 1.0e20f;
 // Bytes a planned spread holds per shot and geophone: the sixteen or so
 // per-geophone arrays of a shot, four bytes each, with room to spare.
 constexpr double kBytesPerTime = 64.0;
-
-// The machine's physical memory in bytes (0 when it cannot be told).
-double physical_memory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page = sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : 0.0;
-}
 
 float elevation_at(const LAYERMODEL& topo, float x) {
     const int n = std::min({topo.NTOPO, static_cast<int>(topo.XTOPO.size()),
@@ -100,12 +91,9 @@ int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& o
     const int nshots = planned_shot_count(p);
     const int n = p.NGEOPLAN;
     if (nshots < 1 || n < 1) return -1;
-    // The system hands out memory lazily, so a plan far beyond the machine
-    // (2,147,483,647 geophones typed into the dialog) would not fail its
-    // allocation but be killed filling it: it is refused as one that could
-    // not be allocated.
-    const double memory = physical_memory();
-    if (memory > 0.0 && static_cast<double>(nshots) * static_cast<double>(n) * kBytesPerTime > memory) return -1;
+    // A plan far beyond the machine (2,147,483,647 geophones typed into the
+    // dialog) is refused as one that could not be allocated.
+    if (!fits_in_memory(static_cast<double>(nshots) * static_cast<double>(n) * kBytesPerTime)) return -1;
     try {
         const std::vector<float> positions = planned_shot_positions(p);
         const float s = p.GEOSPPLAN;

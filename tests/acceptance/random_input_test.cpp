@@ -74,6 +74,9 @@ TEST_F(RandomInput, FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
     ASSERT_TRUE(start_in(State::PicksOnly));
     CommandDriver& d = CommandDriver::get();
     d.answer = Answer::Random;
+    // TARNOVAL_RANDOM_SEED in the environment runs another sequence.
+    if (const char* seed = std::getenv("TARNOVAL_RANDOM_SEED"); seed && std::atoi(seed) > 0)
+        d.rng.seed(static_cast<unsigned>(std::atoi(seed)));
     const auto t0 = std::chrono::steady_clock::now();
     // The environment variable of the same name sets another length for one run.
     const char* asked = std::getenv("TARNOVAL_RANDOM_EVENTS");

@@ -229,6 +229,25 @@ TEST_F(EstimateRecipFailures, StorageFailureKeepsTheOldTables) {
     EXPECT_EQ(t::modal_log()[0].text, tv::kEstimateRecipNoMemory);
 }
 
+// The Number of Layers dialog takes up to 2,147,483,647 layers: tables of that
+// size are refused with the storage message before anything is made (they
+// were once allocated and filled, many gigabytes).
+TEST_F(EstimateRecipFailures, ALayerCountBeyondTheMachineIsRefused) {
+    const LAYERMODEL earth = earth_a();
+    PICKFILE pf = spread_of(earth);
+    sort_and_estimate(pf, earth);
+    pf.LRECIP = true;
+    const Array3<float> before = pf.RECIP;
+    pf.NLAYERS = 2147483647;
+    GRMPARMS g;
+    t::answer_message_box(MB_RESULT_OK);
+    EXPECT_EQ(ESTIMATERECIP(pf, earth, g), -1);
+    EXPECT_TRUE(pf.LRECIP);
+    EXPECT_EQ(pf.RECIP, before);
+    ASSERT_EQ(t::modal_log().size(), 1u);
+    EXPECT_EQ(t::modal_log()[0].text, tv::kEstimateRecipNoMemory);
+}
+
 TEST(XyValue, ZeroOutsideTheModel) {
     const LAYERMODEL a = earth_a();
     EXPECT_EQ(XYVALUE(a, 10.0f, 0), 0.0f);
