@@ -46,13 +46,19 @@ protected:
                                      (a == Answer::Ok ? " (OK)" : " (Cancel)");
             SCOPED_TRACE(name);
             const std::vector<char> before = a == Answer::Cancel ? project_image() : std::vector<char>{};
+            const bool unsent_shot_edits = t::window_open(child_windows.IWINSHOT) && !shot_record.LPICKSAVED;
             d.answer = a;
             d.begin_command(name);
             ASSERT_TRUE(click_command(window, id));
             settle();
             ran = true;
             EXPECT_EQ(broken_invariants(), "");
-            if (a == Answer::Cancel && d.cancels > 0 && !loop_state.finished) {
+            // A command of another window first sends the shot window's
+            // unsent edits (its picks, traces removed) into the spread, as the
+            // program does before anything reads the spread; a Cancel after
+            // that leaves the spread with those edits, so it is not compared.
+            const bool sends_edits = unsent_shot_edits && window != child_windows.IWINSHOT;
+            if (a == Answer::Cancel && d.cancels > 0 && !loop_state.finished && !sends_edits) {
                 EXPECT_TRUE(project_image() == before) << "the project changed although cancelled" << d.requests();
             }
             // A command that asked nothing has no OK to give: once is enough
