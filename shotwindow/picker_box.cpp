@@ -285,7 +285,9 @@ int PICKBX(const float* x, int n, int ibeg, int iend, float dt, int& pick,
     pick = 0;
     if (ibeg < 1) ibeg = 1;
     if (iend > n) iend = n;
-    const int kmax = std::max(set.max_maxima, 0);
+    // No trace holds more maxima than samples: a count typed far beyond that
+    // (99,999,999) sizes nothing by it.
+    const int kmax = std::clamp(set.max_maxima, 0, std::max(n, 0));
     const auto size = static_cast<std::size_t>(std::max(n, 0));
     std::vector<float> y;
     std::vector<float> box, next_box;

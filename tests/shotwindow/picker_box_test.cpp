@@ -219,4 +219,15 @@ TEST(BoxPicker, NoisyOnsetPickedWithinAFewSamples) {
     }
 }
 
+// More maxima asked for than the trace has samples: the same pick as with
+// one per sample, without lists of that size (one per trace, 800 MB each for
+// 99,999,999).
+TEST(BoxPicker, AMaximaCountBeyondTheSamplesPicksAsOnePerSample) {
+    const std::vector<float> x = tv::test::onset_trace(3000, 1200, 1.0f, 40.0f, 0.01f, 3, -1.0f);
+    tv::BoxPickSet per_sample, huge;
+    per_sample.max_maxima = 3000;
+    huge.max_maxima = 99999999;
+    EXPECT_EQ(pickbx(x, 0.5f, huge), pickbx(x, 0.5f, per_sample));
+}
+
 }  // namespace
