@@ -2,6 +2,7 @@
 // keys, the hand pick by a click, and the drags that draw a zoom box or a
 // guide line.
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/spread_transfer.h"
@@ -84,8 +85,10 @@ void move_sample(ShotWindowRecords& r, int by) {
 void move_trace(ShotWindowRecords& r, int by) {
     ShotCursor& c = shot_window.cursor;
     const int ntr = r.record.NTRACE;
-    if (by > 0 ? !(c.trace < ntr) : !(c.trace > 1)) return;
-    c.trace += by;
+    if (ntr < 1 || (by > 0 ? !(c.trace < ntr) : !(c.trace > 1))) return;
+    // A cursor left outside the record (a trace number of 0 or below) comes
+    // back onto its first trace rather than indexing before it.
+    c.trace = std::clamp(c.trace + by, 1, ntr);
     if (r.parms.LGEOPOS)
         c.position = r.record.GEOLOC[static_cast<std::size_t>(c.trace - 1)];
     else

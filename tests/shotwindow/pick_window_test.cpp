@@ -329,6 +329,24 @@ TEST_F(PickWindow, NothingWithoutTracesAndTheSwitchTogglesTheWindow) {
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
 }
 
+// A cursor left before the first trace (a trace number of 0 or below) comes
+// back onto trace 1 with the next trace key; it once read the trace's pick
+// and position from before the record's arrays.
+TEST_F(PickWindow, ATraceKeyBringsACursorOutsideTheRecordOntoIt) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        tp.LVERTICAL = vertical;
+        for (int outside : {0, -2}) {
+            tv::shot_window.cursor.trace = outside;
+            WinMessage press;
+            press.win = child_windows.IWINSHOT;
+            press.value1 = vertical ? KEY_RIGHT : KEY_DOWN;
+            tv::shot_window_key_press(records, press);
+            EXPECT_EQ(tv::shot_window.cursor.trace, 1) << outside;
+        }
+    }
+}
+
 // Installed as the shot window's calls: a pointer move over the traces
 // writes the readout and, with the switch on, brings the magnified view;
 // closing the shot window leaves neither the view nor its marker.
