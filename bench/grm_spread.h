@@ -16,17 +16,7 @@
 
 namespace tv::bench {
 
-// Scripted answers: every graph skipped, the fit statistics accepted.
-class Accept : public tv::GrmRunMonitor {
-public:
-    tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
-    tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
-        return tv::FitAnswer::Ok;
-    }
-    void message(std::string_view) override {}
-    bool proceed(std::string_view) override { return true; }
-    int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
-};
+using Accept = tv::test::AcceptingMonitor;  // scripted answers: every graph skipped
 
 struct GrmSpread {
     LAYERMODEL model = tv::test::dipping_two_layer(5.0f);

@@ -283,15 +283,7 @@ TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
 TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
     tv::test::Flat f;
     tv::reset_grm_state();
-    struct Silent : tv::GrmRunMonitor {
-        tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
-        tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
-            return tv::FitAnswer::Ok;
-        }
-        void message(std::string_view) override {}
-        bool proceed(std::string_view) override { return true; }
-        int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
-    } silent;
+    tv::test::AcceptingMonitor silent;
     f.results.LTDVALID = true;
     tv::RunEnd end = tv::RunEnd::Normal;
     {

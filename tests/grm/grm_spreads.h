@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "grm/interpretation.h"
 #include "grm/pairs.h"
 #include "model/layer_model.h"
 #include "model/travel_times.h"
@@ -15,6 +18,19 @@
 #include "tests/model/model_builders.h"
 
 namespace tv::test {
+
+// A GRM run without the review: every graph skipped, every question
+// answered yes, the fit statistics accepted.
+class AcceptingMonitor : public tv::GrmRunMonitor {
+public:
+    tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
+    tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
+        return tv::FitAnswer::Ok;
+    }
+    void message(std::string_view) override {}
+    bool proceed(std::string_view) override { return true; }
+    int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
+};
 
 // The positions, times and layers of a half, 1..NGEO.
 struct HalfView {

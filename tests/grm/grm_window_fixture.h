@@ -33,17 +33,6 @@ namespace t = tv::testing;
 
 constexpr std::array<int, 6> kViews = {40127, 40043, 40046, 40067, 40080, 40005};
 
-// A run without the review, every question answered yes.
-class Quiet : public tv::GrmRunMonitor {
-public:
-    tv::ReviewEvent review(const tv::ReviewSegment&) override { return tv::ReviewEvent::Next; }
-    tv::FitAnswer fit_dialog(GRMPARMS&, const tv::GrmRunStats&, const std::string&) override {
-        return tv::FitAnswer::Ok;
-    }
-    void message(std::string_view) override {}
-    bool proceed(std::string_view) override { return true; }
-    int composite(const TDRESULTS&, int, DDSECTION&, std::vector<float>&) override { return 0; }
-};
 
 class GrmWindowFixture : public tv::test::WithMainWindow {
 protected:
@@ -72,7 +61,7 @@ protected:
         flat.section.DX = flat.pf.GEOSPACE;
         flat.section.X1 = flat.pf.XFIRST;
         flat.section.X2 = flat.pf.XLAST;
-        Quiet quiet;
+        AcceptingMonitor quiet;
         ASSERT_EQ(flat.run(quiet), tv::RunEnd::Normal);
         tv::GrmState& st = tv::grm_state();
         tv::layout_grm_axes(flat.pf, flat.results, flat.model, st.PAIRAXES, tdaxes, daxes, eaxes, ttaxes,
