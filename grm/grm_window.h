@@ -88,6 +88,11 @@ void grm_redraw_window(int window, GrmRecords& records);
 // window. Nothing is stored while no pair is shown.
 void grm_store_xy(GrmRecords& records);
 
+// The shot-record window's picks into its shot of the portion file when they
+// changed since the record was read or last transferred; true when they were
+// transferred (the shot and the portion file then marked changed).
+bool grm_transfer_shot_picks();
+
 // Closes the shot-record window (its picks into the portion shot) and the
 // portion window (its edited shots into the spread).
 void grm_close_record_and_portion(GrmRecords& records);

@@ -45,18 +45,23 @@ namespace tv {
 
 void draw_pair_analysis(const PICKFILE& pair, const PICKFILE& analfile, const LAYERMODEL& model,
                         const FitTable& fits, const FitLines& lines, AXISREC& pairaxes,
-                        std::array<AXISREC, 2>& analaxes) {
+                        std::array<AXISREC, 2>& analaxes, bool keep_axes) {
     const GrmServices& sv = grm_services();
     SET_COL(kAnalysisColour);
-    analaxes[0] = pairaxes;
-    analaxes[1] = pairaxes;
-    if (sv.SCALESHOT) {
-        sv.SCALESHOT(analaxes[0], analfile, 1);
-        sv.SCALESHOT(analaxes[1], analfile, 2);
+    if (keep_axes) {
+        COPYXAXIS(analaxes[0], pairaxes);
+        COPYXAXIS(analaxes[1], pairaxes);
+    } else {
+        analaxes[0] = pairaxes;
+        analaxes[1] = pairaxes;
+        if (sv.SCALESHOT) {
+            sv.SCALESHOT(analaxes[0], analfile, 1);
+            sv.SCALESHOT(analaxes[1], analfile, 2);
+        }
+        COPYXAXIS(analaxes[0], pairaxes);
+        COPYXAXIS(analaxes[1], pairaxes);
+        INITSEGRECS(analaxes.data(), 2, 3.0f, 8.0f);
     }
-    COPYXAXIS(analaxes[0], pairaxes);
-    COPYXAXIS(analaxes[1], pairaxes);
-    INITSEGRECS(analaxes.data(), 2, 3.0f, 8.0f);
     pairaxes.LBOTTOM = false;
     new_picture(pairaxes);
     plot_travel_times(pair, pairaxes);
@@ -92,7 +97,7 @@ void draw_pair_travel_times(const PICKFILE& pair, AXISREC& pairaxes) {
 }  // namespace tv
 
 void BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile, const TDRESULTS& results,
-               int seg, int nmax, AXISREC& pairaxes, std::array<AXISREC, 2>& analaxes) {
+               int seg, int nmax, AXISREC& pairaxes, std::array<AXISREC, 2>& analaxes, bool keep_axes) {
     (void)nmax;  // the analysis grows its arrays to the grid it needs
     tv::GrmState& s = tv::grm_state();
     tv::FitLines lines;
@@ -100,5 +105,5 @@ void BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile
         tv::draw_pair_travel_times(pair, pairaxes);
         return;
     }
-    tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes);
+    tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes, keep_axes);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "grm/grm_services.h"
 #include "grm/grm_window.h"
@@ -168,6 +169,65 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
         for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m))
             EXPECT_NE(type, MSG_KEY_DOWN) << "the End key was not taken";
         WMessageTimer(0, 1);
+    }
+}
+
+// A graph under review is drawn again when the window is sized by the user
+// or uncovered while the review waits, and the wait goes on.
+TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
+    enum class How { UserResize, Expose };
+    for (How how : {How::UserResize, How::Expose}) {
+        SCOPED_TRACE(how == How::UserResize ? "resize" : "expose");
+        Window w;
+        w.p.LPLOT = true;
+        w.p.LWAIT = true;
+        w.p.PLOTTIME = 0.0f;
+        tv::reset_grm_state();
+        tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                          bool& revise) {
+            cancel = true;
+            revise = false;
+        };
+        WMessageEnable(MSG_KEY_DOWN, 1);
+        int idles = 0;
+        std::vector<std::string> first, again;
+        auto texts = [] {
+            std::vector<std::string> v;
+            for (const t::DrawPrimitive& p : t::journal(0))
+                if (p.kind == "text" || p.kind == "window_text") v.push_back(p.text);
+            return v;
+        };
+        t::start_journal(0);
+        t::set_idle_handler([&] {
+            ++idles;
+            if (idles == 1) {
+                // The first graph waits: what it shows, then the window
+                // sized or uncovered.
+                first = texts();
+                t::start_journal(0);
+                if (how == How::UserResize)
+                    t::user_resize(0, 700, 520);
+                else
+                    t::post_message(MSG_EXPOSE, 0);
+                return;
+            }
+            if (idles == 2) again = texts();
+            t::post_message(MSG_KEY_DOWN, 0, KEY_END);
+        });
+        w.run();
+        t::set_idle_handler({});
+        EXPECT_GE(idles, 2) << "the review stopped waiting";
+        ASSERT_FALSE(first.empty());
+        // The graph's two numbers, the last texts drawn before the wait,
+        // drawn once more.
+        ASSERT_GE(first.size(), 2u);
+        ASSERT_GE(again.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 2),
+                  std::vector<std::string>(first.end() - 2, first.end()));
+        int type = 0;
+        WinMessage m;
+        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
+        }
     }
 }
 

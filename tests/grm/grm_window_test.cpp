@@ -480,8 +480,10 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
     tv::grm_services().VIEWDLGPAIR = [&](AXISREC& td, AXISREC& tt, const std::function<void()>& redraw,
                                          int& status) {
         ++calls;
-        EXPECT_EQ(&td, &tdaxes[0]);
-        EXPECT_EQ(&tt, &ttaxes);
+        // The pair window's own axes: its travel-time graph and the
+        // analysis' time-depth panel.
+        EXPECT_EQ(&td, &s.ANALAXES[1]);
+        EXPECT_EQ(&tt, &s.PAIRAXES);
         EXPECT_TRUE(static_cast<bool>(redraw));
         status = 0;
     };
