@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "grm/child_windows.h"
@@ -82,11 +81,7 @@ void data_changed(GrmState& s) {
     WMenuSetState(kRefresh, 1, 1);
 }
 
-std::string layer_field(int layer) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%5d", layer);
-    return buf;
-}
+std::string layer_field(int layer) { return IFmtWrite("(I5)", {layer}); }
 
 // ------------------------------------------------------------ navigation
 
