@@ -173,6 +173,9 @@ private:
         int status = 0;
         if (sv.PLTTVX) sv.PLTTVX(st_.PAIRAXES, st_.TMPPF1, status);
         if (sv.PLOTVELANAL) sv.PLOTVELANAL(td_, st_.ANALFILE, m_, status);
+        // The velocity above the fit error, level, whatever angle the
+        // graphs' captions left.
+        WGrTextOrientation(0, 0.0f);
         WindowOutReal(2300, 5000, seg.velocity, "(F8.1)");
         WindowOutReal(2300, 5300, seg.e, "(F8.3)");
         const float x1 = st_.GRMX[0];

@@ -231,6 +231,42 @@ TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
     }
 }
 
+// The review's velocity and fit error are written level, one above the
+// other, whatever text angle the drawing before them left (the graphs'
+// upright captions turned them on top of each other).
+TEST_F(GrmEntry, ReviewNumbersAreLevelWhateverTheAngleBefore) {
+    std::vector<std::vector<int>> pictures;
+    for (float angle : {0.0f, 90.0f}) {
+        Window w;
+        w.p.LPLOT = true;
+        w.p.LWAIT = true;
+        w.p.PLOTTIME = 0.0f;
+        tv::reset_grm_state();
+        tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                          bool& revise) {
+            cancel = true;
+            revise = false;
+        };
+        WMessageEnable(MSG_KEY_DOWN, 1);
+        WGrTextOrientation(0, angle);
+        bool shot = false;
+        t::set_idle_handler([&] {
+            if (!shot) pictures.push_back(t::surface_pixels(0));
+            shot = true;
+            t::post_message(MSG_KEY_DOWN, 0, KEY_END);
+        });
+        w.run();
+        t::set_idle_handler({});
+        ASSERT_TRUE(shot);
+        int type = 0;
+        WinMessage m;
+        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
+        }
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the review's numbers follow the text angle left before them";
+}
+
 // The review's wait through the window's messages: pointer movement, the
 // window system's exposes and resizes and other windows' close requests
 // confirm nothing, and the GRM window's close request leaves the review as
