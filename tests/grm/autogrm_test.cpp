@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,41 @@ TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
     // The display mode stayed the per-segment time-depth view: the main
     // window's lower pane is not switched to a composite view.
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 1);
+}
+
+// Storage that runs out after the fit statistics: the window says so once
+// and leaves with the results of the run before.
+TEST_F(GrmEntry, StorageFailureAfterTheFitStatisticsIsReportedOnce) {
+    for (int k : {1, 2, 8}) {
+        SCOPED_TRACE(k);
+        Window w;
+        tv::reset_grm_state();
+        tv::make_single_shot_arrays(w.results, 1, 1);
+        w.results.VELFLAT(1, 1) = 1234.0f;
+        w.results.LTDVALID = true;
+        w.pf.LSAVED = true;
+        std::optional<tv::test::FailAllocation> fail;
+        tv::grm_services().FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                           bool& revise) {
+            cancel = false;
+            revise = false;
+            fail.emplace(k, 0);
+        };
+        t::answer_message_box(MB_RESULT_OK);
+        const std::size_t before = t::modal_log().size();
+        w.run();
+        const bool fired = fail && fail->fired();
+        fail.reset();
+        ASSERT_TRUE(fired);
+        std::vector<std::string> messages;
+        for (std::size_t i = before; i < t::modal_log().size(); ++i) messages.push_back(t::modal_log()[i].text);
+        EXPECT_EQ(messages, std::vector<std::string>{std::string(tv::kCannotAllocateAutoGrm)});
+        EXPECT_TRUE(w.results.LTDVALID);
+        ASSERT_EQ(w.results.VELFLAT.rows(), 1);
+        EXPECT_EQ(w.results.VELFLAT(1, 1), 1234.0f);
+        EXPECT_TRUE(w.pf.LSAVED);
+        EXPECT_EQ(t::pending_responders(), 0);
+    }
 }
 
 TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
