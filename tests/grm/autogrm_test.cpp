@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,24 +174,38 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
     }
 }
 
+// A run whose review waits at every graph, its fit statistics cancelled:
+// at_wait is called at each wait with its count (1: the first graph) and
+// posts what the wait takes next; what is left queued is taken afterwards.
+void run_with_review(const std::function<void(int wait)>& at_wait) {
+    Window w;
+    w.p.LPLOT = true;
+    w.p.LWAIT = true;
+    w.p.PLOTTIME = 0.0f;
+    tv::reset_grm_state();
+    tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                      bool& revise) {
+        cancel = true;
+        revise = false;
+    };
+    WMessageEnable(MSG_KEY_DOWN, 1);
+    int waits = 0;
+    t::set_idle_handler([&] { at_wait(++waits); });
+    w.run();
+    t::set_idle_handler({});
+    int type = 0;
+    WinMessage m;
+    for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
+    }
+}
+
 // A graph under review is drawn again when the window is sized by the user
 // or uncovered while the review waits, and the wait goes on.
 TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
     enum class How { UserResize, Expose };
     for (How how : {How::UserResize, How::Expose}) {
         SCOPED_TRACE(how == How::UserResize ? "resize" : "expose");
-        Window w;
-        w.p.LPLOT = true;
-        w.p.LWAIT = true;
-        w.p.PLOTTIME = 0.0f;
-        tv::reset_grm_state();
-        tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
-                                          bool& revise) {
-            cancel = true;
-            revise = false;
-        };
-        WMessageEnable(MSG_KEY_DOWN, 1);
-        int idles = 0;
+        int waits = 0;
         std::vector<std::string> first, again;
         auto texts = [] {
             std::vector<std::string> v;
@@ -199,9 +214,9 @@ TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
             return v;
         };
         t::start_journal(0);
-        t::set_idle_handler([&] {
-            ++idles;
-            if (idles == 1) {
+        run_with_review([&](int wait) {
+            waits = wait;
+            if (wait == 1) {
                 // The first graph waits: what it shows, then the window
                 // sized or uncovered.
                 first = texts();
@@ -212,23 +227,16 @@ TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
                     t::post_message(MSG_EXPOSE, 0);
                 return;
             }
-            if (idles == 2) again = texts();
+            if (wait == 2) again = texts();
             t::post_message(MSG_KEY_DOWN, 0, KEY_END);
         });
-        w.run();
-        t::set_idle_handler({});
-        EXPECT_GE(idles, 2) << "the review stopped waiting";
-        ASSERT_FALSE(first.empty());
+        EXPECT_GE(waits, 2) << "the review stopped waiting";
         // The graph's two numbers, the last texts drawn before the wait,
         // drawn once more.
         ASSERT_GE(first.size(), 2u);
         ASSERT_GE(again.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 2),
                   std::vector<std::string>(first.end() - 2, first.end()));
-        int type = 0;
-        WinMessage m;
-        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
-        }
     }
 }
 
@@ -238,31 +246,11 @@ TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
 TEST_F(GrmEntry, ReviewNumbersAreLevelWhateverTheAngleBefore) {
     std::vector<std::vector<int>> pictures;
     for (float angle : {0.0f, 90.0f}) {
-        Window w;
-        w.p.LPLOT = true;
-        w.p.LWAIT = true;
-        w.p.PLOTTIME = 0.0f;
-        tv::reset_grm_state();
-        tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
-                                          bool& revise) {
-            cancel = true;
-            revise = false;
-        };
-        WMessageEnable(MSG_KEY_DOWN, 1);
         WGrTextOrientation(0, angle);
-        bool shot = false;
-        t::set_idle_handler([&] {
-            if (!shot) pictures.push_back(t::surface_pixels(0));
-            shot = true;
+        run_with_review([&](int wait) {
+            if (wait == 1) pictures.push_back(t::surface_pixels(0));
             t::post_message(MSG_KEY_DOWN, 0, KEY_END);
         });
-        w.run();
-        t::set_idle_handler({});
-        ASSERT_TRUE(shot);
-        int type = 0;
-        WinMessage m;
-        for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
-        }
     }
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the review's numbers follow the text angle left before them";
