@@ -1000,9 +1000,11 @@ void grm_unzoom(int window, GrmRecords& r) {
         refresh_grm(r);
         r.pf->LSAVED = false;
     } else if (is_window(window, s.IPAIRWINDOW)) {
+        // Every graph of the pair window autoscaled, the analysis panels too.
         SCALE_RX(s.PAIRAXES, s.TMPPF1);
         SCALE_RY(s.PAIRAXES, s.TMPPF1);
-        redraw_pair(r);
+        tv::grm_redraw_window(s.IPAIRWINDOW, r, true);
+        WindowSelect(s.IPAIRWINDOW);
     } else if (is_window(window, s.IXYWINDOW)) {
         // The analysis rebuilt scales its graphs to the curves.
         tv::build_xy_analysis(r);

@@ -454,7 +454,7 @@ void grm_store_xy(GrmRecords& r) {
     CLOSEWINDOWXY();
 }
 
-void grm_redraw_window(int window, GrmRecords& r) {
+void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     GrmState& s = grm_state();
     if (window == s.GRMWINDOW || is_window(window, child_windows.IWINSPLIT)) {
         WindowSelect(0);
@@ -471,7 +471,7 @@ void grm_redraw_window(int window, GrmRecords& r) {
             // The shown pair with its analysis; the hit word is lent for the call.
             s.IPAIRHIT = s.IPAIRSHOWN;
             BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRHIT, r.pf->NGEOMAX, s.PAIRAXES,
-                      s.ANALAXES, true);
+                      s.ANALAXES, !lay_out_analysis);
             s.IPAIRHIT = 0;
             WindowSelect(window);
         } else {

@@ -79,8 +79,10 @@ GrmLoopEnd GRMLOOP(GrmRecords& records, const GrmLoopHandlers& handlers);
 bool grm_dispatch(int type, WinMessage msg, GrmRecords& records, const GrmLoopHandlers& handlers,
                   GrmLoopEnd& end);
 
-// Redraws the window of a resize or expose message, as the loop does.
-void grm_redraw_window(int window, GrmRecords& records);
+// Redraws the window of a resize or expose message, as the loop does. The
+// pair window keeps the axes of its analysis panels unless lay_out_analysis
+// (Unzoom) asks for them afresh.
+void grm_redraw_window(int window, GrmRecords& records, bool lay_out_analysis = false);
 
 // Stores the X-Y value of the pair shown (half value XYNORM times the
 // geophone spacing on each side, 2 XYNORM times it as the segment's X-Y

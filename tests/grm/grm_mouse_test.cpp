@@ -91,7 +91,7 @@ TEST_F(GrmMouseGestures, SingleShotSegmentShowsItsLineInThePairWindow) {
 // The pair window's View Properties edits the axes the pair window draws
 // with: they hold through the redraw after OK and later redraws of the
 // segment shown; the GRM window's travel-time and time-depth axes stay as
-// they were. A segment shown afresh is laid out afresh.
+// they were. Unzoom and a segment shown afresh lay them out afresh.
 TEST_F(GrmMouseGestures, PairWindowViewPropertiesEditsTheAxesItDrawsWith) {
     tv::GrmState& s = tv::grm_state();
     // The pair of segment 1 (shots at 0 and 200) with refractor arrivals at
@@ -141,6 +141,12 @@ TEST_F(GrmMouseGestures, PairWindowViewPropertiesEditsTheAxesItDrawsWith) {
     };
     same_y(ttaxes, tt0, "travel-time");
     same_y(tdaxes[0], td0, "time-depth");
+    // Unzoom autoscales every graph of the pair window, the analysis too.
+    command(40018, s.IPAIRWINDOW);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTART, laid_out.YSTART);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTEP, laid_out.YSTEP);
+    EXPECT_NE(s.PAIRAXES.YSTEP, 123.0f);
+    s.ANALAXES[1].YSTART = 77.0f;
     // The segment shown again: its own layout.
     move(px(2), py(2));
     press(px(2), py(2), 1, 2000);
