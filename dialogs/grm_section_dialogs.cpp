@@ -24,6 +24,8 @@ namespace {
 using Index = std::size_t;
 
 constexpr float kNullLimit = 1.0e10f;
+// The width the kit gives a window opened without one.
+constexpr int kEditorDefaultWidth = 640;
 
 using tv::confirmed;
 using tv::load;
@@ -146,7 +148,18 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
     put_values(grid, ncols, s.DDVEL.column(nr + 1), np);
 
     TimeDepthEditorSize& size = time_depth_editor_size;
-    WindowOpenChild(e.window, WIN_FLAGS_CHILD, GEOM_GRID.X, GEOM_GRID.Y, size.W, size.H, kTimeDepthTitle);
+    // Without a remembered position the editor opens over its owner, the
+    // main window, as the dialogs do (not at the screen's corner).
+    int x = GEOM_GRID.X, y = GEOM_GRID.Y;
+    if (x < 0 || y < 0) {
+        const int current = WInfoWindow(10);
+        WindowSelect(0);
+        const int width = size.W > 0 ? size.W : kEditorDefaultWidth;
+        if (x < 0) x = std::max(0, WInfoWindow(5) + (WInfoWindow(1) - width) / 2);
+        if (y < 0) y = std::max(0, WInfoWindow(6) + (WInfoWindow(2) - size.H) / 2);
+        WindowSelect(current);
+    }
+    WindowOpenChild(e.window, WIN_FLAGS_CHILD, x, y, size.W, size.H, kTimeDepthTitle);
     if (e.window < 0) {
         WDialogUnload();
         return false;

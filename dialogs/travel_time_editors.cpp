@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -211,10 +210,8 @@ void TravelTimeEditor::open_geometry() {
     put_column(kInlineColumn, x);
     put_column(kOfflineColumn, y);
     if (got < n_) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%s%5d%s%5d%s", std::string(tv::kGeometryEndedAfter).c_str(), got,
-                      std::string(tv::kGeometryEndedOf).c_str(), n_, std::string(tv::kGeometryEndedPoints).c_str());
-        WINMSG(text);
+        WINMSG(std::string(tv::kGeometryEndedAfter) + IFmtWrite("(I5)", {got}) + std::string(tv::kGeometryEndedOf) +
+               IFmtWrite("(I5)", {n_}) + std::string(tv::kGeometryEndedPoints));
         select();
     }
 }

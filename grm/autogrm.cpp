@@ -109,17 +109,7 @@ public:
         COPYXAXIS(td_[1], st_.PAIRAXES);
         INITSEGRECS(td_.data(), 2, 3.0f, 8.0f);
         st_.PAIRAXES.LBOTTOM = false;
-        WindowSelect(0);
-        WindowClear();
-        int status = 0;
-        if (sv.PLTTVX) sv.PLTTVX(st_.PAIRAXES, st_.TMPPF1, status);
-        if (sv.PLOTVELANAL) sv.PLOTVELANAL(td_, st_.ANALFILE, m_, status);
-        WindowOutReal(2300, 5000, seg.velocity, "(F8.1)");
-        WindowOutReal(2300, 5300, seg.e, "(F8.3)");
-        const float x1 = st_.GRMX[0];
-        const float xn = st_.GRMX[static_cast<std::size_t>(seg.npts - 1)];
-        GN_MOVE(x1, seg.a + seg.b * x1, td_[0]);
-        GN_DRAW(xn, seg.a + seg.b * xn, td_[0]);
+        draw(seg);
         if (!p_.LWAIT && p_.PLOTTIME > 0.0f)
             WMessageTimer(static_cast<int>(std::lround(p_.PLOTTIME)), 1);
         WMessageEnable(MSG_KEY_DOWN, 1);
@@ -133,7 +123,10 @@ public:
                 continue;  // pointer movement confirms nothing
             case MSG_EXPOSE:
             case MSG_RESIZE:
-                continue;  // nor does the window system uncovering or sizing a window
+                // Nor does the window system uncovering or sizing a window:
+                // the graph is drawn again and the wait goes on.
+                if (msg.win == st_.GRMWINDOW) draw(seg);
+                continue;
             case MSG_KEY_DOWN:
                 if (msg.value1 == KEY_ESCAPE) return ReviewEvent::Escape;
                 if (msg.value1 == KEY_END) return ReviewEvent::End;
@@ -171,6 +164,26 @@ public:
     void busy(bool on) override { WCursorShape(on ? 1 : 0); }
 
 private:
+    // The review graph of the segment: the pair's travel times, its analysis
+    // curves, the velocity and fit error, and the fitted line.
+    void draw(const ReviewSegment& seg) {
+        const GrmServices& sv = grm_services();
+        WindowSelect(0);
+        WindowClear();
+        int status = 0;
+        if (sv.PLTTVX) sv.PLTTVX(st_.PAIRAXES, st_.TMPPF1, status);
+        if (sv.PLOTVELANAL) sv.PLOTVELANAL(td_, st_.ANALFILE, m_, status);
+        // The velocity above the fit error, level, whatever angle the
+        // graphs' captions left.
+        WGrTextOrientation(0, 0.0f);
+        WindowOutReal(2300, 5000, seg.velocity, "(F8.1)");
+        WindowOutReal(2300, 5300, seg.e, "(F8.3)");
+        const float x1 = st_.GRMX[0];
+        const float xn = st_.GRMX[static_cast<std::size_t>(seg.npts - 1)];
+        GN_MOVE(x1, seg.a + seg.b * x1, td_[0]);
+        GN_DRAW(xn, seg.a + seg.b * xn, td_[0]);
+    }
+
     GrmState& st_;
     const GRMPARMS& p_;
     const LAYERMODEL& m_;

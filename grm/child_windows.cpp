@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "grm/grm_services.h"
@@ -61,19 +60,9 @@ void close_child(int& number, WINDOWGEOM& g) {
     number = -1;
 }
 
-std::string part(std::string_view head, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%5d", value);
-    return std::string(head) + buf;
-}
+std::string part(std::string_view head, int value) { return std::string(head) + IFmtWrite("(I5)", {value}); }
 
-std::string part(std::string_view head, float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%7.1f", static_cast<double>(value));
-    std::string s(buf);
-    if (s.size() > 7) s.assign(7, '*');
-    return std::string(head) + s;
-}
+std::string part(std::string_view head, float value) { return std::string(head) + IFmtWrite("(F7.1)", {value}); }
 
 }  // namespace
 

@@ -104,10 +104,14 @@ void PLOTCOLORBAR(float vmin, float vmax, int& ncols, int nrows, int /*unused5*/
     std::string units = tv::plot_units;
     const int nu = INDSTR(units, static_cast<int>(units.size()));
     if (nu > 0) RPL_PAT(label, tv::kCaptionChars, "(m)", 3, units, nu);
+    // The height and offset of the main window's upper-plot caption (its View
+    // Properties); a label too long for the bar is written smaller, in the
+    // place the caption height gives it.
     const float bar_height = static_cast<float>(bar.NY) * std::fabs(bar.YLEN);
-    float h = tv::caption_sizes.upper_y_height;
+    const float caption = tv::caption_sizes.C1;
+    float h = caption;
     if (static_cast<float>(tv::kCaptionChars) * 0.5f * h > bar_height) h = bar_height / 20.0f;
-    CENTSYLIMIT(0.5f * h + bar.EXTXMAX + tv::caption_sizes.upper_y_offset, bar_height / 2.0f, h, label, 90.0f,
+    CENTSYLIMIT(0.5f * caption + bar.EXTXMAX + tv::caption_sizes.O1, bar_height / 2.0f, h, label, 90.0f,
                 tv::kCaptionChars, bar_height);
 
     if (style == 4 && !colours.empty()) {

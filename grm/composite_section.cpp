@@ -6,6 +6,7 @@
 
 #include "grm/gap_fill.h"
 #include "grm/grm_services.h"
+#include "library/arrays.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
 #include "library/velocity_colours.h"
@@ -278,6 +279,11 @@ CompositeOutcome build_composite_section(const TDRESULTS& r, int nr, const DEPSE
     if (!(std::fabs(steps) < 1.0e8f)) return CompositeOutcome::NoStorage;
     work.NP = static_cast<int>(std::lround(steps)) + 1;
     if (work.NP < 0) work.NP = 0;
+    // Per position: its distance, four arrays per refractor and two per
+    // layer; a tiny spacing over many refractors can ask for more than the
+    // machine holds.
+    const double per_position = (1.0 + 4.0 * work.NR + 2.0 * (work.NR + 1.0)) * sizeof(float);
+    if (!fits_in_memory(per_position * work.NP)) return CompositeOutcome::NoStorage;
     std::vector<float> estimates;
     try {
         allocate_section_arrays(work);

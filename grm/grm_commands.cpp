@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "grm/child_windows.h"
@@ -13,6 +12,7 @@
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
+#include "grm/interpretation.h"
 #include "grm/pair_analysis_plot.h"
 #include "grm/pairs.h"
 #include "grm/results.h"
@@ -81,11 +81,7 @@ void data_changed(GrmState& s) {
     WMenuSetState(kRefresh, 1, 1);
 }
 
-std::string layer_field(int layer) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%5d", layer);
-    return buf;
-}
+std::string layer_field(int layer) { return IFmtWrite("(I5)", {layer}); }
 
 // ------------------------------------------------------------ navigation
 
@@ -325,15 +321,8 @@ void fault_tail(GrmRecords& r) {
     if (from_grm_window(s)) {
         redraw_grm(r);
     } else if (is_window(w, s.IPAIRWINDOW)) {
+        // A single-shot line shown is drawn again and becomes the two-point line.
         tv::grm_redraw_window(s.IPAIRWINDOW, r);
-        if (s.IPAIRSHOWN == 0 && s.IFLATSHOWN > 0) {
-            // The single-shot line again, as the two-point line.
-            WindowSelect(s.IPAIRWINDOW);
-            tv::TwoPointLine& line = tv::two_point_line;
-            GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-            GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
-            PLTCTS(s.IPAIRWINDOW);
-        }
         if (tv::window_open(s.IXYWINDOW)) tv::redraw_xy_analysis(r);
     } else if (is_window(w, s.IXYWINDOW)) {
         tv::redraw_xy_analysis(r);
@@ -427,8 +416,26 @@ namespace tv {
 void recompute_depths(GrmRecords& r, int k) {
     GrmState& s = grm_state();
     const PICKFILE& pf = *r.pf;
+    if (!grm_depths_from_time_depths(pf)) return;
     const int n = std::min({pf.NGEOPOS, static_cast<int>(pf.GEOPOS.size()), static_cast<int>(s.SVEL.size())});
     TDTOD(*r.results, k, pf.GEOPOS.data(), s.SVEL.data(), n);
+}
+
+void draw_flat_segment_line(const GrmRecords& r) {
+    GrmState& s = grm_state();
+    const TDRESULTS& res = *r.results;
+    const int row = s.IFLATSHOWN, layer = s.ILAYERSHOWN;
+    if (row < 1 || !flat_cell(res, row, layer) || !window_open(s.IPAIRWINDOW)) return;
+    TwoPointLine& line = two_point_line;
+    line.X1 = res.POSFIRST(row, layer);
+    line.X2 = res.POSLAST(row, layer);
+    line.Y1 = res.FLATT1(row, layer);
+    line.Y2 = res.FLATT2(row, layer);
+    line.DRAWAXES = s.PAIRAXES;
+    line.VELAXES = *r.tvaxes;
+    WindowSelect(s.IPAIRWINDOW);
+    GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
+    GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
 }
 
 void show_flat_segment(GrmRecords& r, int row, int layer, bool next, bool previous) {
@@ -443,21 +450,10 @@ void show_flat_segment(GrmRecords& r, int row, int layer, bool next, bool previo
     int status = 0;
     const GrmServices& sv = grm_services();
     if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
-    if (row > 0 && flat_cell(res, row, layer)) {
-        TwoPointLine& line = two_point_line;
-        line.X1 = res.POSFIRST(row, layer);
-        line.X2 = res.POSLAST(row, layer);
-        line.Y1 = res.FLATT1(row, layer);
-        line.Y2 = res.FLATT2(row, layer);
-        line.DRAWAXES = s.PAIRAXES;
-        line.VELAXES = *r.tvaxes;
-        WindowSelect(s.IPAIRWINDOW);
-        GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-        GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
-    }
     s.IPAIRSHOWN = 0;
     s.IFLATSHOWN = row;
     s.ILAYERSHOWN = layer;
+    draw_flat_segment_line(r);
     const bool masked = flat_cell(res, row, layer) && static_cast<bool>(res.LMASKFLAT(row, layer));
     PAIRSTATUS(row, layer, next, previous, masked, -1.0f, -1.0f);
 }

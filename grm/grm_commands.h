@@ -27,6 +27,11 @@ bool grm_serve_command(int id, GrmRecords& records);
 // (opened when closed) with its line as the two-point velocity line; Next
 // and Previous enabled as given.
 void show_flat_segment(GrmRecords& records, int row, int layer, bool next, bool previous);
+// The fitted line of the single-shot segment shown in the pair window
+// (IFLATSHOWN, ILAYERSHOWN) drawn there through the pair axes, its ends and
+// the axes becoming the two-point "Vel: " line's; nothing while none is
+// shown.
+void draw_flat_segment_line(const GrmRecords& records);
 // Shows GRM segment k in the pair window with its velocity analysis.
 void show_pair_segment(GrmRecords& records, int k, bool next, bool previous);
 // Opens (or brings forward) the X-Y window on GRM segment k: XYNORM from the

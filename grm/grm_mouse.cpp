@@ -123,40 +123,14 @@ void draw_segment_xor(GrmRecords& r, const TDSEGMENT& seg) {
     if (n > 0) GNPLOT(seg.XPOS.data(), seg.TDEP.data(), n, false, (*r.tdaxes)[0]);
 }
 
-// The single-shot segment's fitted line becomes the pair window's "Vel: "
-// line (drawn here once in the pair graph).
-void show_flat_line(GrmRecords& r, int row, int col) {
-    GrmState& s = tv::grm_state();
-    const TDRESULTS& res = *r.results;
-    if (row < 1 || col < 1 || row > res.POSFIRST.rows() || col > res.POSFIRST.cols() || row > res.FLATT1.rows() ||
-        col > res.FLATT1.cols())
-        return;
-    const float x1 = res.POSFIRST(row, col), x2 = res.POSLAST(row, col);
-    const float t1 = res.FLATT1(row, col), t2 = res.FLATT2(row, col);
-    GN_MOVE(x1, t1, s.PAIRAXES);
-    GN_DRAW(x2, t2, s.PAIRAXES);
-    tv::TwoPointLine& l = tv::two_point_line;
-    l.X1 = x1, l.Y1 = t1, l.X2 = x2, l.Y2 = t2;
-    l.DRAWAXES = s.PAIRAXES;
-    l.VELAXES = *r.tvaxes;
-}
-
 // The pair window's picture: the shown pair segment with its analysis, or
-// the travel times with the shown single-shot segment's line.
+// the travel times with the shown single-shot segment's line (which becomes
+// the pair window's "Vel: " line).
 void redraw_pair(GrmRecords& r) {
     GrmState& s = tv::grm_state();
     if (!tv::window_open(s.IPAIRWINDOW)) return;
+    tv::grm_redraw_window(s.IPAIRWINDOW, r);
     WindowSelect(s.IPAIRWINDOW);
-    PLOTXY(1.0f, 0.0f, 1, s.PAIRAXES);
-    if (s.IPAIRSHOWN > 0) {
-        BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRSHOWN, r.pf->NGEOMAX, s.PAIRAXES, s.ANALAXES);
-        WindowSelect(s.IPAIRWINDOW);
-        return;
-    }
-    int status = 0;
-    const tv::GrmServices& sv = tv::grm_services();
-    if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
-    if (s.IFLATSHOWN > 0) show_flat_line(r, s.IFLATSHOWN, s.ILAYERSHOWN);
 }
 
 // The X-Y window's curves drawn again through its axes as they stand.
@@ -468,14 +442,9 @@ void display_traces(GrmRecords& r) {
     GrmState& s = tv::grm_state();
     const tv::GrmServices& sv = tv::grm_services();
     const int nshots = std::min(s.PORTIONPF.NSHOTS, static_cast<int>(s.PORTIONPF.SHOTS.size()));
-    // A record without traces has no picks to give: the shot keeps its own.
-    if (s.ISHOTCUR >= 1 && s.ISHOTCUR <= nshots && s.GRMSHOTREC.LARRAYS) {
-        SHOTTIMES& shot = s.PORTIONPF.SHOTS[at(s.ISHOTCUR)];
-        if (SRTOTT(s.GRMSHOTREC, shot) == 0) {
-            shot.LUNCHANGED = false;
-            s.PORTIONPF.LSAVED = false;
-        }
-    }
+    // The shown shot's picks go back only when they were changed: a record
+    // without traces, or one only looked at, leaves the shot as it was.
+    if (s.ISHOTCUR >= 1 && s.ISHOTCUR <= nshots) tv::grm_transfer_shot_picks();
     s.ISHOTCUR = s.ISHOTHIT;
     int status = -1;
     if (sv.WINDOWSR)
@@ -626,14 +595,22 @@ void grm_hover(int mx, int my, GrmRecords& r) {
         s.IFLATHIT = hit.flat;
         s.ILAYERHIT = hit.layer;
         if (mode == 1) {
+            // The highlight lies on the time-depth panel, in the GRM window
+            // itself also when the pointer is over the split window.
+            auto light = [&](int k) {
+                const int current = WInfoWindow(10);
+                WindowSelect(s.GRMWINDOW);
+                LIGHTSEGMENT(*r.results, k, (*r.tdaxes)[0]);
+                WindowSelect(current);
+            };
             if (hit.segment > 0 && hit.point > 0) {
                 if (hit.segment != s.ISEGLIT) {
-                    if (s.ISEGLIT > 0) LIGHTSEGMENT(*r.results, s.ISEGLIT, (*r.tdaxes)[0]);
-                    LIGHTSEGMENT(*r.results, hit.segment, (*r.tdaxes)[0]);
+                    if (s.ISEGLIT > 0) light(s.ISEGLIT);
+                    light(hit.segment);
                     s.ISEGLIT = hit.segment;
                 }
             } else if (s.ISEGLIT > 0) {
-                LIGHTSEGMENT(*r.results, s.ISEGLIT, (*r.tdaxes)[0]);
+                light(s.ISEGLIT);
                 s.ISEGLIT = 0;
             } else if (hit.flat == 0 && hit.segment == 0) {
                 faults(lower, 0);
@@ -1023,9 +1000,11 @@ void grm_unzoom(int window, GrmRecords& r) {
         refresh_grm(r);
         r.pf->LSAVED = false;
     } else if (is_window(window, s.IPAIRWINDOW)) {
+        // Every graph of the pair window autoscaled, the analysis panels too.
         SCALE_RX(s.PAIRAXES, s.TMPPF1);
         SCALE_RY(s.PAIRAXES, s.TMPPF1);
-        redraw_pair(r);
+        tv::grm_redraw_window(s.IPAIRWINDOW, r, true);
+        WindowSelect(s.IPAIRWINDOW);
     } else if (is_window(window, s.IXYWINDOW)) {
         // The analysis rebuilt scales its graphs to the curves.
         tv::build_xy_analysis(r);

@@ -66,7 +66,7 @@ void draw_child(Source source, int w, GrmRecords& r) {
                 // The drawing reads the shown pair through the hit word.
                 s.IPAIRHIT = s.IPAIRSHOWN;
                 BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRHIT, r.pf->NGEOMAX, s.PAIRAXES,
-                          s.ANALAXES);
+                          s.ANALAXES, true);
                 s.IPAIRHIT = 0;
                 WindowSelect(w);
             } else {

@@ -65,8 +65,17 @@ void make_composite(tv::GrmRecords& r) {
 void display_switch(int id, tv::GrmRecords& r) {
     const int mode = tv::grm_view_mode(id);
     select_grm_window();
+    if (mode >= 4 && !r.section->LPRESENT) {
+        make_composite(r);
+        if (!r.section->LPRESENT) {
+            // No section was made (cancelled, or refused with its message):
+            // the view shown stays and is drawn again.
+            check_view(tv::grm_state().GRMDISPLAY);
+            redraw(r);
+            return;
+        }
+    }
     check_view(0);
-    if (mode >= 4 && !r.section->LPRESENT) make_composite(r);
     tv::grm_state().GRMDISPLAY = mode;
     WMenuSetState(id, 2, 1);
     redraw(r);

@@ -67,13 +67,16 @@ bool is_window(int window, int number) { return tv::window_open(number) && windo
 // ------------------------------------------------------------ closing
 
 // The shot-record window's picks into its shot of the portion file; false
-// when no shot is current there.
+// when no shot is current there or its picks are unchanged since they were
+// read or last transferred (a shot only looked at changes nothing).
 bool transfer_picks(GrmState& s) {
+    if (s.GRMSHOTREC.LPICKSAVED || !s.GRMSHOTREC.LARRAYS) return false;
     if (s.ISHOTCUR < 1 || s.ISHOTCUR > static_cast<int>(s.PORTIONPF.SHOTS.size())) return false;
     SHOTTIMES& shot = s.PORTIONPF.SHOTS[static_cast<std::size_t>(s.ISHOTCUR - 1)];
     if (SRTOTT(s.GRMSHOTREC, shot) != 0) return false;
     shot.LUNCHANGED = false;
     s.PORTIONPF.LSAVED = false;
+    s.GRMSHOTREC.LPICKSAVED = true;
     return true;
 }
 
@@ -214,7 +217,7 @@ void ok_command(Context& c) {
     } else if (is_window(w, child_windows.IWINSHOT)) {
         if (s.ISHOTCUR == 0) {
             WINMSG(tv::kNoShotMessage);
-        } else if (!s.GRMSHOTREC.LPICKSAVED && transfer_picks(s)) {
+        } else if (transfer_picks(s)) {
             WindowSelect(0);
             WMenuSetState(kCmdRefresh, 1, 1);
             s.LNOCHANGE = false;
@@ -257,7 +260,9 @@ void properties(Context& c, int id) {
     const tv::GrmServices& sv = tv::grm_services();
     int status = -1;
     auto redraw = [&c] { tv::grm_redraw_window(c.s.IPAIRWINDOW, c.r); };
-    if (sv.VIEWDLGPAIR) sv.VIEWDLGPAIR((*c.r.tdaxes)[0], *c.r.ttaxes, redraw, status);
+    // The axes the pair window draws with: its travel-time graph and the
+    // analysis' time-depth panel; the GRM window's own stay as they are.
+    if (sv.VIEWDLGPAIR) sv.VIEWDLGPAIR(s.ANALAXES[1], s.PAIRAXES, redraw, status);
     WindowSelect(s.IPAIRWINDOW);
     redraw();
     clear_mouse_words(s);
@@ -404,6 +409,8 @@ const std::vector<int>& grm_command_table() {
     return ids;
 }
 
+bool grm_transfer_shot_picks() { return transfer_picks(grm_state()); }
+
 void grm_close_record_and_portion(GrmRecords& r) {
     const GrmLoopHandlers none;
     Context c{r, none, grm_state()};
@@ -447,7 +454,7 @@ void grm_store_xy(GrmRecords& r) {
     CLOSEWINDOWXY();
 }
 
-void grm_redraw_window(int window, GrmRecords& r) {
+void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     GrmState& s = grm_state();
     if (window == s.GRMWINDOW || is_window(window, child_windows.IWINSPLIT)) {
         WindowSelect(0);
@@ -464,11 +471,13 @@ void grm_redraw_window(int window, GrmRecords& r) {
             // The shown pair with its analysis; the hit word is lent for the call.
             s.IPAIRHIT = s.IPAIRSHOWN;
             BUILDANAL(s.TMPPF1, *r.model, s.ANALFILE, *r.results, s.IPAIRHIT, r.pf->NGEOMAX, s.PAIRAXES,
-                      s.ANALAXES);
+                      s.ANALAXES, !lay_out_analysis);
             s.IPAIRHIT = 0;
             WindowSelect(window);
-        } else if (sv.PLTTVX) {
-            sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+        } else {
+            // The single shot's travel times with the segment's fitted line.
+            if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+            draw_flat_segment_line(r);
         }
     } else if (is_window(window, s.IXYWINDOW)) {
         WindowSelect(window);

@@ -79,14 +79,21 @@ GrmLoopEnd GRMLOOP(GrmRecords& records, const GrmLoopHandlers& handlers);
 bool grm_dispatch(int type, WinMessage msg, GrmRecords& records, const GrmLoopHandlers& handlers,
                   GrmLoopEnd& end);
 
-// Redraws the window of a resize or expose message, as the loop does.
-void grm_redraw_window(int window, GrmRecords& records);
+// Redraws the window of a resize or expose message, as the loop does. The
+// pair window keeps the axes of its analysis panels unless lay_out_analysis
+// (Unzoom) asks for them afresh.
+void grm_redraw_window(int window, GrmRecords& records, bool lay_out_analysis = false);
 
 // Stores the X-Y value of the pair shown (half value XYNORM times the
 // geophone spacing on each side, 2 XYNORM times it as the segment's X-Y
 // distance), marks the project and the window changed, and closes the X-Y
 // window. Nothing is stored while no pair is shown.
 void grm_store_xy(GrmRecords& records);
+
+// The shot-record window's picks into its shot of the portion file when they
+// changed since the record was read or last transferred; true when they were
+// transferred (the shot and the portion file then marked changed).
+bool grm_transfer_shot_picks();
 
 // Closes the shot-record window (its picks into the portion shot) and the
 // portion window (its edited shots into the spread).

@@ -8,6 +8,7 @@
 #include "grm/grm_window.h"
 #include "grm/pairs.h"
 #include "grm/time_depth.h"
+#include "library/arrays.h"
 #include "library/interpolation.h"
 #include "library/numeric.h"
 #include "library/regression.h"
@@ -17,6 +18,9 @@ namespace tv {
 namespace {
 
 constexpr float kNull = 1.0e20f;
+// Bytes per sample of a velocity-analysis segment while it is fitted: the
+// three sample arrays and the two review curves of twelve arrays each.
+constexpr double kBytesPerSample = 3.0 * sizeof(float) + 2.0 * 12.0 * sizeof(float);
 
 // The run of layer l in a half, scanned from the shot side: first and last
 // (1-based, 0 when none), the distance from the shot to the run's geophone
@@ -106,6 +110,7 @@ private:
     bool make_results();
     void store_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy);
     void release_for_leave();
+    RunEnd no_storage();
 
     float dx() const { return d_.spread.GEOSPACE; }
     int nlayers() const { return d_.spread.NLAYERS; }
@@ -114,6 +119,10 @@ private:
     GrmState& st_;
     GrmRunMonitor& mon_;
     Flags at_start_{};
+    // The results from before the run, kept while this run makes its own;
+    // given back when the run fails for storage.
+    TDRESULTS before_;
+    bool replaced_ = false;
 };
 
 void Run::start_run() {
@@ -403,6 +412,13 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
         ++s.va_discarded;
         return PassEnd::Done;
     }
+    // The sample arrays and, in the first pass, the two review curves of
+    // twelve arrays each: a spacing far below the geophones' would ask for
+    // more than the machine holds.
+    if (!fits_in_memory(static_cast<double>(npts) * kBytesPerSample)) {
+        st_.alloc_status = -1;
+        return PassEnd::NoStorage;
+    }
     try {
         grow(st_.GRMX, npts);
         grow(st_.GRMTV, npts);
@@ -516,10 +532,22 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
 
 bool Run::make_results() {
     TDRESULTS& res = d_.results;
+    if (!replaced_) {
+        // The earlier results move aside (no copy: nothing to allocate); the
+        // run's own are made in a fresh record.
+        before_ = std::move(res);
+        res = TDRESULTS{};
+        res.SPACING = before_.SPACING;
+        res.NSEGS = before_.NSEGS;
+        res.LTDVALID = before_.LTDVALID;
+        replaced_ = true;
+    }
     try {
         const int nl = nlayers();
         const int nseg = st_.NGRMSEG;
         const int npts = st_.stats.MAXGRMPTS;
+        if (!fits_in_memory(static_cast<double>(std::max(nseg, 0)) * std::max(npts, 0) * 3.0 * sizeof(float)))
+            throw std::bad_alloc();
         std::vector<TDSEGMENT> segs(static_cast<std::size_t>(std::max(nseg, 0)));
         for (TDSEGMENT& s : segs) {
             s.XPOS.assign(static_cast<std::size_t>(npts), 0.0f);
@@ -601,6 +629,22 @@ void Run::release_for_leave() {
     st_.REJECT = Array2<Logical>();
 }
 
+// A storage failure anywhere in the run: the results and the flags are
+// those from before the run, as if it had not started.
+RunEnd Run::no_storage() {
+    if (replaced_) {
+        d_.results = std::move(before_);
+        replaced_ = false;
+    }
+    d_.results.LTDVALID = at_start_.ltdvalid;
+    d_.section.LPRESENT = at_start_.section_present;
+    d_.averaged.LPRESENT = at_start_.averaged_present;
+    d_.spread.LSAVED = at_start_.saved;
+    st_.REJECT = Array2<Logical>();
+    st_.alloc_status = -1;
+    return RunEnd::NoStorage;
+}
+
 RunEnd Run::go() {
     PICKFILE& pf = d_.spread;
     at_start_ = {d_.results.LTDVALID, d_.section.LPRESENT, d_.averaged.LPRESENT, pf.LSAVED};
@@ -615,14 +659,14 @@ RunEnd Run::go() {
     } done{st_, mon_};
     for (;;) {
         start_run();
-        if (st_.alloc_status != 0) return RunEnd::NoStorage;
+        if (st_.alloc_status != 0) return no_storage();
         // ---- first pass
         start_pass();
         if (!st_.LSHOW) mon_.busy(true);
         single_shots();
         PassEnd e = pairs();
         mon_.busy(false);
-        if (e == PassEnd::NoStorage) return RunEnd::NoStorage;
+        if (e == PassEnd::NoStorage) return no_storage();
         if (e == PassEnd::Leave) {
             release_for_leave();
             return RunEnd::ClosedInReview;
@@ -655,7 +699,7 @@ RunEnd Run::go() {
         }
         if (answer == FitAnswer::Revise || st_.NGRMSEG <= 0 || s.NDAFIT <= 0) continue;
         // ---- between the passes
-        if (!make_results()) return RunEnd::NoStorage;
+        if (!make_results()) return no_storage();
         FILZW0(pf.GEOPOS.data(), st_.SVEL.data(), std::min(pf.NGEOPOS, static_cast<int>(st_.SVEL.size())));
         st_.PASS1 = false;
         // ---- second pass
@@ -664,10 +708,10 @@ RunEnd Run::go() {
         single_shots();
         e = pairs();
         mon_.busy(false);
-        if (e == PassEnd::NoStorage) return RunEnd::NoStorage;
+        if (e == PassEnd::NoStorage) return no_storage();
         st_.REJECT = Array2<Logical>();
         d_.results.NSEGS = st_.NGRMSEG;
-        if (nlayers() <= 2) {
+        if (grm_depths_from_time_depths(pf)) {
             const int nst = std::min(pf.NGEOPOS, static_cast<int>(st_.SVEL.size()));
             for (int k = 1; k <= d_.results.NSEGS; ++k)
                 TDTOD(d_.results, k, pf.GEOPOS.data(), st_.SVEL.data(), nst);

@@ -123,6 +123,11 @@ RunEnd run_grm_interpretation(GrmRunData& data, GrmState& st, GrmRunMonitor& mon
 float pair_xy(const PICKFILE& spread, const GRMPARMS& parms, const GrmState& st, int i, int j,
               int l);
 
+// Whether the time-depths of the GRM segments become depths (TDTOD): only
+// for a spread of at most two layers; with more the depths stay unset. The
+// run and every edit of a segment's time-depths ask this one test.
+inline bool grm_depths_from_time_depths(const PICKFILE& spread) { return spread.NLAYERS <= 2; }
+
 // The samples of a pair's common range: trunc((xpmax - xpmin - 2 xy) / dx)
 // in float arithmetic.
 int grm_sample_count(float xpmin, float xpmax, float xy, float dx);

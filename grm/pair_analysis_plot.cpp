@@ -1,7 +1,6 @@
 #include "grm/pair_analysis_plot.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "grm/autogrm.h"
@@ -20,13 +19,7 @@ constexpr int kAnalysisColour = 11;
 std::string value_line(const char* head, const std::vector<float>& values, int count, const char* pattern) {
     std::string line(head);
     const int n = std::min({count, tv::kAnalysisTextValues, static_cast<int>(values.size())});
-    char buf[64];
-    for (int k = 0; k < n; ++k) {
-        std::snprintf(buf, sizeof buf, pattern, static_cast<double>(values[static_cast<std::size_t>(k)]));
-        std::string v(buf);
-        if (v.size() > 8) v.assign(8, '*');
-        line += v;
-    }
+    for (int k = 0; k < n; ++k) line += IFmtWrite(pattern, {values[static_cast<std::size_t>(k)]});
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
 }
@@ -45,18 +38,23 @@ namespace tv {
 
 void draw_pair_analysis(const PICKFILE& pair, const PICKFILE& analfile, const LAYERMODEL& model,
                         const FitTable& fits, const FitLines& lines, AXISREC& pairaxes,
-                        std::array<AXISREC, 2>& analaxes) {
+                        std::array<AXISREC, 2>& analaxes, bool keep_axes) {
     const GrmServices& sv = grm_services();
     SET_COL(kAnalysisColour);
-    analaxes[0] = pairaxes;
-    analaxes[1] = pairaxes;
-    if (sv.SCALESHOT) {
-        sv.SCALESHOT(analaxes[0], analfile, 1);
-        sv.SCALESHOT(analaxes[1], analfile, 2);
+    if (keep_axes) {
+        COPYXAXIS(analaxes[0], pairaxes);
+        COPYXAXIS(analaxes[1], pairaxes);
+    } else {
+        analaxes[0] = pairaxes;
+        analaxes[1] = pairaxes;
+        if (sv.SCALESHOT) {
+            sv.SCALESHOT(analaxes[0], analfile, 1);
+            sv.SCALESHOT(analaxes[1], analfile, 2);
+        }
+        COPYXAXIS(analaxes[0], pairaxes);
+        COPYXAXIS(analaxes[1], pairaxes);
+        INITSEGRECS(analaxes.data(), 2, 3.0f, 8.0f);
     }
-    COPYXAXIS(analaxes[0], pairaxes);
-    COPYXAXIS(analaxes[1], pairaxes);
-    INITSEGRECS(analaxes.data(), 2, 3.0f, 8.0f);
     pairaxes.LBOTTOM = false;
     new_picture(pairaxes);
     plot_travel_times(pair, pairaxes);
@@ -65,8 +63,8 @@ void draw_pair_analysis(const PICKFILE& pair, const PICKFILE& analfile, const LA
 
     // Level text from the start of each line, whatever the panels' captions left.
     WGrTextOrientation(0, 0.0f);
-    WindowOutText(2300, 5000, value_line("V: ", fits.VELFIT, lines.count, "%8.1f"));
-    WindowOutText(2300, 5300, value_line("Fit: ", fits.ERRFIT, lines.count, "%8.3f"));
+    WindowOutText(2300, 5000, value_line("V: ", fits.VELFIT, lines.count, "(F8.1)"));
+    WindowOutText(2300, 5300, value_line("Fit: ", fits.ERRFIT, lines.count, "(F8.3)"));
 
     const int count = analfile.SHOTS.empty() ? 0 : lines.count;
     for (int j = 1; j <= count; ++j) {
@@ -92,7 +90,7 @@ void draw_pair_travel_times(const PICKFILE& pair, AXISREC& pairaxes) {
 }  // namespace tv
 
 void BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile, const TDRESULTS& results,
-               int seg, int nmax, AXISREC& pairaxes, std::array<AXISREC, 2>& analaxes) {
+               int seg, int nmax, AXISREC& pairaxes, std::array<AXISREC, 2>& analaxes, bool keep_axes) {
     (void)nmax;  // the analysis grows its arrays to the grid it needs
     tv::GrmState& s = tv::grm_state();
     tv::FitLines lines;
@@ -100,5 +98,5 @@ void BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile
         tv::draw_pair_travel_times(pair, pairaxes);
         return;
     }
-    tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes);
+    tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes, keep_axes);
 }

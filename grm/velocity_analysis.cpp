@@ -5,6 +5,7 @@
 
 #include "grm/pairs.h"
 #include "grm/time_depth.h"
+#include "library/arrays.h"
 #include "library/interpolation.h"
 #include "library/regression.h"
 
@@ -106,6 +107,9 @@ int fit_intervals(const LAYERMODEL& model, Grid& g, int n, float h, tv::FitTable
 // Storage of one analysis, obtained before anything is written.
 bool prepare(const LAYERMODEL& model, int n, Grid& g, tv::FitTable& fits, tv::FitLines& lines) {
     const int entries = faults_of(model) + 1;
+    // The grid's three arrays and the two curves of twelve arrays each that
+    // take it: a tiny spacing would ask for more than the machine holds.
+    if (!tv::fits_in_memory(static_cast<double>(n) * (3.0 + 2.0 * 12.0) * sizeof(float))) return false;
     try {
         g.x.resize(n);
         g.tv.resize(n);

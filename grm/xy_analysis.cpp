@@ -9,6 +9,7 @@
 #include "grm/pairs.h"
 #include "grm/section_plots.h"
 #include "kit/kit.h"
+#include "library/arrays.h"
 #include "library/display_flags.h"
 #include "library/graph_axis_copy.h"
 #include "library/graph_series.h"
@@ -147,6 +148,11 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
         n[static_cast<std::size_t>(j)] = grid_points(xpmin, xpmax, h, dx);
         room[static_cast<std::size_t>(j - 1)] = std::max({pair.NGEOMAX, n[static_cast<std::size_t>(j)], lines});
     }
+    // Both curve records hold twelve arrays per slot entry; a tiny spacing
+    // would ask for more than the machine holds.
+    double entries = 0.0;
+    for (int r : room) entries += r;
+    if (!tv::fits_in_memory(entries * 2.0 * 12.0 * sizeof(float))) return;
     if (!rebuild(xyvanal, ntrials, room, dx) || !rebuild(xytdepth, ntrials, room, dx)) return;
 
     Range v, t, x;

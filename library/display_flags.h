@@ -106,8 +106,8 @@ struct CaptionSizes {
     float O1 = 0.0f;   // offsets of the three captions towards the graph
     float O2 = 0.0f;
     float O3 = 0.0f;
-    // The y caption of the GRM window's upper plot (and of the velocity colour
-    // bar beside it).
+    // The y caption of the GRM window's upper plot. (The velocity colour bar's
+    // label takes the main window's upper-plot caption, C1 and O1.)
     float upper_y_height = 0.15f;
     float upper_y_offset = 0.0f;
 };

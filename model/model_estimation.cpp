@@ -1,11 +1,11 @@
 #include "model/model_estimation.h"
 
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "kit/kit.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
@@ -87,13 +87,6 @@ void estimate_values(const PICKFILE& pf, const LAYERMODEL& model, int nbod, int 
     }
 }
 
-// Right-justified Fortran field: asterisks when the text does not fit.
-std::string fortran_field(const char* text, int width) {
-    std::string s(text);
-    if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
-}
-
 }  // namespace
 
 namespace tv {
@@ -106,13 +99,7 @@ void reset_layer_table() {
 }
 
 std::string borehole_mismatch_text(int row, int well, float distance) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d", row);
-    std::string line = fortran_field(buf, 5) + " Number ";
-    std::snprintf(buf, sizeof buf, "%d", well);
-    line += fortran_field(buf, 5) + " at ";
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(distance));
-    line += fortran_field(buf, 10);
+    std::string line = IFmtWrite("(I5,' Number ',I5,' at ',F10.2)", {row, well, distance});
     line.resize(50, ' ');
     return std::string("Cannot find matching point for borehole:") + "\r\n" + line;
 }

@@ -193,6 +193,34 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorShowsAndReadsBack) {
     EXPECT_EQ(s.DDVEL(3, 2), 2003.0f);
 }
 
+// Without a remembered position the editor opens over the main window, its
+// middle on the main window's; a remembered position is kept.
+TEST_F(GrmSectionDialogs, TimeDepthEditorOpensOverTheMainWindow) {
+    WindowSelect(0);
+    WindowSetPlacement(900, 700, 300, 200, 1);
+    const int mx = WInfoWindow(5) + WInfoWindow(1) / 2, my = WInfoWindow(6) + WInfoWindow(2) / 2;
+    struct Case {
+        WINDOWGEOM at;
+        bool over_main;
+    } cases[] = {{WINDOWGEOM{-1, -1}, true}, {WINDOWGEOM{40, 60}, false}};
+    for (const Case& c : cases) {
+        GEOM_GRID = c.at;
+        DDSECTION s = section(3);
+        tv::TimeDepthEditor e;
+        ASSERT_TRUE(tv::open_time_depth_editor(s, e));
+        WindowSelect(e.window);
+        const int x = WInfoWindow(5), y = WInfoWindow(6), w = WInfoWindow(1), h = WInfoWindow(2);
+        if (c.over_main) {
+            EXPECT_NEAR(x + w / 2, mx, 2);
+            EXPECT_NEAR(y + h / 2, my, 40);  // the menu and toolbar grow the window downwards
+        } else {
+            EXPECT_EQ(x, 40);
+            EXPECT_EQ(y, 60);
+        }
+        tv::close_time_depth_editor(e);
+    }
+}
+
 TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
     struct Case {
         std::vector<int> commands;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "grm/grm_services.h"
 #include "grm/grm_window.h"
@@ -171,6 +174,88 @@ TEST_F(GrmEntry, ReviewWaitAndItsTimer) {
     }
 }
 
+// A run whose review waits at every graph, its fit statistics cancelled:
+// at_wait is called at each wait with its count (1: the first graph) and
+// posts what the wait takes next; what is left queued is taken afterwards.
+void run_with_review(const std::function<void(int wait)>& at_wait) {
+    Window w;
+    w.p.LPLOT = true;
+    w.p.LWAIT = true;
+    w.p.PLOTTIME = 0.0f;
+    tv::reset_grm_state();
+    tv::grm_services().FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                      bool& revise) {
+        cancel = true;
+        revise = false;
+    };
+    WMessageEnable(MSG_KEY_DOWN, 1);
+    int waits = 0;
+    t::set_idle_handler([&] { at_wait(++waits); });
+    w.run();
+    t::set_idle_handler({});
+    int type = 0;
+    WinMessage m;
+    for (WMessagePeek(type, m); type != MSG_NONE; WMessagePeek(type, m)) {
+    }
+}
+
+// A graph under review is drawn again when the window is sized by the user
+// or uncovered while the review waits, and the wait goes on.
+TEST_F(GrmEntry, ReviewRedrawsItsGraphOnAResizeOrExpose) {
+    enum class How { UserResize, Expose };
+    for (How how : {How::UserResize, How::Expose}) {
+        SCOPED_TRACE(how == How::UserResize ? "resize" : "expose");
+        int waits = 0;
+        std::vector<std::string> first, again;
+        auto texts = [] {
+            std::vector<std::string> v;
+            for (const t::DrawPrimitive& p : t::journal(0))
+                if (p.kind == "text" || p.kind == "window_text") v.push_back(p.text);
+            return v;
+        };
+        t::start_journal(0);
+        run_with_review([&](int wait) {
+            waits = wait;
+            if (wait == 1) {
+                // The first graph waits: what it shows, then the window
+                // sized or uncovered.
+                first = texts();
+                t::start_journal(0);
+                if (how == How::UserResize)
+                    t::user_resize(0, 700, 520);
+                else
+                    t::post_message(MSG_EXPOSE, 0);
+                return;
+            }
+            if (wait == 2) again = texts();
+            t::post_message(MSG_KEY_DOWN, 0, KEY_END);
+        });
+        EXPECT_GE(waits, 2) << "the review stopped waiting";
+        // The graph's two numbers, the last texts drawn before the wait,
+        // drawn once more.
+        ASSERT_GE(first.size(), 2u);
+        ASSERT_GE(again.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 2),
+                  std::vector<std::string>(first.end() - 2, first.end()));
+    }
+}
+
+// The review's velocity and fit error are written level, one above the
+// other, whatever text angle the drawing before them left (the graphs'
+// upright captions turned them on top of each other).
+TEST_F(GrmEntry, ReviewNumbersAreLevelWhateverTheAngleBefore) {
+    std::vector<std::vector<int>> pictures;
+    for (float angle : {0.0f, 90.0f}) {
+        WGrTextOrientation(0, angle);
+        run_with_review([&](int wait) {
+            if (wait == 1) pictures.push_back(t::surface_pixels(0));
+            t::post_message(MSG_KEY_DOWN, 0, KEY_END);
+        });
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the review's numbers follow the text angle left before them";
+}
+
 // The review's wait through the window's messages: pointer movement, the
 // window system's exposes and resizes and other windows' close requests
 // confirm nothing, and the GRM window's close request leaves the review as
@@ -278,6 +363,41 @@ TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
     // The display mode stayed the per-segment time-depth view: the main
     // window's lower pane is not switched to a composite view.
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 1);
+}
+
+// Storage that runs out after the fit statistics: the window says so once
+// and leaves with the results of the run before.
+TEST_F(GrmEntry, StorageFailureAfterTheFitStatisticsIsReportedOnce) {
+    for (int k : {1, 2, 8}) {
+        SCOPED_TRACE(k);
+        Window w;
+        tv::reset_grm_state();
+        tv::make_single_shot_arrays(w.results, 1, 1);
+        w.results.VELFLAT(1, 1) = 1234.0f;
+        w.results.LTDVALID = true;
+        w.pf.LSAVED = true;
+        std::optional<tv::test::FailAllocation> fail;
+        tv::grm_services().FITDIALOG = [&](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel,
+                                           bool& revise) {
+            cancel = false;
+            revise = false;
+            fail.emplace(k, 0);
+        };
+        t::answer_message_box(MB_RESULT_OK);
+        const std::size_t before = t::modal_log().size();
+        w.run();
+        const bool fired = fail && fail->fired();
+        fail.reset();
+        ASSERT_TRUE(fired);
+        std::vector<std::string> messages;
+        for (std::size_t i = before; i < t::modal_log().size(); ++i) messages.push_back(t::modal_log()[i].text);
+        EXPECT_EQ(messages, std::vector<std::string>{std::string(tv::kCannotAllocateAutoGrm)});
+        EXPECT_TRUE(w.results.LTDVALID);
+        ASSERT_EQ(w.results.VELFLAT.rows(), 1);
+        EXPECT_EQ(w.results.VELFLAT(1, 1), 1234.0f);
+        EXPECT_TRUE(w.pf.LSAVED);
+        EXPECT_EQ(t::pending_responders(), 0);
+    }
 }
 
 TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {

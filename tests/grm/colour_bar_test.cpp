@@ -142,6 +142,44 @@ TEST_F(ColourBar, LabelShrinksOnAShortBarAndTakesTheUnits) {
     EXPECT_NEAR(heights[1], heights[0] / 2.0f, heights[0] * 0.01f);
 }
 
+// The label takes the main window's upper-plot caption height and offset
+// (not the GRM window's); shrunk to fit a short bar it keeps the place the
+// caption height gives it.
+TEST_F(ColourBar, LabelTakesTheMainWindowsUpperCaptionSizes) {
+    struct Label {
+        float x = 0.0f, height = 0.0f;
+    };
+    auto label = [&](float bar, float height, float offset) {
+        restart_journal();
+        tv::caption_sizes.C1 = height;
+        tv::caption_sizes.O1 = offset;
+        tv::caption_sizes.upper_y_height = 0.5f;  // the GRM window's own: not read
+        tv::caption_sizes.upper_y_offset = 1.0f;
+        AXISREC a = box();
+        a.YLEN = bar / 3.0f;
+        FINDAS(a);
+        int ncols = 0;
+        PLOTCOLORBAR(0.0f, 20000.0f, ncols, 125, 0, false, 0, 0, 4, a);
+        Label l;
+        for (const auto& p : primitives_of(t::journal(0), "text"))
+            if (p.text.rfind("Velocity (m/sec)", 0) == 0) l = {p.values[0], p.values[3]};
+        EXPECT_GT(l.height, 0.0f) << "no label";
+        return l;
+    };
+    const Label a = label(5.0f, 0.1f, 0.0f);
+    const Label twice = label(5.0f, 0.2f, 0.0f);
+    const Label moved = label(5.0f, 0.1f, 0.3f);
+    EXPECT_NEAR(twice.height, 2.0f * a.height, 0.01f * a.height);
+    EXPECT_NEAR(moved.x - a.x, 0.3f, 1e-3f);
+    EXPECT_NEAR(moved.height, a.height, 1e-6f);
+    // On a bar of 1.5 units both labels shrink to the same height; the larger
+    // caption height stands half its difference farther out.
+    const Label small = label(1.5f, 0.15f, 0.0f);
+    const Label large = label(1.5f, 0.3f, 0.0f);
+    EXPECT_NEAR(large.height, small.height, 1e-6f);
+    EXPECT_NEAR(large.x - small.x, 0.5f * (0.3f - 0.15f), 1e-3f);
+}
+
 TEST_F(ColourBar, NoWidthAndFewRows) {
     AXISREC a = box();
     int ncols = 0;

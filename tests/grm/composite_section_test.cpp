@@ -301,18 +301,28 @@ TEST_F(AverageGrm, NoStorageOrSpacingIsReported) {
     DDSECTION earlier = section_of(1, 2, 0.0f, 10.0f);
     struct Case {
         float x2, dx;
+        int nr;
         const char* message;
+        bool refused_before_asking;  // no block of a megabyte or more was asked for
     };
-    for (const Case& c : {Case{1.0e6f, 1.0f, kCannotAllocateComposite}, Case{50.0f, 0.0f, kSectionSpacingNotPositive}}) {
+    for (const Case& c : {Case{1.0e6f, 1.0f, 1, kCannotAllocateComposite, false},
+                          Case{99.0f, 1.0e-6f, 60, kCannotAllocateComposite, true},
+                          Case{50.0f, 0.0f, 1, kSectionSpacingNotPositive, true}}) {
+        SCOPED_TRACE(c.message);
         DDSECTION s = earlier;
         s.X2 = c.x2;
         s.DX = c.dx;
         std::vector<float> xy{3.0f};
         t::answer_message_box(1);
         int status = 0;
+        bool asked = false;
         {
             FailAllocation fail(1, 1u << 20);
-            AVERAGEGRM(r, 1, s, xy, status);
+            AVERAGEGRM(r, c.nr, s, xy, status);
+            asked = fail.fired();
+        }
+        if (c.refused_before_asking) {
+            EXPECT_FALSE(asked);
         }
         EXPECT_EQ(status, -1);
         ASSERT_FALSE(t::modal_log().empty());

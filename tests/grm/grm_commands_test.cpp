@@ -169,6 +169,39 @@ TEST_F(GrmCommands, PointDeletionsKeepTwoPointsOrMask) {
     }
 }
 
+// With three or more layers the run leaves the depths unset; the edits of a
+// segment's time-depths leave them so (the depths of two layers' velocities
+// would be wrong for a deeper refractor).
+TEST_F(GrmCommands, EditsOfThreeLayersLeaveTheDepthsUnset) {
+    tv::grm_services().NUMINDLG = [](std::string_view, float& value, int& status) {
+        value = 90.0f;
+        status = 0;
+    };
+    struct Case {
+        int layers, command, point;
+        bool depths;
+    } cases[] = {
+        {3, 40155, 2, false}, {3, 40156, 6, false}, {3, 40157, 4, false}, {3, 40175, 1, false},
+        {4, 40155, 2, false}, {2, 40155, 2, true},  {2, 40175, 1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.layers) + " layers, command " + std::to_string(c.command);
+        pf.NLAYERS = c.layers;
+        make_segments(2, 10);
+        popup_on_point(2, c.point);
+        send(0, c.command);
+        const TDSEGMENT& seg = results.SEGS[1];
+        ASSERT_GT(seg.NPTS, 2) << what;
+        for (int i = 0; i < seg.NPTS; ++i) {
+            if (c.depths)
+                EXPECT_NEAR(seg.DEP[i], depth_of(seg.TDEP[i]), 1e-3) << what;
+            else
+                EXPECT_EQ(seg.DEP[i], -1.0f) << what;
+        }
+        pf.RECIP(1, 3, 2) = 100.0f;
+    }
+}
+
 TEST_F(GrmCommands, PointCommandsNeedAPointOfTheSegment) {
     // Opened on a velocity piece (point 0), past the end, or on no segment.
     struct Case {

@@ -61,9 +61,15 @@ protected:
             pf.SHOTS[static_cast<std::size_t>(k)].SRFILE = files[static_cast<std::size_t>((k + 1) % 2)];
             pf.SHOTS[static_cast<std::size_t>(k)].IFILEKIND = 2;
         }
-        // The portion: both shots with four arrivals, the second 20 ms later.
+        make_portion();
+    }
+    // The portion: both shots with four arrivals, the second 20 ms later;
+    // portion shot k came from spread shot k.
+    void make_portion() {
         tv::GrmState& s = tv::grm_state();
         int status = 0;
+        DEALLOCPF(s.PORTIONPF, status);
+        s.PORTIONPF = PICKFILE{};
         s.PORTIONPF.NLAYERS = 1;
         ALLOCPF(s.PORTIONPF, 2, status);
         s.PORTIONPF.NSHOTS = 2;
@@ -77,6 +83,7 @@ protected:
             sh.SRFILE = files[static_cast<std::size_t>(k)];
             sh.IFILEKIND = 2;
             sh.LUNCHANGED = true;
+            sh.IORIGSHOT = k + 1;
             for (int g = 0; g < 4; ++g) {
                 sh.OFFSETS[static_cast<std::size_t>(g)] = 20.0f * (g + 1);
                 sh.TRTIMES[static_cast<std::size_t>(g)] = 2.0f * (g + 1) + 20.0f * k;
@@ -134,6 +141,7 @@ TEST_F(GrmDisplayTraces, ShowsTheClickedPortionShotAndLeavesTheSpreadAlone) {
     for (int i = 0; i < s.GRMSHOTREC.NTRACE; ++i) s.GRMSHOTREC.IBPICK[static_cast<std::size_t>(i)] = 0;
     s.GRMSHOTREC.IBPICK[4] = 40;
     s.GRMSHOTREC.LPICKS = true;
+    s.GRMSHOTREC.LPICKSAVED = false;  // as a pick set in the window marks it
     const float pick_time = 40.0f * s.GRMSHOTREC.DT + s.GRMSHOTREC.DELAY;
     click_point(1, 2);
     EXPECT_EQ(s.ISHOTCUR, 1);
@@ -147,6 +155,100 @@ TEST_F(GrmDisplayTraces, ShowsTheClickedPortionShotAndLeavesTheSpreadAlone) {
 
     // The spread's own pick file stays as it was throughout.
     EXPECT_EQ(image_of(pf), spread);
+}
+
+// A shot only looked at in the shot-record window gives nothing back, however
+// the window is left: the portion shot, the spread, its saved flag, the
+// window's change flag and Refresh stay as they were. A shot whose picks
+// were changed goes back into the spread.
+TEST_F(GrmDisplayTraces, LookingAtAShotChangesNothing) {
+    enum class Leave { NextShotThenPortionOk, PairSegmentClick, PortionOk, ShotCloseBoxThenPortionOk, ShotOk };
+    struct Case {
+        const char* what;
+        Leave leave;
+        bool picked;  // a pick was set in the record before leaving
+    } cases[] = {
+        {"next shot, portion OK", Leave::NextShotThenPortionOk, false},
+        {"pair segment clicked", Leave::PairSegmentClick, false},
+        {"portion OK", Leave::PortionOk, false},
+        {"shot close box, portion OK", Leave::ShotCloseBoxThenPortionOk, false},
+        {"shot OK", Leave::ShotOk, false},
+        {"picked, pair segment clicked", Leave::PairSegmentClick, true},
+        {"picked, portion OK", Leave::PortionOk, true},
+        {"picked, next shot, portion OK", Leave::NextShotThenPortionOk, true},
+    };
+    tv::GrmState& s = tv::grm_state();
+    const PickFileImage spread = image_of(pf);
+    const SHOTTIMES second = pf.SHOTS[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf.LSAVED = true;
+        s.LNOCHANGE = true;
+        WindowSelect(0);
+        WMenuSetState(40026, 1, 0);
+        if (!t::window_open(s.IPORTWINDOW)) WINDOWPORTION();
+        make_portion();
+        click_point(2, 3);
+        ASSERT_EQ(s.ISHOTCUR, 2);
+        ASSERT_TRUE(t::window_open(child_windows.IWINSHOT));
+        const float pick_time = 30.0f * s.GRMSHOTREC.DT + s.GRMSHOTREC.DELAY;
+        if (c.picked) {
+            s.GRMSHOTREC.IBPICK.assign(s.GRMSHOTREC.IBPICK.size(), 0);
+            s.GRMSHOTREC.IBPICK[2] = 30;
+            s.GRMSHOTREC.LPICKS = true;
+            s.GRMSHOTREC.LPICKSAVED = false;
+        }
+        const int portion = s.IPORTWINDOW;
+        switch (c.leave) {
+        case Leave::NextShotThenPortionOk:
+            click_point(1, 2);
+            EXPECT_EQ(s.PORTIONPF.SHOTS[1].LUNCHANGED, !c.picked);
+            EXPECT_EQ(s.PORTIONPF.LSAVED, !c.picked);
+            command(1, portion);
+            break;
+        case Leave::PairSegmentClick: {
+            const TDSEGMENT& seg = results.SEGS[0];
+            const int x = wx(seg.XPOS[1], tdaxes[0]), y = wy(seg.TDEP[1], tdaxes[0]);
+            clock += 100;
+            move(x, y, clock);
+            ASSERT_EQ(s.IPAIRHIT, 1);
+            press(x, y, 1, clock + 10);
+            release(x, y, 1, clock + 20);
+            EXPECT_EQ(s.IPAIRSHOWN, 1);
+            break;
+        }
+        case Leave::PortionOk: command(1, portion); break;
+        case Leave::ShotCloseBoxThenPortionOk:
+            send(MSG_CLOSE_REQUEST, child_windows.IWINSHOT, 0, 0);
+            EXPECT_FALSE(t::window_open(child_windows.IWINSHOT));
+            EXPECT_TRUE(s.PORTIONPF.SHOTS[1].LUNCHANGED);
+            command(1, portion);
+            break;
+        case Leave::ShotOk:
+            command(1, child_windows.IWINSHOT);
+            EXPECT_TRUE(s.PORTIONPF.SHOTS[1].LUNCHANGED);
+            EXPECT_TRUE(s.PORTIONPF.LSAVED);
+            command(1, portion);
+            break;
+        }
+        EXPECT_FALSE(t::window_open(child_windows.IWINSHOT));
+        EXPECT_FALSE(t::window_open(s.IPORTWINDOW));
+        if (!c.picked) {
+            EXPECT_EQ(image_of(pf), spread);
+            EXPECT_TRUE(s.LNOCHANGE);
+            EXPECT_FALSE(t::menu_item_state(0, 40026).enabled);
+            continue;
+        }
+        // The changed shot replaced spread shot 2: its one pick.
+        ASSERT_EQ(pf.SHOTS[1].NGEO, 1);
+        EXPECT_FLOAT_EQ(pf.SHOTS[1].TRTIMES[0], pick_time);
+        EXPECT_EQ(pf.SHOTS[0].TRTIMES, spread.times[0]);
+        EXPECT_FALSE(pf.LSAVED);
+        EXPECT_FALSE(s.LNOCHANGE);
+        EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+        // The next case starts from the spread as it was.
+        pf.SHOTS[1] = second;
+    }
 }
 
 }  // namespace

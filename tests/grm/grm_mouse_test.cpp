@@ -3,9 +3,12 @@
 #include "grm/grm_mouse.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "grm/grm_commands.h"
 #include "grm/grm_hit_tests.h"
+#include "grm/pairs.h"
 #include "grm/two_point_line.h"
 #include "tests/grm/grm_mouse_fixture.h"
 
@@ -66,6 +69,91 @@ TEST_F(GrmMouseGestures, SingleShotSegmentShowsItsLineInThePairWindow) {
     EXPECT_FLOAT_EQ(tv::two_point_line.Y2, 60.0f);
     // IFLATHIT stays: the second click builds the window again.
     EXPECT_EQ(s.IFLATHIT, 1);
+    auto lines = [&] {
+        std::vector<std::vector<float>> v;
+        for (const t::DrawPrimitive& p : t::journal(s.IPAIRWINDOW))
+            if (p.kind == "line") v.push_back(p.values);
+        return v;
+    };
+    t::start_journal(s.IPAIRWINDOW);
+    press(x, y, 1, 30);
+    release(x, y, 1, 40);
+    const auto shown = lines();
+    ASSERT_FALSE(shown.empty());
+    // The window sized or uncovered shows the same, its fitted line included.
+    for (int type : {MSG_EXPOSE, MSG_RESIZE}) {
+        t::start_journal(s.IPAIRWINDOW);
+        send(type, s.IPAIRWINDOW, 0, 0);
+        EXPECT_EQ(lines(), shown) << (type == MSG_EXPOSE ? "expose" : "resize");
+    }
+}
+
+// The pair window's View Properties edits the axes the pair window draws
+// with: they hold through the redraw after OK and later redraws of the
+// segment shown; the GRM window's travel-time and time-depth axes stay as
+// they were. Unzoom and a segment shown afresh lay them out afresh.
+TEST_F(GrmMouseGestures, PairWindowViewPropertiesEditsTheAxesItDrawsWith) {
+    tv::GrmState& s = tv::grm_state();
+    // The pair of segment 1 (shots at 0 and 200) with refractor arrivals at
+    // four geophones, so that its analysis can be drawn.
+    for (int k : {0, 2}) {
+        SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(k)];
+        for (int g = 0; g < 4; ++g) {
+            const float x = 40.0f * (g + 1);
+            shot.OFFSETS[static_cast<std::size_t>(g)] = x;
+            shot.TRTIMES[static_cast<std::size_t>(g)] = 20.0f + 0.5f * std::fabs(x - shot.SHOTX);
+            shot.ILAYER[static_cast<std::size_t>(g)] = 1;
+        }
+    }
+    pf.NGEOMAX = 4;
+    ASSERT_EQ(tv::make_pair_file(pf, s.TMPPF1), 0);
+    ASSERT_EQ(tv::make_pair_file(pf, s.ANALFILE), 0);
+    move(px(2), py(2));
+    press(px(2), py(2), 1, 1000);
+    release(px(2), py(2), 1, 1100);
+    ASSERT_EQ(s.IPAIRSHOWN, 1);
+    const AXISREC laid_out = s.ANALAXES[1];
+    ASSERT_NE(laid_out.YSTEP, 0.0f) << "no analysis drawn";
+    const AXISREC tt0 = ttaxes, td0 = tdaxes[0];
+    tv::grm_services().VIEWDLGPAIR = [](AXISREC& td, AXISREC& tt, const std::function<void()>&, int& status) {
+        tt.NY = 2;
+        tt.YSTEP = 123.0f;
+        td.YSTART = 77.0f;
+        td.YSTEP = -9.0f;
+        status = 0;
+    };
+    t::start_journal(s.IPAIRWINDOW);
+    command(40010, s.IPAIRWINDOW);
+    EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty()) << "the pair window was not drawn again";
+    for (int type : {0, MSG_EXPOSE}) {
+        if (type != 0) send(type, s.IPAIRWINDOW, 0, 0);
+        EXPECT_EQ(s.PAIRAXES.NY, 2);
+        EXPECT_FLOAT_EQ(s.PAIRAXES.YSTEP, 123.0f);
+        EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTART, 77.0f);
+        EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTEP, -9.0f);
+        EXPECT_EQ(s.ANALAXES[1].XSTEP, s.PAIRAXES.XSTEP);
+    }
+    auto same_y = [](const AXISREC& now, const AXISREC& was, const char* what) {
+        EXPECT_EQ(now.NY, was.NY) << "the GRM window's " << what << " axes changed";
+        EXPECT_EQ(now.YSTART, was.YSTART) << "the GRM window's " << what << " axes changed";
+        EXPECT_EQ(now.YSTEP, was.YSTEP) << "the GRM window's " << what << " axes changed";
+        EXPECT_EQ(now.YLEN, was.YLEN) << "the GRM window's " << what << " axes changed";
+    };
+    same_y(ttaxes, tt0, "travel-time");
+    same_y(tdaxes[0], td0, "time-depth");
+    // Unzoom autoscales every graph of the pair window, the analysis too.
+    command(40018, s.IPAIRWINDOW);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTART, laid_out.YSTART);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTEP, laid_out.YSTEP);
+    EXPECT_NE(s.PAIRAXES.YSTEP, 123.0f);
+    s.ANALAXES[1].YSTART = 77.0f;
+    // The segment shown again: its own layout.
+    move(px(2), py(2));
+    press(px(2), py(2), 1, 2000);
+    release(px(2), py(2), 1, 2100);
+    ASSERT_EQ(s.IPAIRSHOWN, 1);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTART, laid_out.YSTART);
+    EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTEP, laid_out.YSTEP);
 }
 
 TEST_F(GrmMouseGestures, RightClicksOpenTheirPopupsAndRemember) {
@@ -389,6 +477,27 @@ TEST_F(GrmMouseGestures, HighlightFollowsTheHoveredSegment) {
     // A redraw removes the highlight and forgets it.
     tv::grm_redraw_window(0, records);
     EXPECT_EQ(s.ISEGLIT, 0);
+}
+
+// In the split layout the highlight is drawn on the time-depth panel of the
+// GRM window and removed there when the pointer moves on into the split
+// window, which is not drawn into.
+TEST_F(GrmMouseGestures, SplitLayoutRemovesTheHighlightFromTheGrmWindow) {
+    tv::GrmState& s = tv::grm_state();
+    int split = 0;
+    WindowOpenChild(split, WIN_FLAGS_CHILD, 0, 0, 400, 300, "Split");
+    child_windows.IWINSPLIT = split;
+    tv::grm_redraw_window(0, records);
+    const std::vector<int> grm_before = t::surface_pixels(0);
+    const std::vector<int> split_before = t::surface_pixels(split);
+    move(px(1), py(1));
+    ASSERT_EQ(s.ISEGLIT, 1);
+    EXPECT_NE(t::surface_pixels(0), grm_before) << "no highlight drawn";
+    move(wx(170.0f, tdaxes[0]), wy(35.0f, tdaxes[0]), 0, split);
+    EXPECT_EQ(s.ISEGLIT, 0);
+    EXPECT_EQ(t::surface_pixels(0), grm_before) << "the highlight stayed in the GRM window";
+    EXPECT_EQ(t::surface_pixels(split), split_before) << "the split window was drawn into";
+    child_windows.IWINSPLIT = 0;
 }
 
 TEST_F(GrmMouseGestures, VelLineEndDragAndALevelLineRefused) {

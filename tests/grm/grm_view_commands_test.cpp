@@ -55,19 +55,37 @@ TEST_F(GrmViewCommands, DepthCompositeMakesTheSectionOnlyWhenThereIsNone) {
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 6);
 }
 
-TEST_F(GrmViewCommands, CancelledSectionStillChoosesTheView) {
+// A composite view whose section is not made (its dialog cancelled) keeps
+// the view shown, checked and drawn again, not an empty window.
+TEST_F(GrmViewCommands, CancelledSectionKeepsTheViewShown) {
+    auto lines = [] {
+        int n = 0;
+        for (const t::DrawPrimitive& p : t::journal(0)) n += p.kind == "line";
+        return n;
+    };
+    command(40043);
+    t::start_journal(0);
+    command(40043);
+    const int depth_view = lines();
+    ASSERT_GT(depth_view, 0);
     section_answer = 1;
-    command(40067);
-    EXPECT_EQ(section_dialogs, 1);
+    for (int id : {40067, 40080, 40005}) {
+        t::start_journal(0);
+        command(id);
+        EXPECT_FALSE(flat.section.LPRESENT) << id;
+        EXPECT_EQ(tv::grm_state().GRMDISPLAY, 2) << id;
+        EXPECT_EQ(checked_views(), std::vector<int>{40043}) << id;
+        EXPECT_EQ(lines(), depth_view) << id << ": the depth view is not drawn again";
+    }
+    t::stop_journal(0);
+    EXPECT_EQ(section_dialogs, 3);
     EXPECT_EQ(editor_dialogs, 0);
-    EXPECT_FALSE(flat.section.LPRESENT);
-    EXPECT_EQ(tv::grm_state().GRMDISPLAY, 4);
-    EXPECT_EQ(checked_views(), std::vector<int>{40067});
     // Asked again at the next composite view.
     section_answer = 0;
     command(40080);
-    EXPECT_EQ(section_dialogs, 2);
+    EXPECT_EQ(section_dialogs, 4);
     EXPECT_TRUE(flat.section.LPRESENT);
+    EXPECT_EQ(tv::grm_state().GRMDISPLAY, 5);
 }
 
 TEST_F(GrmViewCommands, KeysChooseThePlainOrTheCompositeView) {

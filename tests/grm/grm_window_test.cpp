@@ -378,7 +378,7 @@ TEST_F(GrmWindow, PairStatusTexts) {
     EXPECT_EQ(parts[0], " Segment:    12");
     EXPECT_EQ(parts[1], " Layer:     2");
     EXPECT_EQ(parts[2], " XY:     2.6");
-    EXPECT_EQ(parts[3], " RECIP:    41.2");
+    EXPECT_EQ(parts[3], " RECIP:    41.3");  // the tie rounded away from zero, as every number shown
     EXPECT_EQ(parts[4], "Click on curve to display original shot data");
     EXPECT_TRUE(t::menu_item_state(w, 40122).enabled);
     EXPECT_FALSE(t::menu_item_state(w, 40123).enabled);
@@ -480,8 +480,10 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
     tv::grm_services().VIEWDLGPAIR = [&](AXISREC& td, AXISREC& tt, const std::function<void()>& redraw,
                                          int& status) {
         ++calls;
-        EXPECT_EQ(&td, &tdaxes[0]);
-        EXPECT_EQ(&tt, &ttaxes);
+        // The pair window's own axes: its travel-time graph and the
+        // analysis' time-depth panel.
+        EXPECT_EQ(&td, &s.ANALAXES[1]);
+        EXPECT_EQ(&tt, &s.PAIRAXES);
         EXPECT_TRUE(static_cast<bool>(redraw));
         status = 0;
     };

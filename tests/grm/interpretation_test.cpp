@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tests/grm/grm_spreads.h"
 #include "tests/grm/interpretation_fixture.h"
 #include "tests/grm/main_window_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -232,6 +234,113 @@ TEST_F(Interpretation, CancelKeepsTheEarlierResults) {
     EXPECT_TRUE(f.results.LTDVALID);
     EXPECT_TRUE(f.section.LPRESENT);
     EXPECT_TRUE(f.averaged.LPRESENT);
+    EXPECT_TRUE(f.pf.LSAVED);
+}
+
+// Accepts everything; from the fit-statistics dialog on, the k-th allocation
+// fails.
+class FailAfterTheFitDialog : public Script {
+public:
+    explicit FailAfterTheFitDialog(int k) : k_(k) {}
+    tv::FitAnswer fit_dialog(GRMPARMS& p, const tv::GrmRunStats& s, const std::string& u) override {
+        const tv::FitAnswer a = Script::fit_dialog(p, s, u);
+        if (!fail_) fail_.emplace(k_, 0);
+        return a;
+    }
+    bool fired() const { return fail_ && fail_->fired(); }
+    void disarm() { fail_.reset(); }
+
+private:
+    int k_;
+    std::optional<tv::test::FailAllocation> fail_;
+};
+
+// What a results record holds, for comparing before and after.
+struct ResultsImage {
+    bool valid = false;
+    int nsegs = 0, nltd = 0, maxflat = 0;
+    std::vector<int> nvflat;
+    Array2<float> velflat, flatt1;
+    std::vector<std::vector<float>> tdep;
+    bool operator==(const ResultsImage&) const = default;
+};
+ResultsImage image_of(const TDRESULTS& r) {
+    ResultsImage im{r.LTDVALID, r.NSEGS, r.NLTD, r.MAXFLAT, r.NVFLAT, r.VELFLAT, r.FLATT1, {}};
+    for (const TDSEGMENT& g : r.SEGS) im.tdep.push_back(g.TDEP);
+    return im;
+}
+
+// A storage failure at any allocation of the second pass (or of the arrays
+// made for it) leaves the results of the run before, or none, flagged as they
+// were, and the project's flags as they were; the run reports it once, to its
+// caller, and says nothing itself.
+TEST_F(Interpretation, StorageFailureLeavesTheResultsFromBefore) {
+    struct Case {
+        const char* what;
+        bool earlier;  // results of an earlier run are present
+    } cases[] = {{"earlier results", true}, {"no results", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Flat f;
+        if (c.earlier) {
+            tv::make_single_shot_arrays(f.results, 1, 2);
+            f.results.NVFLAT = {1, 0};
+            f.results.VELFLAT(1, 1) = 1234.0f;
+            f.results.FLATT1(1, 1) = 5.0f;
+            f.results.SEGS.resize(1);
+            f.results.SEGS[0].TDEP = {7.0f, 8.0f};
+            f.results.NSEGS = 1;
+            f.results.LTDVALID = true;
+        }
+        const ResultsImage before = image_of(f.results);
+        const TDRESULTS kept = f.results;
+        int failures = 0;
+        for (int k = 1; k < 100000; ++k) {
+            f.results = kept;
+            f.pf.LSAVED = true;
+            f.section.LPRESENT = c.earlier;
+            f.averaged.LPRESENT = c.earlier;
+            FailAfterTheFitDialog m(k);
+            const tv::RunEnd end = f.run(m);
+            const bool fired = m.fired();
+            m.disarm();
+            if (!fired) {
+                EXPECT_EQ(end, tv::RunEnd::Normal);
+                EXPECT_GT(f.results.NSEGS, 0);
+                break;
+            }
+            ++failures;
+            ASSERT_EQ(end, tv::RunEnd::NoStorage) << "allocation " << k;
+            EXPECT_EQ(image_of(f.results), before) << "allocation " << k;
+            EXPECT_TRUE(f.pf.LSAVED) << "allocation " << k;
+            EXPECT_EQ(f.section.LPRESENT, c.earlier) << "allocation " << k;
+            EXPECT_EQ(f.averaged.LPRESENT, c.earlier) << "allocation " << k;
+            EXPECT_TRUE(m.messages.empty()) << "allocation " << k;
+            if (::testing::Test::HasFailure()) break;
+        }
+        EXPECT_GT(failures, 5);
+    }
+}
+
+// A geophone spacing so small that the grid of a pair would need more memory
+// than the machine has is refused before anything of that size is asked
+// for, and the results stay as they were.
+TEST_F(Interpretation, GridLargerThanMemoryIsRefusedBeforeItIsAllocated) {
+    Flat f;
+    f.results.LTDVALID = true;
+    f.pf.LSAVED = true;
+    f.pf.GEOSPACE = 1.0e-7f;
+    Script s;
+    tv::RunEnd end = tv::RunEnd::Normal;
+    bool asked = false;
+    {
+        tv::test::FailAllocation huge(1, std::size_t{1} << 30);
+        end = f.run(s);
+        asked = huge.fired();
+    }
+    EXPECT_EQ(end, tv::RunEnd::NoStorage);
+    EXPECT_FALSE(asked) << "a block of a gigabyte or more was asked for";
+    EXPECT_TRUE(f.results.LTDVALID);
     EXPECT_TRUE(f.pf.LSAVED);
 }
 

@@ -158,8 +158,10 @@ TEST_F(PairAnalysisPlot, OneLinePerIntervalAndAtMostTenValuesPerTextLine) {
         tv::FitLines l;
         l.count = intervals;
         for (int k = 0; k < intervals; ++k) {
-            fits.VELFIT.push_back(1000.0f + k);
-            fits.ERRFIT.push_back(0.5f * k);
+            // Ties at the last decimal shown (exact in binary): rounded away
+            // from zero, as every number the program shows.
+            fits.VELFIT.push_back(1000.25f + k);
+            fits.ERRFIT.push_back(0.5f * k + 0.0625f);
             fits.IFITFIRST.push_back(1);
             fits.IFITLAST.push_back(2 + k % 8);
             l.slope.push_back(0.1f * k);
@@ -178,8 +180,8 @@ TEST_F(PairAnalysisPlot, OneLinePerIntervalAndAtMostTenValuesPerTextLine) {
     EXPECT_EQ(twelve - one, 11);
     const std::vector<std::string> texts = window_texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "V:   1000.0  1001.0  1002.0  1003.0  1004.0  1005.0  1006.0  1007.0  1008.0  1009.0");
-    EXPECT_EQ(texts[1], "Fit:    0.000   0.500   1.000   1.500   2.000   2.500   3.000   3.500   4.000   4.500");
+    EXPECT_EQ(texts[0], "V:   1000.3  1001.3  1002.3  1003.3  1004.3  1005.3  1006.3  1007.3  1008.3  1009.3");
+    EXPECT_EQ(texts[1], "Fit:    0.063   0.563   1.063   1.563   2.063   2.563   3.063   3.563   4.063   4.563");
 }
 
 }  // namespace

@@ -264,6 +264,9 @@ TEST(BuildAnal, RefusalsLeaveTheCurvesAndTheTableAsTheyWere) {
     wrong_layer.SHOTS[1].ILAYER.assign(wrong_layer.SHOTS[1].ILAYER.size(), 2);
     PICKFILE apart = pair;
     for (int k = 0; k < apart.SHOTS[1].NGEO; ++k) apart.SHOTS[1].OFFSETS[k] += 100.0f;
+    // A spacing that makes a grid of 1e9 positions.
+    PICKFILE tiny = pair;
+    tiny.GEOSPACE = 1.0e-7f;
     struct Case {
         const char* what;
         const PICKFILE* pair;
@@ -276,6 +279,7 @@ TEST(BuildAnal, RefusalsLeaveTheCurvesAndTheTableAsTheyWere) {
         {"no grid position", &pair, segment(1, 50.0f, 95.0f), 1},
         {"layer missing from the reverse half", &wrong_layer, segment(1, 50.0f, 0.0f), 1},
         {"spans that do not overlap", &apart, segment(1, 50.0f, 0.0f), 1},
+        {"a grid larger than memory", &tiny, segment(1, 50.0f, 0.0f), 1},
         {"no such segment", &pair, segment(1, 50.0f, 0.0f), 2},
         {"a segment without X-Y", &pair, [] {
              TDRESULTS r = segment(1, 50.0f, 0.0f);
@@ -296,8 +300,15 @@ TEST(BuildAnal, RefusalsLeaveTheCurvesAndTheTableAsTheyWere) {
         const tv::FitTable fits_before = fits;
         tv::FitLines lines;
         lines.count = 7;
-        EXPECT_FALSE(BUILDANAL(*c.pair, LAYERMODEL(), anal, c.results, c.seg, fits, lines))
-            << c.what;
+        bool asked = false;
+        {
+            // Refused before anything of a gigabyte is asked for.
+            tv::test::FailAllocation huge(1, std::size_t{1} << 30);
+            EXPECT_FALSE(BUILDANAL(*c.pair, LAYERMODEL(), anal, c.results, c.seg, fits, lines))
+                << c.what;
+            asked = huge.fired();
+        }
+        EXPECT_FALSE(asked) << c.what;
         EXPECT_EQ(anal.SHOTS[0].NGEO, anal_before.SHOTS[0].NGEO) << c.what;
         EXPECT_EQ(anal.SHOTS[0].SHOTX, 7.0f) << c.what;
         EXPECT_EQ(anal.SHOTS[0].TRTIMES, anal_before.SHOTS[0].TRTIMES) << c.what;

@@ -15,6 +15,7 @@
 #include "library/display_flags.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -181,6 +182,18 @@ TEST_F(XyAnalysis, NothingChangesWithoutTheLayerOrDrawsWithoutACentreGrid) {
     build(6.0f, 2.0f, 0.0f);
     EXPECT_EQ(va.NSHOTS, 5);
     for (const SHOTTIMES& c : va.SHOTS) EXPECT_LE(c.NGEO, 0);
+    EXPECT_TRUE(t::journal(0).empty());
+    // A spacing that gives every trial 5e7 positions: refused before any
+    // curve is made, the records as they were.
+    pair.GEOSPACE = 2.0e-6f;
+    bool asked = false;
+    {
+        tv::test::FailAllocation big(1, std::size_t{64} << 20);
+        build(0.0f, 10.0f, 0.0f);
+        asked = big.fired();
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(va.NSHOTS, 5);
     EXPECT_TRUE(t::journal(0).empty());
 }
 

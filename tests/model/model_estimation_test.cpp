@@ -371,6 +371,9 @@ TEST(BoreholeMessage, IsNinetyTwoCharactersByteForByte) {
                         "    3 Number     2 at     512.50" + std::string(18, ' '));
     EXPECT_EQ(tv::borehole_mismatch_text(123456, 7, 1.0e12f).substr(42, 32),
               "***** Number     7 at **********");
+    // A tie rounds away from zero, as every number the program shows.
+    EXPECT_EQ(tv::borehole_mismatch_text(1, 1, 2.125f).substr(42, 32), "    1 Number     1 at       2.13");
+    EXPECT_EQ(tv::borehole_mismatch_text(1, 1, -2.125f).substr(42, 32), "    1 Number     1 at      -2.13");
 }
 
 TEST_F(Boreholes, AZeroDeepestDepthSkipsBothSteps) {

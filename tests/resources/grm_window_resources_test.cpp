@@ -102,6 +102,21 @@ TEST(GrmWindowResources, PopupsAndMenuHints) {
         EXPECT_EQ(e->text, h.text) << h.menu << " " << h.id;
         EXPECT_EQ(e->hint, h.hint) << h.menu << " " << h.id;
     }
+    // The pop-ups' own hints.
+    struct PopupHint {
+        int menu;
+        const char* text;
+        const char* hint;
+    } popup_hints[] = {
+        {30012, "&Mode", "Change mouse click mode"},
+    };
+    for (const PopupHint& h : popup_hints) {
+        const MenuEntry* found = nullptr;
+        for (const MenuEntry& e : tv::kit::resources().menus.at(h.menu).entries)
+            if (e.kind == MenuEntry::Kind::Popup && e.text == h.text) found = &e;
+        ASSERT_NE(found, nullptr) << h.menu << " " << h.text;
+        EXPECT_EQ(found->hint, h.hint) << h.menu << " " << h.text;
+    }
     // The View menu of the GRM window, in order.
     std::vector<int> ids;
     std::vector<const MenuEntry*> items;
