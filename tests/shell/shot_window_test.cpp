@@ -771,4 +771,24 @@ TEST_F(ShotWindowTest, ThePickWindowStaysOpenOverTheMainAndSplitWindows) {
     key('W');
 }
 
+// A key in the shot window or in the pick window takes the drag hint away.
+TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
+    TV_SHOT_WINDOW_OPEN();
+    key('W');
+    int x = 0, y = 0;
+    point_of(5.0f, 100.0f, x, y);
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+    ASSERT_TRUE(window_open(child_windows.IWINPICK));
+    for (int window : {child_windows.IWINSHOT, child_windows.IWINPICK}) {
+        SCOPED_TRACE(window);
+        // The hint as the hover over a model vertex shows it.
+        WDialogLoad(kDragHintDialog, kDragHintDialog);
+        WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+        loop_state.LDRAGHINT = true;
+        ASSERT_TRUE(serve(MSG_KEY_DOWN, window, 'Q'));
+        EXPECT_FALSE(t::dialog_visible(kDragHintDialog));
+        EXPECT_FALSE(loop_state.LDRAGHINT);
+    }
+}
+
 }  // namespace
