@@ -246,6 +246,8 @@ struct FieldView {
     bool focused = false;     // holds its window's focus
     bool is_default = false;  // the default button
     std::vector<std::string> entries;  // drop-down lists
+    int x = 0, y = 0;          // where the dialog lays the field out: its top-left
+    int width = 0, height = 0; // corner in the dialog's window and its size, pixels
 };
 // A field of a loaded dialog: on tab page `page` (its resource number), or
 // with page 0 on the dialog itself, else on the first of its pages with it.
