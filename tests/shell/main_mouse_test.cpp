@@ -465,6 +465,25 @@ TEST_F(MouseTest, RightClicksOpenThePopUpOfWhatLiesUnderThePointer) {
     EXPECT_FALSE(tv::testing::floating_menu().open);
 }
 
+// In a narrow main window the status bar holds the misfit whole (a desktop's
+// font cut "RMS:" at 960 pixels; the tests' narrower font at about 900).
+TEST_F(MouseTest, TheStatusBarHoldsTheMisfitWholeInANarrowMainWindow) {
+    open();
+    WindowSelect(0);
+    WindowSetPlacement(880, 700, 10, 10, 1);
+    ASSERT_TRUE(settle());
+    pick_file.RMSERR = 25.57f;
+    pick_file.AVGERR = -12.34f;
+    move(300, 9900);
+    const auto parts = tv::testing::status_texts(0);
+    const auto room = tv::testing::status_room(0);
+    ASSERT_EQ(room.size(), 5u);
+    ASSERT_EQ(parts[2], "RMS:    25.57 ms");
+    for (std::size_t i = 0; i < room.size(); ++i) {
+        EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << parts[i] << "\"";
+    }
+}
+
 TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {
     open();
     display_flags.LZOOM = true;
