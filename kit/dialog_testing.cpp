@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -134,6 +135,14 @@ FieldView dialog_field(int instance, int field, int page) {
     QWidget* w = f->widget;
     v.present = true;
     v.kind = kind_word(f->kind);
+    if (Dialog* d = find_dialog(instance); w && d->window) {
+        if (d->window->layout()) d->window->layout()->activate();
+        const QPoint corner = w->mapTo(d->window, QPoint(0, 0));
+        v.x = corner.x();
+        v.y = corner.y();
+        v.width = w->width();
+        v.height = w->height();
+    }
     v.state = f->state;
     v.focused = window_focus(*f);
     if (f->label) v.label = from_qstring(f->label->text());

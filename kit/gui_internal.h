@@ -29,6 +29,7 @@ std::string_view trim_trailing_blanks(std::string_view text);
 
 class DrawingArea;
 class TopWindow;
+class StatusParts;
 
 // One open window of the kit.
 struct KitWindow {
@@ -39,7 +40,8 @@ struct KitWindow {
     QPointer<DrawingArea> area;
     int menu = 0, toolbar_id = 0;
     QToolBar* toolbar = nullptr;
-    std::vector<QLabel*> parts;        // status-bar parts
+    StatusParts* strip = nullptr;      // the status bar's parts, laid out by the kit
+    std::vector<QLabel*> parts;        // status-bar parts (the strip's labels)
     std::vector<int> weights;
     std::map<int, std::vector<QAction*>> menu_actions;    // id -> menu-bar items
     std::map<int, std::vector<QAction*>> button_actions;  // id -> toolbar buttons

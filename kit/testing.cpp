@@ -10,12 +10,14 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
 #include "kit/gui_internal.h"
+#include "kit/status_parts.h"
 #include "kit/kit_internal.h"
 #include "kit/resources.h"
 
@@ -389,6 +391,35 @@ std::vector<std::string> status_texts(int window) {
 std::vector<int> status_widths(int window) {
     KitWindow* w = find_window(window);
     return w ? w->weights : std::vector<int>{};
+}
+
+namespace {
+// The window's status-bar labels, laid out as they stand now.
+const std::vector<QLabel*>* laid_out_parts(int window) {
+    KitWindow* w = find_window(window);
+    if (!w || !w->top || !(w->flags & WIN_STATUS_BAR)) return nullptr;
+    if (w->top->layout()) w->top->layout()->activate();
+    if (QLayout* bar = w->top->statusBar()->layout()) bar->activate();
+    if (w->strip) w->strip->arrange();
+    return &w->parts;
+}
+}  // namespace
+
+std::vector<int> status_pixels(int window) {
+    std::vector<int> widths;
+    if (const std::vector<QLabel*>* parts = laid_out_parts(window))
+        for (QLabel* label : *parts) widths.push_back(label->width());
+    return widths;
+}
+
+std::vector<int> status_room(int window) {
+    std::vector<int> room;
+    if (const std::vector<QLabel*>* parts = laid_out_parts(window))
+        for (QLabel* label : *parts) {
+            const int text = label->fontMetrics().horizontalAdvance(label->text());
+            room.push_back(label->contentsRect().width() - 2 * label->margin() - text);
+        }
+    return room;
 }
 
 std::string status_message(int window) {

@@ -92,6 +92,10 @@ void dismiss_floating_menu();
 // The texts of the window's status-bar parts, and the relative widths.
 std::vector<std::string> status_texts(int window);
 std::vector<int> status_widths(int window);
+// For each part, its width in pixels and the pixels its label has beyond its
+// text, as the bar is laid out now (the room is negative when the text is cut).
+std::vector<int> status_pixels(int window);
+std::vector<int> status_room(int window);
 // What the status bar shows across its whole width just now (a menu hint), or "".
 std::string status_message(int window);
 struct StatusWrite {
@@ -246,6 +250,8 @@ struct FieldView {
     bool focused = false;     // holds its window's focus
     bool is_default = false;  // the default button
     std::vector<std::string> entries;  // drop-down lists
+    int x = 0, y = 0;          // where the dialog lays the field out: its top-left
+    int width = 0, height = 0; // corner in the dialog's window and its size, pixels
 };
 // A field of a loaded dialog: on tab page `page` (its resource number), or
 // with page 0 on the dialog itself, else on the first of its pages with it.

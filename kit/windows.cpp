@@ -19,6 +19,7 @@
 
 #include "kit/gui_internal.h"
 #include "kit/kit_internal.h"
+#include "kit/status_parts.h"
 
 namespace tv::kit {
 namespace {
@@ -634,22 +635,21 @@ void WindowStatusBarParts(int n, const int* widths) {
     if (weights == w->weights) return;
     QStatusBar* bar = w->top->statusBar();
     std::vector<QString> texts;
-    for (QLabel* label : w->parts) {
-        texts.push_back(label->text());
-        bar->removeWidget(label);
-        delete label;
+    for (QLabel* label : w->parts) texts.push_back(label->text());
+    if (w->strip) {
+        bar->removeWidget(w->strip);
+        delete w->strip;
+        w->strip = nullptr;
     }
     w->parts.clear();
-    for (int i = 0; i < n; ++i) {
-        auto* label = new QLabel(bar);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(1);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        if (i < static_cast<int>(texts.size())) label->setText(texts[i]);
-        bar->addWidget(label, weights[i]);
-        label->show();
-        w->parts.push_back(label);
+    if (n > 0) {
+        w->strip = new StatusParts(weights, bar);
+        w->parts = w->strip->labels();
+        for (std::size_t i = 0; i < w->parts.size() && i < texts.size(); ++i)
+            w->parts[i]->setText(texts[i]);
+        bar->addWidget(w->strip, 1);
+        w->strip->show();
+        w->strip->arrange();
     }
     w->weights = weights;
 }
@@ -663,6 +663,7 @@ void WindowOutStatusBar(int part, std::string_view text) {
     }
     const std::string_view trimmed = trim_trailing_blanks(text);
     w->parts[part - 1]->setText(to_qstring(trimmed));
+    if (w->strip) w->strip->arrange();
     log_status(w->number, part, trimmed);
 }
 

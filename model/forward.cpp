@@ -29,9 +29,17 @@ void set_calcflag(PICKFILE& pf, int s, bool value) {
 // "–": shown in place of a fit that no residual entered.
 constexpr const char* kNoFit = "\xE2\x80\x93";
 
+// Each fit text fills a field of 20 characters, blank-padded (the dash
+// counts as one character).
+constexpr std::size_t kFitTextChars = 20;
+
 std::string fit_text(const char* label, float value, int residuals) {
-    if (residuals < 1) return std::string(label) + kNoFit;
-    return std::string(label) + IFmtWriteF(value, 8, 2) + " ms";
+    std::string text(label);
+    text += residuals < 1 ? std::string(kNoFit) : IFmtWriteF(value, 8, 2) + " ms";
+    std::size_t chars = 0;
+    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (chars < kFitTextChars) text.append(kFitTextChars - chars, ' ');
+    return text;
 }
 
 struct StatisticsQuery {

@@ -102,7 +102,8 @@ int progress_percent(long long counter, long long total);
 
 // The status-bar texts of the fit: "RMS: " and "Average: ", the value in
 // F8.2 (eight asterisks when too wide) and " ms"; with no counted residual a
-// dash in place of the value and the unit.
+// dash in place of the value and the unit; each blank-padded to 20
+// characters.
 std::string rms_status_text(float rms, int residuals);
 std::string average_status_text(float average, int residuals);
 

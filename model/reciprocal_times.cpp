@@ -118,3 +118,20 @@ int ESTIMATERECIP(PICKFILE& pf, const LAYERMODEL& model, const GRMPARMS& grmp) {
     }
     return 0;
 }
+
+namespace tv {
+
+int estimated_pair_count(const PICKFILE& pf) {
+    const Array3<int>& k = pf.KOLOR;
+    int pairs = 0;
+    for (int j = 2; j <= k.n2(); ++j)
+        for (int i = 1; i < j && i <= k.n1(); ++i)
+            for (int l = 1; l <= k.n3(); ++l)
+                if (k(i, j, l) != 0) {
+                    ++pairs;
+                    break;
+                }
+    return pairs;
+}
+
+}  // namespace tv

@@ -33,4 +33,8 @@ float XYVALUE(const LAYERMODEL& model, float x, int l);
 namespace tv {
 inline constexpr std::string_view kEstimateRecipNoMemory =
     "CANNOT ALLOCATE ARRAYS IN ESTIMATERECIP";
+
+// The shot-position pairs i < j of the spread's tables that hold a reciprocal
+// time for at least one layer (a KOLOR entry that is not 0).
+int estimated_pair_count(const PICKFILE& pf);
 }  // namespace tv

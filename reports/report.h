@@ -45,7 +45,26 @@ struct REPORTFONT {
 };
 extern REPORTFONT report_font;
 
+// Lets the user change the report font through the report-font dialog
+// (tv::set_report_font_dialog): status 0 after OK, with the font read back;
+// -1 after Cancel, or while no dialog is installed, and nothing changes.
+void GETFONTTYPE(int& status);
+
 namespace tv {
+
+// The fields of the report-font dialog: the chosen button of the family
+// group (1, 2, 3 for families 101, 102, 103), of the style group (1 to 4 for
+// styles 0, 2, 1, 3), and width and height as fractions of the page frame.
+struct ReportFontFields {
+    int family_button = 1;
+    int style_button = 1;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+// Installs the dialog GETFONTTYPE shows: it shows the fields, lets the user
+// change them and returns its exit button (1 OK, 2 Cancel). No command opens
+// it and the program installs none; an empty function uninstalls it.
+void set_report_font_dialog(std::function<int(ReportFontFields&)> dialog);
 
 inline constexpr std::string_view kNoTimeIntercept = "Time/Intercept interpretation not avaialable.";
 inline constexpr std::string_view kNoDepthSection = "(Time-) Depth section not avaialable.";

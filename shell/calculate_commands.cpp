@@ -279,6 +279,12 @@ void estimate_reciprocal_times() {
     if (status == 0) pick_file.LRECIP = true;
     menu_states();
     redraw_with_rays();
+    if (status != 0) return;
+    const int pairs = estimated_pair_count(pick_file);
+    WindowSelect(0);
+    WindowOutStatusBar(kReciprocalTimesStatusPart, std::string(kReciprocalTimesEstimated) +
+                                                       std::to_string(pairs) +
+                                                       (pairs == 1 ? " shot pair" : " shot pairs"));
 }
 
 void forward_calculation() {

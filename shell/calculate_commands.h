@@ -47,6 +47,10 @@ inline constexpr std::string_view kNoDataToEstimate = "Cannot estimate model wit
 inline constexpr std::string_view kAssignLayersFirst = "Please estimate layer assignments first";
 inline constexpr std::string_view kReciprocalTimesFirst = "Please estimate reciprocal times first";
 inline constexpr std::string_view kReadyToMakeLayersAgain = "ready to make layers again";
+// The status-bar sign that Estimate Reciprocal Times has finished: the text,
+// the number of shot pairs, " shot pairs" (" shot pair" for one).
+inline constexpr std::string_view kReciprocalTimesEstimated = "Reciprocal times estimated for ";
+inline constexpr int kReciprocalTimesStatusPart = 5;
 // The status texts of an estimate, in window units of the main window.
 inline constexpr std::string_view kInitialCalculation = "Initial Calclation";
 inline constexpr int kInitialCalculationX = 500;

@@ -17,8 +17,10 @@ void new_fault() {
 }
 
 void delete_chosen_fault() {
-    delete_fault(layer_model, loop_state.chosen_fault);
+    // Without a valid chosen fault nothing changes: no changed flag, no redraw.
+    const int status = delete_fault(layer_model, loop_state.chosen_fault);
     loop_state.chosen_fault = 0;
+    if (status != 0) return;
     mark_project_changed();
     if (loop_state.LLOADED) redisplay();
 }

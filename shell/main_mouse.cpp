@@ -634,10 +634,11 @@ void remember_model_context(float x, float z) {
     loop_state.model_z = z;
 }
 
+// The velocity of the body holding the point; 0 outside every body, where
+// the background lies, so that no velocity label is made there.
 float model_velocity_at(float x, float z) {
     const int b = ICRBOD(x, z, layer_model);
     if (b >= 1 && b <= layer_model.NBOD) return layer_model.VBOD[at(b)];
-    if (b == 0) return layer_model.VBKG;
     return 0.0f;
 }
 

@@ -163,6 +163,8 @@ bool handle_message(int type, GUIMESSAGE msg) {
     WindowKind kind = window_kind(type == MSG_PUSH_BUTTON || type == MSG_FIELD_CHANGED ? -1 : msg.win);
 
     if (type == MSG_KEY_DOWN) {
+        // Any key in a plot window takes the drag hint away, shortcut or not.
+        if (kind != WindowKind::Other) close_drag_hint();
         if (msg.value1 >= 'a' && msg.value1 <= 'z') msg.value1 -= 'a' - 'A';
         if (int command = shortcut_command(kind, msg.value1)) {
             type = MSG_MENU;

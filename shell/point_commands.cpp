@@ -179,7 +179,7 @@ void display_traces() {
     const float y = r.parms.LVERTICAL ? t : u;
     const int px = nint((static_cast<double>(r.axes.XORIG) + PLOFX(x, r.axes)) * 1000.0);
     const int py = nint(10000.0 - (static_cast<double>(r.axes.YORIG) + PLOFY(y, r.axes)) * 1250.0);
-    shot_window_pick(r.record, r.parms, r.axes);
+    shot_window_follow_cursor(r.record, r.parms, r.axes);
     WindowSelect(child_windows.IWINSHOT);
     WCursorPut(px, py);
 }

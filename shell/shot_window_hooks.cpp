@@ -23,7 +23,8 @@ namespace tv {
 
 void find_shot_records() {
     if (pick_file.NSHOTS < 1) return;
-    find_shot_records_command(pick_file, 1);
+    // The shot of the point pop-up, when one was opened; else shot 1.
+    find_shot_records_command(pick_file, loop_state.popup_shot);
 }
 
 void install_shot_window_hooks() {

@@ -45,8 +45,8 @@ void shot_window_key(const GUIMESSAGE& msg) {
 }
 
 void main_window_mouse(int type, const GUIMESSAGE& msg) {
-    // A move over another window closes the magnified pick window.
-    if (type == MSG_MOUSE_MOVE) shot_window_foreign_move();
+    // The magnified pick window stays open over the main and split windows,
+    // where the user clicks the travel-time point of the next shot to pick.
     main_window_mouse_event(type, msg);
 }
 
@@ -71,7 +71,7 @@ void refraction_window_close_request() {
 }
 
 void refraction_window_mouse(int type, const GUIMESSAGE& msg) {
-    // A move over another window closes the magnified pick window.
+    // A move over the refraction window closes the magnified pick window.
     if (type == MSG_MOUSE_MOVE) shot_window_foreign_move();
     if (type == MSG_MOUSE_DOWN) {
         hide_shot_key_help();

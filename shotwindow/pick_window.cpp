@@ -232,6 +232,16 @@ bool pick_window_command(ShotWindowRecords r, int id) {
     drawing.view.last_trace = 0;
     const ShotCursor& c = shot_window.cursor;
     WINDOWPICK(r.record, r.parms, r.axes, c.trace, c.sample, c.position, c.time);
+    // These four show the window whatever the switch; the switch and the
+    // check of Pick Window follow what is shown, so that the window keeps
+    // following the cursor and W then takes it away.
+    if (window_open(child_windows.IWINPICK) && !display_flags.LPickWin) {
+        display_flags.LPickWin = true;
+        if (window_open(child_windows.IWINSHOT)) {
+            WindowSelect(child_windows.IWINSHOT);
+            WMenuSetState(kPickWindowCommand, 2, 1);
+        }
+    }
     return true;
 }
 

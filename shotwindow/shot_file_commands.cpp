@@ -122,7 +122,7 @@ void next_previous_shot(ShotWindowRecords r, int direction, bool from_key) {
     shot_window.readout_converts = false;
     float distance = 0.0f;
     shot_trace_odometer(0, 0, r.record, r.axes, r.parms, distance);
-    shot_window_pick(r.record, r.parms, r.axes);
+    shot_window_follow_cursor(r.record, r.parms, r.axes);
 }
 
 void shot_window_close_box(ShotWindowRecords r) {

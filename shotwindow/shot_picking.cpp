@@ -49,7 +49,8 @@ void erase_guide_line() {
 }
 
 // After a cursor move: pointer onto the cursor, the readout at the cursor
-// (the window system may refuse to move the pointer), the magnified view.
+// (the window system may refuse to move the pointer), and the magnified view
+// while it is switched on (off, it would cover the traces picked next).
 void follow_cursor(ShotWindowRecords& r) {
     int x = 0, y = 0;
     cursor_pointer(r.axes, r.parms, x, y);
@@ -58,7 +59,7 @@ void follow_cursor(ShotWindowRecords& r) {
     shot_window.readout_converts = false;
     float distance = 0.0f;
     shot_trace_odometer(x, y, r.record, r.axes, r.parms, distance);
-    shot_window_pick(r.record, r.parms, r.axes);
+    shot_window_follow_cursor(r.record, r.parms, r.axes);
 }
 
 // Redraws the marks around a change of the picks.
@@ -109,7 +110,7 @@ void space_pick(ShotWindowRecords& r) {
     float distance = 0.0f;
     shot_window.readout_converts = false;
     shot_trace_odometer(0, 0, r.record, r.axes, r.parms, distance);
-    shot_window_pick(r.record, r.parms, r.axes);
+    shot_window_follow_cursor(r.record, r.parms, r.axes);
 }
 
 void hand_pick(ShotWindowRecords& r, const TraceHit& hit, int x, int y) {

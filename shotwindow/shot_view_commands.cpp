@@ -113,7 +113,11 @@ bool shot_view_command(ShotWindowRecords r, int id) {
             r.parms.LGEOPOS = id == 40147;
             select();
             if (id == 40147) {
+                // The switch goes off, and with it the window it would leave
+                // behind over traces it no longer follows.
                 display_flags.LPickWin = false;
+                if (window_open(child_windows.IWINPICK)) shot_close_pick_window();
+                select();
                 WMenuSetState(kPickWindowCommand, 2, 0);
             }
             set_placement_checks(r.parms);

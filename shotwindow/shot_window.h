@@ -140,6 +140,10 @@ PickWindowCalls& pick_window_calls();
 void shot_trace_odometer(int x, int y, SHOTREC& record, AXISREC& axes, TRPARMS& parms,
                          float& distance);
 void shot_window_pick(SHOTREC& record, TRPARMS& parms, AXISREC& axes);
+// After the picking cursor moved or picked: the magnified view follows it
+// while Pick Window is on; either way a cursor outside the record comes back
+// onto it as the view brings it (a trace or sample outside becomes 1).
+void shot_window_follow_cursor(SHOTREC& record, TRPARMS& parms, AXISREC& axes);
 void shot_close_pick_window();
 void refresh_refraction_window(SHOTTIMES& times);
 

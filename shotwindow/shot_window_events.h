@@ -116,7 +116,8 @@ void next_previous_shot(ShotWindowRecords r, int direction, bool from_key);
 int shot_window_key_press(ShotWindowRecords r, const WinMessage& msg);
 // Mouse button down (4), up (5) and move (6) in the shot or pick window.
 void shot_window_mouse_event(ShotWindowRecords r, int type, const WinMessage& msg);
-// A pointer move in any other window: the magnified view closes.
+// A pointer move over the pick window, the refraction window or a shot
+// window without traces: the magnified view closes.
 void shot_window_foreign_move();
 // Clears the guide-line and zoom-box flags when a menu command comes.
 void shot_window_menu_preamble();

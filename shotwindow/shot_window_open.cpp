@@ -117,6 +117,17 @@ void shot_window_pick(SHOTREC& record, TRPARMS& parms, AXISREC& axes) {
                                         w.cursor.position, w.cursor.time);
 }
 
+void shot_window_follow_cursor(SHOTREC& record, TRPARMS& parms, AXISREC& axes) {
+    if (display_flags.LPickWin) {
+        shot_window_pick(record, parms, axes);
+        return;
+    }
+    if (!shot_window.has_traces(record)) return;
+    ShotCursor& c = shot_window.cursor;
+    if (c.trace < 1 || c.trace > record.NTRACE) c.trace = 1;
+    if (c.sample < 1 || c.sample > record.NSAMP) c.sample = 1;
+}
+
 void shot_close_pick_window() {
     if (pick_window_calls().close_pick_window) {
         pick_window_calls().close_pick_window();

@@ -323,9 +323,12 @@ void PLOTTRACES(const SHOTREC& record, AXISREC& axes, TRPARMS& parms) {
         trace_draw.first = coord(f);
         trace_draw.last = coord(l);
 
+        // The band reaches w·H·skip to either side: H holds the skip already,
+        // and a decimated trace may swing over the traces left out beside it.
         const float w = parms.TRWIDTH > parms.TRCLIP ? parms.TRCLIP : parms.TRWIDTH;
-        float lower = baseline - w * H;
-        float upper = baseline + w * H;
+        const float band = w * H * static_cast<float>(skip);
+        float lower = baseline - band;
+        float upper = baseline + band;
         if (parms.LVERTICAL) {
             lower = std::max(lower, 0.0f);
             upper = std::min(upper, nxdx);

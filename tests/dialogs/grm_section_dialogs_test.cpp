@@ -2,6 +2,7 @@
 // harness: what they show, what OK keeps and what Cancel leaves alone.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,34 @@ TEST_F(GrmSectionDialogs, DepthSectionFirstUseOkAndCancel) {
     });
     DEPSECTDLG(status);
     EXPECT_EQ(none, (std::vector<int>{0, 0, 0}));
+}
+
+// Where the dialog stands its two extrapolation boxes: the surface
+// velocity's in the right column under the slope-intercept results, the
+// refractor velocity's in the left column beside OK and Cancel.
+TEST_F(GrmSectionDialogs, DepthSectionPlacesTheExtrapolationBoxes) {
+    const int d = tv::kDepthSectionDialog;
+    std::map<int, t::FieldView> f;
+    t::answer_dialog(d, 2, [&] {
+        for (int id : {1224, 1227, 1259, 1229, 1234, 1235, 1, 2}) f[id] = t::dialog_field(d, id);
+    });
+    int status = 0;
+    DEPSECTDLG(status);
+    auto middle = [](const t::FieldView& v) { return v.y + v.height / 2; };
+    ASSERT_GT(f[1234].width, 0);
+    // Right column: where OK begins, past the left column's buttons; between
+    // the slope-intercept results and the groups below.
+    EXPECT_EQ(f[1234].x, f[1].x);
+    EXPECT_GT(f[1234].x, f[1224].x + f[1224].width);
+    EXPECT_GT(f[1234].y, f[1259].y + f[1259].height);
+    EXPECT_LT(f[1234].y + f[1234].height, f[1227].y);
+    // Bottom row: the box, then OK and Cancel, their middles level.
+    EXPECT_LT(f[1235].x, f[1227].x);
+    EXPECT_LE(f[1235].x + f[1235].width, f[1].x);
+    EXPECT_LT(f[1].x + f[1].width, f[2].x + 1);
+    EXPECT_NEAR(middle(f[1235]), middle(f[1]), 3);
+    EXPECT_NEAR(middle(f[2]), middle(f[1]), 3);
+    EXPECT_GT(f[1235].y, f[1227].y);
 }
 
 TEST_F(GrmSectionDialogs, XyzChoicesAndCancel) {

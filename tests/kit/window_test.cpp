@@ -354,6 +354,51 @@ TEST_F(Windows, StatusBarPartsAndTexts) {
     EXPECT_EQ(InfoError(1), KIT_ERR_BAD_ARGUMENT);
 }
 
+// The parts share the bar by their relative widths; a text wider than its
+// share takes room from the parts that have it to spare; when the texts cannot
+// all be whole the shares hold, and the window keeps the width it was given.
+TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
+    const int weights[] = {1500, 1500, 1200, 1200, 5000};
+    WindowStatusBarParts(5, weights);
+    auto shares_hold = [&](const std::vector<int>& px, std::vector<int> parts) {
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            const auto i = static_cast<std::size_t>(parts[0]), j = static_cast<std::size_t>(parts[k]);
+            EXPECT_NEAR(px[j], static_cast<double>(px[i]) * weights[j] / weights[i], 3.0)
+                << "parts " << i + 1 << " and " << j + 1;
+        }
+    };
+    struct Case {
+        const char* what;
+        int width;
+        std::string part2;
+        bool whole;  // every text fits
+    };
+    const Case cases[] = {
+        {"short texts", 800, "Time", true},
+        {"one long text", 800, "Time (ms):  12345.67 and a good deal more", true},
+        {"too narrow for all", 200, "Time (ms):  12345.67 and a good deal more", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowSetPlacement(c.width, 300, 10, 10, 1);
+        for (int part = 1; part <= 5; ++part) WindowOutStatusBar(part, part == 2 ? c.part2 : "ab");
+        const std::vector<int> px = t::status_pixels(0);
+        const std::vector<int> room = t::status_room(0);
+        ASSERT_EQ(px.size(), 5u);
+        bool whole = true;
+        for (int r : room) whole = whole && r >= 0;
+        EXPECT_EQ(whole, c.whole);
+        if (c.part2.size() > 10 && c.whole) {
+            EXPECT_GE(room[1], 0);
+            shares_hold(px, {0, 2, 3, 4});  // the others share what is left
+            EXPECT_GT(static_cast<double>(px[1]) / weights[1], static_cast<double>(px[0]) / weights[0]);
+        } else {
+            shares_hold(px, {0, 1, 2, 3, 4});
+        }
+        EXPECT_EQ(WInfoWindow(1), c.width);
+    }
+}
+
 TEST_F(Windows, PointerShapesAndWarps) {
     struct Case {
         int code, window_shape, busy;

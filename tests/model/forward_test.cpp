@@ -111,11 +111,12 @@ TEST(ForwardRun, ResidualsGiveTheRmsAndAverageErrors) {
     EXPECT_EQ(r.residuals, 2);
     EXPECT_NEAR(pf.RMSERR, 1.118034f, 2.0e-6f);
     EXPECT_NEAR(pf.AVGERR, 0.5f, 2.0e-6f);
-    EXPECT_EQ(tv::rms_status_text(pf.RMSERR, r.residuals), "RMS:     1.12 ms");
+    // Each text fills a field of 20 characters.
+    EXPECT_EQ(tv::rms_status_text(pf.RMSERR, r.residuals), "RMS:     1.12 ms    ");
     EXPECT_EQ(tv::average_status_text(pf.AVGERR, r.residuals), "Average:     0.50 ms");
     // The residual is observed minus synthetic: too early a model is positive.
     EXPECT_EQ(tv::average_status_text(-0.5f, 2), "Average:    -0.50 ms");
-    EXPECT_EQ(tv::rms_status_text(123456.0f, 2), "RMS: ******** ms");
+    EXPECT_EQ(tv::rms_status_text(123456.0f, 2), "RMS: ******** ms    ");
 }
 
 TEST(ForwardRun, NoCountedResidualLeavesZeroErrorsAndADash) {
@@ -148,8 +149,9 @@ TEST(ForwardRun, NoCountedResidualLeavesZeroErrorsAndADash) {
         EXPECT_EQ(r.residuals, 0) << c.what;
         EXPECT_EQ(pf.RMSERR, 0.0f) << c.what;
         EXPECT_EQ(pf.AVGERR, 0.0f) << c.what;
-        EXPECT_EQ(tv::rms_status_text(pf.RMSERR, r.residuals), "RMS: \xE2\x80\x93") << c.what;
-        EXPECT_EQ(tv::average_status_text(pf.AVGERR, r.residuals), "Average: \xE2\x80\x93")
+        EXPECT_EQ(tv::rms_status_text(pf.RMSERR, r.residuals), "RMS: \xE2\x80\x93              ")
+            << c.what;
+        EXPECT_EQ(tv::average_status_text(pf.AVGERR, r.residuals), "Average: \xE2\x80\x93          ")
             << c.what;
     }
 }

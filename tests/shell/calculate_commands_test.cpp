@@ -89,6 +89,9 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     EXPECT_EQ(pick_file.SHOTPOS[4], 200.0f);
     EXPECT_NEAR(pick_file.RECIP(1, 5, 1), 138.730f, 0.0005f);
     EXPECT_EQ(pick_file.KOLOR(1, 5, 1), 3);
+    // The status bar says it has finished: every pair of the five shot
+    // positions overlaps.
+    EXPECT_EQ(t::status_texts(0)[4], "Reciprocal times estimated for 10 shot pairs");
 
     // GRM: the X-Y values sized to the layers, the entry run, the main menu
     // and toolbar attached again afterwards, the key-help panel shown once.

@@ -155,14 +155,23 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
     open();
     struct Case {
         float z;
-        float velocity;
+        float velocity;  // 0: outside every body (the background above the first boundary)
     };
-    for (const Case c : {Case{-15.0f, 1500.0f}, Case{-5.0f, 500.0f}}) {
+    for (const Case c : {Case{-15.0f, 1500.0f}, Case{-25.0f, 3000.0f}, Case{-5.0f, 0.0f}}) {
         SCOPED_TRACE(c.z);
         pick_file.LSAVED = true;
         ASSERT_EQ(right_click(wx(50.0f, BDAXES), wy(c.z, BDAXES)), kModelPopup);
         EXPECT_FLOAT_EQ(loop_state.popup_velocity, c.velocity);
         const int before = labels.NLABELS;
+        if (c.velocity == 0.0f) {
+            // Refused: no label, and the saved flag as it was.
+            tv::testing::answer_message_box(1);
+            choose_popup(40138);
+            EXPECT_EQ(last_message_text(), "Must be inside layer to label velocity");
+            EXPECT_EQ(labels.NLABELS, before);
+            EXPECT_TRUE(pick_file.LSAVED);
+            continue;
+        }
         choose_popup(40138);
         ASSERT_EQ(labels.NLABELS, before + 1);
         const auto k = static_cast<std::size_t>(before);
@@ -177,11 +186,6 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
     tv::testing::answer_message_box(1);
     command(40143);
     EXPECT_EQ(last_message_text(), "Cannot edit text in velocity labels");
-    // Outside every body: refused.
-    loop_state.popup_velocity = 0.0f;
-    tv::testing::answer_message_box(1);
-    command(40138);
-    EXPECT_EQ(last_message_text(), "Must be inside layer to label velocity");
     EXPECT_EQ(labels.NLABELS, 2);
 }
 

@@ -72,6 +72,36 @@ TEST_F(MouseTest, PressAndReleaseTimesTellClicksFromNothingAndPopups) {
     }
 }
 
+// File > Find Shot Records offers the shot whose point pop-up was opened,
+// shot 1 before any was.
+TEST_F(MouseTest, FindShotRecordsOffersTheShotOfThePointPopup) {
+    open();
+    ASSERT_GE(pick_file.NSHOTS, 3);
+    std::vector<std::string> offered;
+    auto find_shot_records = [&] {
+        tv::testing::answer_dialog(136, 2, [&] {
+            offered.push_back(tv::testing::dialog_field(136, 1167).text);
+        });
+        choose(40181);
+    };
+    find_shot_records();
+    int x = 0, y = 0;
+    point_position(3, 10, x, y);
+    move(x, y);
+    press(3, x, y);
+    release(3, x, y, 50);
+    ASSERT_EQ(tv::testing::floating_menu().menu, 30010);
+    tv::testing::dismiss_floating_menu();
+    find_shot_records();
+    ASSERT_EQ(offered.size(), 2u);
+    auto value = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    EXPECT_EQ(value(offered[0]), "1");
+    EXPECT_EQ(value(offered[1]), "3");
+}
+
 TEST_F(MouseTest, AHeldMoveStartsAVertexDragOnlyAfterTwoHundredMilliseconds) {
     open();
     const int x = model_x(100.0f), y = model_y(-10.0f);
@@ -122,6 +152,33 @@ TEST_F(MouseTest, DragHintShowsOnceAndFirstVertexAnchorsOnLastAndSecond) {
     move(model_x(100.0f), model_y(-10.0f));
     EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
     EXPECT_FALSE(loop_state.LDRAGHINT);
+}
+
+// Any key in the main or split window takes the drag hint away, a shortcut
+// letter or not; the shortcut still runs its command.
+TEST_F(MouseTest, AnyKeyInTheMainOrSplitWindowClosesTheDragHint) {
+    open();
+    display_flags.LSplitWindow = true;
+    redisplay();
+    ASSERT_TRUE(settle());
+    ASSERT_GT(child_windows.IWINSPLIT, 0);
+    struct Case {
+        const char* where;
+        int key;
+        bool split;
+    };
+    const Case cases[] = {{"main", 'Q', false}, {"main", 'r', false}, {"split", 'Q', true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + static_cast<char>(c.key));
+        mouse_state.drag_hint_done = false;  // the hint shows once a run
+        move(model_x(100.0f), model_y(-10.0f));
+        ASSERT_TRUE(tv::testing::dialog_visible(kDragHintDialog));
+        const bool rays = display_flags.LRAYS;
+        ASSERT_TRUE(serve(MSG_KEY_DOWN, c.split ? child_windows.IWINSPLIT : 0, c.key));
+        EXPECT_FALSE(tv::testing::dialog_visible(kDragHintDialog));
+        EXPECT_FALSE(loop_state.LDRAGHINT);
+        EXPECT_EQ(display_flags.LRAYS, c.key == 'r' ? !rays : rays);
+    }
 }
 
 TEST_F(MouseTest, LayerDragMovesTheBoundaryButNotItsClosingVertices) {
@@ -406,6 +463,25 @@ TEST_F(MouseTest, RightClicksOpenThePopUpOfWhatLiesUnderThePointer) {
     EXPECT_EQ(parts[2], "RMS: " + IFmtWriteF(pick_file.RMSERR, 8, 2) + " ms");
     EXPECT_EQ(parts[3], "AVG: " + IFmtWriteF(pick_file.AVGERR, 8, 2) + " ms");
     EXPECT_FALSE(tv::testing::floating_menu().open);
+}
+
+// In a narrow main window the status bar holds the misfit whole (a desktop's
+// font cut "RMS:" at 960 pixels; the tests' narrower font at about 900).
+TEST_F(MouseTest, TheStatusBarHoldsTheMisfitWholeInANarrowMainWindow) {
+    open();
+    WindowSelect(0);
+    WindowSetPlacement(880, 700, 10, 10, 1);
+    ASSERT_TRUE(settle());
+    pick_file.RMSERR = 25.57f;
+    pick_file.AVGERR = -12.34f;
+    move(300, 9900);
+    const auto parts = tv::testing::status_texts(0);
+    const auto room = tv::testing::status_room(0);
+    ASSERT_EQ(room.size(), 5u);
+    ASSERT_EQ(parts[2], "RMS:    25.57 ms");
+    for (std::size_t i = 0; i < room.size(); ++i) {
+        EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << parts[i] << "\"";
+    }
 }
 
 TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {

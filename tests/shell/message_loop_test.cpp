@@ -1,6 +1,7 @@
 // The message loop: dispatch table, shortcut keys, commands a window does not offer, the faults
 // of the context menus, close requests, field changes and resizes.
 
+#include <algorithm>
 #include <set>
 
 #include "library/plotter.h"
@@ -202,15 +203,35 @@ TEST_F(LoopTest, NewFaultThatCannotGrowLeavesTheModelAsItWas) {
     EXPECT_TRUE(pick_file.LSAVED);
 }
 
-TEST_F(LoopTest, DeleteFaultRemovesTheChosenFault) {
+TEST_F(LoopTest, DeleteFaultRemovesTheChosenFaultAndNothingWithoutOne) {
     start_loaded();
+    ASSERT_EQ(tv::layer_model.NFAULTS, 3);
+    const std::vector<float> before(tv::layer_model.FAULTPOS.begin(), tv::layer_model.FAULTPOS.begin() + 3);
+    // No valid chosen fault: no change, no changed flag, no redraw.
+    for (int chosen : {0, -1, 4}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_TRUE(settle());
+        pick_file.LSAVED = true;
+        loop_state.chosen_fault = chosen;
+        tv::testing::start_journal(0);
+        EXPECT_TRUE(command(kDeleteFaultCommand));
+        tv::testing::stop_journal(0);
+        EXPECT_EQ(tv::layer_model.NFAULTS, 3);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), tv::layer_model.FAULTPOS.begin()));
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_TRUE(tv::testing::journal(0).empty());
+        EXPECT_EQ(loop_state.chosen_fault, 0);
+    }
     loop_state.chosen_fault = 2;
+    tv::testing::start_journal(0);
     EXPECT_TRUE(command(kDeleteFaultCommand));
+    tv::testing::stop_journal(0);
     ASSERT_EQ(tv::layer_model.NFAULTS, 2);
     EXPECT_FLOAT_EQ(tv::layer_model.FAULTPOS[0], 12.5f);
     EXPECT_FLOAT_EQ(tv::layer_model.FAULTPOS[1], 31.0f);
     EXPECT_EQ(loop_state.chosen_fault, 0);
     EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_FALSE(tv::testing::journal(0).empty());
 }
 
 TEST_F(LoopTest, CloseRequestInAssignModeEndsTheModeNotTheProgram) {

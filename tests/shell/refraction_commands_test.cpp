@@ -405,11 +405,14 @@ TEST_F(RefractionCommands, DisplayTracesPutsTheCursorOnThePickOfTheTrace) {
     ASSERT_TRUE(make_spread());
     trace_parms.LVERTICAL = true;
     trace_parms.LGEOPOS = false;
+    // The magnified pick window comes with the shot only while it is switched on.
     struct Case {
         int point, trace;
-    } cases[] = {{5, 5}, {99, 1}};
+        bool pick_window;
+    } cases[] = {{7, 7, false}, {5, 5, true}, {99, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
+        display_flags.LPickWin = c.pick_window;
         loop_state.popup_shot = 2;
         loop_state.popup_point = c.point;
         ASSERT_TRUE(command(40054));
@@ -423,8 +426,9 @@ TEST_F(RefractionCommands, DisplayTracesPutsTheCursorOnThePickOfTheTrace) {
         EXPECT_EQ(warp.window, child_windows.IWINSHOT);
         EXPECT_EQ(warp.x, static_cast<int>(std::lround((TRAXES.XORIG + PLOFX(static_cast<float>(c.trace), TRAXES)) * 1000.0f)));
         EXPECT_EQ(warp.y, static_cast<int>(std::lround(10000.0f - (TRAXES.YORIG + PLOFY(time, TRAXES)) * 1250.0f)));
-        EXPECT_TRUE(window_open(child_windows.IWINPICK));
+        EXPECT_EQ(window_open(child_windows.IWINPICK), c.pick_window);
     }
+    display_flags.LPickWin = false;
 }
 
 TEST_F(RefractionCommands, DisplayTracesSendsPendingPicksToTheShownShotFirst) {

@@ -12,6 +12,7 @@
 #include "library/menu_states.h"
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
+#include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
 
 namespace {
@@ -692,6 +693,124 @@ TEST_F(ShotWindowTest, UnzoomKeepsThePansInTheMainWindowsAssignmentMode) {
         EXPECT_EQ(t::menu_item_state(w, 40015).enabled, assigning);
     }
     loop_state.LASSIGN = false;
+}
+
+}  // namespace
+
+namespace {
+
+// The magnified pick window shows only while Pick Window is on: the cursor
+// keys, the space bar and Next and Previous Shot leave it away while the
+// switch is off. The pick-window commands that show it whatever the switch
+// turn the switch and its check on with it, so that W takes it away again.
+TEST_F(ShotWindowTest, ThePickWindowShowsOnlyWhileSwitchedOn) {
+    TV_SHOT_WINDOW_OPEN();
+    const int w = shot_window();
+    auto shown = [] { return window_open(child_windows.IWINPICK); };
+    ASSERT_FALSE(display_flags.LPickWin);
+    ASSERT_FALSE(t::menu_item_state(w, 40023).checked);
+    tv::shot_window.cursor = {3, 200, 3.0f, 200.0f * shot_record.DT + shot_record.DELAY};
+    for (int k : {KEY_RIGHT, KEY_DOWN, KEY_PAGE_DOWN, int(' '), int('N'), int('P'), KEY_LEFT}) {
+        key(k);
+        EXPECT_FALSE(shown()) << "key " << k;
+    }
+    EXPECT_EQ(current_shot, 1);
+
+    struct Case {
+        int key;
+        bool shown_after;  // and the switch and the check with it
+    };
+    const Case cases[] = {
+        {'E', true},  {'W', false},  // Enlarge shows it; W then takes it away
+        {'+', true},  {'w', false},
+        {'W', true},                 // switched on, the keys take it along
+        {KEY_RIGHT, true}, {'N', true}, {int(' '), true}, {'W', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key));
+        key(c.key);
+        EXPECT_EQ(shown(), c.shown_after);
+        EXPECT_EQ(display_flags.LPickWin, c.shown_after);
+        EXPECT_EQ(t::menu_item_state(w, 40023).checked, c.shown_after);
+    }
+    EXPECT_EQ(current_shot, 2);
+}
+
+// Over the main and split windows the magnified pick window stays, so that
+// the next shot's travel-time point can be clicked with it open; over the
+// pick window itself it closes.
+TEST_F(ShotWindowTest, ThePickWindowStaysOpenOverTheMainAndSplitWindows) {
+    TV_SHOT_WINDOW_OPEN();
+    // The split window, under a model of one flat boundary.
+    tv::layer_model = tv::test::flat_model(500.0f, {2000.0f}, {-10.0f}, 0.0f, 100.0f);
+    display_flags.IDataDisplay = 3;
+    display_flags.IModelDisplay = 3;
+    command(40154);
+    ASSERT_TRUE(window_open(child_windows.IWINSPLIT));
+    key('W');
+    int x = 0, y = 0;
+    point_of(5.0f, 100.0f, x, y);
+    struct Case {
+        const char* over;
+        int window;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"main", 0, true},
+        {"split", child_windows.IWINSPLIT, true},
+        {"pick", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over);
+        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);  // over a trace: the window opens
+        ASSERT_TRUE(window_open(child_windows.IWINPICK));
+        const int over = c.window < 0 ? child_windows.IWINPICK : c.window;
+        ASSERT_TRUE(serve(MSG_MOUSE_MOVE, over, 0, 5000, 5000));
+        EXPECT_EQ(window_open(child_windows.IWINPICK), c.stays);
+    }
+    key('W');
+}
+
+// A key in the shot window or in the pick window takes the drag hint away.
+TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
+    TV_SHOT_WINDOW_OPEN();
+    key('W');
+    int x = 0, y = 0;
+    point_of(5.0f, 100.0f, x, y);
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+    ASSERT_TRUE(window_open(child_windows.IWINPICK));
+    for (int window : {child_windows.IWINSHOT, child_windows.IWINPICK}) {
+        SCOPED_TRACE(window);
+        // The hint as the hover over a model vertex shows it.
+        WDialogLoad(kDragHintDialog, kDragHintDialog);
+        WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+        loop_state.LDRAGHINT = true;
+        ASSERT_TRUE(serve(MSG_KEY_DOWN, window, 'Q'));
+        EXPECT_FALSE(t::dialog_visible(kDragHintDialog));
+        EXPECT_FALSE(loop_state.LDRAGHINT);
+    }
+}
+
+// At the window's start size of 640 by 400 every part of the status bar holds
+// its readout whole.
+TEST_F(ShotWindowTest, TheStatusBarHoldsTheReadoutWholeAtTheStartSize) {
+    TV_SHOT_WINDOW_OPEN();
+    WindowSelect(shot_window());
+    WindowSetPlacement(640, 400, 20, 20, 1);
+    ASSERT_TRUE(settle());
+    shot_record.IBPICK[6] = 1234;
+    shot_record.TRACES(1234, 7) = -0.00042f;
+    int x = 0, y = 0;
+    point_of(7.0f, 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+    const std::vector<std::string> texts = t::status_texts(shot_window());
+    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts[1].rfind("Time (ms):", 0), 0u) << texts[1];
+    ASSERT_EQ(texts[3].rfind("First Break:", 0), 0u) << texts[3];
+    const std::vector<int> room = t::status_room(shot_window());
+    ASSERT_EQ(room.size(), 5u);
+    for (std::size_t i = 0; i < room.size(); ++i)
+        EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << texts[i] << "\"";
 }
 
 }  // namespace

@@ -217,8 +217,9 @@ TEST_F(PickWindow, HalfWidthCycleAndGain) {
     EXPECT_EQ(tp.TRWIDTH, 2.0f);
     tv::pick_window_command(records, 40050);
     EXPECT_EQ(WindowGain, 4.0f);
-    EXPECT_FALSE(display_flags.LPickWin);  // the commands show the window with the switch off
+    // The commands show the window whatever the switch, and the switch follows.
     EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
+    EXPECT_TRUE(display_flags.LPickWin);
 }
 
 TEST_F(PickWindow, ShortRecordKeepsTheHalfWidthAndCentre) {

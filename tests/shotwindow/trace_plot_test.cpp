@@ -172,26 +172,39 @@ TEST_F(TracePlot, GainLabels) {
 
 TEST_F(TracePlot, ManyTracesAreDecimatedAndTheirBandsWidened) {
     use(tv::test::sine_record(960, 40, 0.25f, 1.0f));
+    // Each polyline starts on its baseline, where trace_lines finds its trace.
+    for (int j = 1; j <= 960; ++j) sr.TRACES(1, j) = 0.0f;
     tp.IGAIN = 2;
     tp.LVARAREA = false;
     tp.LPLOTPICKS = false;
-    tp.TRCLIP = 100.0f;
-    tp.TRWIDTH = 1.0f;
     axes.XSTART = 0.0f;
     axes.XSTEP = 128.0f;
     axes.NX = 8;
     axes.XLEN = 1.0f;
     FINDASX(axes);
-    draw();
-    const auto lines = trace_lines();
-    ASSERT_EQ(lines.size(), 192u);
-    EXPECT_EQ(lines.begin()->first, 1);
-    EXPECT_TRUE(lines.count(6));
-    EXPECT_FALSE(lines.count(2));
-    EXPECT_NEAR(reach(6), 5.0f * half_spacing(), 0.05f * 5.0f * half_spacing());
-    const auto drawn_texts = texts();
-    EXPECT_NE(std::find(drawn_texts.begin(), drawn_texts.end(), "Trace Max, Skipping 4 Traces"),
-              drawn_texts.end());
+    // Every fifth trace is drawn with five times the spacing: its swing is
+    // the width times that, within a band of the smaller of width and clip
+    // times the spacing and the skip once more (25 times the single band).
+    struct Case {
+        float width, clip;
+        float reach;  // in half spacings of one trace
+    };
+    const Case cases[] = {{1.0f, 100.0f, 5.0f}, {4.0f, 1.0f, 20.0f}, {8.0f, 1.0f, 25.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " / " + std::to_string(c.clip));
+        tp.TRWIDTH = c.width;
+        tp.TRCLIP = c.clip;
+        draw();
+        const auto lines = trace_lines();
+        ASSERT_EQ(lines.size(), 192u);
+        EXPECT_EQ(lines.begin()->first, 1);
+        EXPECT_TRUE(lines.count(481));
+        EXPECT_FALSE(lines.count(2));
+        EXPECT_NEAR(reach(481), c.reach * half_spacing(), 0.05f * c.reach * half_spacing());
+        const auto drawn_texts = texts();
+        EXPECT_NE(std::find(drawn_texts.begin(), drawn_texts.end(), "Trace Max, Skipping 4 Traces"),
+                  drawn_texts.end());
+    }
 }
 
 TEST_F(TracePlot, PickMarksDrawnTwiceLeaveNoPixelAndSitAtTheirTimes) {

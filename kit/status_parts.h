@@ -1,0 +1,37 @@
+#pragma once
+// The parts of a window's status bar, laid side by side in one strip that the
+// kit places itself (kit sources only). Each part gets its share of the strip
+// by its relative width, but a part whose text needs more than its share takes
+// the room from the parts that have room to spare; when the texts cannot all
+// be whole, the shares hold. The strip asks nothing of the window's minimum
+// size, so the window shrinks as freely as without texts.
+#include <QLabel>
+#include <QWidget>
+#include <vector>
+
+namespace tv::kit {
+
+// The widths of parts with these relative widths and needs (both one a part)
+// in a strip of `total` pixels with `gap` pixels between parts; the widths and
+// gaps fill the strip.
+std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& weights,
+                                    const std::vector<int>& needs);
+
+class StatusParts : public QWidget {
+public:
+    StatusParts(const std::vector<int>& weights, QWidget* parent);
+    const std::vector<QLabel*>& labels() const { return labels_; }
+    // Places the parts for the strip's width and their texts.
+    void arrange();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<QLabel*> labels_;
+    std::vector<int> weights_;
+};
+
+}  // namespace tv::kit
