@@ -16,6 +16,7 @@
 #include "model/forward.h"
 #include "model/inversion.h"
 #include "model/inversion_control.h"
+#include "model/node_coverage.h"
 #include "model/layer_edits.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
@@ -100,10 +101,14 @@ void finish(ColourFillOff& fill) {
 // An inversion run with the rules; true when it ended normally (by a rule or
 // after its iterations). A cancelled or failed run (its message shown) ends
 // the estimate: the model keeps what the run gave it, and the fit shown
-// belongs to that model.
+// belongs to that model. After the run the boundary nodes that no arrival
+// reaches take the depth of the reached nodes beside them (the run's damping
+// moves them without any measure of fit); every caller's forward
+// calculation follows.
 bool invert(const INVCONTROL& control) {
     int status = 0;
     MORE_STEPS(pick_file, layer_model, BDAXES, TTAXES, control, status);
+    level_unreached_nodes(pick_file, layer_model, model_estimation.following);
     mark_project_changed();
     return status == 0;
 }

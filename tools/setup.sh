@@ -24,14 +24,42 @@ tarnoval_install_packages() {
 }
 
 # tarnoval_build <build dir> [extra cmake arguments...]
+# Configures the folder when it has no build yet, then builds everything it
+# holds (the program and, unless the folder is configured without them, the
+# tests). Ninja prints one "[done/total] ..." line per step.
 tarnoval_build() {
   local dir="$1"; shift
+  tarnoval_configure "$dir" "$@"
+  tarnoval_compile "$dir"
+}
+
+# tarnoval_build_program <build dir> [extra cmake arguments...]
+# The same for the program alone (the target tarnoval): no test is built.
+tarnoval_build_program() {
+  local dir="$1"; shift
+  tarnoval_configure "$dir" "$@"
+  tarnoval_compile "$dir" --target tarnoval
+}
+
+tarnoval_configure() {
+  local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
+    echo "Configuring $dir. A first build takes about 2 minutes for the program and 5 more" \
+         "for the tests on four free cores, longer on a busy machine; ninja shows each step."
     cmake -S "$TARNOVAL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   else
     cmake "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" --parallel "$(nproc)" -- --quiet 2>&1 | grep -v '^ninja: no work to do' || true
-  # grep hides the build's own exit code: check the build once more.
-  cmake --build "$dir" --parallel "$(nproc)" >/dev/null
+}
+
+# tarnoval_compile <build dir> [cmake --build arguments...]
+tarnoval_compile() {
+  local dir="$1"; shift
+  # Ninja's line "no work to do" is dropped; its progress lines and the
+  # compiler's messages are shown. With pipefail the pipeline fails when the
+  # build does.
+  if ! cmake --build "$dir" --parallel "$(nproc)" "$@" 2>&1 | { grep -v '^ninja: no work to do' || true; }; then
+    echo "The build in $dir failed." >&2
+    return 1
+  fi
 }

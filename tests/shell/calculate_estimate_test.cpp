@@ -82,22 +82,12 @@ TEST_F(CalculateTest, EstimateModelOfTheFieldSurveyIsPlausible) {
     const std::string dir = testdata_path("field_example_01");
     const HandPicks hand = read_sgt(dir + "/picks/field_example_01.sgt");
     if (hand.time.empty()) GTEST_SKIP() << "no hand picks in " << dir;
-    OwnedProject p;
-    p.pf = field_spread(hand);
-    for (SHOTTIMES& s : p.pf.SHOTS) s.GEOLOCZ.assign(s.GEOLOCZ.size(), 0.0f);
-    p.pf.PFNAME = "field";
-    p.pf.UNITS = "(m)";
-    const std::string path = work + "/field.TVL";
-    MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
-    ASSERT_EQ(write_project(path, p.records(), quiet), 0);
-    open_project(path);
+    PICKFILE field = field_spread(hand);
+    for (SHOTTIMES& s : field.SHOTS) s.GEOLOCZ.assign(s.GEOLOCZ.size(), 0.0f);
+    ASSERT_NO_FATAL_FAILURE(open_spread(std::move(field), "field"));
 
     // The user's defaults throughout.
-    answer_proposed(148);
-    answer_proposed(157);
-    answer_proposed(151);
-    t::answer_message_box(MB_RESULT_OK);
-    answer_proposed(151);
+    answer_proposed_estimate();
     choose(kEstimateModelCommand);
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(ESTINV1.MAXITER, 2);
@@ -345,6 +335,50 @@ TEST_F(CalculateTest, BoreholeEstimateFreesTheDepthsBeforeItsSecondRun) {
             EXPECT_EQ(m.IPOINT[v - 1], v) << c.name << v;
         }
         for (int v = m.IV2[0] - 3; v <= m.IV2[0]; ++v) EXPECT_FALSE(m.LZFIX[v - 1]) << c.name << v;
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+
+TEST_F(CalculateTest, NodesNoArrivalReachesKeepTheRefractorDepthBeyondTheLastShot) {
+    // A line of 48 geophones 5 m apart (0 to 235 m) and nine shots every
+    // 27.5 m from 0 to 220 m: the three geophones beyond the last shot were
+    // live for that shot alone, so they hold only its direct arrivals and no
+    // arrival reaches the refractor under them. The earth: 300 over 2000 m/s,
+    // the refractor 13 m below a level ground, at elevation 0 and at 100 m
+    // (the nodes no arrival reaches moved up to the surface at 0, and down
+    // at 100). Estimate Model with the proposed values, then Invert Model.
+    for (const float ground : {0.0f, 100.0f}) {
+        SCOPED_TRACE(ground);
+        PICKFILE line = spread(positions(9, 0.0f, 27.5f), positions(48, 0.0f, 5.0f));
+        for (SHOTTIMES& s : line.SHOTS) {
+            s.GEOLOCZ.assign(s.NGEO, ground);
+            s.SHOTELEV = ground;
+        }
+        LAYERMODEL truth = flat_model(300.0f, {2000.0f}, {ground - 13.0f});
+        set_topography(truth, positions(48, 0.0f, 5.0f), std::vector<float>(48, ground));
+        observe(line, truth);
+        for (int s = 0; s + 1 < line.NSHOTS; ++s)
+            for (int g = 45; g < 48; ++g) line.SHOTS[s].TRTIMES[g] = 1.0e20f;
+        ASSERT_NO_FATAL_FAILURE(open_spread(std::move(line), "beyond"));
+
+        auto expect_refractor_at_13_m = [&](const char* after) {
+            const LAYERMODEL& m = tv::layer_model;
+            ASSERT_EQ(m.NBOD, 1) << after;
+            EXPECT_TRUE(ModelIsValid(m)) << after;
+            for (int k = m.IV1[0]; k <= m.IV2[0] - 4; ++k) {
+                const float x = m.XVRT[k - 1];
+                EXPECT_NEAR(ground - m.ZVRT[k - 1], 13.0f, 0.2f) << after << ", node at " << x;
+            }
+        };
+        answer_proposed_estimate();
+        choose(kEstimateModelCommand);
+        ASSERT_EQ(t::pending_responders(), 0);
+        expect_refractor_at_13_m("Estimate Model");
+        for (int k = 0; k < 10; ++k) choose(kInvertModelCommand);
+        expect_refractor_at_13_m("Invert Model");
+        EXPECT_LT(pick_file.RMSERR, 0.1f);
         WindowClose();
         loop_state.finished = true;
     }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/inversion.h"
@@ -59,6 +60,15 @@ inline void answer_inversion(const INVCONTROL& c) {
     });
 }
 inline void answer_proposed(int dialog) { tv::testing::answer_dialog(dialog, 1); }
+// The proposed values in every dialog of a whole Estimate Model: the
+// parameters, the layer table, the two inversions and the box between them.
+inline void answer_proposed_estimate() {
+    answer_proposed(148);
+    answer_proposed(157);
+    answer_proposed(151);
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    answer_proposed(151);
+}
 inline void cancel_dialog(int dialog) { tv::testing::answer_dialog(dialog, 2); }
 
 // The modal requests, in order, since the mark.
@@ -126,6 +136,18 @@ protected:
         MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
         EXPECT_EQ(write_project(path, p.records(), quiet), 0);
         return path;
+    }
+
+    // Writes the spread as project `name` in the working folder and opens it.
+    void open_spread(PICKFILE spread, const std::string& name) {
+        OwnedProject p;
+        p.pf = std::move(spread);
+        p.pf.PFNAME = name;
+        p.pf.UNITS = "(m)";
+        const std::string path = work + "/" + name + ".TVL";
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        ASSERT_EQ(write_project(path, p.records(), quiet), 0);
+        open_project(path);
     }
 
     // Starts the program without a project and opens the project at path

@@ -121,7 +121,9 @@ TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
         ASSERT_EQ(back.NTRACE, shot_record.NTRACE);
         ASSERT_EQ(back.NSAMP, shot_record.NSAMP);
         EXPECT_FLOAT_EQ(back.DT, shot_record.DT);
-        if (c.seg2) EXPECT_FLOAT_EQ(back.DELAY, c.remove_delay ? 0.0f : shot_record.DELAY);
+        if (c.seg2) {
+            EXPECT_FLOAT_EQ(back.DELAY, c.remove_delay ? 0.0f : shot_record.DELAY);
+        }
         // Positions (SEG-Y keeps hundredths) and picks.
         for (int tr = 1; tr <= back.NTRACE; ++tr) {
             EXPECT_NEAR(back.GEOLOC[tr - 1], shot_record.GEOLOC[tr - 1], c.seg2 ? 0.0f : 0.005f) << "trace " << tr;
@@ -217,7 +219,9 @@ TEST_F(ShotWindowTest, AsciiTraceExportHoldsTheChosenLayoutAndEverySample) {
             const std::size_t first = c.time ? width : 0;
             EXPECT_EQ(strip(head.substr(first, width)), c.first_label);
             EXPECT_EQ(head.size(), width * static_cast<std::size_t>(r.NTRACE + (c.time ? 1 : 0)));
-            if (c.time) EXPECT_EQ(strip(head.substr(0, width)), "TIME");
+            if (c.time) {
+                EXPECT_EQ(strip(head.substr(0, width)), "TIME");
+            }
         }
         if (c.positions) {
             std::istringstream values(lines[row++]);

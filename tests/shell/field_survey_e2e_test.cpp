@@ -32,8 +32,7 @@
 #include "tests/common/graphics_readers.h"
 #include "tests/common/hand_picks.h"
 #include "tests/shell/calculate_fixture.h"
-#include "tests/shell/interpretation_driver.h"
-#include "tests/shell/shot_window_fixture.h"
+#include "tests/shell/interpretation_fixture.h"
 
 namespace tv::test {
 namespace {
@@ -58,56 +57,15 @@ std::vector<std::string> lines_of(const std::string& path) {
     return lines;
 }
 
-class FieldSurveyEndToEnd : public ShotWindowTest {
+class FieldSurveyEndToEnd : public InterpretationTest {
 protected:
     HandPicks hand;
-
-    // The run's values put back before the program starts (the start
-    // installs the GRM entry, which reset_grm_entry would take away).
-    void SetUp() override {
-        reset_pick_parms();
-        reset_layer_table();
-        reset_layer_edits();
-        reset_grm_entry();
-        ShotWindowTest::SetUp();
-    }
-    void TearDown() override {
-        tv::set_dialog_wait_hook(nullptr);
-        reset_grm_entry();
-        reset_inversion_view();
-        reset_model_dialogs();
-        reset_layer_table();
-        reset_layer_edits();
-        reset_pick_parms();
-        ShotWindowTest::TearDown();
-    }
-
-    static void choose(int id) {
-        ASSERT_TRUE(drive::settle());
-        ASSERT_TRUE(t::click_menu_item(0, id)) << id;
-        ASSERT_TRUE(drive::settle());
-    }
 
     // File > Create Spread of the five shots copied into the test's folder.
     void create_spread() {
         hand = read_sgt(testdata_path("field_example_01/picks/field_example_01.sgt"));
         ASSERT_FALSE(hand.time.empty());
-        data = work + "/data";
-        std::filesystem::create_directories(data);
-        std::vector<std::string> files;
-        for (int k = 1; k <= 5; ++k) {
-            const std::string name = "200" + std::to_string(k) + ".dat";
-            std::filesystem::copy_file(testdata_path("field_example_01/data/" + name), data + "/" + name);
-            files.push_back(data + "/" + name);
-        }
-        t::answer_dialog(kImportFormatDialog, 1, [] {
-            t::click_button(kImportFormatDialog, 1209);
-            t::click_button(kImportFormatDialog, 1127);
-        });
-        t::answer_files(files);
-        choose(40055);
-        ASSERT_EQ(pick_file.NSHOTS, 5);
-        ASSERT_TRUE(loop_state.LLOADED);
+        ASSERT_NO_FATAL_FAILURE(create_spread_of_copies(testdata_path("field_example_01/data")));
     }
 
     // The simple picker on every shot from the first, Next Shot between, OK

@@ -115,7 +115,9 @@ TEST_F(MouseClicks, ARightClickBesideTheGraphsOpensViewProperties) {
         redisplay();
         ASSERT_TRUE(settle());
         const int win = c.split ? child_windows.IWINSPLIT : 0;
-        if (c.split) ASSERT_GT(win, 0);
+        if (c.split) {
+            ASSERT_GT(win, 0);
+        }
         int shown = 0;
         DialogScript script;
         if (c.dialog != 0)
@@ -131,7 +133,9 @@ TEST_F(MouseClicks, ARightClickBesideTheGraphsOpensViewProperties) {
         const bool redrawn = !t::journal(0).empty();
         t::stop_journal(0);
         EXPECT_EQ(shown, c.dialog);
-        if (c.dialog != 0) EXPECT_TRUE(redrawn);  // after Cancel too
+        if (c.dialog != 0) {
+            EXPECT_TRUE(redrawn);  // after Cancel too
+        }
         EXPECT_FALSE(t::floating_menu().open);
         if (c.split) {
             display_flags.LSplitWindow = false;

@@ -208,8 +208,12 @@ TEST_F(PickerFieldSurveyTest, PickersAgainstTheHandPicks) {
         // Half the simple and Hatherly picks lie within a few ms of the hand
         // picks. The box and wavelet pickers with their start parameters pick
         // the ground roll where the first break is weak: recorded only.
-        if (p.command == kSimplePickCommand) EXPECT_LE(c.median, 6.0f);
-        if (p.command == kHatherlyPickCommand) EXPECT_LE(c.median, 5.0f);
+        if (p.command == kSimplePickCommand) {
+            EXPECT_LE(c.median, 6.0f);
+        }
+        if (p.command == kHatherlyPickCommand) {
+            EXPECT_LE(c.median, 5.0f);
+        }
     }
 }
 

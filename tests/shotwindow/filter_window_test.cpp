@@ -210,7 +210,9 @@ TEST_F(FilterWindowTest, StatusAndRecordOnEachWayOut) {
         }
         // Applied: the filtered pass; otherwise the record as it was.
         const SHOTREC& want = c.status == 0 ? filtered : before;
-        if (c.status == 0) EXPECT_FALSE(sr.TRACES == before.TRACES) << "the pass changed nothing";
+        if (c.status == 0) {
+            EXPECT_FALSE(sr.TRACES == before.TRACES) << "the pass changed nothing";
+        }
         EXPECT_TRUE(sr.TRACES == want.TRACES);
         EXPECT_EQ(sr.TRACEMAX, want.TRACEMAX);
         EXPECT_EQ(sr.AMPMIN, want.AMPMIN);
