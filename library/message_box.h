@@ -29,7 +29,7 @@ MessageBoxes library_message_boxes();
 // false after Cancel. flags are the kit's file-selection flags.
 using FileChooser = std::function<bool(int flags, std::string& path)>;
 // The kit's file selection with this filter and title, starting from a blank
-// name in the current folder.
+// name in the folder the kit's selections start in (WSelectFileFolder).
 FileChooser file_dialog(std::string_view filter, std::string_view title);
 }  // namespace tv
 

@@ -128,7 +128,7 @@ void save_project(bool save_as) {
         WINMSG(kLoadDataFirst);
         return;
     }
-    const bool unnamed = pick_file.PFNAME.find('*') != std::string::npos;
+    const bool unnamed = pick_file.PFNAME.find(kUnsavedMarker) != std::string::npos;
     if (project_file_command(save_as ? "SAVEAS" : "SAVE") != 0) {
         WindowSelect(0);
         return;

@@ -36,8 +36,11 @@ std::string project_name(const PICKFILE& pf) {
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The project in memory belongs to the file at path: a plain save writes
-// there.
-void own_project_file(const std::string& path) { g_last.own_file = path; }
+// there, and file dialogs start in its folder.
+void own_project_file(const std::string& path) {
+    g_last.own_file = path;
+    WSelectFileFolder(std::filesystem::path(path).parent_path().string());
+}
 
 }  // namespace
 
@@ -63,6 +66,12 @@ const std::string& last_project_path() { return g_last.path; }
 const std::string& project_file_path() { return g_last.own_file; }
 void forget_project_file() { g_last.own_file.clear(); }
 void reset_project_file_state() { g_last = LastProject{}; }
+
+std::string proposed_file_stem(const PICKFILE& pf) {
+    std::string name = pf.PFNAME.substr(0, std::min(pf.PFNAME.size(), kPfNameChars));
+    std::erase(name, kUnsavedMarker);
+    return trimmed(name);
+}
 
 int first_shot_path_too_long(const PICKFILE& pf) {
     const int n = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
@@ -102,7 +111,7 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
         if (!name.empty()) path = name + std::string(kProjectExtension);
     } else if (load) {
         path = file_name;
-    } else if (open || save_as || name.empty() || name.find('*') != std::string::npos ||
+    } else if (open || save_as || name.empty() || name.find(kUnsavedMarker) != std::string::npos ||
                g_last.own_file.empty()) {
         // A project that belongs to no file yet (a new spread, whatever its
         // name) asks for one, as Save As does.

@@ -137,6 +137,13 @@ void forget_project_file();
 // Forgets the last project (for tests).
 void reset_project_file_state();
 
+// The mark in a spread's name that it was never saved ("new *", "design *"):
+// a save of such a spread asks for its file.
+inline constexpr char kUnsavedMarker = '*';
+// The spread's name as a file name to offer: its first 32 characters without
+// the unsaved marker and trailing blanks ("new *" offers "new").
+std::string proposed_file_stem(const PICKFILE& pf);
+
 // A shot's trace file path is held in the 256 characters of its "SHOTHEAD"
 // record (kSrFileChars). The first shot whose path (without trailing blanks)
 // is longer, 0 when every path fits: the writer refuses such a project

@@ -754,7 +754,7 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
 namespace tv::test {
 namespace {
 
-constexpr int kExportFlat = 40130, kCreateModel = 40153;
+constexpr int kExportFlat = 40130, kExportScr = 40061, kCreateModel = 40153;
 
 // The last file selection the program asked for.
 const ModalRequest& last_file_request() {
@@ -847,6 +847,61 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
     ASSERT_TRUE(command(kSave));
     EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked);
     EXPECT_TRUE(bytes_of(line) != line_bytes);
+}
+
+// The names the file dialogs offer never carry the mark of an unsaved
+// spread, and the dialogs open in the folder of the data last read or of the
+// project, not in the folder the program was started from: a name typed
+// alone lands there.
+TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    const std::string survey = root + "/survey";
+    fs::create_directories(survey);
+    std::vector<std::string> copies;
+    for (const std::string& f : field_files()) {
+        copies.push_back(survey + "/" + fs::path(f).filename().string());
+        fs::copy_file(f, copies.back());
+    }
+    t::answer_dialog(kImportFormatDialog, 1, [] {
+        t::click_button(kImportFormatDialog, 1209);
+        t::click_button(kImportFormatDialog, 1127);
+    });
+    t::answer_files(copies);
+    ASSERT_TRUE(command(kCreate));
+    ASSERT_EQ(pick_file.PFNAME, "new *");
+
+    // Data as Flat ASCII File, answered with a name typed alone.
+    auto export_flat = [](const std::string& typed) {
+        t::answer_file(typed);
+        click_in_own_loop(kFlatUnitsDialog, {1});
+        ASSERT_TRUE(command(kExportFlat));
+        end_own_loop_answers();
+    };
+    // It offers the spread's name without the mark.
+    export_flat("times.DAT");
+    EXPECT_EQ(last_file_request().name, "new");
+    EXPECT_TRUE(fs::exists(survey + "/times.DAT"));
+    EXPECT_FALSE(fs::exists(work + "/times.DAT"));
+    // So does Results as AutoCAD SCR File.
+    t::answer_cancel();
+    ASSERT_TRUE(command(kExportScr));
+    EXPECT_EQ(last_file_request().name, "new.SCR");
+
+    // The project's own dialog starts there too.
+    t::answer_file("line.TVL");
+    ASSERT_TRUE(command(kSave));
+    EXPECT_TRUE(fs::exists(survey + "/line.TVL"));
+    EXPECT_EQ(pick_file.PFNAME, "line");
+
+    // A project saved elsewhere: the dialogs follow it.
+    const std::string projects = root + "/projects";
+    fs::create_directories(projects);
+    t::answer_file(projects + "/moved.TVL");
+    ASSERT_TRUE(command(kSaveAs));
+    export_flat("moved.DAT");
+    EXPECT_EQ(last_file_request().name, "moved");
+    EXPECT_TRUE(fs::exists(projects + "/moved.DAT"));
 }
 
 }  // namespace
