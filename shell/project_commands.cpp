@@ -18,9 +18,11 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "model/noise.h"
+#include "model/shot_positions.h"
 #include "reports/grm_grid.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
 #include "shell/model_plot.h"
@@ -119,6 +121,7 @@ void open_project() {
     close_refraction_window();
     set_loaded_title();
     redisplay();
+    show_spread_status();
     if (!loop_state.LKEYHELPSEEN && loop_state.LLOADED && dd_section.LPRESENT) show_key_help_once();
     save_last_zoom();
 }
@@ -219,6 +222,8 @@ void import_spread(bool create) {
     loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
     plot_units = pick_file.UNITS;
 
+    // The receivers counted over the shots the spread has now.
+    count_geophone_positions(pick_file);
     std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
     pick_file.LASSIGNED = false;
     pick_file.LRECIP = false;
@@ -246,6 +251,7 @@ void import_spread(bool create) {
     SETMENUSTATES();
     WindowSelect(0);
     redisplay();
+    show_spread_status();
     save_last_zoom();
 }
 

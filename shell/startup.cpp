@@ -241,6 +241,7 @@ int start_program_with(std::string_view given) {
         if (loop_state.LLOADED) {
             set_loaded_title();
             redisplay();
+            show_spread_status();
         } else {
             // A read that failed left the records as they were, but for the
             // name a reload looked for.

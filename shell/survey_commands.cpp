@@ -25,10 +25,12 @@
 #include "model/forward.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
+#include "model/shot_positions.h"
 #include "model/survey_plan.h"
 #include "reports/grm_grid.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
 #include "shell/model_plot.h"
@@ -199,6 +201,8 @@ void survey_command(int id) {
     WMenuSetState(kColourCodeLayers, 2, 1);
     scale_axes(pick_file, layer_model, TTAXES, BDAXES);
     redisplay();
+    count_geophone_positions(pick_file);
+    show_spread_status();
     save_last_zoom();
 }
 

@@ -904,6 +904,46 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
     EXPECT_TRUE(fs::exists(projects + "/moved.DAT"));
 }
 
+// Every command that replaces or extends the spread shows the new spread's
+// counts and misfit in the status bar at once, not the old ones until the
+// mouse moves.
+TEST_F(ProjectCommands, TheStatusBarShowsTheSpreadACommandMade) {
+    TV_REQUIRE_TESTDATA();
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    auto shown = [] {
+        std::vector<std::string> texts = t::status_texts(0);
+        for (std::string& s : texts)
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+        texts.resize(5);
+        return texts;
+    };
+    auto expected = [](int shots, int receivers, const std::string& rms, const std::string& avg) {
+        return std::vector<std::string>{IFmtWriteI(shots, 5) + " Shots", IFmtWriteI(receivers, 5) + " Receivers",
+                                        "RMS: " + rms + " ms", "AVG: " + avg + " ms", ""};
+    };
+    const std::string rms = IFmtWriteF(pick_file.RMSERR, 8, 2), avg = IFmtWriteF(pick_file.AVGERR, 8, 2);
+    EXPECT_EQ(shown(), expected(pick_file.NSHOTS, pick_file.NGEOPOS, rms, avg));
+    ASSERT_GT(pick_file.NGEOPOS, 0);
+    ASSERT_NE(pick_file.NGEOPOS, 24);
+
+    // Create Spread: five shots over 24 geophone positions, no misfit yet.
+    create_field_spread();
+    EXPECT_EQ(shown(), expected(5, 24, "    0.00", "    0.00"));
+    // Append: a sixth shot over the same positions.
+    pick_file.LSAVED = true;
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({field_files()[0]});
+    ASSERT_TRUE(command(kAppend));
+    EXPECT_EQ(shown(), expected(6, 24, "    0.00", "    0.00"));
+    // Open: the project's own counts again.
+    pick_file.LSAVED = true;
+    t::answer_file(line);
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_EQ(shown(), expected(pick_file.NSHOTS, pick_file.NGEOPOS, rms, avg));
+}
+
 }  // namespace
 }  // namespace tv::test
 
