@@ -10,6 +10,7 @@
 #include "library/message_box.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/project_file.h"
 
 namespace {
 constexpr int kMilliseconds = 1314;
@@ -29,7 +30,7 @@ bool own_numbers(const PICKFILE& pf, int nshots) {
 namespace tv {
 
 std::string flat_export_name(const PICKFILE& pf) {
-    std::string name = pf.PFNAME.substr(0, std::min(pf.PFNAME.size(), kPfNameChars));
+    std::string name = proposed_file_stem(pf);
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos && dot >= 1) name.resize(dot);
     return name;

@@ -40,8 +40,9 @@ inline constexpr int kFlatUnitsDialog = 196;
 // previous file is then as it was.
 int write_flat_travel_times(const PICKFILE& pf, bool observed, bool seconds, const std::string& name);
 
-// The name the export offers: the spread's name up to its first "." when
-// that stands at position 2 or later.
+// The name the export offers: the spread's name without the unsaved
+// marker (tv::proposed_file_stem) up to its first "." when that stands at
+// position 2 or later.
 std::string flat_export_name(const PICKFILE& pf);
 
 }  // namespace tv

@@ -17,6 +17,7 @@
 #include "library/axis.h"
 #include "library/message_box.h"
 #include "model/topography.h"
+#include "storage/project_file.h"
 #include "storage/trace_file.h"
 #include "storage/trace_params.h"
 
@@ -155,10 +156,24 @@ std::string_view import_title(int choice) {
 namespace {
 
 int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
-                  std::string_view units, const std::vector<std::string>& files,
+                  std::string_view units, const std::vector<std::string>& chosen,
                   ImportMonitor* monitor) {
     SilentMonitor silent;
     ImportMonitor& m = monitor ? *monitor : silent;
+
+    // A path longer than the project file holds for a shot would be cut when
+    // the spread is saved, and its trace file not found again: such a file
+    // is left out, with its message.
+    std::vector<std::string> files;
+    std::vector<std::string> left_out;
+    for (const std::string& name : chosen) {
+        if (name.size() > kSrFileChars) {
+            WINMSG(shot_path_too_long(0, name));
+            left_out.push_back(name);
+        } else {
+            files.push_back(name);
+        }
+    }
 
     // The reader's remembered record and byte order must not decide what
     // this import reads.
@@ -191,7 +206,6 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
     m.progress(0);
     int ngeomax = create ? 0 : pf.NGEOMAX;
     std::vector<bool> readable;
-    std::vector<std::string> left_out;
     for (int i = 0; i < existing; ++i) {
         const std::string& name = files[static_cast<std::size_t>(i)];
         if (!IOsFileExists(name)) {

@@ -83,13 +83,39 @@ QString path_q(std::string_view bytes) {
 }
 std::string path_s(const QString& path) { return path.toUtf8().toStdString(); }
 
-// Where a selection starts: the folder and file name of `name`, else the
-// current folder.
+// The folder a selection starts in when its name names none: set by
+// WSelectFileFolder and by every file chosen to be opened; empty: the
+// current folder. Forgotten when the kit closes.
+struct StartFolder {
+    QString folder;
+    bool hooked = false;
+};
+StartFolder g_start;
+
+void remember_start_folder(const QString& folder) {
+    if (!g_start.hooked) {
+        g_start.hooked = true;
+        add_close_listener([] { g_start.folder.clear(); });
+    }
+    g_start.folder = folder;
+}
+
+QString default_folder() {
+    if (!g_start.folder.isEmpty() && QDir(g_start.folder).exists()) return g_start.folder;
+    return QDir::currentPath();
+}
+
+// Where a selection starts: the folder and file name of `name`; a name
+// without a folder (or none) starts in the default folder.
 void start_of(std::string_view name, QString& folder, QString& file) {
-    folder = QDir::currentPath();
+    folder = default_folder();
     file.clear();
     const std::string_view n = trim_trailing_blanks(name);
     if (n.empty()) return;
+    if (n.find('/') == std::string_view::npos) {
+        file = path_q(n);
+        return;
+    }
     const QFileInfo info(path_q(n));
     if (info.isDir()) {
         folder = info.absoluteFilePath();
@@ -97,6 +123,11 @@ void start_of(std::string_view name, QString& folder, QString& file) {
     }
     if (QDir(info.absolutePath()).exists()) folder = info.absolutePath();
     file = info.fileName();
+}
+
+// A file chosen to be opened: later selections start in its folder.
+void note_opened(const std::string& chosen) {
+    remember_start_folder(QFileInfo(path_q(chosen)).absolutePath());
 }
 
 // The user's choice: names (empty: cancelled) and the filter entry taken.
@@ -191,6 +222,7 @@ bool select_one(std::string_view filter, int flags, std::string& name, std::stri
                 }
             }
         }
+        if (!(flags & FILE_SAVE)) note_opened(chosen);
         name = chosen;
         type_index = c.type_index;
         return true;
@@ -220,7 +252,13 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
     start_of({}, folder, file);
     const Choice c = ask(Kind::SelectFiles, filter, filters, flags, {}, title, 1, folder, file);
     set_common_dialog_result(c.names.empty() ? 0 : 1);
+    if (!c.names.empty()) note_opened(c.names.front());
     return c.names;
+}
+
+void WSelectFileFolder(std::string_view folder) {
+    const std::string_view f = trim_trailing_blanks(folder);
+    remember_start_folder(f.empty() ? QString() : QDir(path_q(f)).absolutePath());
 }
 
 void WSelectDir(int flags, std::string& path, std::string_view title) {

@@ -669,18 +669,25 @@ constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
 // The filter is name|patterns pairs, each ended by a bar:
 // "Tarnoval Binary File|*.TVL|SEG-2 trace data file|*.SG2;*.SEG2|"; patterns
 // are glob patterns separated by ";" and match names without regard to case.
-// `name` starts the dialog (its folder, else the current folder, and its
-// file name); OK puts the chosen file with its folder into it; Cancel leaves
-// it. The save form adds the extension of the chosen filter's first pattern
-// to a name typed without one, and with FILE_ASK_OVERWRITE asks before
-// replacing a file ("No" shows the selection again). type_index (1-based)
-// picks the filter shown first and receives the one chosen. WInfoDialog(4)
-// is 1 after OK, 0 after Cancel. The process's current folder never changes.
+// `name` starts the dialog (its folder and its file name); a name without a
+// folder starts in the folder of the file last chosen to be opened (by
+// WSelectFile without FILE_SAVE or by WSelectFiles) or given to
+// WSelectFileFolder, whichever came last, else in the current folder; OK puts
+// the chosen file with its folder into it; Cancel leaves it. The save form
+// adds the extension of the chosen filter's first pattern to a name typed
+// without one, and with FILE_ASK_OVERWRITE asks before replacing a file
+// ("No" shows the selection again). type_index (1-based) picks the filter
+// shown first and receives the one chosen. WInfoDialog(4) is 1 after OK, 0
+// after Cancel. The process's current folder never changes.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
                  int& type_index);
 // Several existing files: their full names, empty after Cancel.
 std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title);
+// The folder that file selections start in when their name holds none (the
+// folder of the project in use, say); blank: the current folder again. The
+// kit forgets it when it closes.
+void WSelectFileFolder(std::string_view folder);
 // A folder, starting at `path`, which receives the choice on OK (flags as
 // given, 8 in use). WInfoDialog(4) is 1 after OK, 0 after Cancel.
 void WSelectDir(int flags, std::string& path, std::string_view title);

@@ -47,6 +47,12 @@ void WINANS(std::string_view message, bool& answer) {
     answer = show_box(MB_YES_NO, MB_ICON_EXCLAMATION, kFirstButton, message) == MB_RESULT_OK;
 }
 
+void WINANSC(std::string_view message, bool& answer, bool& cancel) {
+    const int result = show_box(MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, kFirstButton, message);
+    answer = result == MB_RESULT_OK;
+    cancel = result != MB_RESULT_OK && result != MB_RESULT_NO;
+}
+
 bool LKILL(int reset, int& type, WinMessage& message) {
     if (reset != 0) {
         g_poll.cancelled = false;

@@ -29,7 +29,7 @@ MessageBoxes library_message_boxes();
 // false after Cancel. flags are the kit's file-selection flags.
 using FileChooser = std::function<bool(int flags, std::string& path)>;
 // The kit's file selection with this filter and title, starting from a blank
-// name in the current folder.
+// name in the folder the kit's selections start in (WSelectFileFolder).
 FileChooser file_dialog(std::string_view filter, std::string_view title);
 }  // namespace tv
 
@@ -47,6 +47,10 @@ void WINQUE(std::string_view message, bool& answer);
 // Yes and No, exclamation icon, Yes the default. answer becomes true exactly
 // for Yes (false for No and for a box that could not be shown).
 void WINANS(std::string_view message, bool& answer);
+// Yes, No and Cancel, exclamation icon, Yes the default. answer becomes true
+// exactly for Yes; cancel becomes true for Cancel and for a box that could
+// not be shown (so nothing is decided without the user).
+void WINANSC(std::string_view message, bool& answer, bool& cancel);
 
 // The cancel poll of long calculations, which show a progress dialog with a
 // Cancel button and call it between their steps.

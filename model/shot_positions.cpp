@@ -32,14 +32,12 @@ float grid_distance(float v, float dx) {
     return std::fabs(v - dx * static_cast<float>(k));
 }
 
-void build(PICKFILE& pf) {
+// The distinct geophone positions of the unmasked shots, ascending, compared
+// exactly: the first ngeopos entries of geopos.
+void collect_geophone_positions(const PICKFILE& pf, std::vector<float>& geopos, int& ngeopos) {
     const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    std::vector<float> shotpos(static_cast<std::size_t>(std::max(nshots, 0)));
-    std::vector<float> geopos(tv::kGeoPosChunk);
-    int nshotpos = 0;
-    int ngeopos = 0;
-
-    // Collect both lists, ascending, comparing positions exactly.
+    geopos.assign(tv::kGeoPosChunk, 0.0f);
+    ngeopos = 0;
     for (int s = 0; s < nshots; ++s) {
         const SHOTTIMES& shot = pf.SHOTS[s];
         if (shot.LSHOTMASK) continue;
@@ -56,6 +54,21 @@ void build(PICKFILE& pf) {
             ++ngeopos;
             INSRTF(geopos.data(), p, ngeopos, x);
         }
+    }
+}
+
+void build(PICKFILE& pf) {
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    std::vector<float> shotpos(static_cast<std::size_t>(std::max(nshots, 0)));
+    std::vector<float> geopos;
+    int nshotpos = 0;
+    int ngeopos = 0;
+    collect_geophone_positions(pf, geopos, ngeopos);
+
+    // The shot positions, ascending, comparing positions exactly.
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s];
+        if (shot.LSHOTMASK) continue;
         const int p = nshotpos == 0 ? 1 : INSERT(shotpos.data(), nshotpos, shot.SHOTX);
         if (p == 0) continue;
         ++nshotpos;
@@ -108,6 +121,19 @@ void build(PICKFILE& pf) {
 }
 
 }  // namespace
+
+void tv::count_geophone_positions(PICKFILE& pf) {
+    std::vector<float> geopos;
+    int ngeopos = 0;
+    try {
+        collect_geophone_positions(pf, geopos, ngeopos);
+    } catch (const std::bad_alloc&) {
+        // Only a count shown: left as it was.
+        return;
+    }
+    pf.NGEOPOS = ngeopos;
+    pf.GEOPOS.swap(geopos);
+}
 
 void SORTSHOTS(PICKFILE& pf, bool& error) {
     error = false;

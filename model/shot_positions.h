@@ -31,4 +31,9 @@ inline constexpr int kGeoPosChunk = 1000;
 // / spacing), 0 for a shot without geophones or a count with no value.
 int shot_node_count(const SHOTTIMES& shot, float spacing);
 
+// NGEOPOS and GEOPOS alone, as SORTSHOTS makes them, for a spread whose
+// shots were replaced or added (the other tables wait for the next sorting);
+// no message, and both left as they were when storage runs out.
+void count_geophone_positions(PICKFILE& pf);
+
 }  // namespace tv

@@ -13,6 +13,7 @@
 #include "library/strings.h"
 #include "reports/file_common.h"
 #include "library/text_lines.h"
+#include "storage/project_file.h"
 
 using tv::reports::surface_elevation;
 
@@ -240,7 +241,7 @@ void XYZOUT(PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& sta
         if (mode == 2)
             pf.TIEAZIM = std::atan2(pf.ENDEAST - pf.TIEEAST, pf.ENDNORTH - pf.TIENORTH) * kDegrees;
     }
-    std::string name = trimmed(spread_name32(pf)) + ".XYZ";
+    std::string name = tv::proposed_file_stem(pf) + ".XYZ";
     if (!tv::reports::select_file(tv::kXyzFilter, FILE_SAVE_ASK, tv::kXyzTitle, name)) {
         status = 1;
         return;
@@ -263,7 +264,7 @@ void XYZOUT(PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& sta
 }
 
 void SCROUT(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& status) {
-    std::string name = trimmed(spread_name32(pf)) + ".SCR";
+    std::string name = tv::proposed_file_stem(pf) + ".SCR";
     if (!tv::reports::select_file(tv::kScrFilter, FILE_SAVE_ASK, tv::kScrTitle, name)) {
         status = 1;
         return;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dialogs/model_dialogs.h"
-#include "formats/spread_transfer.h"
 #include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -27,8 +26,8 @@
 #include "shell/main_window.h"
 #include "shell/plot_layout.h"
 #include "shell/redisplay.h"
+#include "shell/unsaved_work.h"
 #include "shell/window_events.h"
-#include "storage/shot_record.h"
 
 namespace tv {
 
@@ -315,20 +314,6 @@ void invert_model() {
     redraw_with_rays();
 }
 
-// The picks of the open shot-record window into the shot it shows, which
-// then has confirmed picks, as after the window's own OK; false when the
-// shot's arrays could not take them (the message shown, the shot as it was).
-bool transfer_shot_window_picks() {
-    if (current_shot < 1 || current_shot > pick_file.NSHOTS) return true;
-    SHOTTIMES& shot = pick_file.SHOTS[current_shot - 1];
-    if (SRTOTT(shot_record, shot) != 0) {
-        WINMSG(kSrttAllocFailed);
-        return false;
-    }
-    shot.LPICKED = true;
-    return true;
-}
-
 // The per-layer X-Y values of the GRM parameters hold one value per layer of
 // the pick file: made (all 0) when missing or too short, else kept.
 void size_xy_values() {
@@ -347,14 +332,8 @@ void grm_interpretation() {
         return;
     }
     if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
-    if (window_open(child_windows.IWINSHOT)) {
-        // Picks that could not be transferred keep the window open.
-        if (!transfer_shot_window_picks()) return;
-        mark_project_changed();
-        CLOSESHOTWIND();
-        int status = 0;
-        DEALLOCSR(shot_record, status);
-    }
+    // Picks that could not be transferred keep the window open.
+    if (!settle_unsaved_work(UnsentPicks::Send, false)) return;
     bool error = false;
     SORTSHOTS(pick_file, error);
     if (error) return;

@@ -41,10 +41,7 @@ void common_readout(int mx, int my, const AXISREC& axes, const char* value_name,
     status(5, "", kTravelTimeField);
     status(3, "Dist: " + IFmtWriteF(XOFPL(page_x(mx), axes), 8, 2), kTravelTimeField);
     status(4, std::string(value_name) + IFmtWriteF(YOFPL(page_y(my), axes), 8, 2), kTravelTimeField);
-    if (counts != nullptr) {
-        status(1, i5(counts->NSHOTS) + " Shots", kTravelTimeField);
-        status(2, i5(counts->NGEOPOS) + " Receivers", kTravelTimeField);
-    }
+    if (counts != nullptr) tv::show_spread_counts(*counts);
 }
 
 const char* yes_no(bool v) { return v ? "YES" : "NO"; }
@@ -52,6 +49,11 @@ const char* yes_no(bool v) { return v ? "YES" : "NO"; }
 bool flag(const std::vector<Logical>& flags, Index i) { return i < flags.size() && flags[i]; }
 
 }  // namespace
+
+void tv::show_spread_counts(const PICKFILE& pf) {
+    status(1, i5(pf.NSHOTS) + " Shots", kTravelTimeField);
+    status(2, i5(pf.NGEOPOS) + " Receivers", kTravelTimeField);
+}
 
 void TESTPOINTTT(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& axes, int& shot, int& geophone) {
     const float px = page_x(mx) - axes.XORIG, py = page_y(my) - axes.YORIG;

@@ -34,6 +34,12 @@ void TESTPOINTPG(int mx, int my, const LAYERMODEL& model, AXISREC& bdaxes, int& 
 // 0 when none. pending: hits of the caller's earlier tests (the cursor is
 // set back to normal only when it is 0 or less).
 void TESTINBOX(int mx, int my, const LAYERMODEL& model, AXISREC& axes, float& distance, int& fault, int pending);
+namespace tv {
+// Status-bar parts 1 and 2 of the current window: the spread's shots and
+// receivers ("    5 Shots", "   24 Receivers").
+void show_spread_counts(const PICKFILE& pickfile);
+}  // namespace tv
+
 // The message box describing a travel-time point.
 void SHOWPOINTTT(PICKFILE& pickfile, int shot, int geophone);
 // The message box describing a model vertex.

@@ -867,4 +867,12 @@ void end_mouse_drags() {
 
 void reset_mouse_state() { mouse_state = MouseState{}; }
 
+void show_spread_status() {
+    if (!loop_state.LLOADED) return;
+    WindowSelect(0);
+    show_spread_counts(pick_file);
+    show_misfit_status(0);
+    WindowOutStatusBar(5, "");
+}
+
 }  // namespace tv

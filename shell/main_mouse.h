@@ -91,6 +91,11 @@ void mouse_after_redraw();
 void end_mouse_drags();
 // Everything back to the start (start-up, tests).
 void reset_mouse_state();
+// The main window's status bar from the spread in memory (when data are
+// loaded): its shots and receivers, its RMS and average misfit, the last
+// part blank. The commands that replace or extend the spread call it, so the
+// bar never shows the spread before until the mouse moves.
+void show_spread_status();
 
 // The axes of a graph by its label-graph number (1 travel times, 3 model, 4
 // time-depth, 5 depth, 6 elevation section); null for any other.

@@ -18,14 +18,17 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "model/noise.h"
+#include "model/shot_positions.h"
 #include "reports/grm_grid.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
 #include "shell/redisplay.h"
+#include "shell/unsaved_work.h"
 #include "shell/window_events.h"
 #include "storage/project_file.h"
 #include "storage/trace_file.h"
@@ -59,28 +62,6 @@ struct ProjectCommandState {
     std::int16_t noise_seed = -1;
 };
 ProjectCommandState g_state;
-
-int run_project(std::string_view mode) {
-    int status = 0;
-    BIOTARNV(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES[0], DAXES,
-             EAXES, TTAXES, TVAXES, BDAXES, mode, project_file_name, status);
-    return status;
-}
-
-// The save question before the project in memory is replaced. False when
-// the command must stop: Cancel, or a save that was cancelled or failed.
-bool unsaved_changes_settled() {
-    if (!loop_state.LLOADED || pick_file.LSAVED) return true;
-    bool save = false;
-    int status = 0;
-    SAVEFILEDLGTARNOVAL(pick_file.PFNAME, save, status);
-    if (status != 0) return false;
-    if (save && run_project("SAVE") != 0) {
-        WindowSelect(0);
-        return false;
-    }
-    return true;
-}
 
 void close_refraction_window() {
     if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
@@ -124,11 +105,11 @@ void discard_interpretation() {
 // ---------------------------------------------------------------- Open, Save, Save As
 
 void open_project() {
-    if (!unsaved_changes_settled()) return;
+    if (!settle_unsaved_work(UnsentPicks::Ask, true)) return;
     WindowSelect(0);
     // A cancelled dialog or a failed read leaves the project in memory, the
     // data-loaded flag and the title as they were.
-    if (run_project("OPEN") != 0) {
+    if (project_file_command("OPEN") != 0) {
         WindowSelect(0);
         return;
     }
@@ -140,6 +121,7 @@ void open_project() {
     close_refraction_window();
     set_loaded_title();
     redisplay();
+    show_spread_status();
     if (!loop_state.LKEYHELPSEEN && loop_state.LLOADED && dd_section.LPRESENT) show_key_help_once();
     save_last_zoom();
 }
@@ -149,8 +131,8 @@ void save_project(bool save_as) {
         WINMSG(kLoadDataFirst);
         return;
     }
-    const bool unnamed = pick_file.PFNAME.find('*') != std::string::npos;
-    if (run_project(save_as ? "SAVEAS" : "SAVE") != 0) {
+    const bool unnamed = pick_file.PFNAME.find(kUnsavedMarker) != std::string::npos;
+    if (project_file_command(save_as ? "SAVEAS" : "SAVE") != 0) {
         WindowSelect(0);
         return;
     }
@@ -225,7 +207,8 @@ void save_traces() {
 // ---------------------------------------------------------------- Create Spread, Append
 
 void import_spread(bool create) {
-    if (create && !unsaved_changes_settled()) return;
+    // Append asks nothing about the project it extends.
+    if (!settle_unsaved_work(UnsentPicks::Ask, create)) return;
     close_refraction_window();
     WindowSelect(0);
     int status = 0;
@@ -233,10 +216,14 @@ void import_spread(bool create) {
     WindowSelect(0);
     if (status != 0) return;
     loop_state.LLOADED = true;
+    // A new spread belongs to no project file until it is saved.
+    if (create) forget_project_file();
 
     loop_state.LTRIMOK = trimmed_export_allowed(loop_state.LLOADED, pick_file);
     plot_units = pick_file.UNITS;
 
+    // The receivers counted over the shots the spread has now.
+    count_geophone_positions(pick_file);
     std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
     pick_file.LASSIGNED = false;
     pick_file.LRECIP = false;
@@ -264,6 +251,7 @@ void import_spread(bool create) {
     SETMENUSTATES();
     WindowSelect(0);
     redisplay();
+    show_spread_status();
     save_last_zoom();
 }
 

@@ -31,6 +31,7 @@
 #include "shell/program.h"
 #include "shell/redisplay.h"
 #include "shell/settings.h"
+#include "shell/unsaved_work.h"
 #include "shell/window_events.h"
 #include "shotwindow/flat_fit.h"
 #include "shotwindow/picker_records.h"
@@ -123,13 +124,6 @@ void install_import_hooks() {
         return status;
     };
     set_import_hooks(std::move(hooks));
-}
-
-int run_project(std::string_view mode, std::string& name) {
-    int status = 0;
-    BIOTARNV(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES[0], DAXES,
-             EAXES, TTAXES, TVAXES, BDAXES, mode, name, status);
-    return status;
 }
 
 }  // namespace
@@ -226,15 +220,15 @@ int start_program_with(std::string_view given) {
     if (names_project_file(argument)) {
         project_file_name = argument;
         tried = true;
-        status = run_project("Load", project_file_name);
+        status = project_file_command("Load");
     } else if (!last_file.empty()) {
         tried = true;
         if (holds_folder(last_file)) {
             project_file_name = last_file;
-            status = run_project("Load", project_file_name);
+            status = project_file_command("Load");
         } else {
             pick_file.PFNAME = last_file;
-            status = run_project("Reload", project_file_name);
+            status = project_file_command("Reload");
         }
         if (status != 0) last_file_failed_to_load();
     }
@@ -247,6 +241,7 @@ int start_program_with(std::string_view given) {
         if (loop_state.LLOADED) {
             set_loaded_title();
             redisplay();
+            show_spread_status();
         } else {
             // A read that failed left the records as they were, but for the
             // name a reload looked for.
@@ -272,22 +267,11 @@ int start_program_with(std::string_view given) {
 }
 
 bool shutdown_program() {
-    if (loop_state.LLOADED && !pick_file.LSAVED) {
-        bool save = false;
-        int status = 0;
-        SAVEFILEDLGTARNOVAL(pick_file.PFNAME, save, status);
-        if (status != 0) return false;
-        if (save) {
-            // A save that was cancelled or failed keeps the program running
-            // with everything open, so the changes are not lost.
-            if (run_project("SAVE", project_file_name) != 0) {
-                WindowSelect(0);
-                return false;
-            }
-        }
-    }
+    // The shot window's unsent picks, then the project: a Cancel, or a save
+    // that was cancelled or failed, keeps the program running with
+    // everything open, so nothing is lost.
+    if (!settle_unsaved_work(UnsentPicks::Ask, true)) return false;
 
-    if (window_open(child_windows.IWINSHOT)) CLOSESHOTWIND();
     if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
     if (window_open(child_windows.IWINSPLIT)) CLOSEWINDOWSPLIT();
 

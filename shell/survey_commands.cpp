@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "dialogs/model_dialogs.h"
-#include "dialogs/simple_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
 #include "grm/results.h"
 #include "grm/section.h"
@@ -26,15 +25,18 @@
 #include "model/forward.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
+#include "model/shot_positions.h"
 #include "model/survey_plan.h"
 #include "reports/grm_grid.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
+#include "shell/main_mouse.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
 #include "shell/redisplay.h"
+#include "shell/unsaved_work.h"
 #include "shell/window_events.h"
 #include "storage/project_file.h"
 
@@ -52,21 +54,6 @@ constexpr std::string_view kCannotCopyProject = "CANNOT ALLOCATE ARRAYS FOR THE 
 // The topography-following factor of the model estimation (0..1), kept for
 // the run.
 float topography_factor = 0.0f;
-
-// The save question before the project is replaced. False when the command
-// must stop: Cancel, or a save that was cancelled or failed.
-bool unsaved_changes_settled() {
-    if (!loop_state.LLOADED || pick_file.LSAVED) return true;
-    bool save = false;
-    int status = 0;
-    SAVEFILEDLGTARNOVAL(pick_file.PFNAME, save, status);
-    if (status != 0) return false;
-    if (!save) return true;
-    BIOTARNV(pick_file, layer_model, td_results, dd_section, averaged_section, TDAXES[0], DAXES, EAXES,
-             TTAXES, TVAXES, BDAXES, "SAVE", project_file_name, status);
-    WindowSelect(0);
-    return status == 0;
-}
 
 void release_bodies(LAYERMODEL& m) {
     m.NBOD = 0;
@@ -163,7 +150,7 @@ void survey_command(int id) {
         WINMSG(kModelContainsNoLayers);
         return;
     }
-    if (!unsaved_changes_settled()) return;
+    if (!settle_unsaved_work(UnsentPicks::Ask, true)) return;
     if (window_open(child_windows.IWINREF)) CLOSEREFRACWIND();
     WindowSelect(0);
 
@@ -189,7 +176,12 @@ void survey_command(int id) {
     model_vertices_free = true;
 
     pick_file = std::move(pf);
-    if (id != kEditSurvey) layer_model = std::move(model);
+    if (id != kEditSurvey) {
+        layer_model = std::move(model);
+        // Synthetic data under a new model: saved to a file of its own, never
+        // over the project the spread came from.
+        forget_project_file();
+    }
     TTAXES = tt;
     BDAXES = bd;
     plot_units = pick_file.UNITS;
@@ -209,6 +201,8 @@ void survey_command(int id) {
     WMenuSetState(kColourCodeLayers, 2, 1);
     scale_axes(pick_file, layer_model, TTAXES, BDAXES);
     redisplay();
+    count_geophone_positions(pick_file);
+    show_spread_status();
     save_last_zoom();
 }
 

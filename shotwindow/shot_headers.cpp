@@ -141,7 +141,8 @@ void HEADERSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int& s, AXISREC& /*a
             WINMSG(std::string(tv::kFileNotFoundHead) + stored + std::string(tv::kFileNotFoundTail));
             return;
         }
-        if (found != stored) shot.SRFILE = found;
+        // A found path the shot's field cannot hold is used, not stored.
+        if (found != stored && found.size() <= tv::kSrFileChars) shot.SRFILE = found;
         if (read_shot(shot, found, sr) != 0) return;
         sr.LPICKSAVED = true;
         tv::lay_spread_over_record(pf, s, model, sr);

@@ -267,7 +267,7 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
         WINMSG(std::string(kFileNotFoundHead) + stored + std::string(kFileNotFoundTail));
         return;
     }
-    if (found != stored && found.size() <= 256) st.SRFILE = found;
+    if (found != stored && found.size() <= kSrFileChars) st.SRFILE = found;
 
     // 2. The read, into a fresh record: a failed or partial read leaves the
     // shown record as it was.

@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "shotwindow/shot_window_dialogs.h"
+#include "storage/project_file.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ tv::RemoveRequest remembered_request;
 tv::FindShotMemory remembered_find;
 
 constexpr const char* kNoTracesLeft = "There are no traces left!";
-constexpr const char* kPathTooLong =
-    "The new path does not fit in the 256 characters of the shot's file name:\r\n";
 
 // Dialog 224 and its fields.
 constexpr int kFindDialog = 224;
@@ -132,8 +131,8 @@ int repair_shot_paths(PICKFILE& pf, int shot, int scope, std::string_view folder
         if (s < 1 || s > nshots) continue;
         std::string p = repaired(pf.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE, folder);
         if (p.empty()) continue;
-        if (p.size() > kShotPathChars) {
-            messages.message(std::string(kPathTooLong) + p);
+        if (p.size() > kSrFileChars) {
+            messages.message(shot_path_too_long(s, p));
             return -1;
         }
         changes.emplace_back(s, std::move(p));

@@ -59,9 +59,6 @@ int folder_end(std::string_view path);
 // '\' and no '/'); trailing blanks go first, and a blank text becomes "/".
 std::string folder_with_separator(std::string_view typed);
 
-// Longest path a shot stores.
-inline constexpr std::size_t kShotPathChars = 256;
-
 // The repair itself: the folder part of shot `shot`'s path (scope 1) or of
 // every shot whose path has one (scope 2) replaced by `folder` (already
 // ended by a separator). A new path longer than 256 characters refuses the

@@ -2,6 +2,7 @@
 // the memory of the last project.
 #include "storage/project_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -16,6 +17,9 @@ namespace {
 struct LastProject {
     std::string name;
     std::string path;
+    // The file the project in memory was read from or last written to
+    // through BIOTARNV; empty while it is a new spread.
+    std::string own_file;
 };
 LastProject g_last;
 
@@ -30,6 +34,13 @@ std::string project_name(const PICKFILE& pf) {
 }
 
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// The project in memory belongs to the file at path: a plain save writes
+// there, and file dialogs start in its folder.
+void own_project_file(const std::string& path) {
+    g_last.own_file = path;
+    WSelectFileFolder(std::filesystem::path(path).parent_path().string());
+}
 
 }  // namespace
 
@@ -52,7 +63,34 @@ void note_last_project(std::string_view name, std::string_view path) {
 
 const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
+const std::string& project_file_path() { return g_last.own_file; }
+void forget_project_file() { g_last.own_file.clear(); }
 void reset_project_file_state() { g_last = LastProject{}; }
+
+std::string proposed_file_stem(const PICKFILE& pf) {
+    std::string name = pf.PFNAME.substr(0, std::min(pf.PFNAME.size(), kPfNameChars));
+    std::erase(name, kUnsavedMarker);
+    return trimmed(name);
+}
+
+int first_shot_path_too_long(const PICKFILE& pf) {
+    const int n = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int s = 1; s <= n; ++s)
+        if (trimmed(pf.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE).size() > kSrFileChars) return s;
+    return 0;
+}
+
+std::string shot_path_too_long(int shot, std::string_view path) {
+    std::string text;
+    if (shot >= 1) {
+        std::string number = IFmtWriteI(shot, 11);
+        number.erase(0, number.find_first_not_of(' '));
+        text.append(kShotPathOfShot).append(number);
+    } else {
+        text.append(kShotPathOfFile);
+    }
+    return text.append(kShotPathTooLong).append(trimmed(std::string(path)));
+}
 
 FileChooser project_file_dialog() { return file_dialog(kProjectFilter, kProjectDialogTitle); }
 
@@ -73,16 +111,17 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
         if (!name.empty()) path = name + std::string(kProjectExtension);
     } else if (load) {
         path = file_name;
-    } else if (open || save_as || name.empty() || name.find('*') != std::string::npos) {
+    } else if (open || save_as || name.empty() || name.find(kUnsavedMarker) != std::string::npos ||
+               g_last.own_file.empty()) {
+        // A project that belongs to no file yet (a new spread, whatever its
+        // name) asks for one, as Save As does.
         if (!choose || !choose(reading ? kProjectOpenFlags : kProjectSaveFlags, path) ||
             is_blank(path))
             return 1;
         chosen = true;
-    } else if (!g_last.path.empty() && project_display_name(g_last.path) == name) {
-        // Saved where it was loaded from or last saved to.
-        path = g_last.path;
     } else {
-        path = name + std::string(kProjectExtension);
+        // Saved where it was read from or last written to.
+        path = g_last.own_file;
     }
     if (is_blank(path)) return -1;
 
@@ -95,6 +134,7 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
             file_name = pf.PFNAME;
             note_last_project(pf.PFNAME, path);
         }
+        own_project_file(g_last.path);
         return 0;
     }
     // A file chosen for saving names the project; only a complete save keeps
@@ -106,6 +146,7 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
         return -1;
     }
     if (chosen) file_name = pf.PFNAME;
+    own_project_file(g_last.path);
     return 0;
 }
 

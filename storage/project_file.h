@@ -51,11 +51,10 @@
 //   "Reload"  reads the pick file's name + ".TVL" in the current folder;
 //   "Load"    reads the file named by file_name (unchanged);
 //   "Open"    reads a file chosen in the file dialog;
-//   any other mode saves: "SaveAs", or a pick file whose name is blank or
-//   holds "*", asks for the file in the file dialog; a plain save writes to
-//   the file the project was loaded from or last saved to (while the pick
-//   file's name is still the one taken from it), otherwise to the pick file's
-//   name + ".TVL" in the current folder.
+//   any other mode saves: "SaveAs", a pick file whose name is blank or
+//   holds "*", or a project that belongs to no file (project_file_path()
+//   empty: a new spread, whatever its name), asks for the file in the file
+//   dialog; a plain save otherwise writes to the project's own file.
 // After a file dialog, file_name receives the chosen file's name without
 // folder and extension, as the pick file's name does once the file has been
 // read or written completely.
@@ -126,8 +125,33 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
 // path of its file (empty when none).
 const std::string& last_project_name();
 const std::string& last_project_path();
+// The file the project in memory belongs to: the one BIOTARNV last read it
+// from or wrote it to completely (its full path), empty while the project is
+// a new spread. A plain save writes there and nowhere else.
+const std::string& project_file_path();
+// The project in memory is a new spread that belongs to no file yet: the
+// commands that replace it by one (Create Spread, Create Survey, Create
+// Model) call this, so its first save asks for a file. The last project's
+// name and path stay.
+void forget_project_file();
 // Forgets the last project (for tests).
 void reset_project_file_state();
+
+// The mark in a spread's name that it was never saved ("new *", "design *"):
+// a save of such a spread asks for its file.
+inline constexpr char kUnsavedMarker = '*';
+// The spread's name as a file name to offer: its first 32 characters without
+// the unsaved marker and trailing blanks ("new *" offers "new").
+std::string proposed_file_stem(const PICKFILE& pf);
+
+// A shot's trace file path is held in the 256 characters of its "SHOTHEAD"
+// record (kSrFileChars). The first shot whose path (without trailing blanks)
+// is longer, 0 when every path fits: the writer refuses such a project
+// before it writes anything.
+int first_shot_path_too_long(const PICKFILE& pf);
+// The message that refuses a path longer than the field: it names shot
+// `shot` (below 1: a file that is not a shot yet) and the path.
+std::string shot_path_too_long(int shot, std::string_view path);
 
 // ---- the project file's texts
 inline constexpr std::string_view kProjectSignature = "Tarnoval";
@@ -147,6 +171,9 @@ inline constexpr std::string_view kProjectWhileReading = "\r\nWHILE READING ";
 inline constexpr std::string_view kProjectNewVersion = "SKIPPING NEW VERSION: ";
 inline constexpr std::string_view kProjectUnknownKey = "DON'T KNOW HOW TO READ ";
 inline constexpr std::string_view kProjectLastRead = ";;LAST SUCCESSFUL READ WAS ";
+inline constexpr std::string_view kShotPathOfShot = "The trace file path of shot ";
+inline constexpr std::string_view kShotPathOfFile = "The trace file path";
+inline constexpr std::string_view kShotPathTooLong = " is longer than 256 characters:\r\n";
 inline constexpr std::string_view kProjectWriteError = "WRITE ERROR AT BYTE ";
 inline constexpr std::string_view kProjectWriteErrorCode = ": ";
 inline constexpr std::string_view kProjectWhileWriting = "\r\n WHILE WRITING ";

@@ -289,6 +289,12 @@ int write_project(std::string_view path, const ProjectRecords& p, const MessageB
     auto show = [&](const std::string& text) {
         if (messages.message) messages.message(text);
     };
+    // A path the shot's field cannot hold would be cut without a word and
+    // its trace file not found again: refused before anything is written.
+    if (const int shot = first_shot_path_too_long(p.pf); shot != 0) {
+        show(shot_path_too_long(shot, p.pf.SHOTS[static_cast<std::size_t>(shot - 1)].SRFILE));
+        return -1;
+    }
     Saver saver(path);
     if (!saver.is_open()) {
         show(std::string(kProjectCannotOpen) + std::string(path) + std::string(kProjectReadOnlyHint));

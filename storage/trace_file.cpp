@@ -374,7 +374,8 @@ int run_modes(const Session& run, SHOTREC& sr, AXISREC& axes, TRPARMS& tp, std::
         return write_file(run, sr, axes, tp, given, nullptr);
 
     // Everything else goes through the dialog, and the choice names the
-    // record. The dialog starts with a blank name, in the current folder.
+    // record. The dialog starts with a blank name, in the folder the kit's
+    // selections start in.
     std::string chosen;
     if (!choose || !choose(open ? tv::kTraceFileOpenFlags : tv::kTraceFileSaveFlags, chosen))
         return kCancelled;

@@ -64,7 +64,7 @@ inline constexpr int kTraceFileOpenFlags = 42;  // an existing file
 inline constexpr int kTraceFileSaveFlags = 47;  // save, asking before replacing a file
 
 // The program's file dialog (the kit's file selection). It starts with a
-// blank name, in the current folder.
+// blank name, in the folder the kit's selections start in.
 FileChooser trace_file_dialog();
 
 // Reads or writes a binary trace file. The mode is matched with LCUQEQ over

@@ -95,7 +95,7 @@ TEST_F(AsciiExport, ShotNumbersSecondsAndNames) {
     }
     PICKFILE pf;
     const std::pair<const char*, const char*> names[] = {
-        {"LINE7.SG2", "LINE7"}, {".hidden", ".hidden"}, {"new *", "new *"}, {"A.B.C", "A"}};
+        {"LINE7.SG2", "LINE7"}, {".hidden", ".hidden"}, {"new *", "new"}, {"design *", "design"}, {"A.B.C", "A"}};
     for (const auto& [name, offered] : names) {
         pf.PFNAME = name;
         EXPECT_EQ(tv::flat_export_name(pf), offered);

@@ -174,4 +174,50 @@ TEST_F(FileDialogs, SeveralFilesAndFolders) {
     EXPECT_EQ(path, dir_ + "/moved");
 }
 
+// A name without a folder starts in the folder of the file last chosen to
+// be opened, or the one the program named, so a name typed alone lands
+// there; a saved file moves nothing, and the kit forgets the folder when it
+// closes.
+TEST_F(FileDialogs, NamesWithoutAFolderStartWhereTheDataAre) {
+    const std::string data = dir_ + "/data";
+    fs::create_directories(data);
+    // Where a selection with this name puts a name typed alone.
+    auto lands = [](const std::string& given, int flags) {
+        std::string name = given;
+        t::answer_file("typed.TVL");
+        WSelectFile(kFilter, flags, name, "Select");
+        EXPECT_EQ(t::modal_log().back().name, given);
+        return name;
+    };
+    EXPECT_EQ(lands("", FILE_OPEN), cwd() + "/typed.TVL");
+
+    std::string name;
+    t::answer_file(data + "/LINE1.TVL");
+    WSelectFile(kFilter, FILE_OPEN, name, "Open");
+    EXPECT_EQ(lands("", FILE_SAVE_NO_ASK), data + "/typed.TVL");
+    EXPECT_EQ(lands("offered", FILE_SAVE_NO_ASK), data + "/typed.TVL");
+    EXPECT_EQ(lands(dir_ + "/old.TVL", FILE_OPEN), dir_ + "/typed.TVL");  // its own folder
+    // That last open moved the start to dir_; a save elsewhere does not.
+    t::answer_file(data + "/saved.TVL");
+    WSelectFile(kFilter, FILE_SAVE_NO_ASK, name, "Save");
+    EXPECT_EQ(lands("", FILE_OPEN), dir_ + "/typed.TVL");
+    // Several files opened: the folder of the first.
+    t::answer_files({data + "/a.sg2", data + "/b.sg2"});
+    ASSERT_EQ(WSelectFiles("SEG-2|*.SG2|", 16 | FILE_OPEN, "Select Files").size(), 2u);
+    EXPECT_EQ(lands("", FILE_OPEN), data + "/typed.TVL");
+
+    // The program names the folder; a blank one is the current folder again.
+    WSelectFileFolder(dir_);
+    EXPECT_EQ(lands("", FILE_SAVE_NO_ASK), dir_ + "/typed.TVL");
+    WSelectFileFolder("  ");
+    EXPECT_EQ(lands("", FILE_SAVE_NO_ASK), cwd() + "/typed.TVL");
+    // A folder that is gone: the current folder.
+    WSelectFileFolder(dir_ + "/gone");
+    EXPECT_EQ(lands("", FILE_SAVE_NO_ASK), cwd() + "/typed.TVL");
+    // Closed and started again, the kit starts in the current folder.
+    WSelectFileFolder(data);
+    t::start();
+    EXPECT_EQ(lands("", FILE_SAVE_NO_ASK), cwd() + "/typed.TVL");
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ TEST_F(MessageBoxRoutines, EachBoxAndItsAnswers) {
     const Routine winque_yes = [](std::string_view m) { bool a = true; WINQUE(m, a); return a; };
     const Routine winque_no = [](std::string_view m) { bool a = false; WINQUE(m, a); return a; };
     const Routine winans = [](std::string_view m) { bool a = true; WINANS(m, a); return a; };
+    // WINANSC's two results, one routine each.
+    const Routine winansc_yes = [](std::string_view m) { bool a = true, c = true; WINANSC(m, a, c); return a; };
+    const Routine winansc_cancel = [](std::string_view m) { bool a = true, c = false; WINANSC(m, a, c); return c; };
     struct Case {
         const char* name;
         const Routine* routine;
@@ -70,6 +73,13 @@ TEST_F(MessageBoxRoutines, EachBoxAndItsAnswers) {
         {"WINANS yes", &winans, MB_RESULT_OK, MB_YES_NO, MB_ICON_EXCLAMATION, 1, true},
         {"WINANS no", &winans, MB_RESULT_NO, MB_YES_NO, MB_ICON_EXCLAMATION, 1, false},
         {"WINANS failed", &winans, MB_RESULT_FAILED, MB_YES_NO, MB_ICON_EXCLAMATION, 1, false},
+        {"WINANSC yes: answer", &winansc_yes, MB_RESULT_OK, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, true},
+        {"WINANSC yes: no cancel", &winansc_cancel, MB_RESULT_OK, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, false},
+        {"WINANSC no: answer", &winansc_yes, MB_RESULT_NO, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, false},
+        {"WINANSC no: no cancel", &winansc_cancel, MB_RESULT_NO, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, false},
+        {"WINANSC cancel: answer", &winansc_yes, MB_RESULT_CANCEL, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, false},
+        {"WINANSC cancel", &winansc_cancel, MB_RESULT_CANCEL, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, true},
+        {"WINANSC failed: cancel", &winansc_cancel, MB_RESULT_FAILED, MB_YES_NO_CANCEL, MB_ICON_EXCLAMATION, 1, true},
     };
     // The text goes to the box as given: the semicolon stays, and only the
     // box's own layout turns CR LF into a line break and drops the blanks at

@@ -9,6 +9,7 @@
 #include "dialogs/layer_edit_dialogs.h"
 #include "grm/grm_parms.h"
 #include "shell/commands.h"
+#include "shotwindow/shot_window.h"
 #include "tests/shell/calculate_fixture.h"
 
 namespace tv::test {
@@ -261,6 +262,7 @@ TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
     ASSERT_EQ(status, 0);
     shot_record.GEOLOC = {40.0f, 45.0f, 50.0f};
     shot_record.IBPICK = {8, 0, 12};
+    tv::shot_window.traces_loaded = true;  // the record is shown
     pick_file.SHOTS[1].LPICKED = false;
     pick_file.LSAVED = true;
     std::vector<float> seen_times;
@@ -278,6 +280,7 @@ TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
     EXPECT_FALSE(pick_file.LSAVED);
     if (tv::window_open(child_windows.IWINSHOT)) WindowCloseChild(child_windows.IWINSHOT);
     child_windows.IWINSHOT = -1;
+    tv::shot_window.traces_loaded = false;
 }
 
 TEST_F(CalculateTest, ForwardCalculationShowsTheModelAndRecordsTheChange) {

@@ -22,6 +22,7 @@
 #include "shell/program.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/survey_answers.h"
 
 namespace tv::test {
 namespace {
@@ -314,12 +315,7 @@ protected:
                 WDialogPutInteger(1343, 48);
                 WDialogPutReal(1213, 2.0f);
             });
-        t::answer_dialog(148, 1, [] { WDialogPutInteger(1002, 2); });
-        t::answer_dialog(157, 1, [] {
-            WDialogPutReal(1217, 500.0f);
-            t::type_grid_cell(157, 1002, 1, 1, "2000");
-            t::type_grid_cell(157, 1004, 1, 1, "10");
-        });
+        answer_model_estimation();
     }
     static float first_arrival(float offset) {
         const double x = std::fabs(static_cast<double>(offset));

@@ -12,6 +12,8 @@
 
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/simple_dialogs.h"
+#include "formats/ascii_export.h"
+#include "formats/ascii_import.h"
 #include "formats/create_spread.h"
 #include "formats/flat_files.h"
 #include "formats/import.h"
@@ -28,7 +30,9 @@
 #include "storage/project_file.h"
 #include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
+#include "tests/shell/own_loop_answers.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/survey_answers.h"
 
 namespace tv::test {
 namespace {
@@ -742,6 +746,262 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
     EXPECT_EQ(pick_file.SHOTS[0].IFILEKIND, 3);
     EXPECT_EQ(pick_file.SHOTS[1].NGEO, 6);
     EXPECT_EQ(pick_file.NGEOMAX, 6);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+constexpr int kExportFlat = 40130, kExportScr = 40061, kCreateModel = 40153;
+
+// The last file selection the program asked for.
+const ModalRequest& last_file_request() {
+    static const ModalRequest none;
+    for (auto it = t::modal_log().rbegin(); it != t::modal_log().rend(); ++it)
+        if (it->kind == ModalRequest::Kind::SelectFile) return *it;
+    return none;
+}
+
+// Save writes to the file the project in memory was read from or written
+// to, and to no other: a new spread asks for its file the first time,
+// whatever its name (here the name of the project it came from), and from
+// then on belongs to the file chosen.
+TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    // The spread as a flat file of the same name.
+    const std::string flat = work + "/line.DAT";
+    t::answer_file(flat);
+    click_in_own_loop(kFlatUnitsDialog, {1});
+    ASSERT_TRUE(command(kExportFlat));
+    end_own_loop_answers();
+    ASSERT_TRUE(fs::exists(flat));
+    const std::string line_bytes = bytes_of(line);
+
+    struct Case {
+        const char* what;
+        const char* file;  // the new spread's own file
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"Create Spread from the flat file", "flat.TVL",
+         [&] {
+             t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1212); });
+             t::answer_file(flat);
+             click_in_own_loop(kAsciiColumnsDialog, {1});
+             ASSERT_TRUE(command(kCreate));
+             end_own_loop_answers();
+         }},
+        {"Create Model", "model.TVL",
+         [] {
+             answer_model_estimation();
+             ASSERT_TRUE(command(kCreateModel));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t::answer_file(line);
+        ASSERT_TRUE(command(kOpen));
+        ASSERT_TRUE(pick_file.LSAVED);
+        c.make();
+        EXPECT_EQ(t::pending_responders(), 0);
+        ASSERT_EQ(pick_file.PFNAME, "line");
+        ASSERT_FALSE(pick_file.LSAVED);
+
+        // Save asks, as Save As does; Cancel writes nothing anywhere.
+        const int asked = modal_count(ModalRequest::Kind::SelectFile);
+        t::answer_cancel();
+        ASSERT_TRUE(command(kSave));
+        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 1);
+        EXPECT_EQ(last_file_request().flags, 47);
+        EXPECT_FALSE(pick_file.LSAVED);
+        EXPECT_TRUE(bytes_of(line) == line_bytes);
+
+        // The file chosen is the project's own from then on.
+        const std::string own = work + "/" + c.file;
+        t::answer_file(own);
+        ASSERT_TRUE(command(kSave));
+        EXPECT_TRUE(pick_file.LSAVED);
+        ASSERT_TRUE(fs::exists(own));
+        loop_state.model_x = 20.0f;
+        ASSERT_TRUE(command(kNewFaultCommand));
+        const int faults = tv::layer_model.NFAULTS;
+        ASSERT_TRUE(command(kSave));
+        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 2);
+        EXPECT_TRUE(pick_file.LSAVED);
+        OwnedProject back;
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        ASSERT_EQ(read_project(own, back.records(), quiet), 0);
+        EXPECT_EQ(back.model.NFAULTS, faults);
+        EXPECT_TRUE(bytes_of(line) == line_bytes);
+    }
+    // An opened project is saved where it came from, without a question.
+    t::answer_file(line);
+    ASSERT_TRUE(command(kOpen));
+    loop_state.model_x = 20.0f;
+    ASSERT_TRUE(command(kNewFaultCommand));
+    const int asked = modal_count(ModalRequest::Kind::SelectFile);
+    ASSERT_TRUE(command(kSave));
+    EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked);
+    EXPECT_TRUE(bytes_of(line) != line_bytes);
+}
+
+// The names the file dialogs offer never carry the mark of an unsaved
+// spread, and the dialogs open in the folder of the data last read or of the
+// project, not in the folder the program was started from: a name typed
+// alone lands there.
+TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    const std::string survey = root + "/survey";
+    fs::create_directories(survey);
+    std::vector<std::string> copies;
+    for (const std::string& f : field_files()) {
+        copies.push_back(survey + "/" + fs::path(f).filename().string());
+        fs::copy_file(f, copies.back());
+    }
+    t::answer_dialog(kImportFormatDialog, 1, [] {
+        t::click_button(kImportFormatDialog, 1209);
+        t::click_button(kImportFormatDialog, 1127);
+    });
+    t::answer_files(copies);
+    ASSERT_TRUE(command(kCreate));
+    ASSERT_EQ(pick_file.PFNAME, "new *");
+
+    // Data as Flat ASCII File, answered with a name typed alone.
+    auto export_flat = [](const std::string& typed) {
+        t::answer_file(typed);
+        click_in_own_loop(kFlatUnitsDialog, {1});
+        ASSERT_TRUE(command(kExportFlat));
+        end_own_loop_answers();
+    };
+    // It offers the spread's name without the mark.
+    export_flat("times.DAT");
+    EXPECT_EQ(last_file_request().name, "new");
+    EXPECT_TRUE(fs::exists(survey + "/times.DAT"));
+    EXPECT_FALSE(fs::exists(work + "/times.DAT"));
+    // So does Results as AutoCAD SCR File.
+    t::answer_cancel();
+    ASSERT_TRUE(command(kExportScr));
+    EXPECT_EQ(last_file_request().name, "new.SCR");
+
+    // The project's own dialog starts there too.
+    t::answer_file("line.TVL");
+    ASSERT_TRUE(command(kSave));
+    EXPECT_TRUE(fs::exists(survey + "/line.TVL"));
+    EXPECT_EQ(pick_file.PFNAME, "line");
+
+    // A project saved elsewhere: the dialogs follow it.
+    const std::string projects = root + "/projects";
+    fs::create_directories(projects);
+    t::answer_file(projects + "/moved.TVL");
+    ASSERT_TRUE(command(kSaveAs));
+    export_flat("moved.DAT");
+    EXPECT_EQ(last_file_request().name, "moved");
+    EXPECT_TRUE(fs::exists(projects + "/moved.DAT"));
+}
+
+// Every command that replaces or extends the spread shows the new spread's
+// counts and misfit in the status bar at once, not the old ones until the
+// mouse moves.
+TEST_F(ProjectCommands, TheStatusBarShowsTheSpreadACommandMade) {
+    TV_REQUIRE_TESTDATA();
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    auto shown = [] {
+        std::vector<std::string> texts = t::status_texts(0);
+        for (std::string& s : texts)
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+        texts.resize(5);
+        return texts;
+    };
+    auto expected = [](int shots, int receivers, const std::string& rms, const std::string& avg) {
+        return std::vector<std::string>{IFmtWriteI(shots, 5) + " Shots", IFmtWriteI(receivers, 5) + " Receivers",
+                                        "RMS: " + rms + " ms", "AVG: " + avg + " ms", ""};
+    };
+    const std::string rms = IFmtWriteF(pick_file.RMSERR, 8, 2), avg = IFmtWriteF(pick_file.AVGERR, 8, 2);
+    EXPECT_EQ(shown(), expected(pick_file.NSHOTS, pick_file.NGEOPOS, rms, avg));
+    ASSERT_GT(pick_file.NGEOPOS, 0);
+    ASSERT_NE(pick_file.NGEOPOS, 24);
+
+    // Create Spread: five shots over 24 geophone positions, no misfit yet.
+    create_field_spread();
+    EXPECT_EQ(shown(), expected(5, 24, "    0.00", "    0.00"));
+    // Append: a sixth shot over the same positions.
+    pick_file.LSAVED = true;
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({field_files()[0]});
+    ASSERT_TRUE(command(kAppend));
+    EXPECT_EQ(shown(), expected(6, 24, "    0.00", "    0.00"));
+    // Open: the project's own counts again.
+    pick_file.LSAVED = true;
+    t::answer_file(line);
+    ASSERT_TRUE(command(kOpen));
+    EXPECT_EQ(shown(), expected(pick_file.NSHOTS, pick_file.NGEOPOS, rms, avg));
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A shot file path longer than the 256 characters the project file holds for
+// it: Save refuses before anything is written, naming the shot, and Create
+// Spread leaves such a file out with the same words.
+TEST_F(ProjectCommands, ShotPathsLongerThanTheProjectFileHoldsAreRefused) {
+    TV_REQUIRE_TESTDATA();
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = bytes_of(line);
+    const std::string longer = "/" + std::string(250, 'f') + "/a.sg2";
+    ASSERT_EQ(longer.size(), 257u);
+    pick_file.SHOTS[0].SRFILE = longer.substr(0, 256);
+    pick_file.SHOTS[1].SRFILE = longer;
+    pick_file.LSAVED = false;
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kSave));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(),
+              "The trace file path of shot 2 is longer than 256 characters:\n" + longer);
+    EXPECT_TRUE(bytes_of(line) == before);
+    EXPECT_FALSE(pick_file.LSAVED);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(work)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"line.TVL"});
+    // 256 characters fit.
+    pick_file.SHOTS[1].SRFILE = longer.substr(0, 256);
+    ASSERT_TRUE(command(kSave));
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_TRUE(bytes_of(line) != before);
+
+    // Create Spread: a shot file in a folder deep enough is left out.
+    std::string deep = root + "/" + std::string(200, 'd') + "/" + std::string(60, 'e');
+    fs::create_directories(deep);
+    const std::string far = deep + "/2003.dat";
+    ASSERT_GT(far.size(), 256u);
+    fs::copy_file(field_files()[2], far);
+    t::answer_dialog(kImportFormatDialog, 1, [] {
+        t::click_button(kImportFormatDialog, 1209);
+        t::click_button(kImportFormatDialog, 1127);
+    });
+    t::answer_files({field_files()[0], field_files()[1], far});
+    for (int k = 0; k < 2; ++k) t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCreate));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    for (const SHOTTIMES& shot : pick_file.SHOTS) EXPECT_NE(shot.SRFILE, far);
+    std::vector<std::string> boxes;
+    for (const ModalRequest& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], "The trace file path is longer than 256 characters:\n" + far);
+    EXPECT_EQ(boxes.back(), std::string(kFilesNotImported) + "\n" + far);
 }
 
 }  // namespace

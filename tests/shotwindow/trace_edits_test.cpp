@@ -208,8 +208,7 @@ TEST(FindShotRecords, RepairsOneOrEveryPathAndRefusesAPathThatDoesNotFit) {
     EXPECT_EQ(refused.SHOTS[2].SRFILE, "/data/S003.SG2x");
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0],
-              "The new path does not fit in the 256 characters of the shot's file name:\r\n" + longer +
-                  "S001.SG2");
+              "The trace file path of shot 1 is longer than 256 characters:\r\n" + longer + "S001.SG2");
 }
 
 class FindDialog : public ::testing::Test {
@@ -281,7 +280,7 @@ TEST_F(FindDialog, APathThatDoesNotFitKeepsTheDialogAndNothingWithoutAFolderOpen
     EXPECT_EQ(status, -1);
     EXPECT_EQ(pf.SHOTS[0].SRFILE, "D:\\Survey\\Line1\\S001.SG2");
     ASSERT_EQ(t::modal_log().size(), 1u);
-    EXPECT_EQ(t::modal_log()[0].text.rfind("The new path does not fit", 0), 0u);
+    EXPECT_EQ(t::modal_log()[0].text.rfind("The trace file path of shot 1 is longer than 256 characters:", 0), 0u);
 
     // No folder part, or an index outside the spread: no dialog, status as it was.
     for (int shot : {2, 0, 4}) {

@@ -117,12 +117,32 @@ TEST_F(ProjectModes, SaveAfterOpenWritesTheOpenedFileInItsFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/work/line.TVL"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/data/line.TVL"));
 
-    // Renamed since: the project is saved under its new name here.
+    // The file is the project's by what was read and written, not by its
+    // name: another name still saves there.
     p.pf.PFNAME = "renamed";
+    p.model.VBKG = 778.0f;
     ASSERT_EQ(run(p, "SAVE", name, none), 0);
-    const std::string renamed = std::filesystem::canonical(dir_ + "/work/renamed.TVL").string();
-    EXPECT_EQ(tv::last_project_path(), renamed);  // kept with its folder
-    EXPECT_EQ(stored_vbkg(renamed), 777.0f);
+    EXPECT_EQ(stored_vbkg(opened), 778.0f);
+    EXPECT_EQ(tv::project_file_path(), opened);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ + "/work"));
+
+    // A new spread in its place belongs to no file, whatever its name: the
+    // save asks, and a Cancel writes nothing. The file chosen is its own.
+    tv::forget_project_file();
+    p.pf.PFNAME = "line";
+    p.model.VBKG = 779.0f;
+    EXPECT_EQ(run(p, "SAVE", name, none), 1);
+    EXPECT_EQ(none.asked, std::vector<int>{47});
+    EXPECT_EQ(stored_vbkg(opened), 778.0f);
+    EXPECT_EQ(tv::last_project_path(), opened);  // still the last project for the settings
+    Dialog fresh;
+    fresh.answer = dir_ + "/data/fresh.tvl";
+    ASSERT_EQ(run(p, "SAVE", name, fresh), 0);
+    EXPECT_EQ(tv::project_file_path(), fresh.answer);
+    ASSERT_EQ(run(p, "SAVE", name, none), 0);
+    EXPECT_EQ(none.asked.size(), 1u);
+    EXPECT_EQ(stored_vbkg(fresh.answer), 779.0f);
+    EXPECT_EQ(stored_vbkg(opened), 778.0f);
 }
 
 TEST_F(ProjectModes, SaveAsNamesTheProjectOnlyWhenTheSaveCompletes) {
