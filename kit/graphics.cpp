@@ -390,6 +390,12 @@ void begin_page_surface(int source) {
     g.page.dash = 0;
 }
 
+void reset_text_orientation() {
+    ensure_hooks();
+    g.halign = 0;
+    g.angle = 0;
+}
+
 void reset_graphics_state() {
     const bool hooked = g.hooked;
     g = Graphics();

@@ -866,8 +866,9 @@ int WHardcopyOptions();
 // Selects the driver of the next hardcopy: 8 DXF, 9 CGM, 11 WMF, any other
 // code the printer. `which` must be 1.
 void IGrHardCopySelect(int which, int driver);
-// Graphics re-initialisation. Options holding "H" (as "HP") prepare a page
-// and change nothing; an open hardcopy stays open. Any other options ("P"
+// Graphics re-initialisation: text is horizontal and left-aligned again (as
+// WGrTextOrientation(0, 0)). Options holding "H" (as "HP") prepare a page and
+// change nothing else; an open hardcopy stays open. Any other options ("P"
 // after printing, " " after an export) return output to the screen: an open
 // hardcopy is finished, the pages completed since the first hardcopy opened
 // are printed as one document, and the orientation goes back to landscape;
