@@ -74,6 +74,10 @@ int key_code(const QKeyEvent* e) {
         default: break;
     }
     if (cursor != 0) return modified ? cursor + KEY_MODIFIED : cursor;
+    // A character typed with Ctrl, Alt or Meta is no key of the program's
+    // own: Alt with a letter opens the menu of that mnemonic, Ctrl with a
+    // letter is a menu accelerator or nothing, never the plain letter's command.
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     if (keypad && e->key() == Qt::Key_Minus) return KEY_PAD_MINUS;
     if (keypad && e->key() == Qt::Key_Plus) return KEY_PAD_PLUS;
     const QString text = e->text();

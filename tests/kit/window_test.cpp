@@ -132,6 +132,10 @@ TEST_F(Windows, KeyCodes) {
         {t::Key::Left, 0, t::CONTROL, 1261},  {t::Key::PageDown, 0, t::ALT, 1263},
         {t::Key::Enter, 0, 0, 0},             {t::Key::Tab, 0, 0, 0},
         {t::Key::F1, 0, 0, 0},
+        // Characters with Ctrl or Alt are menu keys, never the plain key's.
+        {t::Key::Character, 'r', t::ALT, 0},  {t::Key::Character, 'R', t::SHIFT | t::ALT, 0},
+        {t::Key::Character, 'n', t::CONTROL, 0}, {t::Key::Character, ' ', t::ALT, 0},
+        {t::Key::Character, '+', t::CONTROL, 0}, {t::Key::PadMinus, 0, t::ALT, 0},
     };
     for (const Case& c : cases) {
         t::send_key(0, c.key, c.c, c.modifiers);
