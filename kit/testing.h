@@ -120,6 +120,9 @@ const std::vector<ProgressValue>& progress_log();
 // ---------------------------------------------------------------- windows
 std::string window_title(int window);
 bool window_open(int window);
+// The window whose top-level window is active, the one typed keys go to; -1
+// when none of them is (a dialog is, or no window of the program).
+int active_window();
 // Size of the drawing area in pixels.
 int surface_width(int window);
 int surface_height(int window);

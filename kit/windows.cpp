@@ -25,6 +25,7 @@ namespace {
 
 struct WindowState {
     std::map<int, std::unique_ptr<KitWindow>> windows;
+    std::vector<int> stacking;  // top-level windows from the back to the front
     int current = 0;
     std::vector<std::function<void(int)>> surface_listeners;
     std::vector<std::function<void()>> close_listeners;
@@ -89,12 +90,40 @@ int key_code(const QKeyEvent* e) {
 }
 
 Qt::WindowFlags qt_flags(int flags) {
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    // An owned window is of the dialog type: X11 window managers learn that it
+    // belongs to its owner (WM_TRANSIENT_FOR, written only for that type) and
+    // keep it in front of its owner; its buttons stay as the flags ask.
+    Qt::WindowFlags f = ((flags & WIN_OWNED) ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     if (!(flags & WIN_NO_TITLE)) f |= Qt::WindowTitleHint;
     else f |= Qt::FramelessWindowHint;
     if (flags & WIN_SYSTEM_MENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (flags & WIN_MIN_MAX) f |= Qt::WindowMinMaxButtonsHint;
     return f;
+}
+
+void to_front(int number) {
+    std::erase(g.stacking, number);
+    g.stacking.push_back(number);
+}
+
+// Whether window `number` is owned by `owner` directly or through its own owners.
+bool owned_by(int number, int owner) {
+    for (KitWindow* w = find_window(number); w && (w->flags & (WIN_OWNED | WIN_EMBEDDED));) {
+        if (w->parent == owner) return true;
+        w = find_window(w->parent);
+    }
+    return false;
+}
+
+// The shown top-level windows that `owner` owns, directly or not, from the
+// back to the front.
+std::vector<KitWindow*> owned_windows(int owner) {
+    std::vector<KitWindow*> out;
+    for (int n : g.stacking) {
+        KitWindow* w = find_window(n);
+        if (w && w->top && w->top->isVisible() && !w->top->isMinimized() && owned_by(n, owner)) out.push_back(w);
+    }
+    return out;
 }
 
 int lowest_free_child() {
@@ -135,6 +164,11 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.top = new TopWindow(w.number, parent_widget);
     w.top->setWindowFlags(qt_flags(w.flags));
     w.top->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (parent_widget) {
+        w.top->winId();
+        if (w.top->windowHandle() && parent_widget->window()->windowHandle())
+            w.top->windowHandle()->setTransientParent(parent_widget->window()->windowHandle());
+    }
     w.area = new DrawingArea(w.number, w.top);
     w.top->setCentralWidget(w.area);
     if (w.flags & WIN_STATUS_BAR) w.top->setStatusBar(new QStatusBar(w.top));
@@ -150,6 +184,7 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.set_x = x;
     w.set_y = y;
     w.top->show();
+    to_front(w.number);
     w.area->setFocus(Qt::OtherFocusReason);
 }
 
@@ -165,6 +200,7 @@ void destroy_window(int number) {
     if (it == g.windows.end()) return;
     std::unique_ptr<KitWindow> w = std::move(it->second);
     g.windows.erase(it);
+    std::erase(g.stacking, number);
     close_floating_menu(number);
     notify_surface(number);
     for (auto& [n, other] : g.windows)
@@ -424,6 +460,9 @@ void TopWindow::closeEvent(QCloseEvent* event) {
 
 void TopWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // A window the user brings to the front (a click, the window manager)
+    // stands in front of the others in the kit's order too.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && find_window(number_)) to_front(number_);
     if (event->type() != QEvent::WindowStateChange) return;
     KitWindow* w = find_window(number_);
     if (!w) return;
@@ -544,14 +583,32 @@ void WindowSelect(int n) {
 void WindowRaise() {
     KitWindow* w = current_or_error("WindowRaise");
     if (!w) return;
-    if (w->top) {
-        if (w->top->isMinimized()) w->top->showNormal();
-        w->top->raise();
-        w->top->activateWindow();
-    } else if (w->area) {
-        w->area->raise();
+    if (!w->top) {
+        if (w->area) {
+            w->area->raise();
+            w->area->setFocus(Qt::OtherFocusReason);
+        }
+        return;
     }
+    if (w->top->isMinimized()) w->top->showNormal();
+    w->top->raise();
+    to_front(w->number);
+    // The window's own windows stay in front of it, in their order, and the
+    // front one of them keeps the keyboard: the window comes forward only as
+    // far as its owned windows let it (without a window manager nobody else
+    // keeps them there).
+    KitWindow* front = w;
+    std::vector<int> family{w->number};
+    for (KitWindow* owned : owned_windows(w->number)) {
+        owned->top->raise();
+        to_front(owned->number);
+        family.push_back(owned->number);
+        front = owned;
+    }
+    raise_dialogs_of(family);
+    front->top->activateWindow();
     if (w->area) w->area->setFocus(Qt::OtherFocusReason);
+    if (front != w && front->area) front->area->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowClear(int rgb) {

@@ -289,6 +289,45 @@ TEST_F(Windows, ChildNumbersSelectionAndClosedWindows) {
     EXPECT_TRUE(t::window_open(2));
 }
 
+// A window brought to the front and given the keyboard (WindowRaise) comes
+// only as far as its own windows let it: the front one of the windows it
+// owns, directly or through one of them, keeps the keyboard. Windows it does
+// not own, and owned ones that are minimised, do not count.
+TEST_F(Windows, RaisingAWindowLeavesItsOwnedWindowsInFrontWithTheKeyboard) {
+    struct Case {
+        const char* what;
+        int child_flags;
+        bool grandchild;  // an owned window of the child
+        bool minimise_child;
+        int expected;  // 0 main, 1 child, 2 grandchild
+    };
+    const Case cases[] = {
+        {"an owned window", WIN_FLAGS_CHILD, false, false, 1},
+        {"an owned window of an owned window", WIN_FLAGS_CHILD, true, false, 2},
+        {"a window of its own", WIN_FLAGS_FREE, false, false, 0},
+        {"a minimised owned window", WIN_FLAGS_CHILD, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int child = 0, grandchild = 0;
+        WindowOpenChild(child, c.child_flags, 10, 10, 300, 200, "Child");
+        ASSERT_GT(child, 0);
+        if (c.grandchild) {
+            WindowOpenChild(grandchild, WIN_FLAGS_CHILD, 20, 20, 200, 100, "Grandchild", 0, child);
+            ASSERT_GT(grandchild, 0);
+        }
+        if (c.minimise_child) t::set_window_state(child, WIN_STATE_MINIMISED);
+        WindowSelect(0);
+        WindowRaise();
+        drain();  // the window system's events are processed
+        const int expected[] = {0, child, grandchild};
+        EXPECT_EQ(t::active_window(), expected[c.expected]);
+        EXPECT_EQ(WInfoWindow(10), 0) << "window 0 stays current for drawing";
+        WindowCloseChild(child);
+        EXPECT_TRUE(grandchild == 0 || !t::window_open(grandchild)) << "closes with its owner";
+    }
+}
+
 // The embedded window (flags 80) lies in its parent's drawing area, placed in
 // the parent's window units, with its own number and messages.
 TEST_F(Windows, EmbeddedWindowInParentUnits) {
