@@ -429,6 +429,11 @@ int surface_width(int window) {
     return a ? a->image.width() : 0;
 }
 
+int surface_frame_width(int window) {
+    const int w = surface_width(window);
+    return w > 0 ? tv::kit::frame_width(w) : 0;
+}
+
 int surface_height(int window) {
     DrawingArea* a = area_of(window);
     return a ? a->image.height() : 0;

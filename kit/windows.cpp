@@ -136,7 +136,7 @@ int lowest_free_child() {
 void place_embedded(KitWindow& w) {
     KitWindow* p = find_window(w.parent);
     if (!p || !p->area || !w.area) return;
-    const int pw = p->area->width(), ph = p->area->height();
+    const int pw = frame_width(p->area->width()), ph = p->area->height();
     const int x = pixel_from_units(w.units[0], pw), y = pixel_from_units(w.units[1], ph);
     const int wd = std::max(1, pixel_from_units(w.units[2], pw));
     const int ht = std::max(1, pixel_from_units(w.units[3], ph));
@@ -344,7 +344,7 @@ void pointer_units(const KitWindow& w, int& x, int& y) {
     x = y = 0;
     if (!w.area) return;
     QPoint p = w.area->mapFromGlobal(QCursor::pos());
-    x = units_from_pixel(p.x(), w.area->width());
+    x = units_from_pixel(p.x(), frame_width(w.area->width()));
     y = units_from_pixel(p.y(), w.area->height());
 }
 
@@ -406,7 +406,7 @@ void DrawingArea::post_mouse(int type, QMouseEvent* event) {
     WinMessage m;
     m.win = number_;
     const QPoint p = event->position().toPoint();
-    m.x = units_from_pixel(p.x(), width());
+    m.x = units_from_pixel(p.x(), frame_width(width()));
     m.y = units_from_pixel(p.y(), height());
     m.time = message_clock();
     if (type != MSG_MOUSE_MOVE) {
@@ -439,7 +439,7 @@ void DrawingArea::keyPressEvent(QKeyEvent* event) {
     m.win = number_;
     m.value1 = code;
     QPoint p = mapFromGlobal(QCursor::pos());
-    m.x = units_from_pixel(p.x(), width());
+    m.x = units_from_pixel(p.x(), frame_width(width()));
     m.y = units_from_pixel(p.y(), height());
     m.time = message_clock();
     post_message(MSG_KEY_DOWN, m);
@@ -753,7 +753,7 @@ void WCursorShape(int code) {
 void WCursorPut(int x, int y) {
     KitWindow* w = current_or_error("WCursorPut");
     if (!w || !w->area) return;
-    const int px = pixel_from_units(x, w->area->width());
+    const int px = pixel_from_units(x, frame_width(w->area->width()));
     const int py = pixel_from_units(y, w->area->height());
     QCursor::setPos(w->area->mapToGlobal(QPoint(px, py)));
     tv::kit::log_pointer(w->number, x, y, px, py);

@@ -28,9 +28,11 @@ namespace tv::tools {
 
 namespace t = tv::testing;
 
-// File > Print... of the main window and its Print Selection dialog.
+// File > Print... of the main window and its Print Selection dialog; the No
+// of File > Exit's question whether to save the changes.
 inline constexpr int kPrintCommand = 40012;
 inline constexpr int kPrintSelectionDialog = 181;
+inline constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
 
 // The GRM dialogs that wait in loops of their own: the analysis kind and
 // the fit statistics; the parameter dialog with its review switches.
@@ -148,6 +150,13 @@ public:
         fills_.erase(kPrintSelectionDialog);
         if (!std::filesystem::is_regular_file(pdf)) return fail("the print wrote no " + pdf);
         return served;
+    }
+
+    // File > Exit, leaving the project unsaved: No to every question.
+    void quit_without_saving() {
+        answer_messages(MB_RESULT_NO);
+        press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
+        menu(kExitCommand);
     }
 
     static bool fail(const std::string& what) {

@@ -18,9 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using tv::tools::Session;
 
-constexpr int kExit = 40007;
-constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,9 +38,6 @@ int main(int argc, char** argv) {
     if (ok && !tv::loop_state.LLOADED) ok = Session::fail("the project did not load");
     ok = ok && session.print_report(pdf.string());
     if (ok) std::printf("wrote %s\n", pdf.string().c_str());
-    // Leave without saving: No in the save question.
-    session.answer_messages(MB_RESULT_NO);
-    session.press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
-    session.menu(kExit);
+    session.quit_without_saving();
     return ok ? 0 : 1;
 }

@@ -27,7 +27,6 @@ namespace t = tv::testing;
 using tv::tools::Session;
 
 const fs::path kProject = fs::path(TARNOVAL_EXAMPLES_DIR) / "field_line.TVL";
-constexpr int kExit = 40007, kSaveChangesDialog = 186, kSaveChangesNo = 7;
 
 // The words of a text line.
 std::vector<std::string> words(const std::string& line) {
@@ -124,9 +123,7 @@ TEST(ExampleReport, EveryTablePageReadsInRowsAndColumnsWhateverViewThePlotShows)
                     if (prim.kind == "text" && prim.values[4] != 0.0f) ++upright;
                 EXPECT_EQ(upright, 0) << "texts not horizontal on page " << p + 1;
             }
-            session.answer_messages(MB_RESULT_NO);
-            session.press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
-            session.menu(kExit);
+            session.quit_without_saving();
         }
         EXPECT_EQ(pdf_pages(graphics_file_bytes(pdf)), static_cast<int>(logged_pages));
 

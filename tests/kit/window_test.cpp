@@ -95,7 +95,8 @@ TEST_F(Windows, MouseMessagesInWindowUnits) {
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(m.win, 0);
         EXPECT_EQ(m.value1, c.value1);
-        EXPECT_EQ(m.x, units_from_pixel(c.px, w));
+        // Across the page frame; the margin on its right is beyond 10000.
+        EXPECT_EQ(m.x, units_from_pixel(c.px, t::surface_frame_width(0)));
         EXPECT_EQ(m.y, units_from_pixel(c.py, h));
         EXPECT_GE(m.time, last_time);
         last_time = m.time;
@@ -335,7 +336,7 @@ TEST_F(Windows, EmbeddedWindowInParentUnits) {
     WindowOpenChild(shot, WIN_FLAGS_CHILD, -1, -1, 900, 700, "Shot");
     WindowOpenChild(pick, WIN_FLAGS_EMBEDDED, 2150, 1240, 7200, 2400, "", 0, shot);
     ASSERT_GT(pick, shot);
-    const int pw = t::surface_width(shot), ph = t::surface_height(shot);
+    const int pw = t::surface_frame_width(shot), ph = t::surface_height(shot);
     EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, pw));
     EXPECT_EQ(t::surface_height(pick), pixel_from_units(2400, ph));
     WindowSelect(pick);
@@ -351,11 +352,11 @@ TEST_F(Windows, EmbeddedWindowInParentUnits) {
     auto msgs = drain();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].second.win, pick);
-    EXPECT_EQ(msgs[0].second.x, units_from_pixel(0, t::surface_width(pick)));
+    EXPECT_EQ(msgs[0].second.x, units_from_pixel(0, t::surface_frame_width(pick)));
     // The parent's resize keeps the embedded window at the same units.
     WindowSelect(shot);
     WindowSetPlacement(600, 500, -1, -1, 1);
-    EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, t::surface_width(shot)));
+    EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, t::surface_frame_width(shot)));
 }
 
 TEST_F(Windows, CloseBoxAsksAndClosesNothing) {
@@ -411,7 +412,7 @@ TEST_F(Windows, PointerShapesAndWarps) {
         }
     }
     EXPECT_EQ(t::cursor_log().size(), std::size(cases));
-    const int w = t::surface_width(0), h = t::surface_height(0);
+    const int w = t::surface_frame_width(0), h = t::surface_height(0);
     WCursorPut(1000, 10000 - 1250);  // the plot point (1, 1)
     ASSERT_EQ(t::pointer_log().size(), 1u);
     EXPECT_EQ(t::pointer_log()[0].px, pixel_from_units(1000, w));
