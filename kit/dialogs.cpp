@@ -124,13 +124,28 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     w->move(placement(d, x, y));
     // The focus the show itself gives makes no message.
     ProgramChange change;
+    // A panel without a caption (the key help, the drag hint) only informs:
+    // the keyboard stays with the window the user types into, whose next key
+    // takes the panel away.
+    const bool panel = modality == Qt::NonModal && !resources().dialogs.at(d.resource).caption;
+    w->setAttribute(Qt::WA_ShowWithoutActivating, panel);
     w->show();
     w->raise();
-    w->activateWindow();
+    if (!panel) w->activateWindow();
     give_focus(d, focus);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+}  // namespace
+
+void raise_dialogs_of(const std::vector<int>& owners) {
+    for (Dialog* d : loaded_dialogs())
+        if (d->window && d->window->isVisible() && std::find(owners.begin(), owners.end(), d->owner) != owners.end())
+            d->window->raise();
+}
+
+namespace {
 
 void run_modal(Dialog& d, int x, int y, int focus) {
     const int instance = d.instance;

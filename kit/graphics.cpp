@@ -98,7 +98,7 @@ Target target(std::string_view routine) {
     t.win = win;
     t.image = image;
     t.st = &g.windows[win];
-    t.w = image->width();
+    t.w = frame_width(image->width());
     t.h = image->height();
     return t;
 }
@@ -342,10 +342,10 @@ void ensure_hooks() {
         if (!image || it == g.windows.end()) return;
         Target t;
         t.st = &it->second;
-        t.w = image->width();
+        t.w = frame_width(image->width());
         t.h = image->height();
         const Map m = map_of(t);
-        gx = static_cast<float>((pixel_from_units(x, image->width()) + 0.5 - m.bx) / m.ax);
+        gx = static_cast<float>((pixel_from_units(x, frame_width(image->width())) + 0.5 - m.bx) / m.ax);
         gy = static_cast<float>((pixel_from_units(y, image->height()) + 0.5 - m.by) / m.ay);
     });
 }
@@ -388,6 +388,12 @@ void begin_page_surface(int source) {
     auto it = g.windows.find(source);
     g.page = it == g.windows.end() ? SurfaceState() : it->second;
     g.page.dash = 0;
+}
+
+void reset_text_orientation() {
+    ensure_hooks();
+    g.halign = 0;
+    g.angle = 0;
 }
 
 void reset_graphics_state() {

@@ -157,6 +157,8 @@ void clear_active_page(int rgb);
 void begin_page_surface(int source);
 // Resets the per-run graphics state (WindowClose, harness start).
 void reset_graphics_state();
+// Text is horizontal and left-aligned again, as at the start (IGrInit).
+void reset_text_orientation();
 void reset_hardcopy_state();
 
 // The text of a byte string for drawing: valid UTF-8 as UTF-8, else Latin-1.

@@ -142,6 +142,10 @@ int busy_cursor_code();
 void log_pointer(int window, int x, int y, int px, int py);
 bool valid_utf8(std::string_view bytes);
 
+// Raises the shown dialogs loaded with one of these windows current (their
+// owners) over them.
+void raise_dialogs_of(const std::vector<int>& owners);
+
 // Widget tree of every window, for WindowClose.
 void close_all_windows();
 void reset_message_state();

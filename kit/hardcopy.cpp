@@ -504,6 +504,10 @@ void IGrHardCopySelect(int which, int driver) {
 
 int IGrInit(std::string_view options) {
     ensure_hooks();
+    // A page starts with horizontal text whatever the last drawing left: a
+    // caption turned upright at the end of a plot does not turn the report
+    // that follows it.
+    reset_text_orientation();
     bool hardcopy = false;
     for (char c : options) hardcopy = hardcopy || std::toupper(static_cast<unsigned char>(c)) == 'H';
     if (hardcopy) return 0;  // prepares a page; an open hardcopy stays as it is

@@ -267,11 +267,17 @@ constexpr int MSG_FIELD_CHANGED = 10;  // win dialog; value1 field left, value2 
                                        // value3, value4 column and row of a grid cell
 constexpr int MSG_TIMER = 11;          // win 0; value1 timer identifier; time
 
-// One message. x and y are the pointer position in window units: 0 at the
-// left (top) edge to 10000 at the right (bottom) edge of the drawing area,
-// from the pixel centre, NINT(10000 * (pixel + 0.5) / size); positions
-// outside the area (a drag, the toolbar) are passed unclamped. time is in
-// milliseconds on one monotonic clock shared by every message.
+// Window units: 0 at the left (top) edge to 10000 at the right (bottom) edge
+// of a window's page frame, from the pixel centre, NINT(10000 * (pixel + 0.5)
+// / size). The page frame is the drawing area less a margin on the right of
+// 1/21 of its width: a plot's page (as the graphics units map it, see
+// Graphics) fills the frame, and the margin shows what the plot draws beyond
+// the page's right edge (right-hand axis numbers and captions), as a printed
+// page's margin does. Vertically the frame is the whole drawing area.
+//
+// One message. x and y are the pointer position in window units; positions
+// outside the frame (the margin, a drag, the toolbar) are passed unclamped.
+// time is in milliseconds on one monotonic clock shared by every message.
 struct WinMessage {
     int win = 0;       // window number (0 main), or the dialog instance for types 3 and 10
     int value1 = 0;
@@ -283,8 +289,9 @@ struct WinMessage {
 
 // Key codes of type-1 messages: printable characters by their code (32..126,
 // lower-case letters as lower case); the keys below; cursor keys pressed with
-// Shift, Ctrl or Alt arrive as their code + KEY_MODIFIED. Other keys (function
-// keys, Enter, Tab, Backspace) make no message.
+// Shift, Ctrl or Alt arrive as their code + KEY_MODIFIED. Characters and pad
+// keys typed with Ctrl, Alt or Meta (menu mnemonics and accelerators) and
+// other keys (function keys, Enter, Tab, Backspace) make no message.
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_UP = 258;
 constexpr int KEY_DOWN = 259;
@@ -388,8 +395,8 @@ void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
 
-// Text at window units (0..10000 from the left and top edges of the current
-// window's drawing area), in the current font, colour, plot mode, alignment
+// Text at window units (0..10000 across the current window's page frame and
+// down its drawing area), in the current font, colour, plot mode, alignment
 // and angle (see Graphics), over what is drawn; trailing blanks trimmed.
 // While a hardcopy page takes the drawing, the text goes onto the page at the
 // same relative position.
@@ -700,8 +707,11 @@ void WSelectDir(int flags, std::string& path, std::string_view title);
 // window's backing image, and the screen shows it at the next event
 // processing. Colour, plot mode, line type, font and text orientation are one
 // state of the kit; graphics units, area and current point belong to each
-// surface. Calls with no surface (no open current window) record
-// KIT_ERR_NO_WINDOW and draw nothing. The kit clips only to the surface.
+// surface. A window's surface is its page frame (see Window units): the
+// graphics units, areas and font sizes refer to the frame, and what is drawn
+// beyond its right edge shows in the margin. Calls with no surface (no open
+// current window) record KIT_ERR_NO_WINDOW and draw nothing. The kit clips
+// only to the drawing area (a page: to nothing).
 //
 // Exclusive-or drawing is exact: a figure drawn twice in mode "E" restores
 // every pixel. Nothing is antialiased. A line from A to B sets the pixels
@@ -873,8 +883,9 @@ int WHardcopyOptions();
 // Selects the driver of the next hardcopy: 8 DXF, 9 CGM, 11 WMF, any other
 // code the printer. `which` must be 1.
 void IGrHardCopySelect(int which, int driver);
-// Graphics re-initialisation. Options holding "H" (as "HP") prepare a page
-// and change nothing; an open hardcopy stays open. Any other options ("P"
+// Graphics re-initialisation: text is horizontal and left-aligned again (as
+// WGrTextOrientation(0, 0)). Options holding "H" (as "HP") prepare a page and
+// change nothing else; an open hardcopy stays open. Any other options ("P"
 // after printing, " " after an export) return output to the screen: an open
 // hardcopy is finished, the pages completed since the first hardcopy opened
 // are printed as one document, and the orientation goes back to landscape;

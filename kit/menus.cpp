@@ -242,7 +242,7 @@ void WMenuFloating(int menu, int x, int y) {
     g_floating.window = w->number;
     g_floating.x = x;
     g_floating.y = y;
-    const QPoint at(pixel_from_units(x, w->area->width()), pixel_from_units(y, w->area->height()));
+    const QPoint at(pixel_from_units(x, frame_width(w->area->width())), pixel_from_units(y, w->area->height()));
     popup->popup(w->area->mapToGlobal(at));
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,8 @@ int units_from_pixel(int pixel, int size) {
     if (size <= 0) return 0;
     return static_cast<int>(std::lround(10000.0 * (pixel + 0.5) / size));
 }
+
+int frame_width(int width) { return std::max(1, static_cast<int>(std::lround(width * 20.0 / 21.0))); }
 
 int pixel_from_units(int units, int size) {
     if (size <= 0) return 0;

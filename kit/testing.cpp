@@ -447,9 +447,22 @@ std::string window_title(int window) {
 
 bool window_open(int window) { return find_window(window) != nullptr; }
 
+int active_window() {
+    QWidget* active = QApplication::activeWindow();
+    if (!active) return -1;
+    for (int n = 0; n < 100; ++n)
+        if (KitWindow* w = find_window(n); w && w->top && w->top.data() == active) return n;
+    return -1;
+}
+
 int surface_width(int window) {
     DrawingArea* a = area_of(window);
     return a ? a->image.width() : 0;
+}
+
+int surface_frame_width(int window) {
+    const int w = surface_width(window);
+    return w > 0 ? tv::kit::frame_width(w) : 0;
 }
 
 int surface_height(int window) {

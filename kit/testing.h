@@ -124,9 +124,15 @@ const std::vector<ProgressValue>& progress_log();
 // ---------------------------------------------------------------- windows
 std::string window_title(int window);
 bool window_open(int window);
+// The window whose top-level window is active, the one typed keys go to; -1
+// when none of them is (a dialog is, or no window of the program).
+int active_window();
 // Size of the drawing area in pixels.
 int surface_width(int window);
 int surface_height(int window);
+// Width of the drawing area's page frame in pixels: window units 0..10000 and
+// the graphics units span it, the margin follows on the right.
+int surface_frame_width(int window);
 // A pixel of the window's backing image as r + 256 g + 65536 b (-1 outside).
 int surface_pixel(int window, int px, int py);
 // Writes the whole window as the screen shows it (menu, toolbar, status

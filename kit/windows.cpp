@@ -26,6 +26,7 @@ namespace {
 
 struct WindowState {
     std::map<int, std::unique_ptr<KitWindow>> windows;
+    std::vector<int> stacking;  // top-level windows from the back to the front
     int current = 0;
     std::vector<std::function<void(int)>> surface_listeners;
     std::vector<std::function<void()>> close_listeners;
@@ -75,6 +76,10 @@ int key_code(const QKeyEvent* e) {
         default: break;
     }
     if (cursor != 0) return modified ? cursor + KEY_MODIFIED : cursor;
+    // A character typed with Ctrl, Alt or Meta is no key of the program's
+    // own: Alt with a letter opens the menu of that mnemonic, Ctrl with a
+    // letter is a menu accelerator or nothing, never the plain letter's command.
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     if (keypad && e->key() == Qt::Key_Minus) return KEY_PAD_MINUS;
     if (keypad && e->key() == Qt::Key_Plus) return KEY_PAD_PLUS;
     const QString text = e->text();
@@ -86,12 +91,40 @@ int key_code(const QKeyEvent* e) {
 }
 
 Qt::WindowFlags qt_flags(int flags) {
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+    // An owned window is of the dialog type: X11 window managers learn that it
+    // belongs to its owner (WM_TRANSIENT_FOR, written only for that type) and
+    // keep it in front of its owner; its buttons stay as the flags ask.
+    Qt::WindowFlags f = ((flags & WIN_OWNED) ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     if (!(flags & WIN_NO_TITLE)) f |= Qt::WindowTitleHint;
     else f |= Qt::FramelessWindowHint;
     if (flags & WIN_SYSTEM_MENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (flags & WIN_MIN_MAX) f |= Qt::WindowMinMaxButtonsHint;
     return f;
+}
+
+void to_front(int number) {
+    std::erase(g.stacking, number);
+    g.stacking.push_back(number);
+}
+
+// Whether window `number` is owned by `owner` directly or through its own owners.
+bool owned_by(int number, int owner) {
+    for (KitWindow* w = find_window(number); w && (w->flags & (WIN_OWNED | WIN_EMBEDDED));) {
+        if (w->parent == owner) return true;
+        w = find_window(w->parent);
+    }
+    return false;
+}
+
+// The shown top-level windows that `owner` owns, directly or not, from the
+// back to the front.
+std::vector<KitWindow*> owned_windows(int owner) {
+    std::vector<KitWindow*> out;
+    for (int n : g.stacking) {
+        KitWindow* w = find_window(n);
+        if (w && w->top && w->top->isVisible() && !w->top->isMinimized() && owned_by(n, owner)) out.push_back(w);
+    }
+    return out;
 }
 
 int lowest_free_child() {
@@ -104,7 +137,7 @@ int lowest_free_child() {
 void place_embedded(KitWindow& w) {
     KitWindow* p = find_window(w.parent);
     if (!p || !p->area || !w.area) return;
-    const int pw = p->area->width(), ph = p->area->height();
+    const int pw = frame_width(p->area->width()), ph = p->area->height();
     const int x = pixel_from_units(w.units[0], pw), y = pixel_from_units(w.units[1], ph);
     const int wd = std::max(1, pixel_from_units(w.units[2], pw));
     const int ht = std::max(1, pixel_from_units(w.units[3], ph));
@@ -132,6 +165,11 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.top = new TopWindow(w.number, parent_widget);
     w.top->setWindowFlags(qt_flags(w.flags));
     w.top->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (parent_widget) {
+        w.top->winId();
+        if (w.top->windowHandle() && parent_widget->window()->windowHandle())
+            w.top->windowHandle()->setTransientParent(parent_widget->window()->windowHandle());
+    }
     w.area = new DrawingArea(w.number, w.top);
     w.top->setCentralWidget(w.area);
     if (w.flags & WIN_STATUS_BAR) w.top->setStatusBar(new QStatusBar(w.top));
@@ -147,6 +185,7 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.set_x = x;
     w.set_y = y;
     w.top->show();
+    to_front(w.number);
     w.area->setFocus(Qt::OtherFocusReason);
 }
 
@@ -162,6 +201,7 @@ void destroy_window(int number) {
     if (it == g.windows.end()) return;
     std::unique_ptr<KitWindow> w = std::move(it->second);
     g.windows.erase(it);
+    std::erase(g.stacking, number);
     close_floating_menu(number);
     notify_surface(number);
     for (auto& [n, other] : g.windows)
@@ -305,7 +345,7 @@ void pointer_units(const KitWindow& w, int& x, int& y) {
     x = y = 0;
     if (!w.area) return;
     QPoint p = w.area->mapFromGlobal(QCursor::pos());
-    x = units_from_pixel(p.x(), w.area->width());
+    x = units_from_pixel(p.x(), frame_width(w.area->width()));
     y = units_from_pixel(p.y(), w.area->height());
 }
 
@@ -367,7 +407,7 @@ void DrawingArea::post_mouse(int type, QMouseEvent* event) {
     WinMessage m;
     m.win = number_;
     const QPoint p = event->position().toPoint();
-    m.x = units_from_pixel(p.x(), width());
+    m.x = units_from_pixel(p.x(), frame_width(width()));
     m.y = units_from_pixel(p.y(), height());
     m.time = message_clock();
     if (type != MSG_MOUSE_MOVE) {
@@ -400,7 +440,7 @@ void DrawingArea::keyPressEvent(QKeyEvent* event) {
     m.win = number_;
     m.value1 = code;
     QPoint p = mapFromGlobal(QCursor::pos());
-    m.x = units_from_pixel(p.x(), width());
+    m.x = units_from_pixel(p.x(), frame_width(width()));
     m.y = units_from_pixel(p.y(), height());
     m.time = message_clock();
     post_message(MSG_KEY_DOWN, m);
@@ -421,6 +461,9 @@ void TopWindow::closeEvent(QCloseEvent* event) {
 
 void TopWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // A window the user brings to the front (a click, the window manager)
+    // stands in front of the others in the kit's order too.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && find_window(number_)) to_front(number_);
     if (event->type() != QEvent::WindowStateChange) return;
     KitWindow* w = find_window(number_);
     if (!w) return;
@@ -541,14 +584,32 @@ void WindowSelect(int n) {
 void WindowRaise() {
     KitWindow* w = current_or_error("WindowRaise");
     if (!w) return;
-    if (w->top) {
-        if (w->top->isMinimized()) w->top->showNormal();
-        w->top->raise();
-        w->top->activateWindow();
-    } else if (w->area) {
-        w->area->raise();
+    if (!w->top) {
+        if (w->area) {
+            w->area->raise();
+            w->area->setFocus(Qt::OtherFocusReason);
+        }
+        return;
     }
+    if (w->top->isMinimized()) w->top->showNormal();
+    w->top->raise();
+    to_front(w->number);
+    // The window's own windows stay in front of it, in their order, and the
+    // front one of them keeps the keyboard: the window comes forward only as
+    // far as its owned windows let it (without a window manager nobody else
+    // keeps them there).
+    KitWindow* front = w;
+    std::vector<int> family{w->number};
+    for (KitWindow* owned : owned_windows(w->number)) {
+        owned->top->raise();
+        to_front(owned->number);
+        family.push_back(owned->number);
+        front = owned;
+    }
+    raise_dialogs_of(family);
+    front->top->activateWindow();
     if (w->area) w->area->setFocus(Qt::OtherFocusReason);
+    if (front != w && front->area) front->area->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowClear(int rgb) {
@@ -693,7 +754,7 @@ void WCursorShape(int code) {
 void WCursorPut(int x, int y) {
     KitWindow* w = current_or_error("WCursorPut");
     if (!w || !w->area) return;
-    const int px = pixel_from_units(x, w->area->width());
+    const int px = pixel_from_units(x, frame_width(w->area->width()));
     const int py = pixel_from_units(y, w->area->height());
     QCursor::setPos(w->area->mapToGlobal(QPoint(px, py)));
     tv::kit::log_pointer(w->number, x, y, px, py);

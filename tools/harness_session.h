@@ -28,6 +28,12 @@ namespace tv::tools {
 
 namespace t = tv::testing;
 
+// File > Print... of the main window and its Print Selection dialog; the No
+// of File > Exit's question whether to save the changes.
+inline constexpr int kPrintCommand = 40012;
+inline constexpr int kPrintSelectionDialog = 181;
+inline constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
+
 // The GRM dialogs that wait in loops of their own: the analysis kind and
 // the fit statistics; the parameter dialog with its review switches.
 inline constexpr int kGrmAnalysisDialog = 204;
@@ -65,6 +71,9 @@ public:
     void answer_messages(int result) { message_result_ = result; }
     // The exit button a dialog gets from now on in place of OK (1).
     void press_in_dialog(int dialog, int button) { buttons_[dialog] = button; }
+    // The printer set-up from now on: OK with printing into this PDF file
+    // ("" : Cancel, as before any call).
+    void print_into(const std::string& pdf) { pdf_ = pdf; }
 
     // Starts the program as from the command line with `project` (may be
     // empty) and serves what the window system queued.
@@ -128,6 +137,28 @@ public:
         return served;
     }
 
+    // File > Print... of the main window into a PDF file, with every item of
+    // the Print Selection dialog ticked: the graphic and every table.
+    bool print_report(const std::string& pdf) {
+        print_into(pdf);
+        fill_dialog(kPrintSelectionDialog, [] {
+            for (int field : t::dialog_fields(kPrintSelectionDialog))
+                if (t::dialog_field(kPrintSelectionDialog, field).kind == "check") WDialogPutCheckBox(field, 1);
+        });
+        const bool served = menu(kPrintCommand);
+        print_into("");
+        fills_.erase(kPrintSelectionDialog);
+        if (!std::filesystem::is_regular_file(pdf)) return fail("the print wrote no " + pdf);
+        return served;
+    }
+
+    // File > Exit, leaving the project unsaved: No to every question.
+    void quit_without_saving() {
+        answer_messages(MB_RESULT_NO);
+        press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
+        menu(kExitCommand);
+    }
+
     static bool fail(const std::string& what) {
         std::fprintf(stderr, "%s\n", what.c_str());
         return false;
@@ -139,6 +170,7 @@ private:
     std::map<int, std::function<void()>> fills_;
     std::map<int, int> buttons_;
     int message_result_ = MB_RESULT_OK;
+    std::string pdf_;
 
     // One responder that answers every modal request and queues itself
     // again: dialogs with OK after their fill, message boxes with the chosen
@@ -172,7 +204,9 @@ private:
                     std::printf("  file dialog \"%s\": %zu chosen\n", r.title.c_str(), a.names.size());
                     break;
                 case t::ModalRequest::Kind::HardcopyOptions:
-                    a.button = 0;
+                    a.button = pdf_.empty() ? 0 : 1;
+                    if (!pdf_.empty()) a.names = {pdf_};
+                    std::printf("  printer set-up: %s\n", pdf_.empty() ? "Cancel" : pdf_.c_str());
                     break;
             }
             answer_every_request();

@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 namespace t = tv::testing;
 using tv::tools::Session;
 
-constexpr int kPickBreaks = 40091, kShotCancel = 2, kGrmInterpretation = 40078, kExit = 40007;
+constexpr int kPickBreaks = 40091, kShotCancel = 2, kGrmInterpretation = 40078;
 constexpr int kWidth = 1280, kHeight = 860;
-constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
 
 bool grab(int window, const fs::path& file) {
     Session::settle();
@@ -68,9 +67,6 @@ int main(int argc, char** argv) {
     ok = ok && grabbed;
     ok = ok && grab(0, out / "composite_section.png");
 
-    // Leave without saving: No in the save question.
-    session.answer_messages(MB_RESULT_NO);
-    session.press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
-    session.menu(kExit);
+    session.quit_without_saving();
     return ok ? 0 : 1;
 }

@@ -40,7 +40,7 @@ TEST(DemoWindow, ServesMenuToolbarPointerAndCloseBox) {
     t::send_mouse(0, t::MouseAction::Move, 0, px, t::surface_height(0) / 2);
     char expected[32];
     std::snprintf(expected, sizeof expected, "X: %.2f",
-                  10.0f * tv::kit::units_from_pixel(px, t::surface_width(0)) / 10000.0f);
+                  10.0f * tv::kit::units_from_pixel(px, t::surface_frame_width(0)) / 10000.0f);
     t::click_menu_item(0, 40007);
     run = tv::demo::run_demo_window();
     EXPECT_EQ(run.commands, (std::vector<int>{40007}));

@@ -14,7 +14,8 @@
 namespace {
 namespace t = tv::testing;
 
-constexpr int kW = 120, kH = 80;  // the drawing area
+constexpr int kW = 120, kH = 80;  // the drawing area's page frame
+constexpr int kAreaW = 126;       // the drawing area: the frame and its margin
 constexpr int kNx = 6, kNy = 5;
 // The lattice spans pixels 10..110 across and 10..70 down: 20 x 15 pixel cells.
 constexpr int kLeft = 10, kTop = 10, kCellW = 20, kCellH = 15;
@@ -38,8 +39,9 @@ class CellRaster : public ::testing::TestWithParam<Orientation> {
 protected:
     void SetUp() override {
         t::start();
-        WindowOpen(WIN_FLAGS_FREE, -1, -1, kW, kH, 0, "Cells");
-        ASSERT_EQ(t::surface_width(0), kW);
+        WindowOpen(WIN_FLAGS_FREE, -1, -1, kAreaW, kH, 0, "Cells");
+        ASSERT_EQ(t::surface_width(0), kAreaW);
+        ASSERT_EQ(t::surface_frame_width(0), kW);
         ASSERT_EQ(t::surface_height(0), kH);
     }
     void TearDown() override { WindowClose(); }
@@ -55,7 +57,7 @@ std::vector<int> expected_image(bool row1_top, const std::vector<int>& backgroun
             const int colour = IGrHLSRGB(v + 104, 50, 100);  // the start palette's scale
             const int y0 = row1_top ? kTop + j * kCellH : kTop + (kNy - 2 - j) * kCellH;
             for (int y = y0; y < y0 + kCellH; ++y)
-                for (int x = kLeft + i * kCellW; x < kLeft + (i + 1) * kCellW; ++x) img[y * kW + x] = colour;
+                for (int x = kLeft + i * kCellW; x < kLeft + (i + 1) * kCellW; ++x) img[y * kAreaW + x] = colour;
         }
     return img;
 }
@@ -84,13 +86,16 @@ TEST_P(CellRaster, PaintsTheLatticeCells) {
 
     const std::vector<int> got = t::surface_pixels(0);
     EXPECT_EQ(got, expected_image(o.row1_top, background));
-    // The kept reference image shows the same.
+    // The kept reference image shows the same in the frame.
+    std::vector<int> frame;
+    for (int y = 0; y < kH; ++y)
+        frame.insert(frame.end(), got.begin() + y * kAreaW, got.begin() + y * kAreaW + kW);
     int w = 0, h = 0;
     std::vector<int> reference;
     ASSERT_TRUE(t::read_png(tv::test::fixture_path(std::string("kit/") + o.fixture), w, h, reference));
     ASSERT_EQ(w, kW);
     ASSERT_EQ(h, kH);
-    EXPECT_EQ(got, reference);
+    EXPECT_EQ(frame, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRowOrders, CellRaster,
@@ -101,7 +106,7 @@ class CellRasterCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         t::start();
-        WindowOpen(WIN_FLAGS_FREE, -1, -1, kW, kH, 0, "Cells");
+        WindowOpen(WIN_FLAGS_FREE, -1, -1, kAreaW, kH, 0, "Cells");
         WindowClear();
         t::start_journal(0);
     }

@@ -47,15 +47,18 @@ struct Box {
 
 class Text : public ::testing::Test {
 protected:
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // the page frame, which the units and font sizes refer to
+    int iw = 0;        // the drawing area's width, margin included
     void SetUp() override {
         t::start();
-        WindowOpen(WIN_FLAGS_FREE, -1, -1, 600, 400, 0, "Text");
-        w = t::surface_width(0);
+        WindowOpen(WIN_FLAGS_FREE, -1, -1, 630, 400, 0, "Text");
+        iw = t::surface_width(0);
+        w = t::surface_frame_width(0);
         h = t::surface_height(0);
+        ASSERT_EQ(iw, 630);
         ASSERT_EQ(w, 600);
         ASSERT_EQ(h, 400);
-        IGrUnits(0, 0, 600, 400);  // one unit per pixel, y upwards
+        IGrUnits(0, 0, 600, 400);  // one unit per pixel of the frame, y upwards
         IGrColourN(0);
     }
     void TearDown() override { WindowClose(); }
@@ -68,8 +71,8 @@ protected:
         Box b;
         const std::vector<int> px = t::surface_pixels(0);
         for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if (px[static_cast<std::size_t>(j) * w + i] != 0xFFFFFF) {
+            for (int i = 0; i < iw; ++i)
+                if (px[static_cast<std::size_t>(j) * iw + i] != 0xFFFFFF) {
                     b.x0 = std::min(b.x0, i), b.x1 = std::max(b.x1, i);
                     b.y0 = std::min(b.y0, j), b.y1 = std::max(b.y1, j);
                 }
@@ -181,10 +184,10 @@ TEST_F(Text, WindowPositionsAndFormattedReals) {
     Box b;
     const std::vector<int> px = t::surface_pixels(0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[static_cast<std::size_t>(y) * w + x] != 0xFFFFFF)
+        for (int x = 0; x < iw; ++x)
+            if (px[static_cast<std::size_t>(y) * iw + x] != 0xFFFFFF)
                 b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
-    EXPECT_NEAR(b.cx(), w / 2.0, 1.0);
+    EXPECT_NEAR(b.cx(), w / 2.0, 1.0);  // half way across the frame
     EXPECT_LT(b.y0, h / 4);
     EXPECT_GT(b.y1, h / 4 - 6);
 }

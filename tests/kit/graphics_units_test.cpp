@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         t::start();
         WindowOpen(WIN_FLAGS_FREE, -1, -1, 640, 480, 0, "Units");
-        w = t::surface_width(0);
+        w = t::surface_frame_width(0);  // the units span the page frame
         h = t::surface_height(0);
         WindowClear();
     }
@@ -84,8 +84,8 @@ TEST_F(Units, AreaAndSurfacesKeepTheirOwnUnits) {
     int child = 0;
     WindowOpenChild(child, WIN_FLAGS_FREE, -1, -1, 200, 100, "Child");
     ASSERT_GT(child, 0);
-    IGrUnitsToPixels(1, 1, px, py);  // the child's own units: (0, 0, 1, 1) over the whole area
-    EXPECT_EQ(px, t::surface_width(child) - 1);
+    IGrUnitsToPixels(1, 1, px, py);  // the child's own units: (0, 0, 1, 1) over its whole frame
+    EXPECT_EQ(px, t::surface_frame_width(child) - 1);
     EXPECT_EQ(py, 0);
     IGrUnits(0, 0, 100, 100);
     WindowSelect(0);
@@ -97,7 +97,7 @@ TEST_F(Units, AreaAndSurfacesKeepTheirOwnUnits) {
     WindowOpenChild(again, WIN_FLAGS_FREE, -1, -1, 200, 100, "Again");
     ASSERT_EQ(again, child);
     IGrUnitsToPixels(1, 1, px, py);
-    EXPECT_EQ(px, t::surface_width(again) - 1);
+    EXPECT_EQ(px, t::surface_frame_width(again) - 1);
 }
 
 TEST_F(Units, PointerMessagesCarryGraphicsUnits) {

@@ -32,8 +32,8 @@ protected:
         ASSERT_GT(h, 150);
         WindowClear();
         // One unit per pixel, y downwards: point (i + 0.5, j + 0.5) is the
-        // centre of pixel (i, j).
-        IGrUnits(0, static_cast<float>(h), static_cast<float>(w), 0);
+        // centre of pixel (i, j), in the page frame and in the margin beside it.
+        IGrUnits(0, static_cast<float>(h), static_cast<float>(t::surface_frame_width(0)), 0);
     }
     void TearDown() override { WindowClose(); }
 

@@ -95,7 +95,8 @@ TEST_F(Windows, MouseMessagesInWindowUnits) {
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(m.win, 0);
         EXPECT_EQ(m.value1, c.value1);
-        EXPECT_EQ(m.x, units_from_pixel(c.px, w));
+        // Across the page frame; the margin on its right is beyond 10000.
+        EXPECT_EQ(m.x, units_from_pixel(c.px, t::surface_frame_width(0)));
         EXPECT_EQ(m.y, units_from_pixel(c.py, h));
         EXPECT_GE(m.time, last_time);
         last_time = m.time;
@@ -132,6 +133,10 @@ TEST_F(Windows, KeyCodes) {
         {t::Key::Left, 0, t::CONTROL, 1261},  {t::Key::PageDown, 0, t::ALT, 1263},
         {t::Key::Enter, 0, 0, 0},             {t::Key::Tab, 0, 0, 0},
         {t::Key::F1, 0, 0, 0},
+        // Characters with Ctrl or Alt are menu keys, never the plain key's.
+        {t::Key::Character, 'r', t::ALT, 0},  {t::Key::Character, 'R', t::SHIFT | t::ALT, 0},
+        {t::Key::Character, 'n', t::CONTROL, 0}, {t::Key::Character, ' ', t::ALT, 0},
+        {t::Key::Character, '+', t::CONTROL, 0}, {t::Key::PadMinus, 0, t::ALT, 0},
     };
     for (const Case& c : cases) {
         t::send_key(0, c.key, c.c, c.modifiers);
@@ -285,6 +290,45 @@ TEST_F(Windows, ChildNumbersSelectionAndClosedWindows) {
     EXPECT_TRUE(t::window_open(2));
 }
 
+// A window brought to the front and given the keyboard (WindowRaise) comes
+// only as far as its own windows let it: the front one of the windows it
+// owns, directly or through one of them, keeps the keyboard. Windows it does
+// not own, and owned ones that are minimised, do not count.
+TEST_F(Windows, RaisingAWindowLeavesItsOwnedWindowsInFrontWithTheKeyboard) {
+    struct Case {
+        const char* what;
+        int child_flags;
+        bool grandchild;  // an owned window of the child
+        bool minimise_child;
+        int expected;  // 0 main, 1 child, 2 grandchild
+    };
+    const Case cases[] = {
+        {"an owned window", WIN_FLAGS_CHILD, false, false, 1},
+        {"an owned window of an owned window", WIN_FLAGS_CHILD, true, false, 2},
+        {"a window of its own", WIN_FLAGS_FREE, false, false, 0},
+        {"a minimised owned window", WIN_FLAGS_CHILD, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int child = 0, grandchild = 0;
+        WindowOpenChild(child, c.child_flags, 10, 10, 300, 200, "Child");
+        ASSERT_GT(child, 0);
+        if (c.grandchild) {
+            WindowOpenChild(grandchild, WIN_FLAGS_CHILD, 20, 20, 200, 100, "Grandchild", 0, child);
+            ASSERT_GT(grandchild, 0);
+        }
+        if (c.minimise_child) t::set_window_state(child, WIN_STATE_MINIMISED);
+        WindowSelect(0);
+        WindowRaise();
+        drain();  // the window system's events are processed
+        const int expected[] = {0, child, grandchild};
+        EXPECT_EQ(t::active_window(), expected[c.expected]);
+        EXPECT_EQ(WInfoWindow(10), 0) << "window 0 stays current for drawing";
+        WindowCloseChild(child);
+        EXPECT_TRUE(grandchild == 0 || !t::window_open(grandchild)) << "closes with its owner";
+    }
+}
+
 // The embedded window (flags 80) lies in its parent's drawing area, placed in
 // the parent's window units, with its own number and messages.
 TEST_F(Windows, EmbeddedWindowInParentUnits) {
@@ -292,7 +336,7 @@ TEST_F(Windows, EmbeddedWindowInParentUnits) {
     WindowOpenChild(shot, WIN_FLAGS_CHILD, -1, -1, 900, 700, "Shot");
     WindowOpenChild(pick, WIN_FLAGS_EMBEDDED, 2150, 1240, 7200, 2400, "", 0, shot);
     ASSERT_GT(pick, shot);
-    const int pw = t::surface_width(shot), ph = t::surface_height(shot);
+    const int pw = t::surface_frame_width(shot), ph = t::surface_height(shot);
     EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, pw));
     EXPECT_EQ(t::surface_height(pick), pixel_from_units(2400, ph));
     WindowSelect(pick);
@@ -308,11 +352,11 @@ TEST_F(Windows, EmbeddedWindowInParentUnits) {
     auto msgs = drain();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].second.win, pick);
-    EXPECT_EQ(msgs[0].second.x, units_from_pixel(0, t::surface_width(pick)));
+    EXPECT_EQ(msgs[0].second.x, units_from_pixel(0, t::surface_frame_width(pick)));
     // The parent's resize keeps the embedded window at the same units.
     WindowSelect(shot);
     WindowSetPlacement(600, 500, -1, -1, 1);
-    EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, t::surface_width(shot)));
+    EXPECT_EQ(t::surface_width(pick), pixel_from_units(7200, t::surface_frame_width(shot)));
 }
 
 TEST_F(Windows, CloseBoxAsksAndClosesNothing) {
@@ -413,7 +457,7 @@ TEST_F(Windows, PointerShapesAndWarps) {
         }
     }
     EXPECT_EQ(t::cursor_log().size(), std::size(cases));
-    const int w = t::surface_width(0), h = t::surface_height(0);
+    const int w = t::surface_frame_width(0), h = t::surface_height(0);
     WCursorPut(1000, 10000 - 1250);  // the plot point (1, 1)
     ASSERT_EQ(t::pointer_log().size(), 1u);
     EXPECT_EQ(t::pointer_log()[0].px, pixel_from_units(1000, w));

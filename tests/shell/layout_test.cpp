@@ -314,10 +314,10 @@ TEST_F(Layout, SplitWindowOpensRefreshesAndCloses) {
     EXPECT_EQ(t::window_menu(split), 0);
     EXPECT_EQ(t::window_toolbar(split), 0);
     WindowSelect(split);
-    // The split window's page is the 10 by 8 page of the plots.
+    // The split window's page is the 10 by 8 page of the plots, over its frame.
     int px = 0, py = 0;
     IGrUnitsToPixels(10.0f, 8.0f, px, py);
-    EXPECT_EQ(px, t::surface_width(split) - 1);
+    EXPECT_EQ(px, t::surface_frame_width(split) - 1);
     EXPECT_EQ(py, 0);
     EXPECT_EQ(WInfoWindow(1), 420);
     EXPECT_EQ(WInfoWindow(2), 310);

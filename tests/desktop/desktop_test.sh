@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# The program's own executable on a real X display with the xcb platform,
+# driven with the keyboard as a user drives it, once under a window manager
+# (openbox) and once without one. Run by .ci/run under xvfb-run:
+#   xvfb-run -a -s "-screen 0 1600x1200x24" tests/desktop/desktop_test.sh [build/tarnoval]
+# With the example project open:
+#  - Alt+R (no menu has that mnemonic) changes nothing, where R alone toggles
+#    Draw Rays;
+#  - the main window's right-hand axis numbers and captions lie inside it;
+#  - Edit > Pick Breaks leaves the shot-record window in front of the main
+#    window (its own key-help panel aside), owned by it, with the keyboard: N
+#    typed then opens the next shot;
+#  - the shot-record window's right-hand time axis lies inside it.
+# Every wait polls for its condition with a time limit. The example is copied
+# into a scratch folder; the program is ended with a signal, so it writes no
+# settings.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+PROGRAM="$(realpath "${1:-$ROOT/build/tarnoval}")"
+MAIN_TITLE='Kestrane Seismic Refraction Interpretation [field_line]'
+SHOT_TITLE='Kestrane Seismic Refraction Interpretation [2001]'
+NEXT_TITLE='Kestrane Seismic Refraction Interpretation [2002]'
+LIMIT=${DESKTOP_TEST_LIMIT:-30}  # seconds any one wait may take
+
+for tool in xdotool xprop xwininfo import convert compare openbox; do
+  command -v "$tool" >/dev/null || { echo "desktop test: $tool is not installed" >&2; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "desktop test: no X display (run it under xvfb-run)" >&2; exit 1; }
+
+WORK="$(mktemp -d)"
+APP=""
+WM=""
+cleanup() {
+  [ -n "$APP" ] && kill "$APP" 2>/dev/null && wait "$APP" 2>/dev/null
+  [ -n "$WM" ] && kill "$WM" 2>/dev/null && wait "$WM" 2>/dev/null
+  rm -rf "$WORK"
+  return 0
+}
+trap cleanup EXIT
+cp "$ROOT"/examples/*.TVL "$ROOT"/examples/*.dat "$WORK"/
+
+fail() {
+  echo "FAILED ($MODE): $*" >&2
+  exit 1
+}
+
+# wait_for DESCRIPTION COMMAND...: runs the command until it succeeds.
+wait_for() {
+  local what="$1"; shift
+  local end=$((SECONDS + LIMIT))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "no $what within $LIMIT s"
+    sleep 0.1
+  done
+}
+
+# The shown window of the program with exactly this name (prints its id).
+window_named() {
+  local id
+  id="$(xdotool search --all --onlyvisible --pid "$APP" --name "^$(printf '%s' "$1" | sed 's/[][]/\\&/g')\$" 2>/dev/null |
+        head -n1)"
+  [ -n "$id" ] && printf '%d\n' "$id"
+}
+named_window_is_shown() { window_named "$1" >/dev/null; }
+named_window_is_gone() { ! window_named "$1" >/dev/null; }
+
+transient_for() {  # the window a window is transient for, 0 when none
+  local v
+  v="$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')"
+  printf '%d\n' "${v:-0}"
+}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The program's shown top-level windows from the front to the back.
+stacking_front_to_back() {
+  if [ -n "$WM" ]; then
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tac
+  else
+    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'
+  fi | while read -r w; do
+    if [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed 's/.* = //')" = "$APP" ] && viewable "$w"; then
+      printf '%d\n' "$w"
+    fi
+  done
+}
+
+active_window() {
+  if [ -n "$WM" ]; then
+    printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# \(0x[0-9a-f]*\).*/\1/')"
+  else
+    xdotool getwindowfocus 2>/dev/null || echo 0
+  fi
+}
+
+has_keyboard() { [ "$(active_window)" = "$1" ]; }
+
+# Answers the About box with OK (Enter) once it has the keyboard.
+close_about_box() {
+  wait_for "About box" named_window_is_shown "About Tarnoval"
+  local about
+  about="$(window_named "About Tarnoval")"
+  wait_for "About box with the keyboard" has_keyboard "$about"
+  xdotool key Return
+  wait_for "About box closing" named_window_is_gone "About Tarnoval"
+}
+
+# Whether window $1 is in front of the program's other windows, apart from
+# those it owns itself (its key-help panel), and has the keyboard.
+in_front_with_keyboard() {
+  local front=""
+  for w in $(stacking_front_to_back); do
+    [ "$(transient_for "$w")" = "$1" ] && continue
+    front="$w"
+    break
+  done
+  [ "$front" = "$1" ] && [ "$(active_window)" = "$1" ]
+}
+
+# Gives a window the keyboard as a click on it would.
+focus() {
+  if [ -n "$WM" ]; then
+    xdotool windowactivate --sync "$1"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
+}
+
+capture() { import -window "$1" "$2" 2>/dev/null; }
+
+# Two captures in a row alike: the window has finished drawing.
+settled() {
+  capture "$1" "$WORK/a.png" && capture "$1" "$WORK/b.png" &&
+    [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)" = "0" ] &&
+    mv "$WORK/b.png" "$2"
+}
+wait_settled() { wait_for "finished drawing of $3" settled "$1" "$2"; }
+
+same_picture() {
+  capture "$1" "$WORK/now.png" && [ "$(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true)" = "0" ]
+}
+
+# The fraction of pixels not white in a column range of a capture, over the
+# rows of the drawing area's plot (below the menu and toolbar, above the
+# status bar).
+ink() {  # file first-column columns
+  local height
+  height="$(convert "$1" -format '%h' info:)"
+  convert "$1" -crop "$3x$((height - 100))+$2+70" +repage -fill black +opaque white -colorspace gray \
+    -format '%[fx:1-mean]' info:
+}
+
+# The plot's right-hand side inside the window: its last columns are white,
+# and the numbers and captions beyond the page's right edge show in the
+# margin before them.
+right_side_inside() {  # capture name
+  local width margin
+  width="$(convert "$1" -format '%w' info:)"
+  margin=$((width * 20 / 21 + 1))
+  awk -v v="$(ink "$1" $((width - 3)) 3)" 'BEGIN { exit !(v == 0) }' ||
+    fail "$2: something is drawn up to the window's right edge (cut off)"
+  awk -v v="$(ink "$1" "$margin" $((width - 3 - margin)))" 'BEGIN { exit !(v > 0) }' ||
+    fail "$2: no right-hand axis numbers or caption beside the plot"
+}
+
+run() {
+  MODE="$1"
+  if [ "$MODE" = "window manager" ]; then
+    openbox >"$WORK/openbox.log" 2>&1 &
+    WM=$!
+    wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+  fi
+  (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" field_line.TVL >"$WORK/program.log" 2>&1) &
+  APP=$!
+  wait_for "main window" named_window_is_shown "$MAIN_TITLE"
+  local main shot
+  main="$(window_named "$MAIN_TITLE")"
+  focus "$main"
+
+  # A menu command takes the start's key-help panel away: Help > About, OK.
+  xdotool key alt+h a
+  close_about_box
+  wait_settled "$main" "$WORK/main.png" "the main window"
+  right_side_inside "$WORK/main.png" "main window"
+
+  # Alt+R, then a command served after it (the About box again): the main
+  # window shows what it showed. R alone would have drawn the rays.
+  focus "$main"
+  xdotool key alt+r
+  xdotool key alt+h a
+  close_about_box
+  wait_for "main window as before Alt+R (did Alt+R run the R key's command?)" same_picture "$main" "$WORK/main.png"
+
+  # Edit > Pick Breaks: the shot-record window, owned by the main window, in
+  # front with the keyboard.
+  focus "$main"
+  xdotool key alt+e b
+  wait_for "shot-record window" named_window_is_shown "$SHOT_TITLE"
+  shot="$(window_named "$SHOT_TITLE")"
+  [ "$(transient_for "$shot")" = "$main" ] || fail "the shot-record window is not owned by the main window"
+  wait_for "shot-record window in front with the keyboard" in_front_with_keyboard "$shot"
+  wait_settled "$shot" "$WORK/shot.png" "the shot-record window"
+  right_side_inside "$WORK/shot.png" "shot-record window"
+  # A key typed now reaches it: N opens the next shot.
+  xdotool key n
+  wait_for "next shot after N" named_window_is_shown "$NEXT_TITLE"
+
+  kill "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=""
+  if [ -n "$WM" ]; then
+    kill "$WM"
+    wait "$WM" 2>/dev/null || true
+    WM=""
+  fi
+  echo "passed ($MODE)"
+}
+
+run "window manager"
+run "no window manager"
