@@ -28,10 +28,8 @@ private:
     bool shown_;
 };
 
-}  // namespace
-
-void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
-             int& status) {
+void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
+             tv::LayerCount count, int& status) {
     status = 0;
     if (model.NBOD <= 0) return;
     if (progress) {
@@ -51,7 +49,7 @@ void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
 
     ProgressDialog monitor(progress);
     tv::ModelPlotDrawing drawing(axes, pf.GEOSPACE);
-    const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing);
+    const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing, count);
     if (run.status == 0) {
         if (tv::layer_statistics_on()) {
             WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
@@ -69,4 +67,15 @@ void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
     WCursorShape(0);
     if (run.status == -1) WINMSG(tv::kCalcMrgAllocFailed);
     status = run.status;
+}
+
+}  // namespace
+
+void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
+             int& status) {
+    calcmrg(pf, model, axes, progress, assign, tv::LayerCount::set, status);
+}
+
+void tv::inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status) {
+    calcmrg(pf, model, axes, false, false, tv::LayerCount::keep, status);
 }

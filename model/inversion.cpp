@@ -44,17 +44,16 @@ int points_of(const PICKFILE& pf) {
 }
 
 // What the pick file held after the iteration's starting forward run, beyond
-// the synthetic times (which SYNBEST keeps).
+// the synthetic times (which SYNBEST keeps). The inversion's runs leave the
+// layer count alone.
 struct PickState {
     float rms = 0.0f;
     float average = 0.0f;
-    int nlayers = 0;
     std::vector<Logical> calcflag;
 
     void take(const PICKFILE& pf) {
         rms = pf.RMSERR;
         average = pf.AVGERR;
-        nlayers = pf.NLAYERS;
         calcflag.assign(pf.CALCFLAG.begin(), pf.CALCFLAG.end());
     }
     void restore_flags(PICKFILE& pf) const {
@@ -69,7 +68,6 @@ void back_to_start(PICKFILE& pf, LAYERMODEL& model, const InversionWork& work,
     work.start.restore(model);
     pf.RMSERR = start.rms;
     pf.AVGERR = start.average;
-    pf.NLAYERS = start.nlayers;
     start.restore_flags(pf);
     put_synthetic_times(pf, work.SYNBEST);
 }
@@ -233,7 +231,7 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
     WindowOutText(kErrorLabelX, kErrorLabelY, kErrorLabel);
 
     int status = 0;
-    CALCMRG(pf, model, bdaxes, false, false, status);
+    inversion_calcmrg(pf, model, bdaxes, status);
     if (status == -1) {
         out.status = -1;
         return out;
@@ -295,7 +293,7 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
         }
         put_text(kInversionActivity, derivative_text(j, npar));
 
-        CALCMRG(pf, model, bdaxes, false, false, status);
+        inversion_calcmrg(pf, model, bdaxes, status);
         put_real(kInversionRms, pf.RMSERR);
         put_real(kInversionAverage, pf.AVGERR);
         const bool cancelled = status == 1 || inversion_cancelled(pf, model, ttaxes, bdaxes) ||
