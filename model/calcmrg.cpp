@@ -51,13 +51,7 @@ void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
     tv::ModelPlotDrawing drawing(axes, pf.GEOSPACE);
     const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing, count);
     if (run.status == 0) {
-        if (tv::layer_statistics_on()) {
-            WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
-                          tv::layer_statistics_line(run.layer_counts));
-        }
-        WindowOutStatusBar(tv::kRmsStatusPart, tv::rms_status_text(pf.RMSERR, run.residuals));
-        WindowOutStatusBar(tv::kAverageStatusPart,
-                           tv::average_status_text(pf.AVGERR, run.residuals));
+        tv::show_forward_fit(pf.RMSERR, pf.AVGERR, run.residuals, run.layer_counts);
     }
     if (progress) {
         WDialogSelect(tv::kForwardProgressDialog);
@@ -78,4 +72,14 @@ void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
 
 void tv::inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status) {
     calcmrg(pf, model, axes, false, false, tv::LayerCount::keep, status);
+}
+
+void tv::show_forward_fit(float rms, float average, int residuals,
+                          const std::vector<int>& layer_counts) {
+    if (tv::layer_statistics_on()) {
+        WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
+                      tv::layer_statistics_line(layer_counts));
+    }
+    WindowOutStatusBar(tv::kRmsStatusPart, tv::rms_status_text(rms, residuals));
+    WindowOutStatusBar(tv::kAverageStatusPart, tv::average_status_text(average, residuals));
 }

@@ -153,4 +153,10 @@ namespace tv {
 // CALCMRG as the inversion runs it (no progress dialog, no assignments),
 // with the layer count and the reciprocal tables kept (LayerCount::keep).
 void inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status);
+// What CALCMRG shows at the normal end of a run: the layer statistics line
+// while its switch is on, and the RMS and average texts in parts 3 and 4 of
+// the current window's status bar (the inversion shows its derivative runs,
+// made on other threads, with it).
+void show_forward_fit(float rms, float average, int residuals,
+                      const std::vector<int>& layer_counts);
 }  // namespace tv

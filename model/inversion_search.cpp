@@ -198,7 +198,6 @@ float ERMS(LAYERMODEL& model, PICKFILE& pf, tv::InversionWork& work, float& lamb
         std::copy(work.PAR.begin(), work.PAR.begin() + npar, work.PARBEST.begin());
     }
     put_back();
-    std::vector<float>().swap(work.ATAP);
     return rms;
 }
 
