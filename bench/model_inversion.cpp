@@ -99,25 +99,25 @@ int forward_runs(Scene& s) {
     return 1 + tv::inversion_scalars().NPAR + trials;
 }
 
-// The 1 + NPAR forward runs of a derivative pass, one after the other, in
-// seconds (the best of five).
+// The floor: the 1 + NPAR forward runs of a derivative pass one after the
+// other on one thread, in seconds, as 1 + NPAR times the quickest of as many
+// single runs (the shared machine's load lengthens some runs, never the
+// quickest).
 double floor_seconds(Scene& s) {
     static std::map<int, double> floors;
     auto it = floors.find(s.npar);
     if (it != floors.end()) return it->second;
     PICKFILE pf = s.pf;
-    double best = 1.0e30;
-    for (int repeat = 0; repeat < 5; ++repeat) {
+    double quickest = 1.0e30;
+    for (int run = 0; run <= s.npar; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int run = 0; run <= s.npar; ++run) {
-            int status = 0;
-            tv::inversion_calcmrg(pf, s.start, s.axes, status);
-            benchmark::DoNotOptimize(pf.RMSERR);
-        }
+        int status = 0;
+        tv::inversion_calcmrg(pf, s.start, s.axes, status);
+        benchmark::DoNotOptimize(pf.RMSERR);
         const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, d.count());
+        quickest = std::min(quickest, d.count());
     }
-    return floors[s.npar] = best;
+    return floors[s.npar] = quickest * (s.npar + 1);
 }
 
 // Arguments: the nodes per boundary, the threads (0: the machine's).
