@@ -7,12 +7,13 @@
 
 namespace {
 
-// The interval each look-up routine used last (its first node, 1-based).
+// The interval each look-up routine used last (its first node, 1-based), one
+// per thread: a calculation on worker threads keeps its own.
 struct TerpolState {
     int k = 1;
 };
-TerpolState g_terpol;
-TerpolState g_dterpol;
+thread_local TerpolState g_terpol;
+thread_local TerpolState g_dterpol;
 
 // Where a look-up ends before any search.
 enum class TableEnd { none, first, last };
@@ -191,6 +192,9 @@ void reset_terpol_state() {
 }
 void reset_dterpol_state() {
     g_dterpol = TerpolState{};
+}
+void set_terpol_index(int k) {
+    g_terpol.k = k;
 }
 int terpol_index() {
     return g_terpol.k;

@@ -11,10 +11,10 @@
 
 // y at xv on the polyline through the nodes; the end ordinate at and beyond
 // either end, 0 for n < 1, y(1) for n = 1. The interval used last is
-// remembered, shared by all tables, and tried first, then its neighbour in
-// the direction of the table; a linear search is the fallback. At a node or
-// a step the remembered interval decides which adjacent interval supplies the
-// result.
+// remembered (per thread), shared by all tables, and tried first, then its
+// neighbour in the direction of the table; a linear search is the fallback.
+// At a node or a step the remembered interval decides which adjacent interval
+// supplies the result.
 float TERPOL(const float* x, const float* y, int n, float xv);
 // TERPOL with double abscissae, interpolated in double and rounded to float,
 // with a remembered interval of its own. ipos receives the first node of the
@@ -50,6 +50,10 @@ float terpol_bisect(const float* x, const float* y, int n, float xv);
 // Sets the remembered intervals of TERPOL and DTERPOL back to 1 (for tests).
 void reset_terpol_state();
 void reset_dterpol_state();
-// The interval TERPOL remembers (its first node, 1-based).
+// The interval TERPOL remembers (its first node, 1-based), and setting it: a
+// calculation handed to another thread starts that thread's look-ups where
+// the calling thread's stand, so that it finds what it would have found
+// there. Each thread remembers its own interval.
 int terpol_index();
+void set_terpol_index(int k);
 }  // namespace tv

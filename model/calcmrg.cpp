@@ -28,10 +28,8 @@ private:
     bool shown_;
 };
 
-}  // namespace
-
-void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
-             int& status) {
+void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
+             tv::LayerCount count, int& status) {
     status = 0;
     if (model.NBOD <= 0) return;
     if (progress) {
@@ -51,15 +49,9 @@ void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
 
     ProgressDialog monitor(progress);
     tv::ModelPlotDrawing drawing(axes, pf.GEOSPACE);
-    const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing);
+    const tv::ForwardSummary run = tv::run_forward(pf, model, assign, &monitor, &drawing, count);
     if (run.status == 0) {
-        if (tv::layer_statistics_on()) {
-            WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
-                          tv::layer_statistics_line(run.layer_counts));
-        }
-        WindowOutStatusBar(tv::kRmsStatusPart, tv::rms_status_text(pf.RMSERR, run.residuals));
-        WindowOutStatusBar(tv::kAverageStatusPart,
-                           tv::average_status_text(pf.AVGERR, run.residuals));
+        tv::show_forward_fit(pf.RMSERR, pf.AVGERR, run.residuals, run.layer_counts);
     }
     if (progress) {
         WDialogSelect(tv::kForwardProgressDialog);
@@ -69,4 +61,25 @@ void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
     WCursorShape(0);
     if (run.status == -1) WINMSG(tv::kCalcMrgAllocFailed);
     status = run.status;
+}
+
+}  // namespace
+
+void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
+             int& status) {
+    calcmrg(pf, model, axes, progress, assign, tv::LayerCount::set, status);
+}
+
+void tv::inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status) {
+    calcmrg(pf, model, axes, false, false, tv::LayerCount::keep, status);
+}
+
+void tv::show_forward_fit(float rms, float average, int residuals,
+                          const std::vector<int>& layer_counts) {
+    if (tv::layer_statistics_on()) {
+        WindowOutText(tv::kLayerStatisticsX, tv::kLayerStatisticsY,
+                      tv::layer_statistics_line(layer_counts));
+    }
+    WindowOutStatusBar(tv::kRmsStatusPart, tv::rms_status_text(rms, residuals));
+    WindowOutStatusBar(tv::kAverageStatusPart, tv::average_status_text(average, residuals));
 }

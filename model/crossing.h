@@ -23,5 +23,13 @@ bool LCRSBD(const LAYERMODEL& model, int iva, int ivb, int ibody, bool lall);
 // outside another body. kopen names a body whose polygon counts as open: its
 // edge round from the last vertex to the first is not followed from iv. Every
 // caller passes 0 (all polygons closed). False for iv outside 1..NVERT and
-// for NBOD < 1.
+// for NBOD < 1. The windings of the containment test are kept between calls
+// (per thread) and taken again only for the same point against the same
+// polygon, bit for bit, so a run of moves costs little and answers as fresh
+// counts do.
 bool LXCHK(const LAYERMODEL& model, int iv, int kopen);
+
+namespace tv {
+// Forgets the kept windings of LXCHK on the calling thread (for tests).
+void reset_crossing_memo();
+}  // namespace tv

@@ -52,7 +52,8 @@ StatisticsQuery statistics_query;
 namespace tv {
 
 ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
-                           ForwardMonitor* monitor, ForwardDrawing* drawing) {
+                           ForwardMonitor* monitor, ForwardDrawing* drawing,
+                           LayerCount count) {
     ForwardSummary summary;
     if (model.NBOD < 1) return summary;
     FirstArrivals arrivals;
@@ -126,7 +127,7 @@ ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
         pf.RMSERR = 0.0f;
         pf.AVGERR = 0.0f;
     }
-    tv::set_layer_count(pf, nlayers);
+    if (count == LayerCount::set) tv::set_layer_count(pf, nlayers);
     return summary;
 }
 

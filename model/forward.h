@@ -42,6 +42,12 @@
 // An arrival for which the model gives no time at all (a surface velocity
 // that is not positive) gets SYNTIMES(g) = 1.0e20, no time, and is left out
 // of everything else.
+//
+// The inversion's runs on its start, derivative and trial models leave
+// NLAYERS and the tables alone (tv::LayerCount::keep): a passing model must
+// not cost the user the reciprocal times. The program's forward calculation
+// of the final model after the inversion sets the count, and that run
+// releases the tables when the final model's count differs.
 
 #include <functional>
 #include <string>
@@ -90,11 +96,18 @@ struct ForwardSummary {
     std::vector<int> layer_counts;
 };
 
+// What a run does with the pick file's layer count at its normal end.
+enum class LayerCount {
+    set,   // NLAYERS becomes the highest layer found (a change releases the tables)
+    keep,  // NLAYERS, the reciprocal tables and LRECIP stay as they are
+};
+
 // Runs the forward calculation over the spread (see above). monitor and
 // drawing may be null. A model with no bodies (NBOD < 1) changes nothing and
 // gives status 0 with empty layer counts.
 ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
-                           ForwardMonitor* monitor, ForwardDrawing* drawing);
+                           ForwardMonitor* monitor, ForwardDrawing* drawing,
+                           LayerCount count = LayerCount::set);
 
 // The progress-bar value of a counter: the nearest integer of 100 * counter /
 // total, halves away from zero, kept within 0..100 (100 for a total below 1).
@@ -136,3 +149,15 @@ bool layer_statistics_on();
 // shown).
 void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
              int& status);
+
+namespace tv {
+// CALCMRG as the inversion runs it (no progress dialog, no assignments),
+// with the layer count and the reciprocal tables kept (LayerCount::keep).
+void inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status);
+// What CALCMRG shows at the normal end of a run: the layer statistics line
+// while its switch is on, and the RMS and average texts in parts 3 and 4 of
+// the current window's status bar (the inversion shows its derivative runs,
+// made on other threads, with it).
+void show_forward_fit(float rms, float average, int residuals,
+                      const std::vector<int>& layer_counts);
+}  // namespace tv

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "kit/kit.h"
+#include "library/interpolation.h"
 #include "library/message_box.h"
 #include "library/missing.h"
+#include "library/normal_equations.h"
 #include "library/numeric.h"
+#include "library/task_pool.h"
 #include "model/forward.h"
 
 namespace tv {
@@ -44,17 +48,16 @@ int points_of(const PICKFILE& pf) {
 }
 
 // What the pick file held after the iteration's starting forward run, beyond
-// the synthetic times (which SYNBEST keeps).
+// the synthetic times (which SYNBEST keeps). The inversion's runs leave the
+// layer count alone.
 struct PickState {
     float rms = 0.0f;
     float average = 0.0f;
-    int nlayers = 0;
     std::vector<Logical> calcflag;
 
     void take(const PICKFILE& pf) {
         rms = pf.RMSERR;
         average = pf.AVGERR;
-        nlayers = pf.NLAYERS;
         calcflag.assign(pf.CALCFLAG.begin(), pf.CALCFLAG.end());
     }
     void restore_flags(PICKFILE& pf) const {
@@ -69,7 +72,6 @@ void back_to_start(PICKFILE& pf, LAYERMODEL& model, const InversionWork& work,
     work.start.restore(model);
     pf.RMSERR = start.rms;
     pf.AVGERR = start.average;
-    pf.NLAYERS = start.nlayers;
     start.restore_flags(pf);
     put_synthetic_times(pf, work.SYNBEST);
 }
@@ -161,7 +163,141 @@ void smoothing_weights(LAYERMODEL& model, InversionWork& work, int j) {
     }
 }
 
-StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes) {
+namespace {
+
+// The threads of the derivative runs and the normal equations (0: the
+// machine's).
+int configured_threads = 0;
+
+// One thread's own copies for the derivative runs: the model and the parts
+// of the pick file a forward run reads and writes, and the parameter vector.
+// The project's model and pick file are never touched off the main thread.
+struct DerivativeWorker {
+    LAYERMODEL model;
+    PICKFILE pf;
+    InversionWork work;  // PAR and PSTEP, as PUTPAR reads them
+};
+
+// What the forward run of one derivative column gave, for the main thread to
+// show and check in column order.
+struct ColumnRun {
+    int status = 0;  // 0 done; 1 stopped; -1 no storage for the run; -2 no memory applying it
+    float rms = 0.0f;
+    float average = 0.0f;
+    int residuals = 0;
+    std::vector<int> layer_counts;  // kept only while the statistics line is on
+    int terpol_end = 1;             // TERPOL's remembered interval after the run
+};
+
+// A worker's run ends at its next shot once the batch is stopped (a cancel).
+class StopMonitor : public ForwardMonitor {
+public:
+    explicit StopMonitor(const TaskPool& pool) : pool_(pool) {}
+    bool cancel_requested() override { return pool_.stopping(); }
+    void progress(long long, long long) override {}
+
+private:
+    const TaskPool& pool_;
+};
+
+// What a run of iterations keeps from one iteration to the next, so that its
+// arrays and threads are made once.
+struct RunState {
+    InversionWork work;
+    std::vector<DerivativeWorker> workers;
+    std::vector<ColumnRun> columns;
+    std::unique_ptr<TaskPool> pool;
+};
+
+// The parts of the project's pick file a forward run reads and writes.
+void scratch_pick_file(const PICKFILE& from, PICKFILE& to) {
+    to.NSHOTS = from.NSHOTS;
+    to.NGEOMAX = from.NGEOMAX;
+    to.GEOSPACE = from.GEOSPACE;
+    to.NLAYERS = from.NLAYERS;
+    to.RMSERR = from.RMSERR;
+    to.AVGERR = from.AVGERR;
+    to.SHOTS = from.SHOTS;
+    to.CALCFLAG = from.CALCFLAG;
+}
+
+// The derivative column c: the model of the iteration's start with parameter
+// c displaced by DPAR (by -DPAR when that moves it by less than a tenth of
+// DPAR), its forward run, and (synthetic - start) / displacement for every
+// point that takes part in the fit, into column c of JAC. Reads only what
+// the main thread set up before the pass, so the column does not depend on
+// the thread nor on the columns run before it on that thread.
+void derivative_column(const InversionWork& main, float* jac, DerivativeWorker& w,
+                       const TaskPool& pool, int c, int terpol_start, bool keep_counts,
+                       ColumnRun& out) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    const float p0 = main.PAR[k];
+    const float dpar = main.DPAR[k];
+    try {
+        main.start.restore(w.model);
+        w.work.PAR[k] = p0 + dpar;
+        float d = w.work.PAR[k] - p0;
+        if (std::fabs(d / dpar) < 0.1f) {
+            w.work.PAR[k] = p0 - dpar;
+            d = w.work.PAR[k] - p0;
+        }
+        PUTPAR(w.model, w.work);
+        w.work.PAR[k] = p0;
+
+        set_terpol_index(terpol_start);
+        StopMonitor monitor(pool);
+        ForwardSummary run =
+            run_forward(w.pf, w.model, false, &monitor, nullptr, LayerCount::keep);
+        out.terpol_end = terpol_index();
+        out.status = run.status;
+        out.rms = w.pf.RMSERR;
+        out.average = w.pf.AVGERR;
+        out.residuals = run.residuals;
+        if (keep_counts) out.layer_counts = std::move(run.layer_counts);
+        if (run.status != 0) return;
+
+        if (std::fabs(d) < 1.0e-5f) d = 0.001f;
+        const std::size_t nd = static_cast<std::size_t>(main.NDATA);
+        float* col = jac + k * nd;
+        std::size_t p = 0;
+        const int nshots = std::min(w.pf.NSHOTS, static_cast<int>(w.pf.SHOTS.size()));
+        for (int is = 0; is < nshots; ++is) {
+            const SHOTTIMES& shot = w.pf.SHOTS[is];
+            for (int g = 0; g < shot.NGEO && p < nd; ++g, ++p) {
+                const float syn = shot.SYNTIMES[g];
+                col[p] = main.COUNTED[p] && present(syn) ? (syn - main.SYNBEST[p]) / d : 0.0f;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        w.work.PAR[k] = p0;
+        out.status = -2;
+    }
+}
+
+// The pool and the workers' copies for this iteration; false when memory
+// fails.
+bool prepare_workers(RunState& run, const PICKFILE& pf, const LAYERMODEL& model, int npar) {
+    try {
+        if (!run.pool) {
+            const int threads = std::min(inversion_threads(), std::max(npar, 1));
+            run.pool = std::make_unique<TaskPool>(threads);
+        }
+        run.workers.resize(static_cast<std::size_t>(run.pool->threads()));
+        for (DerivativeWorker& w : run.workers) {
+            w.model = model;
+            scratch_pick_file(pf, w.pf);
+            w.work.PAR = run.work.PAR;
+            w.work.PSTEP = run.work.PSTEP;
+        }
+        run.columns.assign(static_cast<std::size_t>(npar), ColumnRun{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes,
+                 AXISREC& ttaxes) {
     StepOutcome out;
     InversionScalars& s = inversion_scalars();
     if (model.NBOD < 1) {
@@ -175,7 +311,7 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
         out.status = -1;
         return out;
     }
-    InversionWork work;
+    InversionWork& work = run.work;
     try {
         work.PAR.resize(s.MAXPAR);
         work.DPAR.resize(s.MAXPAR);
@@ -233,7 +369,7 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
     WindowOutText(kErrorLabelX, kErrorLabelY, kErrorLabel);
 
     int status = 0;
-    CALCMRG(pf, model, bdaxes, false, false, status);
+    inversion_calcmrg(pf, model, bdaxes, status);
     if (status == -1) {
         out.status = -1;
         return out;
@@ -276,66 +412,57 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
     std::copy(work.PAR.begin(), work.PAR.begin() + npar, work.PARBEST.begin());
     put_text(kInversionActivity, activity_text(kJacobianActivity));
 
-    const std::size_t nd = static_cast<std::size_t>(work.NDATA);
+    // The derivative columns: independent forward runs on the workers' own
+    // copies, shown and checked here in column order as each one ends. A
+    // cancel or a failure stops the columns not yet begun; the project's
+    // model and pick file were never displaced.
+    if (!prepare_workers(run, pf, model, npar)) {
+        WINMSG(kOneStepNoMemory);
+        back_to_start(pf, model, work, start);
+        out.status = -1;
+        return out;
+    }
+    TaskPool& pool = *run.pool;
+    const bool keep_counts = layer_statistics_on();
+    const int terpol_start = terpol_index();
+    float* const jac = work.JAC.data();
+    pool.begin(npar, [&](int c, int slot) {
+        derivative_column(work, jac, run.workers[static_cast<std::size_t>(slot)], pool, c,
+                          terpol_start, keep_counts, run.columns[static_cast<std::size_t>(c)]);
+    });
     for (int j = 1; j <= npar; ++j) {
         const std::size_t c = static_cast<std::size_t>(j - 1);
         put_progress(static_cast<int>((200LL * j + npar) / (2LL * npar)));
         smoothing_weights(model, work, j);
-
-        const float p0 = work.PAR[c];
-        work.PAR[c] = p0 + work.DPAR[c];
-        PUTPAR(model, work);
-        float d = work.PAR[c] - p0;
-        if (std::fabs(d / work.DPAR[c]) < 0.1f) {
-            work.PAR[c] = p0;
-            work.start.restore(model);
-            work.PAR[c] = p0 - work.DPAR[c];
-            PUTPAR(model, work);
-            d = work.PAR[c] - p0;
-        }
         put_text(kInversionActivity, derivative_text(j, npar));
-
-        CALCMRG(pf, model, bdaxes, false, false, status);
-        put_real(kInversionRms, pf.RMSERR);
-        put_real(kInversionAverage, pf.AVGERR);
-        const bool cancelled = status == 1 || inversion_cancelled(pf, model, ttaxes, bdaxes) ||
+        WCursorShape(1);
+        pool.wait_for(j - 1);
+        const ColumnRun& r = run.columns[c];
+        if (r.status == 0) show_forward_fit(r.rms, r.average, r.residuals, r.layer_counts);
+        WCursorShape(0);
+        if (r.status == -1) WINMSG(kCalcMrgAllocFailed);
+        if (r.status == -2) WINMSG(kOneStepNoMemory);
+        put_real(kInversionRms, r.rms);
+        put_real(kInversionAverage, r.average);
+        const bool cancelled = inversion_cancelled(pf, model, ttaxes, bdaxes) ||
                                inversion_cancelled(pf, model, ttaxes, bdaxes);
-        if (cancelled || status == -1) {
-            work.PAR[c] = p0;
+        if (cancelled || r.status != 0) {
+            pool.stop();
+            pool.finish();
             back_to_start(pf, model, work, start);
             out.status = cancelled ? 1 : -1;
             return out;
         }
         put_real(kInversionBest, s.BESTRMS);
-        if (std::fabs(d) < 1.0e-5f) d = 0.001f;
-
-        float* col = work.JAC.data() + c * nd;
-        std::size_t k = 0;
-        const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-        for (int is = 0; is < nshots; ++is) {
-            const SHOTTIMES& shot = pf.SHOTS[is];
-            for (int g = 0; g < shot.NGEO; ++g, ++k) {
-                const float syn = shot.SYNTIMES[g];
-                col[k] = work.COUNTED[k] && present(syn) ? (syn - work.SYNBEST[k]) / d : 0.0f;
-            }
-        }
-        work.PAR[c] = p0;
-        work.start.restore(model);
     }
+    pool.finish();
+    // The trials go on from where the last column's run left TERPOL, as one
+    // run after the other would.
+    set_terpol_index(run.columns[np - 1].terpol_end);
 
     // Normal equations.
-    const int ndata = work.NDATA;
-    for (std::size_t j = 0; j < np; ++j) {
-        const float* cj = work.JAC.data() + j * nd;
-        work.ATR[j] = XTY(cj, 1, work.RESID.data(), 1, ndata);
-        for (std::size_t i = 0; i <= j; ++i) {
-            const float v = XTY(work.JAC.data() + i * nd, 1, cj, 1, ndata);
-            work.ATA[j * np + i] = v;
-            work.ATA[i * np + j] = v;
-        }
-    }
-    std::vector<float>().swap(work.JAC);
-    std::vector<float>().swap(work.RESID);
+    normal_equations(work.JAC.data(), work.RESID.data(), work.NDATA, npar, work.ATA.data(),
+                     work.ATR.data(), &pool);
 
     float trace = 0.0f;
     for (std::size_t i = 0; i < np; ++i) trace += std::max(work.ATA[i * np + i], 0.0f);
@@ -362,6 +489,19 @@ StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& 
     return out;
 }
 
+}  // namespace
+
+void set_inversion_threads(int n) { configured_threads = std::max(n, 0); }
+
+int inversion_threads() {
+    return configured_threads > 0 ? configured_threads : TaskPool::machine_threads();
+}
+
+StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes) {
+    RunState run;
+    return step(run, pf, model, bdaxes, ttaxes);
+}
+
 int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
                const INVCONTROL& control) {
     LKILL(1);
@@ -377,9 +517,10 @@ int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes
     InfoError(1);
 
     int status = 0;
+    RunState run;
     for (int i = 1; i <= control.MAXITER; ++i) {
         put_text(kInversionIteration, iteration_text(i, control.MAXITER));
-        const StepOutcome r = one_step(pf, model, bdaxes, ttaxes);
+        const StepOutcome r = step(run, pf, model, bdaxes, ttaxes);
         if (r.status != 0) {
             status = r.status;
             break;

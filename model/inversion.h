@@ -21,6 +21,15 @@
 // seen within one forward calculation. A cancel in the derivative pass puts
 // the model, the rms error and the synthetic times back to the iteration's
 // start; a cancel in the search leaves the best trial found so far.
+//
+// The derivative runs are independent: they run on worker threads
+// (set_inversion_threads), each on its own copy of the model and of the pick
+// file's shots, while the calling thread shows each column's end in column
+// order and makes the cancel checks after it as one run after the other
+// would. Every column starts from the iteration's start state, so the result
+// does not depend on the number of threads. The work arrays, the copies and
+// the threads of a run (MORE_STEPS) are made once and serve every iteration
+// and every trial.
 
 #include <functional>
 #include <string_view>
@@ -96,6 +105,13 @@ struct StepOutcome {
 // One iteration (see above). A model without bodies does nothing (MAXPAR
 // becomes 0, status 0, stop false, worked false).
 StepOutcome one_step(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes);
+
+// The threads an iteration's derivative runs and normal equations use: n of
+// them (n >= 1), or with 0 (the default) as many as the machine has. The
+// results are the same to the bit for any number; the progress dialog, the
+// cancel checks and the redraws stay on the calling thread.
+void set_inversion_threads(int n);
+int inversion_threads();
 
 // A run of iterations by the rules of control, with dialog 152 shown from
 // start to end. Status 0: ended by a rule or after MAXITER iterations; 1

@@ -14,13 +14,14 @@ namespace {
 InversionScalars scalars;
 
 // The vertices that move with a master vertex and their old coordinates,
-// kept between calls so that a move allocates only while the largest lock
-// group seen so far grows.
+// kept between calls (one set per thread, as the inversion moves vertices of
+// its own model copies on worker threads) so that a move allocates only
+// while the largest lock group seen so far grows.
 struct MoveScratch {
     std::vector<int> movers;
     std::vector<float> old;
 };
-MoveScratch move_scratch;
+thread_local MoveScratch move_scratch;
 
 int vertex_count(const LAYERMODEL& m) {
     if (m.NBOD < 1 || static_cast<int>(m.IV2.size()) < m.NBOD) return 0;

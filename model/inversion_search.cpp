@@ -170,7 +170,7 @@ float ERMS(LAYERMODEL& model, PICKFILE& pf, tv::InversionWork& work, float& lamb
     if (view.model) view.model(bdaxes, pf, model);
 
     int status = 0;
-    CALCMRG(pf, model, bdaxes, false, false, status);
+    tv::inversion_calcmrg(pf, model, bdaxes, status);
     WDialogPutString(tv::kInversionActivity, tv::trial_text(lam));
     InfoError(1);
     WDialogPutReal(tv::kInversionRms, pf.RMSERR, tv::kInversionNumberPattern);
@@ -198,7 +198,6 @@ float ERMS(LAYERMODEL& model, PICKFILE& pf, tv::InversionWork& work, float& lamb
         std::copy(work.PAR.begin(), work.PAR.begin() + npar, work.PARBEST.begin());
     }
     put_back();
-    std::vector<float>().swap(work.ATAP);
     return rms;
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <thread>
 #include <vector>
 
+#include "tests/model/model_builders.h"
 #include "tests/model/model_fixtures.h"
 
 namespace {
@@ -126,4 +130,41 @@ TEST(Lxchk, BodyStraddlingAnotherIsFoundForBoundaryVerticesOnly) {
     EXPECT_FALSE(LXCHK(m, 7, 0));
     // Body 2 lies wholly outside the box and body 1: no straddle.
     EXPECT_FALSE(LXCHK(m, 12, 0));
+}
+
+// LXCHK keeps the windings of its containment test between calls: over
+// random moves, on two models in turn, the answers for every vertex after
+// each move (most of them test against the polygon just changed) are those
+// of a thread that has kept nothing.
+TEST(Lxchk, KeptWindingsAnswerAsFreshCounts) {
+    std::mt19937 rng(3);
+    LAYERMODEL models[2] = {with_box(), tv::test::random_dipping_model(rng, 3, 8, 200.0f)};
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    tv::reset_crossing_memo();
+    int crossings = 0, proper = 0;
+    for (int step = 0; step < 300; ++step) {
+        LAYERMODEL& m = models[step % 4 == 0 ? 1 : 0];
+        const int nvert = m.IV2[m.NBOD - 1];
+        // Mostly the box of the first model, whose moves change which
+        // boundary points it holds.
+        const bool box = step % 4 != 0 && unit(rng) < 0.4f;
+        const int iv = box ? 19 + static_cast<int>(unit(rng) * 3.99f)
+                           : 1 + static_cast<int>(unit(rng) * static_cast<float>(nvert - 1) + 0.5f);
+        const float far = std::fabs(m.XVRT[iv - 1]) >= 1.0e10f ? 0.0f : 1.0f;
+        m.XVRT[iv - 1] += far * (unit(rng) - 0.5f) * 30.0f;
+        m.ZVRT[iv - 1] += far * (unit(rng) - 0.5f) * 8.0f;
+        std::vector<char> kept(static_cast<std::size_t>(nvert));
+        for (int v = 1; v <= nvert; ++v) kept[v - 1] = LXCHK(m, v, 0);
+        std::vector<char> fresh(kept.size());
+        std::thread([&] {
+            for (int v = 1; v <= nvert; ++v) fresh[v - 1] = LXCHK(m, v, 0);
+        }).join();
+        for (int v = 1; v <= nvert; ++v) {
+            ASSERT_EQ(kept[v - 1], fresh[v - 1]) << "step " << step << " vertex " << v;
+            (kept[v - 1] ? crossings : proper) += 1;
+        }
+    }
+    // Both answers were met.
+    EXPECT_GT(crossings, 100);
+    EXPECT_GT(proper, 100);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/axis.h"
+#include "library/interpolation.h"
 #include "library/message_box.h"
 #include "model/forward.h"
 #include "model/inversion.h"
@@ -44,6 +46,7 @@ protected:
     }
     void TearDown() override {
         tv::reset_inversion_view();
+        tv::set_inversion_threads(0);
         LKILL(1);
         WindowClose();
     }
@@ -462,6 +465,127 @@ TEST_F(Inversion, CancelInTheDerivativesPutsTheModelBackBitForBit) {
     for (int s = 0; s < pf.NSHOTS; ++s) EXPECT_EQ(pf.SHOTS[s].SYNTIMES, reference.SHOTS[s].SYNTIMES) << s;
     EXPECT_EQ(pf.CALCFLAG, reference.CALCFLAG);
     EXPECT_FALSE(t::dialog_visible(tv::kInversionDialog));
+}
+
+TEST_F(Inversion, CancelInTheDerivativesOnSeveralThreadsPutsTheModelBackBitForBit) {
+    // The press is seen at the first check after the column: the start run
+    // takes one message per shot, every check one, each expose a redraw.
+    const LAYERMODEL truth = node_model(500.0f, {2000.0f}, {flat_depths(10.0f)});
+    PICKFILE observed = survey_spread();
+    observe(observed, truth);
+    const LAYERMODEL before = node_model(550.0f, {2200.0f}, {flat_depths(12.0f)});
+    PICKFILE reference = observed;
+    int status = 7;
+    CALCMRG(reference, before, bdaxes, false, false, status);
+    struct Case {
+        int threads;
+        int column;
+    } cases[] = {{1, 4}, {2, 1}, {2, 9}, {4, 6}, {8, 13}};
+    for (const Case& c : cases) {
+        tv::set_inversion_threads(c.threads);
+        PICKFILE pf = observed;
+        LAYERMODEL m = before;
+        int redraws = 0;
+        int steps = 0;
+        tv::InversionView view;
+        view.model = [&](AXISREC&, PICKFILE&, LAYERMODEL&) {
+            if (++redraws != 2) return;
+            for (int e = 0; e < 5 + 1 + 2 * (c.column - 1); ++e) t::post_message(MSG_EXPOSE, 0);
+            t::post_push_button(tv::kInversionDialog, tv::kInversionCancel);
+        };
+        view.step = [&](PICKFILE&, LAYERMODEL&, AXISREC&, AXISREC&) { ++steps; };
+        tv::set_inversion_view(view);
+        MORE_STEPS(pf, m, bdaxes, ttaxes, INVCONTROL{0.999f, 0.0f, 5}, status);
+        EXPECT_EQ(status, 1) << c.threads << " " << c.column;
+        EXPECT_EQ(steps, 1 + 2 * (c.column - 1)) << c.threads << " " << c.column;
+        EXPECT_EQ(t::dialog_field(tv::kInversionDialog, tv::kInversionActivity).text,
+                  shown(tv::derivative_text(c.column, tv::inversion_scalars().NPAR)))
+            << c.threads << " " << c.column;
+        EXPECT_TRUE(tv::test::same_model(m, before)) << c.threads << " " << c.column;
+        EXPECT_EQ(pf.RMSERR, reference.RMSERR) << c.threads << " " << c.column;
+        EXPECT_EQ(pf.AVGERR, reference.AVGERR) << c.threads << " " << c.column;
+        for (int s = 0; s < pf.NSHOTS; ++s)
+            EXPECT_EQ(pf.SHOTS[s].SYNTIMES, reference.SHOTS[s].SYNTIMES) << c.threads << " " << s;
+        EXPECT_EQ(pf.CALCFLAG, reference.CALCFLAG) << c.threads << " " << c.column;
+        EXPECT_FALSE(t::dialog_visible(tv::kInversionDialog));
+        drain();
+        LKILL(1);
+    }
+}
+
+// The derivative runs go to worker threads: one thread and many give the
+// same models, fits, synthetic times and progress to the bit. The second
+// earth has a boundary with free node abscissae and nodes where geophones
+// stand, so that TERPOL's remembered interval decides values at the nodes.
+TEST_F(Inversion, ResultsDoNotDependOnTheNumberOfThreads) {
+    struct Case {
+        const char* name;
+        LAYERMODEL truth;
+        LAYERMODEL start;
+        int iterations;
+    };
+    std::vector<Case> cases;
+    {
+        const Recovery r = recoveries()[1];
+        cases.push_back({"B", node_model(r.vbkg, r.vbod, r.depths), start_of(r), 5});
+    }
+    {
+        std::mt19937 rng(8);
+        LAYERMODEL truth = tv::test::random_dipping_model(rng, 1, 21, 200.0f);
+        LAYERMODEL start = truth;
+        start.VBKG *= 1.1f;
+        for (float& v : start.VBOD) v *= 0.95f;
+        for (int b = 0; b < start.NBOD; ++b) {
+            const int first = start.IV1[b], last = start.IV2[b] - 4;
+            for (int iv = first; iv <= last; ++iv) start.ZVRT[iv - 1] -= 1.5f;
+            for (int c = 1; c <= 4; ++c) start.LZFIX[start.IV2[b] - c] = false;
+            for (int iv = first; iv <= start.IV2[b]; ++iv)
+                start.LXFIX[iv - 1] = iv > first && iv < last && iv % 3 == 0;
+        }
+        cases.push_back({"dipping, free abscissae", truth, start, 2});
+    }
+    for (const Case& c : cases) {
+        PICKFILE observed = survey_spread();
+        observe(observed, c.truth);
+        std::mt19937 noise(2);
+        std::normal_distribution<float> scatter(0.0f, 0.3f);
+        for (SHOTTIMES& s : observed.SHOTS)
+            for (int g = 0; g < s.NGEO; ++g) s.TRTIMES[g] += scatter(noise);
+        PICKFILE first_pf;
+        LAYERMODEL first_model;
+        std::vector<int> first_progress;
+        for (int threads : {1, 2, 3, 8}) {
+            tv::set_inversion_threads(threads);
+            const std::size_t logged = progress_values().size();
+            tv::reset_inversion_scalars();
+            tv::reset_terpol_state();
+            PICKFILE pf = observed;
+            LAYERMODEL m = c.start;
+            int status = 7;
+            MORE_STEPS(pf, m, bdaxes, ttaxes, INVCONTROL{0.999f, 0.0f, c.iterations}, status);
+            ASSERT_EQ(status, 0) << c.name << " " << threads;
+            ASSERT_TRUE(tv::test::ModelIsValid(m)) << c.name << " " << threads;
+            const std::vector<int> all = progress_values();
+            const std::vector<int> progress(all.begin() + static_cast<std::ptrdiff_t>(logged),
+                                            all.end());
+            if (threads == 1) {
+                first_pf = pf;
+                first_model = m;
+                first_progress = progress;
+                EXPECT_FALSE(tv::test::same_model(m, c.start)) << c.name;
+                continue;
+            }
+            EXPECT_TRUE(tv::test::same_model(m, first_model)) << c.name << " " << threads;
+            EXPECT_EQ(std::memcmp(&pf.RMSERR, &first_pf.RMSERR, sizeof(float)), 0)
+                << c.name << " " << threads << ": " << pf.RMSERR << " " << first_pf.RMSERR;
+            EXPECT_EQ(std::memcmp(&pf.AVGERR, &first_pf.AVGERR, sizeof(float)), 0)
+                << c.name << " " << threads;
+            for (int s = 0; s < pf.NSHOTS; ++s)
+                EXPECT_EQ(pf.SHOTS[s].SYNTIMES, first_pf.SHOTS[s].SYNTIMES)
+                    << c.name << " " << threads << " shot " << s;
+            EXPECT_EQ(progress, first_progress) << c.name << " " << threads;
+        }
+    }
 }
 
 TEST_F(Inversion, CancelInTheSearchKeepsTheBestTrial) {

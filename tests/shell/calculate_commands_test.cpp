@@ -339,6 +339,51 @@ TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
     EXPECT_FALSE(pick_file.LSAVED);
 }
 
+TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount) {
+    // Two bodies; the head wave of the second (2400 m/s under 40 m) arrives
+    // 0.3 ms after the first's at the farthest geophone, so the spread has
+    // one layer. The derivative of its velocity (5 % faster) brings it in
+    // first there, which must not cost the tables: the model the inversion
+    // leaves (unchanged, as the data are its own times) has one layer again.
+    const Earth earth{"D", 500.0f, {2000.0f, 2400.0f}, {flat_depths(10.0f), flat_depths(40.0f)}};
+    open_project(write_spread(earth, "keep", true));
+    ASSERT_EQ(tv::layer_model.NBOD, 2);
+    ASSERT_EQ(pick_file.NLAYERS, 1);
+    choose(kLayerAssignmentsCommand);
+    choose(kReciprocalTimesCommand);
+    ASSERT_TRUE(pick_file.LRECIP);
+    ASSERT_FALSE(pick_file.RECIP.empty());
+    const PICKFILE tables = pick_file;
+    const LAYERMODEL start = tv::layer_model;
+    {
+        LAYERMODEL faster = start;
+        faster.VBOD[1] *= 1.05f;
+        PICKFILE trial = pick_file;
+        run_forward(trial, faster, false, nullptr, nullptr);
+        ASSERT_EQ(trial.NLAYERS, 2) << "the derivative run must reach layer 2";
+    }
+
+    choose(kInvertModelCommand);
+    EXPECT_TRUE(same_model(tv::layer_model, start));
+    EXPECT_TRUE(FitBelongsToModel());
+    EXPECT_EQ(pick_file.NLAYERS, 1);
+    EXPECT_TRUE(pick_file.LRECIP);
+    EXPECT_EQ(pick_file.RECIP, tables.RECIP);
+    EXPECT_EQ(pick_file.XYVALUES, tables.XYVALUES);
+    EXPECT_EQ(pick_file.KOLOR, tables.KOLOR);
+
+    // GRM Interpretation takes them.
+    int entries = 0;
+    set_grm_entry([&] {
+        ++entries;
+        return -1;
+    });
+    const std::size_t m0 = mark();
+    choose(kGrmCommand);
+    EXPECT_TRUE(messages_since(m0).empty());
+    EXPECT_EQ(entries, 1);
+}
+
 TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
     open_project(write_spread(earth_a(), "cancel", true));
     for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
