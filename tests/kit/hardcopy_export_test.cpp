@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -333,6 +334,58 @@ TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 4u);  // no temporary file left beside the targets
+}
+
+TEST_F(Export, AFileReachedThroughALinkStaysLinkedWithItsOwnerAndPermissions) {
+    const std::string folder = tv::test::temp_dir();
+    const std::string shared = folder + "/shared";
+    std::filesystem::create_directory(shared);
+    // Only the superuser may give a file another owner.
+    const bool may_chown = ::geteuid() == 0;
+    const uid_t owner = may_chown ? 4321 : ::geteuid();
+    const gid_t group = may_chown ? 4322 : ::getegid();
+    for (int driver : {HARDCOPY_DXF, HARDCOPY_CGM, HARDCOPY_WMF, HARDCOPY_PRINTER}) {
+        SCOPED_TRACE(driver);
+        const std::string real = shared + "/plot" + std::to_string(driver);
+        {
+            std::ofstream out(real, std::ios::binary);
+            out << "old";
+        }
+        ASSERT_EQ(::chmod(real.c_str(), 0664), 0);
+        ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
+        const std::string link = folder + "/link" + std::to_string(driver);
+        std::filesystem::create_symlink(real, link);
+        int status = 0;
+        if (driver == HARDCOPY_PRINTER) {
+            t::answer_hardcopy_options(1, link);
+            ASSERT_EQ(WHardcopyOptions(), 1);
+            IGrHardCopy(" ");
+            draw_scene();
+            IGrHardCopy("S");
+            status = IGrInit("P");
+        } else {
+            IGrHardCopySelect(1, driver);
+            ASSERT_EQ(IGrHardCopy(link), 0);
+            draw_scene();
+            status = IGrHardCopy("S");
+            IGrInit(" ");
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_NE(read_file(real), "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+    }
+    // No temporary file left beside the files or the links.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(shared)) ++entries;
+    EXPECT_EQ(entries, 4u);
+    entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 5u);
 }
 
 }  // namespace

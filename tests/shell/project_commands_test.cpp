@@ -4,6 +4,8 @@
 // Data and Save Traces.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -409,6 +411,43 @@ TEST_F(ProjectCommands, SaveAndSaveAsNeedDataAndStopOnACancelledDialog) {
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(fs::exists(other));
     EXPECT_EQ(t::window_title(0), loaded_title());
+}
+
+// A project reached through a link and shared with a group is the same
+// file after File > Save: the link still names it and the file keeps its
+// owner, group and permission bits.
+TEST_F(ProjectCommands, SaveThroughALinkKeepsTheLinkAndTheFilesOwnerAndPermissions) {
+    const std::string shared = root + "/shared";
+    fs::create_directories(shared);
+    const std::string real = write_full_project(shared, "line.TVL");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read);
+    const bool may_chown = ::geteuid() == 0;
+    const uid_t owner = may_chown ? 4321 : ::geteuid();
+    const gid_t group = may_chown ? 4322 : ::getegid();
+    ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
+    const std::string link = work + "/line.TVL";
+    fs::create_symlink(real, link);
+    ASSERT_EQ(start_program_with(link), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_GE(pick_file.NSHOTS, 1);
+    const std::string before = bytes_of(real);
+    pick_file.SHOTS[0].TRTIMES[0] += 1.0f;
+    pick_file.LSAVED = false;
+
+    ASSERT_TRUE(command(kSave));
+    EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(bytes_of(real), before) << "the file the link names holds the save";
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(shared)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"line.TVL"});
 }
 
 TEST_F(ProjectCommands, TransferSyntheticToData) {
