@@ -321,6 +321,37 @@ TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
     EXPECT_EQ(last_message_text(), kTooFewFiles);
 }
 
+// Append Data with a SEG-2 file cut in half: the reader says what is wrong
+// with the file and the import sums up, one box each, and the project is as
+// it was.
+TEST_F(ProjectCommands, AppendOfAFileCutInHalfShowsTheReadersMessageAndOneSummary) {
+    TV_REQUIRE_TESTDATA();
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string whole = bytes_of(field_files()[2]);
+    const std::string cut = work + "/2003.dat";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+
+    const int boxes_before = modal_count(ModalRequest::Kind::MessageBox);
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({cut});
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kAppend));
+    EXPECT_EQ(t::pending_responders(), 0);
+    std::vector<std::string> boxes;
+    for (const auto& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+    boxes.erase(boxes.begin(), boxes.begin() + boxes_before);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
+    EXPECT_EQ(boxes[0].substr(80), "    TRACE:   12");
+    EXPECT_EQ(boxes[1], std::string(kFilesNotImported) + "\n" + cut + "\n\n" +
+                            std::string(kNoShotImported));
+    EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
     TV_REQUIRE_TESTDATA();
     start_empty();
