@@ -72,6 +72,28 @@ void draw_scene() {
     IPgCellRaster(cells, 2, 3);
 }
 
+// The scene as a hardcopy with `driver` into `file`: a graphics file of its
+// own, or the printer's job into the PDF file chosen in the set-up dialog;
+// `boxes` message boxes on the way are answered OK. The status of the call
+// that wrote the file.
+int hardcopy_into(int driver, const std::string& file, int boxes = 0) {
+    if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
+    for (int k = 0; k < boxes; ++k) t::answer_message_box(1);
+    if (driver == HARDCOPY_PRINTER) {
+        EXPECT_EQ(WHardcopyOptions(), 1);
+        IGrHardCopy(" ");
+        draw_scene();
+        IGrHardCopy("S");
+        return IGrInit("P");
+    }
+    IGrHardCopySelect(1, driver);
+    EXPECT_EQ(IGrHardCopy(file), 0);
+    draw_scene();
+    const int status = IGrHardCopy("S");
+    IGrInit(" ");
+    return status;
+}
+
 class Export : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -306,24 +328,7 @@ TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
         }
         ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
         const std::size_t modals = t::modal_log().size();
-        // A print goes into the PDF file chosen in the set-up dialog.
-        if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
-        t::answer_message_box(1);
-        int status = 0;
-        if (driver == HARDCOPY_PRINTER) {
-            ASSERT_EQ(WHardcopyOptions(), 1);
-            IGrHardCopy(" ");
-            draw_scene();
-            IGrHardCopy("S");
-            status = IGrInit("P");
-        } else {
-            IGrHardCopySelect(1, driver);
-            ASSERT_EQ(IGrHardCopy(file), 0);
-            draw_scene();
-            status = IGrHardCopy("S");
-            IGrInit(" ");
-        }
-        EXPECT_EQ(status, -1);
+        EXPECT_EQ(hardcopy_into(driver, file, 1), -1);
         ASSERT_EQ(t::modal_log().size(), modals + (driver == HARDCOPY_PRINTER ? 2u : 1u));
         const std::string text = t::modal_log().back().text;
         EXPECT_NE(text.find("Read-Only"), std::string::npos) << text;
@@ -355,22 +360,7 @@ TEST_F(Export, AFileReachedThroughALinkStaysLinkedWithItsOwnerAndPermissions) {
         ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
         const std::string link = folder + "/link" + std::to_string(driver);
         std::filesystem::create_symlink(real, link);
-        int status = 0;
-        if (driver == HARDCOPY_PRINTER) {
-            t::answer_hardcopy_options(1, link);
-            ASSERT_EQ(WHardcopyOptions(), 1);
-            IGrHardCopy(" ");
-            draw_scene();
-            IGrHardCopy("S");
-            status = IGrInit("P");
-        } else {
-            IGrHardCopySelect(1, driver);
-            ASSERT_EQ(IGrHardCopy(link), 0);
-            draw_scene();
-            status = IGrHardCopy("S");
-            IGrInit(" ");
-        }
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(hardcopy_into(driver, link), 0);
         EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_NE(read_file(real), "old");
         struct stat st {};
