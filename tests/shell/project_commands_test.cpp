@@ -364,7 +364,10 @@ TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
         a.names = field_files();
         return a;
     });
+    // The SEG-2 reader sees the Cancel in the first file and says so.
+    t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCreate));
+    EXPECT_EQ(last_message_text(), "INPUT TERMINATED BY USER");
     ASSERT_EQ(pick_file.NSHOTS, 1);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
     EXPECT_TRUE(loop_state.LLOADED);
