@@ -11,6 +11,7 @@
 
 #include "formats/flat_files.h"
 #include "kit/kit.h"
+#include "library/arrays.h"
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
@@ -195,8 +196,15 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
                 WINMSG(kAsciiNoTimes);
                 return -1;
             }
-            // Every shot's arrays hold as many entries as the largest shot.
+            // Every shot's arrays hold as many entries as the largest shot:
+            // one long shot among many short ones (a file of 448 KB asked
+            // for 9.6 GB) is refused before anything is allocated.
             widest = *std::max_element(counts.begin(), counts.end());
+            const double shot_bytes = static_cast<double>(sizeof(SHOTTIMES)) + shot_arrays_bytes(widest);
+            if (!fits_in_memory(static_cast<double>(ids.size()) * shot_bytes)) {
+                WINMSG(kAsciiNoArrays);
+                return -1;
+            }
             shots.resize(ids.size());
             for (SHOTTIMES& shot : shots) {
                 int st = 0;

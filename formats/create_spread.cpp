@@ -270,15 +270,20 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
         if (m.cancel_requested()) break;
     }
 
+    // One summary box: the files left out and, when nothing came in, that no
+    // shot could be imported (each reader has said what was wrong with its file).
+    std::string summary;
     if (!left_out.empty()) {
-        std::string text(kFilesNotImported);
-        for (const std::string& name : left_out) text.append(kLineBreak).append(name);
-        WINMSG(text);
+        summary = kFilesNotImported;
+        for (const std::string& name : left_out) summary.append(kLineBreak).append(name);
     }
     if (shots.empty()) {
-        WINMSG(kNoShotImported);
+        if (!summary.empty()) summary.append(kLineBreak).append(kLineBreak);
+        summary.append(kNoShotImported);
+        WINMSG(summary);
         return -1;
     }
+    if (!summary.empty()) WINMSG(summary);
     if (!hand_over(pf, create, shots, ngeomax, units)) {
         WINMSG(kImportAllocFailed);
         return -1;

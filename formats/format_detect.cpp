@@ -84,27 +84,43 @@ int classify_shot_file(std::string_view name, std::string_view head_in) {
 
 }  // namespace tv
 
+namespace tv {
+
+std::string find_shot_file(std::string_view stored, std::string_view project_folder) {
+    const std::string name = trimmed(stored);
+    if (name.empty()) return {};
+    if (IOsFileExists(name)) return name;
+    const std::size_t sep = name.find_last_of("/\\");
+    const std::string bare = sep == std::string::npos ? name : name.substr(sep + 1);
+    if (bare.empty()) return {};
+    const std::string folder = trimmed(project_folder);
+    if (!folder.empty() && IOsFileExists(folder + "/" + bare)) return folder + "/" + bare;
+    if (!IOsFileExists(bare)) return {};
+    // Found in the current folder: kept whole, so that it is still found
+    // when the current folder changes.
+    std::string current;
+    IOsDirName(current);
+    return current.empty() ? bare : current + "/" + bare;
+}
+
+}  // namespace tv
+
 int ISEISFT(std::string_view name_in, std::string_view folder_in, std::string& found) {
     const std::string name = trimmed(name_in);
-    const std::string folder = trimmed(folder_in);
     found.clear();
 
     // The name the tests look at: the caller's, or the bare name it was found under.
-    std::string tested = name;
-    std::string path = name;
-    if (!IOsFileExists(path)) {
-        std::string bare = name;
-        STRIPDIR(bare);
-        bare = trimmed(bare);
-        path = folder.empty() ? std::string() : folder + "/" + bare;
-        if (bare.empty() || path.empty() || !IOsFileExists(path)) {
-            std::string text(kNotFound1);
-            text.append(bare).append(kNotFound2).append("\r\n\r\n").append(kNotFound3);
-            tv::trace_file_message(text);
-            return SEIS_MISSING;
-        }
-        tested = bare;
+    const std::string path = tv::find_shot_file(name, folder_in);
+    std::string bare = name;
+    STRIPDIR(bare);
+    bare = trimmed(bare);
+    if (path.empty()) {
+        std::string text(kNotFound1);
+        text.append(bare).append(kNotFound2).append("\r\n\r\n").append(kNotFound3);
+        tv::trace_file_message(text);
+        return SEIS_MISSING;
     }
+    const std::string tested = path == name ? name : bare;
 
     const int handle = IOPNRLY(path);
     if (handle < 0) {

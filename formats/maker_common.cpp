@@ -12,6 +12,12 @@
 
 namespace tv::maker {
 
+namespace {
+// The size of the file a reader has open (its InputFile's lifetime), which
+// bounds the record allocate() makes; -1 while none is open.
+std::int64_t g_open_size = -1;
+}  // namespace
+
 std::string trimmed(std::string_view name) {
     const std::size_t end = name.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1));
@@ -31,10 +37,13 @@ InputFile::InputFile(std::string_view name) {
     handle_ = IOPNRLY(name);
     if (handle_ < 0) return;
     size_ = std::max<std::int64_t>(IOsFileSize(trimmed(name)), 0);
+    g_open_size = size_;
 }
 
 InputFile::~InputFile() {
-    if (handle_ >= 0) ICLSFIL(handle_);
+    if (handle_ < 0) return;
+    ICLSFIL(handle_);
+    g_open_size = -1;
 }
 
 bool InputFile::read(void* buffer, int n) {
@@ -136,6 +145,10 @@ void two_geophone_spread(SHOTREC& sr, float shot, float g1, float g2) {
 }
 
 bool allocate(SHOTREC& sr) {
+    // The header decoders size the record before the reader has checked that
+    // the file holds its traces: a record out of proportion to the open file
+    // is refused as one that cannot be had.
+    if (g_open_size >= 0 && !tv::shotrec_fits_file(sr.NSAMP, sr.NTRACE, g_open_size)) return false;
     int status = 0;
     ALLOCSR(sr, status);
     return status == 0;

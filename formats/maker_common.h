@@ -134,7 +134,8 @@ void offsets_from_shot(SHOTREC& sr);
 // GOFF from the shot.
 void two_geophone_spread(SHOTREC& sr, float shot, float g1, float g2);
 // Obtains the record's arrays for NSAMP x NTRACE (ALLOCSR). False when they
-// cannot be obtained.
+// cannot be obtained, or when, while an InputFile is open, a record of these
+// counts would be out of proportion to that file (tv::shotrec_fits_file).
 bool allocate(SHOTREC& sr);
 
 // Runs read(work) on a record that starts as tv::shotrec_header_copy(sr) (the

@@ -57,13 +57,17 @@ extern int IREMOVEDELAY;
 
 // Reads the SEG-2 file `name` (trailing blanks are no part of it) into the
 // record. 0 when the file was read; 1 when the user pressed Cancel on the
-// progress dialog (no message); -1 when the file cannot be read or is not a
-// sound SEG-2 file (the message has been shown). On 1 and -1 the record is as
-// it was. Samples that decode as no finite number are set to 0 and the
-// warning "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: " with their
-// count is shown once at the end of the read; a trace descriptor block that
-// reaches with its samples beyond the start of the next trace is refused
-// ("SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"). The whole file is read
+// progress dialog ("INPUT TERMINATED BY USER" shown); -1 when the file cannot
+// be read or is not a sound SEG-2 file (the message has been shown, one box
+// for one failure). On 1 and -1 the record is as it was. Samples that decode
+// as no finite number are set to 0 and the warning "SEG2IN - SAMPLES THAT ARE
+// NOT FINITE NUMBERS SET TO 0: " with their count is shown once at the end of
+// the read. Trace pointers that repeat are refused ("SEG2IN - ERROR READING
+// SEG2 TRACE POINTER BLOCK"), and so is a trace descriptor block that reaches
+// with its samples beyond the start of the next trace ("SEG2IN - ERROR
+// READING SEG2 TRACE DESCRIP BLOCK"). A record that the first trace's count
+// would make out of proportion to the file (tv::shotrec_fits_file) is refused
+// before it is allocated ("CANNOT ALLOCATE ARRAYS IN SEG2IN"). The whole file is read
 // in either case of header_only, which only suppresses the progress dialog
 // of a file of more than 100 traces. Header
 // fields that the file does not give keep the record's values, except those
@@ -120,8 +124,8 @@ void PIKFILEIN(SHOTREC& sr, int handle);
 // by NINT(DELAY / DT) and writes the delay as 0 (Save Traces passes false).
 // The progress dialog shows when `progress` is set or the record has more
 // than 100 traces. The file is written beside the target and renamed over it
-// when complete. 0 written; 1 cancelled by the user (no message); -1 failed
-// (message shown). On 1 and -1 the target is as it was. The record is never
+// when complete. 0 written; 1 cancelled by the user ("OUTPUT TERMINATED BY
+// USER" shown); -1 failed (message shown). On 1 and -1 the target is as it was. The record is never
 // changed.
 [[nodiscard]] int SEG2OUT(const SHOTREC& sr, std::string_view name, bool big_endian, int format,
                           bool progress, bool remove_delay);

@@ -61,6 +61,7 @@ constexpr std::string_view kLastRead = "Last successful read: ";
 constexpr std::string_view kTraceNumber = "    TRACE:";
 constexpr std::string_view kTwoLines = "\r\n\r\n";
 constexpr std::string_view kNonFinite = "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: ";
+constexpr std::string_view kCancelled = "INPUT TERMINATED BY USER";
 
 std::string i5(long long v) {
     return IFmtWriteI(v, 5);
@@ -220,6 +221,10 @@ int Reader::read_file_block() {
             reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i)]), big_endian_);
     }
     std::sort(positions_.begin(), positions_.end());
+    // Each trace has a block of its own: pointers that repeat would read one
+    // block as many traces (16,383 copies of one trace from a file of 125 KB).
+    if (std::adjacent_find(positions_.begin(), positions_.end()) != positions_.end())
+        return fail(kReadPointers);
     if (ISETFIL(handle_, kBlockBytes + m) != 0) return fail(kSeek930);
     return 0;
 }
@@ -281,13 +286,24 @@ int Reader::read_trace(int i) {
     const DataBytes bytes = data_bytes(format, ns, bytes_code);
     const bool fits = static_cast<std::int64_t>(pointer) + block + bytes.needed <= size_ &&
                       bytes.read <= std::numeric_limits<int>::max();
-    auto short_data = [&] {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
-        return fail(kReadData);
-    };
+    // The descriptor block and the samples it announces end where the next
+    // trace of the file begins at the latest: a block size that says more
+    // would put the data inside other bytes.
+    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
+    const bool overlaps =
+        next != positions_.end() &&
+        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next);
 
     if (i == 1) {
-        if (!fits) return short_data();
+        // Everything the record is sized from is checked first: the samples
+        // lie in the file, the block ends before the next trace, and the
+        // record stays in proportion to the file.
+        if (!fits) return fail(kReadData);
+        if (overlaps) return fail(kReadTraceBlock);
+        if (!tv::shotrec_fits_file(ns, ntrace_, size_)) {
+            tv::trace_file_message(kNoMemory);
+            return -1;
+        }
         sr_.NSAMP = ns;
         int status = 0;
         DEALLOCSR(sr_, status);
@@ -303,14 +319,9 @@ int Reader::read_trace(int i) {
         tv::trace_file_message(m);
         if (ns > sr_.NSAMP) return -1;
     }
-    if (!fits) return short_data();
-    // The descriptor block and the samples it announces end where the next
-    // trace of the file begins at the latest: a block size that says more
-    // would put the data inside other bytes.
-    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
-    if (next != positions_.end() &&
-        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next))
-        return fail(kReadTraceBlock);
+    // A data block the file does not hold in full: one message, the reader's.
+    if (!fits) return fail(kReadData);
+    if (overlaps) return fail(kReadTraceBlock);
 
     const std::size_t t = static_cast<std::size_t>(i - 1);
     sr_.IRCVSTATION[t] = i;
@@ -367,7 +378,10 @@ int Reader::read(bool header_only) {
     for (int i = 1; i <= ntrace_; ++i) {
         trace_ = i;
         progress.set(i, ntrace_);
-        if (tv::trace_file_cancel_poll(0)) return 1;
+        if (tv::trace_file_cancel_poll(0)) {
+            tv::trace_file_message(kCancelled);
+            return 1;
+        }
         if (int st = read_trace(i); st != 0) return st;
     }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <type_traits>
 
 #include "formats/seg2.h"
@@ -30,8 +31,9 @@ constexpr float kScale16 = 32000.0f;
 constexpr std::string_view kTooManyTraces =
     "SEG2OUT - CANNOT WRITE MORE THAN 16383 TRACES: THE TRACE COUNT EXCEEDS THE 16-BIT LIMIT";
 constexpr std::string_view kNoTraces = "SEG2OUT - THE RECORD HOLDS NO TRACES TO WRITE";
-constexpr std::string_view kReadOnlyLead = "File \"";
-constexpr std::string_view kReadOnlyTail = "\" is Read-Only. Please change file attributes";
+constexpr std::string_view kReadOnly = "File is Read-Only. Please change file attributes";
+constexpr std::string_view kCancelled = "OUTPUT TERMINATED BY USER";
+constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kOpen1 = "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: ";
 constexpr std::string_view kOpen2 = " Be sure existing file is not read-only";
 constexpr std::string_view kNoStringBuffer = "CANNOT ALLOCATE CREC IN SEG2OUT";
@@ -260,7 +262,8 @@ class Writer {
         tv::trace_file_message(text);
         return -1;
     }
-    bool put(tv::SafeFile& file, const std::vector<std::uint8_t>& bytes) {
+    bool put(tv::SafeFile& file, std::span<const std::uint8_t> bytes) {
+        if (bytes.empty()) return true;
         if (JRITFIL(file.handle(), bytes.data(), static_cast<int>(bytes.size())) != 0) return false;
         position_ += static_cast<std::int64_t>(bytes.size());
         return true;
@@ -342,8 +345,9 @@ int Writer::write() {
     SEG2TERM = SEG2TERMS{};  // string terminator 11 hex, lines CR LF
     tv::SafeFile file(name_);
     if (!file.is_open()) {
+        // The file's name on a line of its own after the message.
         if (file.failure() == tv::CreateFailure::ReadOnly)
-            return fail(std::string(kReadOnlyLead) + name_ + std::string(kReadOnlyTail));
+            return fail(std::string(kReadOnly) + std::string(kLineBreak) + name_);
         return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
     }
 
@@ -386,7 +390,10 @@ int Writer::write() {
     const std::uint32_t data_bytes = static_cast<std::uint32_t>(ns * bytes_per_sample());
     for (int i = 1; i <= ntrace; ++i) {
         progress.set(i, ntrace);
-        if (tv::trace_file_cancel_poll(0)) return 1;
+        if (tv::trace_file_cancel_poll(0)) {
+            tv::trace_file_message(kCancelled);
+            return 1;
+        }
         const std::size_t t = static_cast<std::size_t>(i - 1);
 
         // Each descriptor block starts at a multiple of 4, zeros before it.
@@ -399,16 +406,22 @@ int Writer::write() {
         put32(block.data() + fixed + 4, data_bytes, be_);
         put32(block.data() + fixed + 8, static_cast<std::uint32_t>(ns), be_);
         block[fixed + 12] = static_cast<std::uint8_t>(seg2_code());
+        const std::size_t strings = block.size();
         trace_strings(sr_, t, remove_delay_, block, be_);
         block.resize(block.size() + 2, 0);  // the list's closing zero
         block.resize(fixed + ((block.size() - fixed + 3) / 4) * 4, 0);
         put16(block.data() + fixed + 2, static_cast<std::uint32_t>(block.size() - fixed), be_);
+        const std::size_t data = block.size();
         try {
             samples(t, block);
         } catch (const std::bad_alloc&) {
             return fail(kNoWorkArray);
         }
-        if (!put(file, block)) return fail(kWriteBlock);
+        // The block in its three parts, so that a failed write names the part
+        // it failed in: the descriptor, its strings, the samples.
+        if (!put(file, std::span(block).first(strings))) return fail(kWriteBlock);
+        if (!put(file, std::span(block).subspan(strings, data - strings))) return fail(kWriteString);
+        if (!put(file, std::span(block).subspan(data))) return fail(kWriteBlock);
     }
 
     if (ISETFIL(file.handle(), kBlockBytes) != 0) return fail(kSeek);

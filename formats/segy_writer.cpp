@@ -25,7 +25,8 @@ using namespace tv::segy;
 constexpr std::string_view kNoBuffer = "CANNOT ALLOCATE ARRAY IN SEGYOUT";
 constexpr std::string_view kReadOnlyLead = "File";
 constexpr std::string_view kReadOnlyTail = " is Read-Only. Please change file attributes";
-constexpr std::string_view kOpenOut = "SEGYOUT - ERROR OPENING SEGY OUTPUT FILE: ";
+constexpr std::string_view kOpenOut = "SEGYOUT - ERROR OPENING SEGY OUTPUT FILE";
+constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kMainHeaderOut =
     "SEGYOUT - ERROR WRITING MAIN SEGY HEADER BLOCK Be sure existing file is not read-only";
 constexpr std::string_view kCancelled = "OUTPUT TERMINATED BY USER";
@@ -313,7 +314,8 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
             if (why == tv::CreateFailure::ReadOnly) {
                 message(std::string(kReadOnlyLead) + " \"" + path + "\"" + std::string(kReadOnlyTail));
             } else {
-                message(std::string(kOpenOut) + path);
+                // The file's name on a line of its own after the message.
+                message(std::string(kOpenOut) + std::string(kLineBreak) + path);
             }
             return;
         }

@@ -14,7 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -223,6 +223,16 @@ std::string temporary_beside(const std::string& path) {
     return path + ".tmp-" + std::to_string(::getpid());
 }
 
+// Puts the complete file `temp` in the place of `target` (a file, not a
+// link), with the owner, group and permission bits the old file had. False
+// when the rename failed; temp is then removed.
+bool replace_target(const std::string& temp, const std::string& target) {
+    if (IOsFileExists(target)) IOsCopyFileAttributes(target, temp);
+    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
+}
+
 // Prints the job's pages as one document. False with `error` set on failure.
 bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf, std::string& error,
                  bool& read_only) {
@@ -241,6 +251,8 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
         read_only = true;
         return false;
     }
+    // A link stays a link: the file it names gets the pages.
+    if (!target.empty()) target = IOsFileTarget(target);
     const std::string temp = target.empty() ? std::string() : temporary_beside(target);
     if (!target.empty()) {
         pr.setOutputFormat(QPrinter::PdfFormat);
@@ -265,8 +277,7 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
     painter.end();
     if (!target.empty()) {
         pr.setOutputFileName(QString());
-        if (std::rename(temp.c_str(), target.c_str()) != 0) {
-            std::remove(temp.c_str());
+        if (!replace_target(temp, target)) {
             error = target;
             return false;
         }
@@ -296,14 +307,22 @@ int send_job() {
     return 0;
 }
 
+// Writes the bytes beside the file `path` names (through links) and renames
+// them over it, so a failed write leaves the old file as it was.
 bool save_bytes(const std::string& path, const std::string& bytes) {
-    QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        f.cancelWriting();
+    const std::string target = IOsFileTarget(path);
+    const std::string temp = temporary_beside(target);
+    QFile f(QString::fromUtf8(temp.data(), static_cast<qsizetype>(temp.size())));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written =
+        f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        f.flush();
+    f.close();
+    if (!written || f.error() != QFileDevice::NoError) {
+        std::remove(temp.c_str());
         return false;
     }
-    return f.commit();
+    return replace_target(temp, target);
 }
 
 // Writes a file hardcopy's page with its driver.

@@ -64,6 +64,19 @@ void IOsRenameFile(std::string_view old_name, std::string_view new_name);
 bool IOsFileExists(std::string_view name);
 // The size of the file name in bytes; -1 when there is no such file.
 std::int64_t IOsFileSize(std::string_view name);
+// The file that name reaches through symbolic links: name itself when it is
+// no link, else the last name of its chain of links (a relative link read
+// against the folder that holds it), also when that file does not exist yet.
+// A chain that loops or is longer than 40 links gives name as it is. A
+// writer that renames a new file over a name writes beside this file, so a
+// link stays a link and the file it names gets the new contents.
+std::string IOsFileTarget(std::string_view name);
+// Gives the file `to` the owner, group and permission bits of the file
+// `from`, as far as the process may set them (only the superuser gives a
+// file another owner; a group the user is not in is left as it is). Nothing
+// happens when either file is missing. Records no error: it is a courtesy
+// to the file's users, not a condition of the write.
+void IOsCopyFileAttributes(std::string_view from, std::string_view to);
 // The operating system's own settings folder: Linux has none, so this is "".
 void IOsSystemDir(std::string& path);
 

@@ -165,6 +165,39 @@ std::int64_t IOsFileSize(std::string_view name) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+std::string IOsFileTarget(std::string_view name) {
+    const std::string given = tv::kit::file_name_arg(name);
+    std::string current = given;
+    constexpr int kMostLinks = 40;
+    for (int depth = 0; depth <= kMostLinks && !current.empty(); ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return given;
+        link.resize(static_cast<std::size_t>(n));
+        if (link.front() != '/') {
+            // A relative link names a file beside the link itself.
+            const std::size_t sep = current.find_last_of('/');
+            if (sep != std::string::npos) link = current.substr(0, sep + 1) + link;
+        }
+        current = std::move(link);
+    }
+    return given;
+}
+
+void IOsCopyFileAttributes(std::string_view from, std::string_view to) {
+    const std::string source = tv::kit::file_name_arg(from);
+    const std::string target = tv::kit::file_name_arg(to);
+    struct stat st {};
+    if (source.empty() || target.empty() || ::stat(source.c_str(), &st) != 0) return;
+    // The owner first: a change of owner may clear the set-id bits that the
+    // permission bits then restore.
+    if (::chown(target.c_str(), st.st_uid, st.st_gid) != 0)
+        (void)::chown(target.c_str(), static_cast<uid_t>(-1), st.st_gid);
+    (void)::chmod(target.c_str(), st.st_mode & 07777);
+}
+
 void IOsSystemDir(std::string& path) {
     path.clear();
 }

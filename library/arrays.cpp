@@ -137,7 +137,14 @@ int MEMORY() {
     return 0;
 }
 
+namespace {
+double g_assumed_memory = -1.0;  // the memory tests pretend the machine has; < 0: none
+}  // namespace
+
+void tv::assume_memory_for_tests(double bytes) { g_assumed_memory = bytes; }
+
 bool tv::fits_in_memory(double bytes) {
+    if (g_assumed_memory >= 0.0) return bytes <= g_assumed_memory;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || page <= 0) return true;  // cannot be told: the allocation decides

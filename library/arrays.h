@@ -92,4 +92,8 @@ namespace tv {
 // not fail its allocation but gets the program killed filling it; sizes that
 // come from typed counts are checked here before anything is allocated.
 bool fits_in_memory(double bytes);
+// For tests: fits_in_memory answers as if the machine held `bytes` of
+// memory, so that a refusal can be shown with sizes a test can afford; a
+// negative value gives the machine's own memory back.
+void assume_memory_for_tests(double bytes);
 }  // namespace tv

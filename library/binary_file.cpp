@@ -181,7 +181,10 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
     CreateFailure dummy;
     CreateFailure& reason = why ? *why : dummy;
     reason = CreateFailure::Failed;
-    std::string_view target = trim_blanks(target_name);
+    // A link stays a link: the file it names is the one replaced, and the
+    // temporary file lies beside that file so that the rename stays within
+    // its folder.
+    const std::string target = IOsFileTarget(trim_blanks(target_name));
     if (target.empty() || IOsDirExists(target)) return -1;
     // Refuse a target that may not be written before anything is created: on
     // Linux a rename would replace a read-only file in a writable folder.
@@ -197,7 +200,7 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
     if (temp.empty()) return -1;
     int handle = MAKEFIL(temp);
     if (handle < 0) return -1;
-    g_pending[handle] = PendingFile{std::move(temp), std::string(target)};
+    g_pending[handle] = PendingFile{std::move(temp), target};
     reason = CreateFailure::None;
     return handle;
 }
@@ -209,13 +212,19 @@ int commit_file(int handle) {
     g_pending.erase(it);
     kit_error_pending();  // start from a clear error state
     ICLSFIL(handle);
-    if (!kit_error_pending()) {
-        IOsRenameFile(file.temp, file.target);
-        if (!kit_error_pending()) return 0;
-    }
+    if (!kit_error_pending() && replace_file(file.temp, file.target) == 0) return 0;
     IOsDeleteFile(file.temp);
     kit_error_pending();
     return -1;
+}
+
+int replace_file(std::string_view written, std::string_view target) {
+    kit_error_pending();  // start from a clear error state
+    // The new file takes the place of the old one for its users too: its
+    // owner, group and permission bits (0664 stays 0664).
+    if (IOsFileExists(target)) IOsCopyFileAttributes(target, written);
+    IOsRenameFile(written, target);
+    return kit_error_pending() ? -1 : 0;
 }
 
 void abandon_file(int handle) {

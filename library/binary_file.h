@@ -103,14 +103,21 @@ enum class CreateFailure {
 };
 
 // Starts writing `target`: refuses a target that exists and may not be
-// written, then creates a fresh temporary file in the target's folder and
-// returns its handle (-1 on failure, with the reason in *why). The target is
-// not touched until commit_file. Write with the layer's routines as usual.
+// written, then creates a fresh temporary file in the folder of the file the
+// target names (through symbolic links: IOsFileTarget) and returns its handle
+// (-1 on failure, with the reason in *why). The target is not touched until
+// commit_file. Write with the layer's routines as usual.
 int create_file_safely(std::string_view target, CreateFailure* why = nullptr);
-// Closes the file and renames it over the target. 0 when the target now holds
-// what was written; -1 when closing or renaming failed, in which case the
-// temporary file is removed and the target is as it was.
+// Closes the file and puts it in the target's place (replace_file). 0 when
+// the target now holds what was written; -1 when closing or renaming failed,
+// in which case the temporary file is removed and the target is as it was.
 int commit_file(int handle);
+// Renames the complete file `written` over `target` (a file, not a link: pass
+// what IOsFileTarget gives), first giving it the owner, group and permission
+// bits of the target when there is one, so the users of the file keep the
+// file they had. 0, or -1 when the rename failed (both files are then as they
+// were). The kit's error state is left clear.
+int replace_file(std::string_view written, std::string_view target);
 // Closes the file and removes it; the target is as it was.
 void abandon_file(int handle);
 

@@ -16,6 +16,8 @@ namespace {
 using namespace tv::ini;
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The twin of a linked settings file whose name does not end in ".ini".
+constexpr std::string_view kTwinSuffix = ".inw";
 constexpr int kFolderField = 255;
 constexpr int kWidestField = 64;  // a value that needs more is written as the formatter gives it
 
@@ -122,10 +124,14 @@ bool kit_error_pending() {
 }  // namespace
 
 void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file) {
-    std::string path;
-    OPENUSERINI(path, true);
-    const std::string temporary = tv::settings_temporary_path(path);
-    if (temporary.empty() || temporary == path) return;
+    std::string named;
+    OPENUSERINI(named, true);
+    if (tv::settings_temporary_path(named).empty()) return;
+    // A settings file that is a link stays one: the file it names is written,
+    // through a twin beside that file.
+    const std::string path = IOsFileTarget(named);
+    std::string temporary = tv::settings_temporary_path(path);
+    if (temporary.empty()) temporary = path + std::string(kTwinSuffix);
 
     std::string folder;
     IOsDirName(folder);
@@ -150,8 +156,7 @@ void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file) 
     if (ok) {
         // One rename replaces the old file in a single step: there is never a
         // moment without a complete settings file.
-        IOsRenameFile(temporary, path);
-        if (!kit_error_pending()) return;
+        if (tv::replace_file(temporary, path) == 0) return;
     }
     IOsDeleteFile(temporary);
     kit_error_pending();

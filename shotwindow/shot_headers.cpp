@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "formats/format_detect.h"
 #include "formats/import.h"
 #include "formats/spread_transfer.h"
 #include "library/display_flags.h"

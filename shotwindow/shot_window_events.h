@@ -68,11 +68,6 @@ inline constexpr int kRubberColour = 13;
 // the normal state.
 void remember_geometry(WINDOWGEOM& g);
 
-// The file the shot's stored name names: the name itself, its file-name part
-// in `project_folder`, or its file-name part in the current folder (as a
-// full path); empty when none exists.
-std::string find_shot_file(std::string_view stored, std::string_view project_folder);
-
 // Rebuilds the travel-time copy from the record; -1 when its arrays cannot
 // be had (the copy is then empty).
 int rebuild_shot_times(const SHOTREC& record);

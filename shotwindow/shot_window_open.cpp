@@ -2,10 +2,9 @@
 // closing and its expose and resize.
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "formats/format_detect.h"
 #include "formats/import.h"
 #include "formats/spread_transfer.h"
 #include "library/display_flags.h"
@@ -30,16 +29,6 @@ namespace {
 std::string trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
-}
-
-bool is_file(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-std::string bare_name(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
 }
 
 std::string folder_of(std::string_view path) {
@@ -150,23 +139,6 @@ void refresh_refraction_window(SHOTTIMES& times) {
     if (pick_window_calls().refresh_refraction) pick_window_calls().refresh_refraction(times);
 }
 
-std::string find_shot_file(std::string_view stored, std::string_view project_folder) {
-    std::string name = trimmed(stored);
-    if (name.empty()) return {};
-    if (is_file(name)) return name;
-    const std::string bare = bare_name(name);
-    if (bare.empty()) return {};
-    if (!project_folder.empty()) {
-        std::string in_project = std::string(project_folder) + "/" + bare;
-        if (is_file(in_project)) return in_project;
-    }
-    if (is_file(bare)) {
-        std::error_code ec;
-        std::filesystem::path full = std::filesystem::absolute(bare, ec);
-        return ec ? bare : full.string();
-    }
-    return {};
-}
 
 int rebuild_shot_times(const SHOTREC& record) {
     ShotWindowState& w = shot_window;

@@ -206,6 +206,15 @@ void DEALLOCSH(SHOTTIMES& shot, int& status) {
     status = all_existed ? 0 : kFailed;
 }
 
+double tv::shot_arrays_bytes(int n) {
+    double entry = 0.0;
+    each_member(kGeoArrays, [&](auto m) {
+        using Array = std::remove_reference_t<decltype(std::declval<SHOTTIMES&>().*m)>;
+        entry += static_cast<double>(sizeof(typename Array::value_type));
+    });
+    return entry * static_cast<double>(count_of(n));
+}
+
 int tv::grow_shot_arrays(SHOTTIMES& shot, int n) {
     const std::size_t wanted = count_of(n);
     std::size_t largest = 0;

@@ -327,6 +327,9 @@ inline int shot_capacity(const SHOTTIMES& shot) {
 // which are laid out by it, and clears LRECIP.
 void set_layer_count(PICKFILE& pf, int nlayers);
 
+// The bytes of the twelve geophone arrays of one shot at n entries each.
+double shot_arrays_bytes(int n);
+
 // Makes all twelve geophone arrays exist with at least n entries, keeping
 // the entries they hold; new entries are 0 (false for LMASK). Never shrinks.
 // Returns 0, or -1 when an array could not be created; the shot is then

@@ -9,10 +9,11 @@
 //     record has not come, a label record of more than 50 labels: the read
 //     error), except the header records and the reciprocal tables, which read
 //     at most their own size and skip the rest of the record;
-//   - an array sized from a count in the file is made only when its record's
-//     byte count fits a 32-bit count and the load's allocation budget (64
-//     bytes of memory per byte of file, plus 256 MiB) holds it, so a damaged
-//     count cannot exhaust memory.
+//   - an array sized from a count in the file is made only when the file
+//     can hold the count (the bytes after it keep a word for each entry, a
+//     record for each shot), its record's byte count fits a 32-bit count and
+//     the load's allocation budget (64 bytes of memory per byte of file, plus
+//     256 MiB) holds it, so a damaged count cannot exhaust memory.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -44,6 +45,7 @@ constexpr std::int64_t kBudgetPerFileByte = 64;
 constexpr std::int64_t kMaxArrayElements = INT32_MAX / 4;  // a record's byte count is 32-bit
 
 constexpr std::size_t kLabelBytes = static_cast<std::size_t>(MAXLABELS) * LABELCHARS;
+constexpr std::int64_t kRecordHeadBytes = 20;  // a record's header
 
 // The records of the project being read.
 struct Project {
@@ -102,6 +104,15 @@ class Loader {
     }
     // The record's data fit `bytes`.
     bool fits(RecordReader& r, std::int64_t bytes) { return r.remaining() <= bytes || refuse(r); }
+    // The file holds, after the current position, at least `width` bytes for
+    // each of count entries: every count sizes arrays whose entries the file
+    // stores in the records that follow (at least one 4-byte word each), so a
+    // count the file cannot hold is refused before anything is sized by it.
+    bool within_file(RecordReader& r, std::int64_t count, std::int64_t width) {
+        if (count <= 0) return true;
+        const std::int64_t bytes = product(count, width);
+        return (bytes >= 0 && bytes <= file_size_ - r.position()) || refuse(r);
+    }
     // An array of count elements of `width` bytes in memory may be made.
     bool charge(RecordReader& r, std::int64_t count, std::int64_t width) {
         if (count < 0 || count > kMaxArrayElements) return refuse(r);
@@ -171,6 +182,7 @@ class Loader {
     std::vector<tv::RecordKind> kinds_;
     std::vector<std::int32_t> words_;  // logical arrays as file words
     std::int64_t budget_ = 0;
+    std::int64_t file_size_ = 0;
     int maxgeo_ = 0;       // extent of every shot's geophone arrays
     bool xy_read_ = true;  // false from a "MAINHEAD" until an "XYVALUES"
 };
@@ -424,11 +436,16 @@ bool Loader::mainhead(RecordReader& r) {
     tv::clear_grm_grid(p_.grid);
 
     maxgeo_ = std::max(pf.NGEOMAX, 0);
+    // Each shot has a record of its own at least (a shot may lack its header),
+    // the widest shot its geophones, and the reciprocal tables their cells
+    // (the oldest files hold RECIP alone).
+    if (!within_file(r, pf.NSHOTS, kRecordHeadBytes) || !within_file(r, maxgeo_, 4)) return false;
     if (pf.NSHOTS > 0) {
         const std::int64_t n = pf.NSHOTS;
         if (!charge(r, n, static_cast<std::int64_t>(sizeof(SHOTTIMES) + 1))) return false;
         if (pf.LRECIP && pf.NLAYERS >= 1) {
             const std::int64_t cells = product(product(n, n), pf.NLAYERS);
+            if (!within_file(r, cells < 0 ? INT64_MAX : cells, 4)) return false;
             for (int k = 0; k < 3; ++k)
                 if (!charge(r, cells < 0 ? -1 : cells, 4)) return false;
         }
@@ -532,7 +549,7 @@ bool Loader::nbod(RecordReader& r) {
     std::vector<float>().swap(m.FAULTPOS);
     if (!read_into(r, &m.NBOD, 1)) return false;
     const int nb = std::max(m.NBOD, 0);
-    if (!charge(r, nb + std::int64_t{1}, 6 * 4 + 2)) return false;
+    if (!within_file(r, nb, 4) || !charge(r, nb + std::int64_t{1}, 6 * 4 + 2)) return false;
     const auto n = static_cast<std::size_t>(nb);
     m.VBOD.assign(n, 0.0f);
     m.IV1.assign(n, 0);
@@ -554,7 +571,9 @@ bool Loader::iv2(RecordReader& r) {
         nv = std::max(m.IV2[static_cast<std::size_t>(m.NBOD - 1)], 0);
         nvv = std::max<std::int64_t>(product(m.NBOD + std::int64_t{1}, m.IV2[0]), 0);
     }
-    if (!charge(r, nv, 4 * 3 + 2) || !charge(r, nvv, 5)) return false;
+    if (!within_file(r, nv, 4) || !within_file(r, nvv, 4) || !charge(r, nv, 4 * 3 + 2) ||
+        !charge(r, nvv, 5))
+        return false;
     const auto v = static_cast<std::size_t>(nv);
     m.XVRT.assign(v, 0.0f);
     m.ZVRT.assign(v, 0.0f);
@@ -572,7 +591,7 @@ bool Loader::ntopo(RecordReader& r) {
     LAYERMODEL& m = p_.model;
     if (!read_into(r, &m.NTOPO, 1)) return false;
     const std::int64_t count = std::max<std::int64_t>(std::int64_t{m.NTOPO} + 4, 0);
-    if (!charge(r, count, 16)) return false;
+    if (!within_file(r, m.NTOPO, 4) || !charge(r, count, 16)) return false;
     const auto n = static_cast<std::size_t>(count);
     m.XTOPO.assign(n, 0.0f);
     m.ZTOPO.assign(n, 0.0f);
@@ -601,7 +620,7 @@ bool Loader::nfaults(RecordReader& r) {
     LAYERMODEL& m = p_.model;
     if (!read_into(r, &m.NFAULTS, 1)) return false;
     // A negative count would break every later addition to the list.
-    if (m.NFAULTS < 0 || !charge(r, m.NFAULTS, 8)) {
+    if (m.NFAULTS < 0 || !within_file(r, m.NFAULTS, 4) || !charge(r, m.NFAULTS, 8)) {
         if (m.NFAULTS < 0) refuse(r);
         return false;
     }
@@ -616,7 +635,9 @@ bool Loader::nxgrm(RecordReader& r) {
     const std::int64_t nx = std::max(g.NXGRM, 0);
     const std::int64_t nl = std::max(g.NLGRM, 0);
     const std::int64_t cells = product(nx, nl);
-    if (!charge(r, nx, 4) || !charge(r, cells, 8)) return false;
+    if (!within_file(r, nx, 4) || !within_file(r, cells < 0 ? INT64_MAX : cells, 4) ||
+        !charge(r, nx, 4) || !charge(r, cells, 8))
+        return false;
     g.XGRM.assign(static_cast<std::size_t>(nx), 0.0f);
     g.ZGRM.resize(static_cast<int>(nx), static_cast<int>(nl), 0.0f);
     g.VGRM.resize(static_cast<int>(nx), static_cast<int>(nl), 0.0f);
@@ -640,7 +661,7 @@ bool Loader::nbh(RecordReader& r) {
     PICKFILE& pf = p_.pf;
     if (!read_into(r, &pf.NBH, 1)) return false;
     const int n = std::max(pf.NBH, 0);
-    if (!charge(r, n, 12)) return false;
+    if (!within_file(r, n, 4) || !charge(r, n, 12)) return false;
     pf.BHPOS.assign(static_cast<std::size_t>(n), 0.0f);
     pf.BHDEPTH.assign(static_cast<std::size_t>(n), 0.0f);
     pf.NUMBERBH.assign(static_cast<std::size_t>(n), 0);
@@ -654,6 +675,10 @@ bool Loader::ddhead(RecordReader& r, DDSECTION& s) {
     tv::unpack_ddhead(std::span<const std::uint8_t>(image.data(), got), s);
     const std::int64_t np = std::max(s.NP, 0);
     const std::int64_t nr = std::max(s.NR, 0);
+    const std::int64_t cells = product(np, nr);
+    if (!within_file(r, np, 4) || !within_file(r, nr, 4) ||
+        !within_file(r, cells < 0 ? INT64_MAX : cells, 4))
+        return false;
     if (!charge(r, np, 4) || !charge(r, nr, 12) || !charge(r, product(np, nr), 16) ||
         !charge(r, product(np, nr + 1), 8))
         return false;
@@ -674,7 +699,10 @@ bool Loader::tdhead(RecordReader& r) {
     t.LTDVALID = tv::logical_of_word(head[0]);
     const std::int64_t m = std::max<std::int64_t>(std::int64_t{head[1]} + 1, 1);
     const std::int64_t ns = std::max(head[2], 0);
-    if (!charge(r, m, 4) || !charge(r, product(ns, m), 9 * 4 + 1)) return false;
+    const std::int64_t cells = product(ns, m);
+    if (!within_file(r, m, 4) || !within_file(r, cells < 0 ? INT64_MAX : cells, 4) ||
+        !charge(r, m, 4) || !charge(r, cells, 9 * 4 + 1))
+        return false;
     tv::make_single_shot_arrays(t, head[1], head[2]);
     return true;
 }
@@ -775,6 +803,7 @@ int Loader::run() {
     case RecordReader::Opened::WrongSignature: show(tv::kProjectNotAProject); return -1;
     }
     const std::int64_t size = std::max<std::int64_t>(IOsFileSize(path_), 0);
+    file_size_ = size;
     budget_ = product(size, kBudgetPerFileByte);
     budget_ = budget_ < 0 ? INT64_MAX : budget_ + kBudgetFloor;
 

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "library/arrays.h"
+
 namespace {
 
 constexpr int kFailed = -1;
@@ -161,6 +163,29 @@ int CLONESR(SHOTREC& target, const SHOTREC& source) {
     target.NAUX = 0;
     target.LSEGYHDR = false;
     return 0;
+}
+
+double tv::shotrec_bytes(int nsamp, int ntrace) {
+    // A text's characters live beside it, rounded up by the allocator.
+    constexpr auto held_text = [](std::size_t chars) {
+        return static_cast<double>((chars + 16) / 16 * 16);
+    };
+    double per_trace = 0.0;
+    each_array_member([&](auto m) {
+        using Array = std::remove_reference_t<decltype(std::declval<SHOTREC&>().*m)>;
+        per_trace += static_cast<double>(sizeof(typename Array::value_type));
+    });
+    per_trace += held_text(kTrCommentChars) + held_text(kSourceTextChars);
+    const double traces = static_cast<double>(count_of(ntrace));
+    return traces * (per_trace + 4.0 * static_cast<double>(count_of(nsamp)));
+}
+
+bool tv::shotrec_fits_file(int nsamp, int ntrace, std::int64_t file_size) {
+    constexpr double kSmallRecord = 1024.0 * 1024.0;
+    constexpr double kPerFileByte = 4.0;
+    const double bytes = shotrec_bytes(nsamp, ntrace);
+    const double size = static_cast<double>(std::max<std::int64_t>(file_size, 0));
+    return (bytes <= kSmallRecord || bytes <= kPerFileByte * size) && fits_in_memory(bytes);
 }
 
 bool tv::shotrec_unnamed(const SHOTREC& sr) {

@@ -221,6 +221,19 @@ void each_per_trace_array(Record& sr, F&& f) {
     std::apply([&](auto... m) { (f(sr.*m), ...); }, kShotRecPerTraceArrays);
 }
 
+// The memory ALLOCSR takes for a record of these counts, in bytes: the
+// samples and every per-trace array with the characters of its texts. A
+// double, so that no product of counts overflows; negative counts are 0.
+double shotrec_bytes(int nsamp, int ntrace);
+
+// Whether a record of these counts is in proportion to the file of
+// file_size bytes it is read from: its arrays take at most four times the
+// file (a real file's samples take at least two bytes each, and every trace
+// carries a header of its own) or, for a small record, at most 1 MiB; and
+// they fit in the machine's memory. Readers check this before ALLOCSR, so
+// that a damaged count cannot take gigabytes.
+bool shotrec_fits_file(int nsamp, int ntrace, std::int64_t file_size);
+
 // Exchanges the arrays of two records (TRACES, the 60 per-trace arrays and
 // LARRAYS); their headers stay. Readers fill a fresh record and hand its
 // arrays over this way once the whole file was read.

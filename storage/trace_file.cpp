@@ -212,13 +212,16 @@ struct ReadState {
     std::int64_t file_size = 0;
 };
 
-// Counts that a file of this size cannot hold: its samples, or one array
-// with an element per trace, would not fit in it.
+// Counts that a file of this size can hold: its samples, and one array with
+// an element per trace, fit in it, and the record the counts make is in
+// proportion to it (a damaged 36 MB file once asked for 5.9 GB of per-trace
+// arrays while its samples fitted).
 bool counts_fit_file(const SHOTREC& sr, std::int64_t file_size) {
     const std::uint64_t ns = count_of(sr.NSAMP);
     const std::uint64_t ntr = count_of(sr.NTRACE);
     const std::uint64_t size = file_size > 0 ? static_cast<std::uint64_t>(file_size) : 0;
-    return ntr <= size / 4 && (ntr == 0 || ns <= size / 4 / ntr);
+    return ntr <= size / 4 && (ntr == 0 || ns <= size / 4 / ntr) &&
+           tv::shotrec_fits_file(sr.NSAMP, sr.NTRACE, file_size);
 }
 
 bool read_mainhead(tv::RecordReader& r, ReadState& st) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "formats/ascii_import.h"
+#include "library/arrays.h"
 #include "model/layer_model.h"
 #include "tests/formats/flat_fixture.h"
 
@@ -279,6 +280,36 @@ TEST_F(AsciiImport, FailuresAndCancelsKeepTheOldSpread) {
     cancel.cancelled = [&] { return ++seen > per_pass + 2; };
     EXPECT_EQ(import(text, {}, cancel), 1);
     expect_unchanged();
+}
+
+// Every shot's arrays are as long as the longest shot's: one long shot among
+// many short ones asks for far more memory than its file holds. More than the
+// machine has is refused with the allocation message before anything is
+// allocated (the machine here pretends to have 64 MB).
+TEST_F(AsciiImport, ShotsSizedBeyondTheMachinesMemoryAreRefusedBeforeTheyAreMade) {
+    struct Memory {
+        Memory() { tv::assume_memory_for_tests(64.0 * 1024 * 1024); }
+        ~Memory() { tv::assume_memory_for_tests(-1.0); }
+    } memory;
+    // Shot 1 with 1,500 geophones, then 1,500 shots of one: 1,501 shots of
+    // 1,500 entries, about 110 MB, from a file of 30 KB.
+    std::string text;
+    for (int g = 0; g < 1500; ++g) text += "1 0 " + std::to_string(g) + " 5\n";
+    for (int s = 2; s <= 1501; ++s) text += std::to_string(s) + " " + std::to_string(s) + " 0 5\n";
+    old_records(pf, model);
+    const std::size_t from = t::modal_log().size();
+    expect_boxes(1);
+    EXPECT_EQ(import(text, {}), -1);
+    EXPECT_EQ(messages(from), std::vector<std::string>{std::string(tv::kAsciiNoArrays)});
+    expect_unchanged();
+
+    // The same shots, each of its own 1,500 geophones, fit that machine.
+    text.clear();
+    for (int s = 1; s <= 3; ++s)
+        for (int g = 0; g < 1500; ++g) text += std::to_string(s) + " 0 " + std::to_string(g) + " 5\n";
+    ASSERT_EQ(import(text, {}), 0);
+    EXPECT_EQ(pf.NSHOTS, 3);
+    EXPECT_EQ(pf.NGEOMAX, 1500);
 }
 
 TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {

@@ -226,24 +226,27 @@ TEST_F(CreateSpread, NothingImportedLeavesTheSpreadAsItWas) {
         bool create;
         std::vector<std::string> files;
         std::vector<std::string> messages;
+        std::string summary;  // the last box, when the messages are not all given
     };
     const std::string missing = path("gone.dat");
+    const std::string nothing = "\n\n" + std::string(tv::kNoShotImported);
+    const std::string left_out = std::string(tv::kFilesNotImported) + "\n";
     const Case cases[] = {
         // One existing file is too few for Create.
-        {true, {junk}, {std::string(tv::kTooFewFiles)}},
+        {true, {junk}, {std::string(tv::kTooFewFiles)}, ""},
         {true, {junk, missing}, {std::string(tv::kFileNotFoundCount) + missing + "\n\n" +
                                      std::string(tv::kFolderAdvice),
-                                 std::string(tv::kTooFewFiles)}},
-        // Files that no reader takes.
-        {true, {junk, junk2}, {}},
-        {false, {junk}, {}},
+                                 std::string(tv::kTooFewFiles)}, ""},
+        // Files that no reader takes: each reader's message, then one summary.
+        {true, {junk, junk2}, {}, left_out + junk + "\n" + junk2 + nothing},
+        {false, {junk}, {}, left_out + junk + nothing},
         // A file gone missing before the reading pass reaches it.
         // A missing file among the first counted aborts the reading pass.
         {true,
          {missing, junk, junk2},
          {std::string(tv::kFileNotFoundCount) + missing + "\n\n" + std::string(tv::kFolderAdvice),
           std::string(tv::kFileNotFoundRead) + missing + "\".\n" + std::string(tv::kImportAborted),
-          std::string(tv::kNoFilesAvailable)}},
+          std::string(tv::kNoFilesAvailable)}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.size());
@@ -253,8 +256,9 @@ TEST_F(CreateSpread, NothingImportedLeavesTheSpreadAsItWas) {
         if (!c.messages.empty()) {
             EXPECT_EQ(boxes.texts, c.messages);
         } else {
-            ASSERT_FALSE(boxes.texts.empty());
-            EXPECT_EQ(boxes.texts.back(), tv::kNoShotImported);
+            // One box a file (its reader's), and the summary.
+            ASSERT_EQ(boxes.texts.size(), c.files.size() + 1);
+            EXPECT_EQ(boxes.texts.back(), c.summary);
         }
         EXPECT_EQ(pf.NSHOTS, 2);
         EXPECT_EQ(pf.PFNAME, "old line");

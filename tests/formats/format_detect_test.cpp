@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/kit.h"
 #include "library/strings.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/seg2_fixture.h"
@@ -94,6 +95,19 @@ TEST(FormatDetect, FileRulesAndMessages) {
     const std::string stored = "C:\\SURVEY\\LINE1\\shot.sg2";
     EXPECT_EQ(ISEISFT(stored, dir, found), 9);
     EXPECT_EQ(found, sg2);
+
+    // Not there either: the current folder is the last place looked in, as
+    // the shot window does, and the file is found under its full path.
+    const std::string elsewhere = tv::test::temp_dir();
+    write_bytes(elsewhere + "/here.sg2", Bytes{0x55, 0x3A, 1, 0});
+    std::string current;
+    IOsDirName(current);
+    IOsDirChange(elsewhere);
+    const int code = ISEISFT("C:\\SURVEY\\LINE1\\here.sg2", dir, found);
+    IOsDirChange(current);
+    EXPECT_EQ(code, 9);
+    EXPECT_EQ(found, elsewhere + "/here.sg2");
+    EXPECT_TRUE(ui.messages.empty());
 
     EXPECT_EQ(ISEISFT(dir + "/gone.sg2", dir, found), -1);
     EXPECT_EQ(found, "");

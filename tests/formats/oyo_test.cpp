@@ -11,6 +11,7 @@
 
 #include "formats/oyo.h"
 #include "tests/formats/maker_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -387,6 +388,17 @@ TEST(OyoReader, FaultyFilesAreRefusedAndTheRecordKept) {
     }
     const std::string missing = tv::test::missing_file();
     tv::test::expect_refused(read_oyo, missing, "Error opening file " + missing);
+
+    // The largest counts the header's fields hold (99 traces of 9,999
+    // samples, 4 MB) in a file of 2 KB: refused before the record is made.
+    const std::string huge = tv::test::file_of(oyo4_header(99, 9999).resize(2048, ' '));
+    bool tried = false;
+    {
+        tv::test::FailAllocation big(1, std::size_t{1} << 20);
+        tv::test::expect_refused(read_oyo, huge, "Not enough memory to read the traces of file " + huge);
+        tried = big.fired();
+    }
+    EXPECT_FALSE(tried) << "an allocation of 1 MB or more was asked for";
 }
 
 }  // namespace

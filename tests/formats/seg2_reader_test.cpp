@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/seg2_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ TEST(Seg2Reader, CancelLeavesTheRecordAsItWas) {
     before.SRNAME = "KEEP";
     SHOTREC sr = before;
     EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(300)).bytes)), 1);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"INPUT TERMINATED BY USER"});
     EXPECT_EQ(ui.polls, 150);
     EXPECT_EQ(ui.hidden, 1);
     expect_same_record(sr, before);
@@ -473,6 +474,14 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
          "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
         {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"file cut in half", [](Bytes& b) { b.resize(b.size() / 2); },
+         "SEG2IN - ERROR READING SEG2 TRACE DATA"},
+        {"a pointer repeated",
+         [t1](Bytes& b) { set_at(b, 36, t1, 4, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"a pointer inside the first trace's block",
+         [t1](Bytes& b) { set_at(b, 36, t1 + 8, 4, false); },
+         "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
         {"file string beyond the file",
          [&good](Bytes& b) {
              set_at(b, good.file_strings_at, 0x0FF0, 2, false);
@@ -497,6 +506,72 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
         EXPECT_EQ(SEG2IN(sr, file_in_temp(bytes)), -1);
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().substr(0, c.message.size()), c.message);
+        // One failure, one box.
+        EXPECT_EQ(ui.messages.size() + ui.warnings.size(), 1u);
+        expect_same_record(sr, before);
+    }
+}
+
+// Files whose counts would make a record out of all proportion to the file
+// are refused before the record is allocated: no allocation of the size the
+// counts ask for is even tried.
+TEST(Seg2Reader, ARecordOutOfProportionToItsFileIsRefusedBeforeItIsAllocated) {
+    // Every pointer of a full pointer block at one trace block of 1,000
+    // samples: 16,383 traces from a file of 700 KB.
+    Seg2Plan one;
+    Seg2Trace t;
+    t.format = 1;
+    t.ns = 1000;
+    t.data = int16_block(std::vector<int>(1000, 7), false);
+    one.traces.push_back(t);
+    const Seg2Layout single = build_seg2(one);
+    constexpr std::size_t kPointers = 16383;
+    Bytes repeated(single.bytes.begin(), single.bytes.begin() + 32);
+    set_at(repeated, 4, 4 * kPointers, 2, false);
+    set_at(repeated, 6, kPointers, 2, false);
+    const std::size_t shift = 4 * (kPointers - 1);
+    repeated.resize(32 + 4 * kPointers, 0);
+    repeated.insert(repeated.end(), single.bytes.begin() + 36, single.bytes.end());
+    for (std::size_t k = 0; k < kPointers; ++k)
+        set_at(repeated, 32 + 4 * k, single.trace_at[0] + shift, 4, false);
+
+    // A first trace of 100,000 samples followed by 999 empty traces: a record
+    // of 1,000 traces of 100,000 samples (400 MB) from a file of 250 KB.
+    Seg2Plan lopsided;
+    t.ns = 100000;
+    t.data = int16_block(std::vector<int>(100000, 7), false);
+    lopsided.traces.push_back(t);
+    t.ns = 0;
+    t.data.clear();
+    for (int i = 0; i < 999; ++i) lopsided.traces.push_back(t);
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"repeated pointers", repeated, "SEG2IN - ERROR READING SEG2 TRACE POINTER BLOCK"},
+        {"one long trace among empty ones", build_seg2(lopsided).bytes,
+         "CANNOT ALLOCATE ARRAYS IN SEG2IN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file_in_temp(c.bytes);
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(2, 3);
+        const SHOTREC before = sr;
+        int status = 0;
+        bool tried = false;
+        {
+            tv::test::FailAllocation big(1, std::size_t{16} << 20);
+            status = SEG2IN(sr, path);
+            tried = big.fired();
+        }
+        EXPECT_EQ(status, -1);
+        EXPECT_FALSE(tried) << "an allocation of 16 MB or more was asked for";
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].substr(0, c.message.size()), c.message);
         expect_same_record(sr, before);
     }
 }

@@ -382,16 +382,50 @@ void expect_untouched(const std::string& path, const Bytes& old) {
 TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
     const Bytes old = {'o', 'l', 'd'};
     {
-        SCOPED_TRACE("write failure");
-        UiRecorder ui;
-        const std::string path = out_path();
-        write_bytes(path, old);
-        tv::fail_writes_after(500);
-        EXPECT_EQ(SEG2OUT(full_record(4, 100), path, true, 1, false, false), -1);
-        tv::fail_writes_after(-1);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].substr(0, 24), "SEG2OUT - ERROR WRITING ");
-        expect_untouched(path, old);
+        // A write that fails in each part of the file names that part: the
+        // blocks, or the strings of the file and of a trace.
+        const SHOTREC record = full_record(4, 100);
+        const std::string whole = out_path("whole.sg2");
+        {
+            UiRecorder quiet;
+            ASSERT_EQ(SEG2OUT(record, whole, false, 1, false, false), 0);
+        }
+        const Bytes b = read_bytes(whole);
+        auto word = [&](std::size_t at, int width) {
+            std::uint32_t v = 0;
+            for (int k = width - 1; k >= 0; --k) v = v << 8 | b[at + static_cast<std::size_t>(k)];
+            return static_cast<std::int64_t>(v);
+        };
+        const std::int64_t m = word(4, 2);
+        const std::int64_t t1 = word(32, 4);   // trace 1's descriptor block
+        const std::int64_t t2 = word(36, 4);
+        const std::int64_t data1 = t1 + word(static_cast<std::size_t>(t1) + 2, 2);
+        const std::string block = "SEG2OUT - ERROR WRITING SEG2 TRACE DATA BLOCK";
+        const std::string strings = "SEG2OUT - ERROR WRITING SEG2 STRING DESCRIPTOR";
+        struct Case {
+            const char* what;
+            std::int64_t written_before;  // bytes that reach the file first
+            std::string message;
+        };
+        const Case cases[] = {
+            {"the file descriptor block", 0, block},
+            {"the file strings", 32 + m + 1, strings},
+            {"the first trace's descriptor", t1 + 1, block},
+            {"the first trace's strings", t1 + 33, strings},
+            {"the first trace's samples", data1 + 1, block},
+            {"the second trace's strings", t2 + 33, strings},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            UiRecorder ui;
+            const std::string path = out_path();
+            write_bytes(path, old);
+            tv::fail_writes_after(c.written_before);
+            EXPECT_EQ(SEG2OUT(record, path, false, 1, false, false), -1);
+            tv::fail_writes_after(-1);
+            EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+            expect_untouched(path, old);
+        }
     }
     {
         SCOPED_TRACE("cancel");
@@ -399,7 +433,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         const std::string path = out_path();
         write_bytes(path, old);
         EXPECT_EQ(SEG2OUT(full_record(4, 100), path, false, 1, true, false), 1);
-        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"OUTPUT TERMINATED BY USER"});
         EXPECT_EQ(ui.hidden, 1);
         expect_untouched(path, old);
     }
@@ -411,7 +445,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         ::chmod(path.c_str(), 0444);
         EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0], "File \"" + path + "\" is Read-Only. Please change file attributes");
+        EXPECT_EQ(ui.messages[0], "File is Read-Only. Please change file attributes\r\n" + path);
         expect_untouched(path, old);
         ::chmod(path.c_str(), 0644);
     }

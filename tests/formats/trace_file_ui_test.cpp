@@ -62,8 +62,11 @@ TEST_F(ProgramHooks, PushButtonCancelsALongRead) {
     EXPECT_EQ(sr.NTRACE, 150);
     t::post_message(MSG_PUSH_BUTTON, 127, 2);  // the progress dialog's Cancel
     SHOTREC other;
+    t::answer_message_box(MB_RESULT_OK);
     EXPECT_EQ(SEG2IN(other, path), 1);
     EXPECT_FALSE(other.LARRAYS);
+    ASSERT_FALSE(t::modal_log().empty());
+    EXPECT_EQ(t::modal_log().back().text, "INPUT TERMINATED BY USER");
     // The progress dialog was shown for the read and is hidden again.
     EXPECT_EQ(t::current_dialog(), 127);
     EXPECT_FALSE(t::dialog_visible(127));

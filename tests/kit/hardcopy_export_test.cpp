@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -69,6 +70,28 @@ void draw_scene() {
     IPgArea(0, 0, 1, 1);
     IPgPlotBox(0.9f, 0.1f, 0.95f, 0.5f);
     IPgCellRaster(cells, 2, 3);
+}
+
+// The scene as a hardcopy with `driver` into `file`: a graphics file of its
+// own, or the printer's job into the PDF file chosen in the set-up dialog;
+// `boxes` message boxes on the way are answered OK. The status of the call
+// that wrote the file.
+int hardcopy_into(int driver, const std::string& file, int boxes = 0) {
+    if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
+    for (int k = 0; k < boxes; ++k) t::answer_message_box(1);
+    if (driver == HARDCOPY_PRINTER) {
+        EXPECT_EQ(WHardcopyOptions(), 1);
+        IGrHardCopy(" ");
+        draw_scene();
+        IGrHardCopy("S");
+        return IGrInit("P");
+    }
+    IGrHardCopySelect(1, driver);
+    EXPECT_EQ(IGrHardCopy(file), 0);
+    draw_scene();
+    const int status = IGrHardCopy("S");
+    IGrInit(" ");
+    return status;
 }
 
 class Export : public ::testing::Test {
@@ -305,24 +328,7 @@ TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
         }
         ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
         const std::size_t modals = t::modal_log().size();
-        // A print goes into the PDF file chosen in the set-up dialog.
-        if (driver == HARDCOPY_PRINTER) t::answer_hardcopy_options(1, file);
-        t::answer_message_box(1);
-        int status = 0;
-        if (driver == HARDCOPY_PRINTER) {
-            ASSERT_EQ(WHardcopyOptions(), 1);
-            IGrHardCopy(" ");
-            draw_scene();
-            IGrHardCopy("S");
-            status = IGrInit("P");
-        } else {
-            IGrHardCopySelect(1, driver);
-            ASSERT_EQ(IGrHardCopy(file), 0);
-            draw_scene();
-            status = IGrHardCopy("S");
-            IGrInit(" ");
-        }
-        EXPECT_EQ(status, -1);
+        EXPECT_EQ(hardcopy_into(driver, file, 1), -1);
         ASSERT_EQ(t::modal_log().size(), modals + (driver == HARDCOPY_PRINTER ? 2u : 1u));
         const std::string text = t::modal_log().back().text;
         EXPECT_NE(text.find("Read-Only"), std::string::npos) << text;
@@ -333,6 +339,43 @@ TEST_F(Export, AReadOnlyTargetKeepsItsBytesForEveryDriverAndThePrint) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 4u);  // no temporary file left beside the targets
+}
+
+TEST_F(Export, AFileReachedThroughALinkStaysLinkedWithItsOwnerAndPermissions) {
+    const std::string folder = tv::test::temp_dir();
+    const std::string shared = folder + "/shared";
+    std::filesystem::create_directory(shared);
+    // Only the superuser may give a file another owner.
+    const bool may_chown = ::geteuid() == 0;
+    const uid_t owner = may_chown ? 4321 : ::geteuid();
+    const gid_t group = may_chown ? 4322 : ::getegid();
+    for (int driver : {HARDCOPY_DXF, HARDCOPY_CGM, HARDCOPY_WMF, HARDCOPY_PRINTER}) {
+        SCOPED_TRACE(driver);
+        const std::string real = shared + "/plot" + std::to_string(driver);
+        {
+            std::ofstream out(real, std::ios::binary);
+            out << "old";
+        }
+        ASSERT_EQ(::chmod(real.c_str(), 0664), 0);
+        ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
+        const std::string link = folder + "/link" + std::to_string(driver);
+        std::filesystem::create_symlink(real, link);
+        EXPECT_EQ(hardcopy_into(driver, link), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_NE(read_file(real), "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+    }
+    // No temporary file left beside the files or the links.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(shared)) ++entries;
+    EXPECT_EQ(entries, 4u);
+    entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 5u);
 }
 
 }  // namespace

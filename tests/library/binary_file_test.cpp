@@ -1,6 +1,8 @@
 #include "library/binary_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -369,4 +371,85 @@ TEST(SafeWrite, FailedRenameRemovesTheTemporaryFile) {
     EXPECT_EQ(tv::commit_file(h), -1);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(folder_names(dir), std::vector<std::string>{"result.xyz"});
+}
+
+// A project reached through a link, or shared with a group, is the same file
+// after a save: the link still names it, the file it names holds the new
+// contents, and its owner, group and permission bits are as they were.
+TEST(SafeWrite, KeepsLinksAndTheFilesOwnerGroupAndPermissions) {
+    enum class Link { None, Absolute, Relative, Chain, Dangling };
+    struct Case {
+        const char* what;
+        Link link;
+        fs::perms mode;
+    };
+    const fs::perms rw_rw_r = fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::group_write |
+                              fs::perms::others_read;
+    const fs::perms rw_r = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {"a plain file shared with its group (0664)", Link::None, rw_rw_r},
+        {"a plain file of the owner alone (0600)", Link::None, rw},
+        {"an absolute link to a file in another folder", Link::Absolute, rw_r},
+        {"a relative link", Link::Relative, rw_rw_r},
+        {"a link to a link", Link::Chain, rw_rw_r},
+        {"a link to a file not made yet", Link::Dangling, rw_rw_r},
+    };
+    // Only the superuser may give a file another owner; otherwise the file
+    // keeps the user's own.
+    const bool may_chown = ::geteuid() == 0;
+    const uid_t owner = may_chown ? 4321 : ::geteuid();
+    const gid_t group = may_chown ? 4322 : ::getegid();
+    for (const Case& c : cases) {
+        const std::string dir = tv::test::temp_dir();
+        const std::string data_dir = dir + "/data";
+        const std::string work_dir = dir + "/work";
+        fs::create_directory(data_dir);
+        fs::create_directory(work_dir);
+        const std::string real = data_dir + "/line.tvl";
+        if (c.link != Link::Dangling) {
+            write_bytes(real, "previous copy");
+            fs::permissions(real, c.mode);
+            ASSERT_EQ(::chown(real.c_str(), owner, group), 0) << c.what;
+        }
+        std::string named = real;
+        switch (c.link) {
+            case Link::None: break;
+            case Link::Absolute:
+            case Link::Dangling:
+                named = work_dir + "/line.tvl";
+                fs::create_symlink(real, named);
+                break;
+            case Link::Relative:
+                named = work_dir + "/line.tvl";
+                fs::create_symlink("../data/line.tvl", named);
+                break;
+            case Link::Chain:
+                fs::create_symlink(real, work_dir + "/first.tvl");
+                named = work_dir + "/line.tvl";
+                fs::create_symlink("first.tvl", named);
+                break;
+        }
+        const std::vector<std::string> work_before = folder_names(work_dir);
+
+        tv::SafeFile file(named);
+        ASSERT_TRUE(file.is_open()) << c.what;
+        EXPECT_EQ(folder_names(data_dir).size(), c.link == Link::Dangling ? 1u : 2u)
+            << c.what << ": the temporary file lies beside the file the name reaches";
+        EXPECT_EQ(IRITFIL(file.handle(), "new copy", 8), 0) << c.what;
+        ASSERT_EQ(file.commit(), 0) << c.what;
+
+        EXPECT_EQ(read_all(real), "new copy") << c.what;
+        EXPECT_EQ(read_all(named), "new copy") << c.what;
+        EXPECT_EQ(fs::is_symlink(named), c.link != Link::None) << c.what << ": the link stays a link";
+        EXPECT_EQ(folder_names(work_dir), work_before) << c.what;
+        EXPECT_EQ(folder_names(data_dir), std::vector<std::string>{"line.tvl"}) << c.what;
+        if (c.link == Link::Dangling) continue;
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(c.mode)) << c.what;
+        EXPECT_EQ(st.st_uid, owner) << c.what;
+        EXPECT_EQ(st.st_gid, group) << c.what;
+    }
 }

@@ -242,6 +242,8 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         t::answer_dialog(kPickExportDialog, 1);
         t::answer_files(shots);
         t::answer_file(out);
+        // A reader that sees the Cancel says so; nothing else is shown.
+        if (c.reader_sees_it) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(settle());
         const std::size_t before = t::modal_log().size();
         t::post_message(MSG_MENU, 0, kPickExportCommand);
@@ -249,8 +251,11 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         t::post_message(MSG_PUSH_BUTTON, 0, 2);
         ASSERT_TRUE(serve_message());
         EXPECT_EQ(t::pending_responders(), 0);
+        std::vector<std::string> boxes;
         for (std::size_t k = before; k < t::modal_log().size(); ++k)
-            EXPECT_NE(t::modal_log()[k].kind, t::ModalRequest::Kind::MessageBox) << t::modal_log()[k].text;
+            if (t::modal_log()[k].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[k].text);
+        EXPECT_EQ(boxes, c.reader_sees_it ? std::vector<std::string>{"INPUT TERMINATED BY USER"}
+                                          : std::vector<std::string>{});
         std::vector<std::string> want{"     CUT     "};
         for (int k = 0; k < c.blocks; ++k)
             for (const std::string& l : block_of(k)) want.push_back(l);

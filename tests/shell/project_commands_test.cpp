@@ -4,6 +4,8 @@
 // Data and Save Traces.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -323,6 +325,37 @@ TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
     EXPECT_EQ(last_message_text(), kTooFewFiles);
 }
 
+// Append Data with a SEG-2 file cut in half: the reader says what is wrong
+// with the file and the import sums up, one box each, and the project is as
+// it was.
+TEST_F(ProjectCommands, AppendOfAFileCutInHalfShowsTheReadersMessageAndOneSummary) {
+    TV_REQUIRE_TESTDATA();
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string whole = bytes_of(field_files()[2]);
+    const std::string cut = work + "/2003.dat";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+
+    const int boxes_before = modal_count(ModalRequest::Kind::MessageBox);
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({cut});
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kAppend));
+    EXPECT_EQ(t::pending_responders(), 0);
+    std::vector<std::string> boxes;
+    for (const auto& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+    boxes.erase(boxes.begin(), boxes.begin() + boxes_before);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
+    EXPECT_EQ(boxes[0].substr(80), "    TRACE:   12");
+    EXPECT_EQ(boxes[1], std::string(kFilesNotImported) + "\n" + cut + "\n\n" +
+                            std::string(kNoShotImported));
+    EXPECT_TRUE(snapshot() == before);
+}
+
 TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
     TV_REQUIRE_TESTDATA();
     start_empty();
@@ -335,7 +368,10 @@ TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
         a.names = field_files();
         return a;
     });
+    // The SEG-2 reader sees the Cancel in the first file and says so.
+    t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCreate));
+    EXPECT_EQ(last_message_text(), "INPUT TERMINATED BY USER");
     ASSERT_EQ(pick_file.NSHOTS, 1);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
     EXPECT_TRUE(loop_state.LLOADED);
@@ -413,6 +449,43 @@ TEST_F(ProjectCommands, SaveAndSaveAsNeedDataAndStopOnACancelledDialog) {
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(fs::exists(other));
     EXPECT_EQ(t::window_title(0), loaded_title());
+}
+
+// A project reached through a link and shared with a group is the same
+// file after File > Save: the link still names it and the file keeps its
+// owner, group and permission bits.
+TEST_F(ProjectCommands, SaveThroughALinkKeepsTheLinkAndTheFilesOwnerAndPermissions) {
+    const std::string shared = root + "/shared";
+    fs::create_directories(shared);
+    const std::string real = write_full_project(shared, "line.TVL");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read);
+    const bool may_chown = ::geteuid() == 0;
+    const uid_t owner = may_chown ? 4321 : ::geteuid();
+    const gid_t group = may_chown ? 4322 : ::getegid();
+    ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
+    const std::string link = work + "/line.TVL";
+    fs::create_symlink(real, link);
+    ASSERT_EQ(start_program_with(link), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_GE(pick_file.NSHOTS, 1);
+    const std::string before = bytes_of(real);
+    pick_file.SHOTS[0].TRTIMES[0] += 1.0f;
+    pick_file.LSAVED = false;
+
+    ASSERT_TRUE(command(kSave));
+    EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(bytes_of(real), before) << "the file the link names holds the save";
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(shared)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"line.TVL"});
 }
 
 TEST_F(ProjectCommands, TransferSyntheticToData) {

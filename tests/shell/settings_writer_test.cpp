@@ -210,6 +210,33 @@ TEST_F(SettingsTest, FailedWritesLeaveThePreviousSettingsFile) {
     EXPECT_NE(file_text(path).find("KGRID=    9"), std::string::npos);
 }
 
+TEST_F(SettingsTest, ALinkedSettingsFileStaysLinkedWithItsPermissions) {
+    // The settings file kept elsewhere (with the user's other configuration)
+    // and linked into the settings folder.
+    LASTDIR(tp, gp, "");
+    const std::string path = settings_path();
+    const std::string kept = root + "/configuration";
+    fs::create_directories(kept);
+    for (const char* name : {"tarnoval.ini", "settings.conf"}) {
+        SCOPED_TRACE(name);
+        const std::string real = kept + "/" + name;
+        fs::remove(path);
+        write_lines(real, {"[Display]", "KGRID=    5"});
+        ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+        fs::create_symlink(real, path);
+        display_flags.KGRID = 9;
+        LASTDIR(tp, gp, "");
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_NE(file_text(real).find("KGRID=    9"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1)
+            << "no twin left beside the file";
+        fs::remove(real);
+    }
+}
+
 TEST_F(SettingsTest, ReadOnlySettingsFolderChangesNothing) {
     if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
     LASTDIR(tp, gp, "");

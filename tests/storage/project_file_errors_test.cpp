@@ -185,6 +185,44 @@ TEST(ProjectFileErrors, CorruptedCountsAndLengthsAreRefused) {
              f.head("MAINHEAD", 1, 0, 120).raw(mainhead_image(60000, 3, true, 40));
          },
          read_error, "MAINHEAD"},
+        // Counts within the memory budget that the file cannot hold: each sizes
+        // arrays whose entries would have to follow in the file.
+        {"reciprocal tables the file cannot hold",
+         [](FileBuilder& f) {
+             f = FileBuilder();
+             f.head("MAINHEAD", 1, 0, 120).raw(mainhead_image(60, 3, true, 40));
+         },
+         read_error, "MAINHEAD"},
+        {"a spread extent the file cannot hold",
+         [](FileBuilder& f) {
+             f = FileBuilder();
+             f.head("MAINHEAD", 1, 0, 120).raw(mainhead_image(2, 1 << 20));
+             f.head("SHOTHEAD", 2, 1, 352).raw(shothead_image(1));
+             f.head("SHOTHEAD", 2, 2, 352).raw(shothead_image(1));
+         },
+         read_error, "MAINHEAD"},
+        {"more shots than the file holds records",
+         [](FileBuilder& f) {
+             f = FileBuilder();
+             f.head("MAINHEAD", 1, 0, 120).raw(mainhead_image(100000, 3));
+         },
+         read_error, "MAINHEAD"},
+        {"a topography count the file cannot hold", [](FileBuilder& f) { f.ints("NTOPO   ", {1 << 22}); },
+         read_error, "NTOPO   "},
+        {"a GRM grid the file cannot hold",
+         [](FileBuilder& f) {
+             f.ints("NLGRM   ", {1000});
+             f.ints("NXGRM   ", {10000});
+         },
+         read_error, "NXGRM   "},
+        {"a section the file cannot hold", [](FileBuilder& f) {
+             f.head("DDHEAD  ", 1, 0, 24).word(1).word(2).word(30000).real(1).real(0).real(29999);
+         }, read_error, "DDHEAD  "},
+        {"single-shot results the file cannot hold", [](FileBuilder& f) {
+             f.head("TDHEAD  ", 1, 0, 24).word(-1).word(3).word(100000).word(0).word(0).word(0);
+         }, read_error, "TDHEAD  "},
+        {"boreholes the file cannot hold", [](FileBuilder& f) { f.ints("NBH     ", {1 << 20}); },
+         read_error, "NBH     "},
     };
     const std::string path = tv::test::temp_dir() + "/bad.TVL";
     for (const Case& c : cases) {
@@ -212,10 +250,13 @@ TEST(ProjectFileErrors, AllocationFailuresLeaveTheProjectAsItWas) {
     Recorded rec;
     ASSERT_EQ(tv::write_project(spread, big.records(), rec.sink()), 0);
     const std::string section = dir + "/section.TVL";
-    FileBuilder f;
-    f.head("MAINHEAD", 1, 0, 120).raw(mainhead_image(0, 0));
-    f.head("DDHEAD  ", 1, 0, 24).word(1).word(2).word(30000).real(1).real(0).real(29999);
-    f.end().write(section);
+    OwnedProject wide;
+    DDSECTION& s = wide.section;
+    s.LPRESENT = true;
+    s.NP = 2;
+    s.NR = 30000;
+    tv::allocate_section_arrays(s);
+    ASSERT_EQ(tv::write_project(section, wide.records(), rec.sink()), 0);
 
     struct Case {
         std::string path;

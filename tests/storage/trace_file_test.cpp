@@ -671,6 +671,48 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
     }
 }
 
+// A damaged header whose counts still fit the samples in the file but make
+// a record of per-trace arrays out of all proportion to it: refused as the
+// counts a file cannot hold, before any large allocation is tried.
+TEST_F(TraceFile, CountsOutOfProportionToTheFileAreRefusedBeforeTheyAreAllocated) {
+    // One trace of 250,000 samples: a file of 1 MB.
+    save_sample("long.SDV", 250000, 1);
+    Bytes bytes = read_bytes(path("long.SDV"));
+    struct Case {
+        const char* what;
+        std::uint32_t ns, ntr;
+    };
+    const Case cases[] = {
+        {"250,000 traces of one sample", 1, 250000},
+        {"125,000 traces of two samples", 2, 125000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_word(bytes, 28 + 72, c.ns);   // NSAMP
+        put_word(bytes, 28 + 76, c.ntr);  // NTRACE
+        const std::string file = path("spoiled.SDV");
+        write_bytes(file, bytes);
+        Runner run;
+        SHOTREC sr = sample_record(4, 2);
+        AXISREC axes = sample_axes();
+        TRPARMS tp = sample_params();
+        const Snapshot before = snapshot(sr, axes, tp);
+        std::string name = file;
+        int status = 0;
+        bool tried = false;
+        {
+            tv::test::FailAllocation big(1, std::size_t{16} << 20);
+            status = run(sr, axes, tp, "RELOAD", name);
+            tried = big.fired();
+        }
+        EXPECT_EQ(status, -1);
+        EXPECT_FALSE(tried) << "an allocation of 16 MB or more was asked for";
+        EXPECT_EQ(run.messages(), std::vector<std::string>{
+                                      "READ ERROR OR END OF FILE AT BYTE      164 WHILE READING MAINHEAD"});
+        expect_unchanged(before, sr, axes, tp);
+    }
+}
+
 TEST_F(TraceFile, AllocationFailureAfterTheHeader) {
     SHOTREC big = sample_record(2000, 12);
     AXISREC axes = sample_axes();

@@ -1,0 +1,527 @@
+// The mutation run of the readers' memory: real SEG-2, SEG-Y, binary trace
+// (SDV) and project (TVL) files with their counts, pointers and byte counts
+// spoiled one at a time (repeated and overlapping pointers, counts set to the
+// largest values their fields hold or to the file's size), each read by the
+// program's reader in a child process. The run reports, per file, how the
+// reads ended and the most memory one of them took beyond the child's
+// start, against four times the file's size.
+//
+//   mutate_files [--scan BYTES] [--keep FOLDER] file...
+//
+// A file's kind comes from its first bytes (SEG-2 identifier, "SONDRAVL",
+// "Tarnoval") or else its name (.sgy, .segy: SEG-Y). For every SEG-2 file a
+// binary trace file of the same record is written first (by the program's
+// own writer) and mutated too. --scan sets how far into each file every
+// aligned word is also set to large values (default 1024 bytes). With --keep
+// the mutated files that break a rule (no message, a crash, more memory than
+// allowed) are kept in FOLDER. The exit status is 1 when any read broke a rule.
+//
+// A read keeps to the rules when it ends with 0 (the file still makes sense)
+// or with a refusal that showed at least one message, without crashing, and
+// when the most its allocations held at once (every operator new of the
+// program is counted) is within four times the file's size plus 1 MiB (the
+// small records the readers let through whatever the file; see
+// tv::shotrec_fits_file). The most a read added to the child's resident
+// memory is shown beside it.
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "formats/seg2.h"
+#include "formats/segy.h"
+#include "formats/trace_file_ui.h"
+#include "grm/results.h"
+#include "grm/section.h"
+#include "library/message_box.h"
+#include "reports/grm_grid.h"
+#include "shell/labels.h"
+#include "storage/project_file.h"
+#include "storage/trace_file.h"
+
+// ---------------------------------------------------------------- heap accounting
+// Every allocation of the program is counted, so a read's peak is the most
+// its allocations held at once, whatever pages the system had to hand.
+namespace {
+std::size_t g_held = 0;  // bytes held by live allocations
+std::size_t g_peak = 0;  // the most held at once since the last reset
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    g_held += malloc_usable_size(p);
+    g_peak = std::max(g_peak, g_held);
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_held -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Kind { Seg2, Segy, Sdv, Tvl, Unknown };
+
+const char* kind_name(Kind k) {
+    switch (k) {
+        case Kind::Seg2: return "SEG-2";
+        case Kind::Segy: return "SEG-Y";
+        case Kind::Sdv: return "SDV";
+        case Kind::Tvl: return "TVL";
+        default: return "?";
+    }
+}
+
+Bytes read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::string& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+Kind kind_of(const std::string& path, const Bytes& b) {
+    if (b.size() >= 2 && ((b[0] == 0x55 && b[1] == 0x3A) || (b[0] == 0x3A && b[1] == 0x55)))
+        return Kind::Seg2;
+    if (b.size() >= 8 && std::memcmp(b.data(), "SONDRAVL", 8) == 0) return Kind::Sdv;
+    if (b.size() >= 8 && std::memcmp(b.data(), "Tarnoval", 8) == 0) return Kind::Tvl;
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".sgy" || ext == ".segy") return Kind::Segy;
+    return Kind::Unknown;
+}
+
+// ---------------------------------------------------------------- mutations
+
+std::uint64_t get(const Bytes& b, std::size_t at, int width, bool big) {
+    std::uint64_t v = 0;
+    for (int k = 0; k < width; ++k) {
+        const std::size_t i = at + static_cast<std::size_t>(big ? k : width - 1 - k);
+        v = v << 8 | (i < b.size() ? b[i] : 0);
+    }
+    return v;
+}
+
+void put(Bytes& b, std::size_t at, std::uint64_t v, int width, bool big) {
+    for (int k = 0; k < width; ++k) {
+        const std::size_t i = at + static_cast<std::size_t>(big ? width - 1 - k : k);
+        if (i < b.size()) b[i] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+}
+
+struct Mutation {
+    std::string what;
+    std::function<void(Bytes&)> apply;
+};
+
+// A field set to each of the large values its width holds, and to values
+// from the file's size (a count that the file nearly holds).
+void large_values(std::vector<Mutation>& out, const std::string& what, std::size_t at, int width,
+                  bool big, std::uint64_t file_size) {
+    std::vector<std::uint64_t> values;
+    if (width == 2) values = {0x7FFF, 0xFFFF, 0x8000, 0x3FFF};
+    if (width == 4) values = {0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 0x00FFFFFF, 0x10000};
+    for (std::uint64_t divisor : {1u, 2u, 4u, 8u, 64u}) values.push_back(file_size / divisor);
+    const std::uint64_t limit = width == 2 ? 0xFFFF : 0xFFFFFFFF;
+    for (std::uint64_t v : values) {
+        v = std::min(v, limit);
+        out.push_back({what + " = " + std::to_string(v), [=](Bytes& b) { put(b, at, v, width, big); }});
+    }
+}
+
+// Every aligned word of the first `scan` bytes set to large values.
+void scan_words(std::vector<Mutation>& out, const Bytes& b, std::size_t scan, bool big) {
+    const std::size_t end = std::min(scan, b.size());
+    for (std::size_t at = 0; at + 4 <= end; at += 2) {
+        const std::string where = "word at " + std::to_string(at);
+        for (std::uint64_t v : {std::uint64_t{0x7FFFFFFF}, std::uint64_t{b.size() / 4}})
+            out.push_back({where + " = " + std::to_string(v), [=](Bytes& x) { put(x, at, v, 4, big); }});
+        out.push_back({"short at " + std::to_string(at) + " = 32767",
+                       [=](Bytes& x) { put(x, at, 0x7FFF, 2, big); }});
+    }
+}
+
+void seg2_mutations(std::vector<Mutation>& out, const Bytes& b) {
+    const bool big = b[0] == 0x3A;
+    const std::uint64_t size = b.size();
+    const std::size_t m = get(b, 4, 2, big);
+    const std::size_t n = get(b, 6, 2, big);
+    large_values(out, "pointer block size", 4, 2, big, size);
+    large_values(out, "trace count", 6, 2, big, size);
+    out.push_back({"largest pointer block and trace count", [=](Bytes& x) {
+                       put(x, 4, 65532, 2, big);
+                       put(x, 6, 16383, 2, big);
+                   }});
+    std::vector<std::uint64_t> pointers;
+    for (std::size_t i = 0; i < n && 32 + 4 * i + 4 <= b.size() && 4 * i < m; ++i)
+        pointers.push_back(get(b, 32 + 4 * i, 4, big));
+    if (pointers.empty()) return;
+    out.push_back({"every pointer at trace 1", [=](Bytes& x) {
+                       for (std::size_t i = 0; i < pointers.size(); ++i) put(x, 32 + 4 * i, pointers[0], 4, big);
+                   }});
+    for (std::size_t i = 1; i < pointers.size(); ++i) {
+        out.push_back({"pointer " + std::to_string(i + 1) + " repeats pointer " + std::to_string(i),
+                       [=](Bytes& x) { put(x, 32 + 4 * i, pointers[i - 1], 4, big); }});
+        for (std::uint64_t into : {4u, 32u, 64u})
+            out.push_back({"pointer " + std::to_string(i + 1) + " inside trace " + std::to_string(i) + " +" +
+                               std::to_string(into),
+                           [=](Bytes& x) { put(x, 32 + 4 * i, pointers[i - 1] + into, 4, big); }});
+    }
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+        const std::size_t t = pointers[i];
+        if (t + 32 > b.size()) continue;
+        const std::string trace = "trace " + std::to_string(i + 1);
+        large_values(out, trace + " pointer", 32 + 4 * i, 4, big, size);
+        large_values(out, trace + " block size", t + 2, 2, big, size);
+        large_values(out, trace + " data size", t + 4, 4, big, size);
+        large_values(out, trace + " samples", t + 8, 4, big, size);
+        for (std::uint64_t f : {1u, 2u, 3u, 5u})
+            out.push_back({trace + " format " + std::to_string(f), [=](Bytes& x) { x[t + 12] = static_cast<std::uint8_t>(f); }});
+        large_values(out, trace + " first string length", t + 32, 2, big, size);
+    }
+    // The pointer block grown to the largest, 16,383 pointers, every one at
+    // trace 1's block (the file grows by the pointers only).
+    out.push_back({"16,383 pointers at trace 1", [=](Bytes& x) {
+                       const std::size_t grown = 4 * 16383;
+                       if (m > grown) return;
+                       const std::size_t shift = grown - m;
+                       Bytes y(x.begin(), x.begin() + 32);
+                       put(y, 4, grown, 2, big);
+                       put(y, 6, 16383, 2, big);
+                       y.resize(32 + grown, 0);
+                       for (std::size_t i = 0; i < 16383; ++i) put(y, 32 + 4 * i, pointers[0] + shift, 4, big);
+                       y.insert(y.end(), x.begin() + 32 + static_cast<std::ptrdiff_t>(m), x.end());
+                       x.swap(y);
+                   }});
+    // The first trace long, every other empty: a record of the first one's length.
+    out.push_back({"every trace but the first without samples", [=](Bytes& x) {
+                       for (std::size_t i = 1; i < pointers.size(); ++i)
+                           if (pointers[i] + 12 <= x.size()) put(x, pointers[i] + 8, 0, 4, big);
+                   }});
+    const std::size_t strings = 32 + m;
+    large_values(out, "first file string length", strings, 2, big, size);
+}
+
+void segy_mutations(std::vector<Mutation>& out, const Bytes& b) {
+    // Byte order from the format code (1-based byte 3225), as the reader settles it.
+    const bool big = get(b, 3224, 2, true) <= 16;
+    const std::uint64_t size = b.size();
+    struct Field {
+        const char* what;
+        std::size_t at;  // 0-based
+        int width;
+    };
+    const Field fields[] = {{"traces per record", 3212, 2}, {"auxiliary traces", 3214, 2},
+                            {"sample interval", 3216, 2},   {"samples", 3220, 2},
+                            {"format", 3224, 2},            {"extended headers", 3504, 2},
+                            {"4-byte sample count", 3268, 4}};
+    for (const Field& f : fields) large_values(out, f.what, f.at, f.width, big, size);
+    // The first trace headers.
+    for (std::size_t t = 0; t < 3; ++t) {
+        const std::size_t samples = get(b, 3220, 2, big);
+        const int bytes = get(b, 3224, 2, big) == 3 ? 2 : 4;
+        const std::size_t at = 3600 + t * (240 + samples * static_cast<std::size_t>(bytes));
+        if (at + 240 > b.size()) break;
+        large_values(out, "trace " + std::to_string(t + 1) + " samples", at + 114, 2, big, size);
+        large_values(out, "trace " + std::to_string(t + 1) + " interval", at + 116, 2, big, size);
+    }
+}
+
+// The records of a container file (signature, then 20-byte headers).
+struct Record {
+    std::string key;
+    std::size_t at;    // its header
+    std::size_t size;  // its data bytes
+};
+std::vector<Record> records_of(const Bytes& b) {
+    std::vector<Record> list;
+    std::size_t at = 8;
+    while (at + 20 <= b.size()) {
+        const std::size_t n = get(b, at + 16, 4, false);
+        list.push_back({std::string(reinterpret_cast<const char*>(b.data() + at), 8), at, n});
+        if (n > b.size() - at - 20) break;
+        at += 20 + n;
+    }
+    return list;
+}
+
+void container_mutations(std::vector<Mutation>& out, const Bytes& b, bool sdv) {
+    const std::uint64_t size = b.size();
+    const std::vector<Record> records = records_of(b);
+    int traces = 0;
+    for (const Record& r : records) {
+        const bool trace = r.key == "TRACES  ";
+        if (trace && ++traces > 3) continue;  // the first traces stand for the rest
+        const std::string name = r.key + "@" + std::to_string(r.at);
+        large_values(out, name + " byte count", r.at + 16, 4, false, size);
+        large_values(out, name + " item", r.at + 12, 4, false, size);
+        // The words of the short records: the counts and headers.
+        if (r.size <= 1024)
+            for (std::size_t w = 0; w + 4 <= r.size; w += 4)
+                large_values(out, name + " word " + std::to_string(w / 4), r.at + 20 + w, 4, false, size);
+    }
+    if (!sdv || records.empty() || records[0].key != "MAINHEAD") return;
+    // The header's two counts together, as a damaged header gives them.
+    const std::size_t head = records[0].at + 20;
+    const std::uint64_t words = size / 4;
+    const std::uint64_t pairs[][2] = {{1, words},          {words, 1},          {2, words / 2},
+                                      {16, words / 16},    {words / 2, 2},      {0x7FFFFFFF, 0x7FFFFFFF},
+                                      {0, words},          {1, 0x7FFFFFFF},     {0x7FFFFFFF, 1}};
+    for (const auto& p : pairs)
+        out.push_back({"NSAMP " + std::to_string(p[0]) + ", NTRACE " + std::to_string(p[1]), [=](Bytes& x) {
+                           put(x, head + 72, p[0], 4, false);
+                           put(x, head + 76, p[1], 4, false);
+                       }});
+}
+
+// ---------------------------------------------------------------- reading in a child
+
+struct Outcome {
+    int status = 0;
+    int messages = 0;
+    long start_kb = 0;       // the child's resident memory at its start
+    long peak_kb = 0;        // and at its most, after the read
+    std::size_t heap = 0;    // the most the read's allocations held at once
+};
+
+long peak_kb_now() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int read_file(Kind kind, const std::string& path, int& messages) {
+    tv::TraceFileUi ui = tv::silent_trace_file_ui();
+    ui.message = [&](std::string_view) { ++messages; };
+    ui.warning = [&](std::string_view) { ++messages; };
+    tv::set_trace_file_ui(ui);
+    const tv::MessageBoxes boxes{[&](std::string_view) { ++messages; }, [&](std::string_view) { ++messages; }};
+    switch (kind) {
+        case Kind::Seg2: {
+            SHOTREC sr;
+            return SEG2IN(sr, path);
+        }
+        case Kind::Segy: {
+            SHOTREC sr;
+            int record = 0, status = 0;
+            SEGYIN(sr, path, record, status, false, false, true, true, true, false, false, false);
+            return status;
+        }
+        case Kind::Sdv: {
+            SHOTREC sr;
+            AXISREC axes{};
+            TRPARMS tp{};
+            std::string name = path;
+            return tv::run_trace_file(sr, axes, tp, "RELOAD", name, boxes, {});
+        }
+        case Kind::Tvl: {
+            PICKFILE pf;
+            LAYERMODEL model;
+            TDRESULTS results;
+            DDSECTION section, averaged;
+            AXISREC a1{}, a2{}, a3{}, a4{}, a5{}, a6{};
+            LABELLIST labels;
+            GRMGRID grid;
+            tv::ProjectRecords records{pf, model, results, section, averaged, a1, a2, a3, a4, a5, a6,
+                                       labels, grid};
+            return tv::read_project(path, records, boxes);
+        }
+        default: return -1;
+    }
+}
+
+// Reads the file in a child; false when the child crashed or was killed.
+bool read_in_child(Kind kind, const std::string& path, Outcome& o) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Outcome mine;
+        mine.start_kb = peak_kb_now();
+        const std::size_t before = g_held;
+        g_peak = g_held;
+        mine.status = read_file(kind, path, mine.messages);
+        mine.heap = g_peak - before;
+        mine.peak_kb = peak_kb_now();
+        const ssize_t w = write(fds[1], &mine, sizeof mine);
+        _exit(w == static_cast<ssize_t>(sizeof mine) ? 0 : 3);
+    }
+    close(fds[1]);
+    const ssize_t r = read(fds[0], &o, sizeof o);
+    close(fds[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return r == static_cast<ssize_t>(sizeof o) && WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+}
+
+// The binary trace file of a SEG-2 record, written by the program's writer.
+std::string sdv_of(const std::string& seg2, const std::string& folder, int index) {
+    tv::set_trace_file_ui(tv::silent_trace_file_ui());
+    SHOTREC sr;
+    if (SEG2IN(sr, seg2) != 0) return {};
+    sr.SRNAME = fs::path(seg2).stem().string();
+    AXISREC axes{};
+    TRPARMS tp{};
+    // Numbered: two SEG-2 files of one name (the examples' shortened copies)
+    // give two binary trace files.
+    std::string name = folder + "/" + std::to_string(index) + "-" + sr.SRNAME + ".SDV";
+    const tv::MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    return tv::run_trace_file(sr, axes, tp, "SAVE", name, quiet, {}) == 0 ? name : std::string();
+}
+
+// A file as the table names it: its folder's name and its own.
+std::string shown_name(const std::string& path) {
+    const fs::path p(path);
+    return (p.parent_path().filename() / p.filename()).string();
+}
+
+struct Totals {
+    int runs = 0, read = 0, refused = 0, silent = 0, crashed = 0, over = 0;
+    std::size_t worst = 0;  // the most one read's allocations held
+    long worst_rss_kb = 0;  // the most one read added to the child's resident memory
+    std::string worst_what;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t scan = 1024;
+    std::string keep;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--scan" && i + 1 < argc) {
+            scan = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--keep" && i + 1 < argc) {
+            keep = argv[++i];
+            fs::create_directories(keep);
+        } else {
+            inputs.push_back(a);
+        }
+    }
+    if (inputs.empty()) {
+        std::fprintf(stderr, "usage: mutate_files [--scan BYTES] [--keep FOLDER] file...\n");
+        return 2;
+    }
+    const std::string scratch = fs::temp_directory_path().string() + "/tarnoval-mutations-" + std::to_string(getpid());
+    fs::create_directories(scratch);
+
+    // The SEG-2 files' binary trace files join the list.
+    std::vector<std::string> files;
+    for (const std::string& f : inputs) {
+        files.push_back(f);
+        if (kind_of(f, read_bytes(f)) == Kind::Seg2) {
+            const std::string sdv = sdv_of(f, scratch, static_cast<int>(files.size()));
+            if (!sdv.empty()) files.push_back(sdv);
+        }
+    }
+
+    std::printf("%-34s %-5s %9s %6s %6s %7s %6s %7s %5s %10s %6s %8s\n", "file", "kind", "bytes", "runs",
+                "read", "refused", "silent", "crashed", "over", "peak bytes", "x size", "RSS KB");
+    bool broken = false;
+    const std::string mutated = scratch + "/mutated";
+    for (const std::string& f : files) {
+        const Bytes original = read_bytes(f);
+        const Kind kind = kind_of(f, original);
+        if (kind == Kind::Unknown || original.size() < 32) {
+            std::printf("%-34s skipped: not a file of the four kinds\n", shown_name(f).c_str());
+            continue;
+        }
+        std::vector<Mutation> list;
+        switch (kind) {
+            case Kind::Seg2: seg2_mutations(list, original); break;
+            case Kind::Segy: segy_mutations(list, original); break;
+            case Kind::Sdv: container_mutations(list, original, true); break;
+            case Kind::Tvl: container_mutations(list, original, false); break;
+            default: break;
+        }
+        scan_words(list, original, scan, kind == Kind::Segy);
+        // The SEG-Y reader's name tests see the same extension.
+        const std::string target = mutated + fs::path(f).extension().string();
+        Totals t;
+        const double allowed = 4.0 * static_cast<double>(original.size()) + 1024.0 * 1024.0;
+        int shown = 0;
+        for (const Mutation& m : list) {
+            Bytes b = original;
+            m.apply(b);
+            if (b == original) continue;
+            write_bytes(target, b);
+            Outcome o;
+            ++t.runs;
+            const bool lived = read_in_child(kind, target, o);
+            std::string rule;
+            if (!lived) {
+                ++t.crashed;
+                rule = "crashed";
+            } else if (o.status == 0) {
+                ++t.read;
+            } else if (o.messages > 0) {
+                ++t.refused;
+            } else {
+                ++t.silent;
+                rule = "refused without a message";
+            }
+            if (lived && static_cast<double>(o.heap) > allowed) {
+                ++t.over;
+                rule = "held " + std::to_string(o.heap) + " bytes";
+            }
+            if (lived && o.heap > t.worst) {
+                t.worst = o.heap;
+                t.worst_what = m.what;
+            }
+            if (lived) t.worst_rss_kb = std::max(t.worst_rss_kb, o.peak_kb - o.start_kb);
+            if (!rule.empty()) {
+                broken = true;
+                if (++shown <= 20)
+                    std::printf("  BROKEN %s: %s (status %d, %d messages)\n", m.what.c_str(), rule.c_str(), o.status,
+                                o.messages);
+                if (!keep.empty())
+                    write_bytes(keep + "/" + std::to_string(t.runs) + "-" + fs::path(f).filename().string(), b);
+            }
+        }
+        const double ratio = static_cast<double>(t.worst) / static_cast<double>(original.size());
+        std::printf("%-34s %-5s %9zu %6d %6d %7d %6d %7d %5d %10zu %6.2f %8ld\n",
+                    shown_name(f).c_str(), kind_name(kind), original.size(), t.runs, t.read,
+                    t.refused, t.silent, t.crashed, t.over, t.worst, ratio, t.worst_rss_kb);
+        if (!t.worst_what.empty()) std::printf("  most memory: %s\n", t.worst_what.c_str());
+        std::fflush(stdout);
+    }
+    fs::remove_all(scratch);
+    return broken ? 1 : 0;
+}
