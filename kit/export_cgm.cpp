@@ -1,9 +1,10 @@
 // Binary CGM (version 1 elements) from recorded pages, one picture per page.
 // Virtual device coordinates are 16-bit integers over the page frame, y
-// upwards, in metric scaling; reals are 32-bit floating point; colours are
-// direct 8-bit RGB. Lines are POLYLINE, fills POLYGON and RECTANGLE with a
-// solid interior and no edge, text TEXT on its baseline with the cap height,
-// orientation, alignment and stretch of the page's text.
+// upwards, in metric scaling; the VDC extent holds the frame and its margin.
+// Reals are 32-bit floating point; colours are direct 8-bit RGB. Lines are
+// POLYLINE, fills POLYGON and RECTANGLE with a solid interior and no edge,
+// text TEXT on its baseline with the cap height, orientation, alignment and
+// stretch of the page's text.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -86,6 +87,9 @@ void picture(Writer& w, const RecordedPage& page, int number) {
     const double unit_in = longer > 0 ? longer / kVdcMax : 1.0 / 1000;  // inches per VDC unit
     const int vw = static_cast<int>(std::lround(page.width_in / unit_in));
     const int vh = static_cast<int>(std::lround(page.height_in / unit_in));
+    // The VDC extent holds the frame and its margin, where the right-hand
+    // axis numbers and captions lie (at most 31500 units across).
+    const int extent = static_cast<int>(std::lround(page.width_in * (1.0 + page_margin(page)) / unit_in));
     auto X = [&](double fx) { return static_cast<int>(std::lround(fx * vw)); };
     auto Y = [&](double fy) { return static_cast<int>(std::lround((1 - fy) * vh)); };
 
@@ -93,7 +97,7 @@ void picture(Writer& w, const RecordedPage& page, int number) {
     w.element(2, 1, Params().i16(1).real(unit_in * kMmPerInch));  // metric: millimetres per unit
     w.element(2, 2, Params().i16(1));                             // direct colour
     w.element(2, 3, Params().i16(0));                             // absolute line widths
-    w.element(2, 6, Params().i16(0).i16(0).i16(vw).i16(vh));      // VDC extent
+    w.element(2, 6, Params().i16(0).i16(0).i16(extent).i16(vh));  // VDC extent
     w.element(2, 7, Params().colour(0xFFFFFF));                   // background
     w.element(0, 4);                                              // picture body
     w.element(5, 22, Params().i16(1));                            // solid interior

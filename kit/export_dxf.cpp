@@ -173,6 +173,9 @@ void layer(Writer& w, const char* name) {
 
 std::string dxf_bytes(const RecordedPage& page) {
     const double width = page.width_in * kMmPerInch, height = page.height_in * kMmPerInch;
+    // The drawing's extent and limits hold the frame and its margin, where
+    // the right-hand axis numbers and captions lie.
+    const double extent = width * (1.0 + page_margin(page));
     auto X = [&](double fx) { return fx * width; };
     auto Y = [&](double fy) { return (1 - fy) * height; };
     Writer w;
@@ -187,12 +190,12 @@ std::string dxf_bytes(const RecordedPage& page) {
     w.group(9, "$EXTMIN");
     w.point(10, 0, 0);
     w.group(9, "$EXTMAX");
-    w.point(10, width, height);
+    w.point(10, extent, height);
     w.group(9, "$LIMMIN");
     w.real(10, 0);
     w.real(20, 0);
     w.group(9, "$LIMMAX");
-    w.real(10, width);
+    w.real(10, extent);
     w.real(20, height);
     w.group(0, "ENDSEC");
 

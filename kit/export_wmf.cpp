@@ -1,9 +1,10 @@
 // A placeable 16-bit metafile from a recorded page. Logical units are 1/1440
 // inch (fewer on paper too large for 16-bit coordinates), origin at the
-// frame's upper left corner, y downwards. Lines are POLYLINE records with a
-// pen, fills POLYGON records with a solid brush and no pen (alternate fill),
-// text EXTTEXTOUT records on the baseline with the advance of every
-// character, in a font of the page's cell height, stretch and angle.
+// frame's upper left corner, y downwards; the picture holds the frame and
+// its margin. Lines are POLYLINE records with a pen, fills POLYGON records
+// with a solid brush and no pen (alternate fill), text EXTTEXTOUT records on
+// the baseline with the advance of every character, in a font of the page's
+// cell height, stretch and angle.
 #include <algorithm>
 #include <cmath>
 
@@ -130,9 +131,13 @@ public:
 }  // namespace
 
 std::string wmf_bytes(const RecordedPage& page) {
-    const double longer = std::max(page.width_in, page.height_in);
+    // The picture holds the frame and its margin, where the right-hand axis
+    // numbers and captions lie.
+    const double across = page.width_in * (1.0 + page_margin(page));
+    const double longer = std::max(across, page.height_in);
     const int inch = longer > 0 ? std::min(kUnitsPerInch, static_cast<int>(32000 / longer)) : kUnitsPerInch;
     const long W = std::lround(page.width_in * inch), H = std::lround(page.height_in * inch);
+    const long extent = std::lround(across * inch);
     auto X = [&](double fx) { return std::lround(fx * W); };
     auto Y = [&](double fy) { return std::lround(fy * H); };
     auto points = [&](const std::vector<double>& pts, std::size_t first, std::size_t last) {
@@ -144,7 +149,7 @@ std::string wmf_bytes(const RecordedPage& page) {
 
     Writer w;
     w.record(SETWINDOWORG, Bytes().i16(0).i16(0));
-    w.record(SETWINDOWEXT, Bytes().i16(H).i16(W));
+    w.record(SETWINDOWEXT, Bytes().i16(H).i16(extent));
     w.record(SETBKMODE, Bytes().u16(kTransparent));
     w.record(SETPOLYFILLMODE, Bytes().u16(kAlternate));
     w.record(SETTEXTALIGN, Bytes().u16(kAlignBaselineLeft));
@@ -209,7 +214,7 @@ std::string wmf_bytes(const RecordedPage& page) {
     w.record(EOF_RECORD);
 
     Bytes placeable;
-    placeable.u32(kPlaceableKey).u16(0).i16(0).i16(0).i16(W).i16(H).u16(static_cast<unsigned>(inch)).u32(0);
+    placeable.u32(kPlaceableKey).u16(0).i16(0).i16(0).i16(extent).i16(H).u16(static_cast<unsigned>(inch)).u32(0);
     unsigned checksum = 0;
     for (std::size_t i = 0; i < placeable.b.size(); i += 2)
         checksum ^= static_cast<unsigned char>(placeable.b[i]) | (static_cast<unsigned char>(placeable.b[i + 1]) << 8);

@@ -147,6 +147,17 @@ struct RecordedPage {
 // The virtual resolution of a page's pixel conversions.
 constexpr double kPageDpi = 150.0;
 
+// How far right a page's drawing reaches, as a fraction of its frame's width:
+// the last point of its lines and fills, and the right side of its texts'
+// cells (from the first to the last character that is not a blank).
+double page_right_extent(const RecordedPage& page);
+// The margin the page gets beside its frame on paper and in graphics files,
+// as a fraction of the frame's width: where its drawing reaches beyond the
+// frame's right edge (the plots' right-hand axis numbers and captions) the
+// margin of a window's page frame, else none, so that a page drawn inside
+// its frame (a report's table) keeps the whole printable area.
+double page_margin(const RecordedPage& page);
+
 // The page drawing currently goes to (a hardcopy is open and its source
 // window is current), or nullptr.
 RecordedPage* active_page();

@@ -15,7 +15,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QFile>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -60,6 +62,9 @@ struct Hardcopy {
     std::unique_ptr<QPrinter> printer;
     int dialog_result = 0;
     std::vector<tv::testing::HardcopyOutput> log;
+    // Under the harness: what the answer to the set-up dialog chooses.
+    std::string chosen_paper;
+    int chosen_orientation = 0;
 } hc;
 
 void ensure_hooks() {
@@ -80,14 +85,19 @@ QPrinter& printer() {
     return *hc.printer;
 }
 
+// A paper with quarter-inch margins.
+QPageLayout start_layout(QPageSize::PageSizeId paper) {
+    return QPageLayout(QPageSize(paper), QPageLayout::Landscape, QMarginsF(0.25, 0.25, 0.25, 0.25),
+                       QPageLayout::Inch);
+}
+
 // Paper and margins: those of the set-up dialog once it was accepted, else
 // A4 (Letter where the locale measures in inches) with quarter-inch margins.
 QPageLayout page_layout(int orientation) {
     if (!hc.layout_set) {
         ensure_application();
         const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-        hc.layout = QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Landscape,
-                                QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+        hc.layout = start_layout(us ? QPageSize::Letter : QPageSize::A4);
         hc.layout_set = true;
     }
     QPageLayout l = hc.layout;
@@ -133,10 +143,22 @@ void report_failure(const std::string& text) {
 
 QColor colour_of(int rgb) { return QColor(rgb_red(rgb), rgb_green(rgb), rgb_blue(rgb)); }
 
-// Draws a recorded page into a frame of `size` device units at `dpi`.
-void render_page(QPainter& painter, const RecordedPage& page, QSizeF size, double dpi) {
+// Where a page's frame lies in the printable area `paint` (device units):
+// the whole area, or, for a page with a margin, the frame scaled with its
+// proportions kept so that frame and margin fill the area's width, at the
+// area's left edge and centred in its height.
+QRectF frame_on_paper(const RecordedPage& page, const QRectF& paint) {
+    const double scale = 1.0 / (1.0 + page_margin(page));
+    const QSizeF size = paint.size() * scale;
+    return QRectF(QPointF(paint.left(), paint.top() + (paint.height() - size.height()) / 2), size);
+}
+
+// Draws a recorded page into its frame `frame` (device units) at `dpi`.
+void render_page(QPainter& painter, const RecordedPage& page, const QRectF& frame, double dpi) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(frame.topLeft());
+    const QSizeF size = frame.size();
     for (const PagePrimitive& p : page.primitives) {
         const QColor c = colour_of(p.rgb);
         switch (p.kind) {
@@ -271,8 +293,9 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
             pr.setPageOrientation(orientation_of(pages[i].orientation));
             pr.newPage();
         }
-        const QRectF paint = pr.pageLayout().paintRectPixels(pr.resolution());
-        render_page(painter, pages[i], paint.size(), pr.resolution());
+        // The painter's origin is the printable area's corner.
+        const QRectF paint(QPointF(0, 0), pr.pageLayout().paintRectPixels(pr.resolution()).size());
+        render_page(painter, pages[i], frame_on_paper(pages[i], paint), pr.resolution());
     }
     painter.end();
     if (!target.empty()) {
@@ -387,6 +410,49 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
+double page_right_extent(const RecordedPage& page) {
+    double right = 0;
+    for (const PagePrimitive& p : page.primitives) {
+        if (p.kind != PagePrimitive::Text) {
+            for (std::size_t i = 0; i + 1 < p.points.size(); i += 2) right = std::max(right, p.points[i]);
+            continue;
+        }
+        const TextPlacement t = place_text(p, page);
+        if (t.advances.empty() || page.width_in <= 0) continue;
+        // The stretch of the baseline from the first character that is not
+        // a blank to the end of the last one (all of it when characters and
+        // glyphs do not pair up).
+        const QList<uint> chars = text_of(p.text).toUcs4();
+        std::size_t first = 0, last = t.advances.size();
+        if (chars.size() == static_cast<qsizetype>(t.advances.size())) {
+            while (first < last && chars[static_cast<qsizetype>(first)] == U' ') ++first;
+            while (last > first && chars[static_cast<qsizetype>(last - 1)] == U' ') --last;
+            if (first == last) continue;
+        }
+        double from = 0;
+        for (std::size_t i = 0; i < first; ++i) from += t.advances[i];
+        double to = from;
+        for (std::size_t i = first; i < last; ++i) to += t.advances[i];
+        // The cell's corners: along the baseline (x part cos), across it from
+        // the ascent above to the descent below (x part sin, downwards); an
+        // italic's top leans forward.
+        const double rad = t.angle * M_PI / 180.0;
+        const double ux = std::cos(rad), nx = std::sin(rad);
+        const double ascent = t.ascent, descent = t.cell_height - t.ascent;
+        const double lean = font_face(p.family, p.style).slanted ? kItalicSlant * ascent : 0.0;
+        for (double along : {from, to}) {
+            right = std::max(right, (t.base_x + (along + lean) * ux - ascent * nx) / page.width_in);
+            right = std::max(right, (t.base_x + along * ux + descent * nx) / page.width_in);
+        }
+    }
+    return right;
+}
+
+double page_margin(const RecordedPage& page) {
+    constexpr double kTolerance = 1e-6;  // a frame line on the right edge itself stays inside
+    return page_right_extent(page) > 1.0 + kTolerance ? kFrameMargin : 0.0;
+}
+
 RecordedPage* active_page() {
     if (!hc.open || current_window() != hc.source) return nullptr;
     return &hc.page;
@@ -437,8 +503,8 @@ namespace tv::testing {
 const std::vector<HardcopyOutput>& hardcopy_log() { return tv::kit::hc.log; }
 bool hardcopy_open() { return tv::kit::hc.open; }
 
-void answer_hardcopy_options(int button, const std::string& pdf_file) {
-    respond([button, pdf_file](const ModalRequest& r) {
+void answer_hardcopy_options(int button, const std::string& pdf_file, const std::string& paper, int orientation) {
+    respond([button, pdf_file, paper, orientation](const ModalRequest& r) {
         ModalAnswer a;
         if (r.kind != ModalRequest::Kind::HardcopyOptions) {
             std::fprintf(stderr, "kit test harness: expected the hardcopy options dialog, got \"%s\"\n",
@@ -447,8 +513,18 @@ void answer_hardcopy_options(int button, const std::string& pdf_file) {
         }
         a.button = button;
         if (!pdf_file.empty()) a.names = {pdf_file};
+        choose_print_paper(paper, orientation);
         return a;
     });
+}
+
+void choose_print_paper(const std::string& paper, int orientation) {
+    if (!paper.empty() && paper != "A4" && paper != "Letter") {
+        std::fprintf(stderr, "kit test harness: no paper \"%s\" in the print set-up\n", paper.c_str());
+        std::abort();
+    }
+    tv::kit::hc.chosen_paper = paper;
+    tv::kit::hc.chosen_orientation = orientation;
 }
 
 }  // namespace tv::testing
@@ -485,7 +561,17 @@ int WHardcopyOptions() {
     tv::testing::ModalAnswer answer;
     if (scripted_answer(request, answer)) {
         const int result = answer.button == 1 ? 1 : 0;
-        if (result == 1 && !answer.names.empty()) hc.pdf_file = answer.names.front();
+        if (result == 1) {
+            if (!answer.names.empty()) hc.pdf_file = answer.names.front();
+            if (!hc.chosen_paper.empty()) {
+                hc.layout = start_layout(hc.chosen_paper == "Letter" ? QPageSize::Letter : QPageSize::A4);
+                hc.layout_set = true;
+            }
+            if (hc.chosen_orientation == kLandscape || hc.chosen_orientation == kPortrait)
+                hc.options[4] = hc.chosen_orientation;
+        }
+        hc.chosen_paper.clear();
+        hc.chosen_orientation = 0;
         set_common_dialog_result(result);
         return result;
     }

@@ -37,12 +37,15 @@ void set_graphics_position_hook(std::function<void(int win, int x, int y, float&
 int units_from_pixel(int pixel, int size);
 // The pixel whose centre lies nearest to window units `units`.
 int pixel_from_units(int units, int size);
+// The margin beside a page frame, as a fraction of the frame's width (half a
+// unit of the plots' 10-unit page): it shows what a plot draws beyond the
+// right edge of its page, the right-hand axis numbers and their caption.
+constexpr double kFrameMargin = 1.0 / 20.0;
 // The page frame of a drawing area `width` pixels wide: window units 0..10000
 // across, and the graphics units of the window, span its first
-// frame_width(width) pixels. The rest, on the right, is a margin of 1/20 of
-// the frame (half a unit of the plots' 10-unit page) that shows what a plot
-// draws beyond the right edge of its page, the right-hand axis numbers and
-// their caption, as the paper's margin shows it on a printed page.
+// frame_width(width) pixels; the rest, on the right, is the margin. A printed
+// page has the same margin where its drawing reaches beyond its frame
+// (page_margin in graphics_internal.h).
 int frame_width(int width);
 
 // ---------------------------------------------------------------- surfaces

@@ -106,7 +106,7 @@ int units_from_pixel(int pixel, int size) {
     return static_cast<int>(std::lround(10000.0 * (pixel + 0.5) / size));
 }
 
-int frame_width(int width) { return std::max(1, static_cast<int>(std::lround(width * 20.0 / 21.0))); }
+int frame_width(int width) { return std::max(1, static_cast<int>(std::lround(width / (1.0 + kFrameMargin)))); }
 
 int pixel_from_units(int units, int size) {
     if (size <= 0) return 0;

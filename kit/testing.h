@@ -192,8 +192,15 @@ std::vector<int> surface_pixels(int window);
 // Reads a PNG file into the same form; false when it cannot be read.
 bool read_png(const std::string& path, int& width, int& height, std::vector<int>& pixels);
 // Answers the next hardcopy options dialog: button 1 OK, 0 Cancel; with a
-// file name, printing goes to that PDF file.
-void answer_hardcopy_options(int button, const std::string& pdf_file = "");
+// file name, printing goes to that PDF file; with a paper or an
+// orientation, OK chooses them as choose_print_paper says.
+void answer_hardcopy_options(int button, const std::string& pdf_file = "", const std::string& paper = "",
+                             int orientation = 0);
+// Called by a responder of the hardcopy options dialog before it returns:
+// with its OK the dialog also chooses, as a user does in the print set-up,
+// the paper ("A4" or "Letter", with quarter-inch margins; "" keeps it) and
+// the orientation (1 landscape, 2 portrait; 0 keeps it).
+void choose_print_paper(const std::string& paper, int orientation);
 
 // ---------------------------------------------------------------- modal answers
 // A modal request the program makes: a modal dialog, a message box, a file,

@@ -72,8 +72,14 @@ public:
     // The exit button a dialog gets from now on in place of OK (1).
     void press_in_dialog(int dialog, int button) { buttons_[dialog] = button; }
     // The printer set-up from now on: OK with printing into this PDF file
-    // ("" : Cancel, as before any call).
-    void print_into(const std::string& pdf) { pdf_ = pdf; }
+    // ("" : Cancel, as before any call), on the paper ("A4", "Letter") and in
+    // the orientation (1 landscape, 2 portrait) chosen there ("" and 0: as
+    // they are).
+    void print_into(const std::string& pdf, const std::string& paper = "", int orientation = 0) {
+        pdf_ = pdf;
+        paper_ = paper;
+        orientation_ = orientation;
+    }
 
     // Starts the program as from the command line with `project` (may be
     // empty) and serves what the window system queued.
@@ -104,8 +110,10 @@ public:
     // the proposed analysis, the fit statistics taken, then Make Composite
     // Section with its editor's OK, the depth composite and Close.
     // `in_grm_window` runs when the fit statistics are shown, with the GRM
-    // window's first run drawn.
-    bool grm_interpretation(int command, std::function<void()> in_grm_window = {}) {
+    // window's first run drawn; the GRM window's commands `after_fit` (File >
+    // Print..., an export) are chosen once they are taken.
+    bool grm_interpretation(int command, std::function<void()> in_grm_window = {},
+                            std::vector<int> after_fit = {}) {
         fill_dialog(kGrmParameterDialog, [] {
             WDialogPutCheckBox(kGrmReviewField, 0);
             WDialogPutCheckBox(kGrmWaitField, 0);
@@ -126,6 +134,7 @@ public:
             fitted = true;
             if (in_grm_window) in_grm_window();
             t::post_push_button(kGrmFitDialog, 1);
+            for (int id : after_fit) t::post_message(MSG_MENU, 0, id);
             t::post_message(MSG_MENU, 0, kMakeCompositeCommand);
             t::post_message(MSG_MENU, 0, 1);
             t::post_message(MSG_MENU, 0, kDepthCompositeCommand);
@@ -138,9 +147,10 @@ public:
     }
 
     // File > Print... of the main window into a PDF file, with every item of
-    // the Print Selection dialog ticked: the graphic and every table.
-    bool print_report(const std::string& pdf) {
-        print_into(pdf);
+    // the Print Selection dialog ticked: the graphic and every table; the
+    // paper and orientation as print_into takes them.
+    bool print_report(const std::string& pdf, const std::string& paper = "", int orientation = 0) {
+        print_into(pdf, paper, orientation);
         fill_dialog(kPrintSelectionDialog, [] {
             for (int field : t::dialog_fields(kPrintSelectionDialog))
                 if (t::dialog_field(kPrintSelectionDialog, field).kind == "check") WDialogPutCheckBox(field, 1);
@@ -170,7 +180,8 @@ private:
     std::map<int, std::function<void()>> fills_;
     std::map<int, int> buttons_;
     int message_result_ = MB_RESULT_OK;
-    std::string pdf_;
+    std::string pdf_, paper_;
+    int orientation_ = 0;
 
     // One responder that answers every modal request and queues itself
     // again: dialogs with OK after their fill, message boxes with the chosen
@@ -206,6 +217,7 @@ private:
                 case t::ModalRequest::Kind::HardcopyOptions:
                     a.button = pdf_.empty() ? 0 : 1;
                     if (!pdf_.empty()) a.names = {pdf_};
+                    t::choose_print_paper(paper_, orientation_);
                     std::printf("  printer set-up: %s\n", pdf_.empty() ? "Cancel" : pdf_.c_str());
                     break;
             }

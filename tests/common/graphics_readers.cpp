@@ -1,5 +1,8 @@
 #include "tests/common/graphics_readers.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +151,75 @@ int pdf_pages(const std::string& bytes) {
     for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
         n += bytes.compare(at, 12, "/Type /Pages") != 0;
     return n;
+}
+
+bool pdftotext_installed() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+namespace {
+
+// The value of attribute `name` in an XML tag ("" when absent).
+std::string attribute(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + name.size() + 3;
+    const std::size_t to = tag.find('"', from);
+    return to == std::string::npos ? std::string() : tag.substr(from, to - from);
+}
+
+double number(const std::string& s) { return s.empty() ? 0.0 : std::strtod(s.c_str(), nullptr); }
+
+// The text between a tag and its end tag, with the XML entities pdftotext writes.
+std::string element_text(const std::string& s) {
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        for (const auto& [entity, c] : entities)
+            if (s.compare(i, std::strlen(entity), entity) == 0) {
+                out += c;
+                i += std::strlen(entity);
+                replaced = true;
+                break;
+            }
+        if (!replaced) out += s[i++];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<PdfWordPage> pdf_words(const std::string& path) {
+    std::vector<PdfWordPage> pages;
+    if (!pdftotext_installed()) return pages;
+    FILE* pipe = ::popen(("pdftotext -bbox '" + path + "' - 2>/dev/null").c_str(), "r");
+    if (!pipe) return pages;
+    std::string xml;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) xml.append(buffer, n);
+    if (::pclose(pipe) != 0) return {};
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const std::size_t end = xml.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string tag = xml.substr(at, end - at + 1);
+        if (tag.rfind("<page ", 0) == 0) {
+            PdfWordPage page;
+            page.width = number(attribute(tag, "width"));
+            page.height = number(attribute(tag, "height"));
+            pages.push_back(page);
+        } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+            const std::size_t close = xml.find("</word>", end);
+            if (close == std::string::npos) break;
+            PdfWord w;
+            w.text = element_text(xml.substr(end + 1, close - end - 1));
+            w.x_min = number(attribute(tag, "xMin"));
+            w.y_min = number(attribute(tag, "yMin"));
+            w.x_max = number(attribute(tag, "xMax"));
+            w.y_max = number(attribute(tag, "yMax"));
+            pages.back().words.push_back(w);
+        }
+    }
+    return pages;
 }
 
 }  // namespace tv::test

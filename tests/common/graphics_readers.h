@@ -64,4 +64,19 @@ std::vector<std::string> wmf_texts(const std::string& bytes, const std::vector<W
 // The number of page objects of a PDF.
 int pdf_pages(const std::string& bytes);
 
+// The words of a PDF's pages with their boxes, as poppler's `pdftotext
+// -bbox` reads them: points from the page's upper left corner, y downwards.
+struct PdfWord {
+    std::string text;
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+};
+struct PdfWordPage {
+    double width = 0, height = 0;  // points
+    std::vector<PdfWord> words;
+};
+// False when pdftotext is not installed.
+bool pdftotext_installed();
+// The pages of the file (none when pdftotext is missing or fails).
+std::vector<PdfWordPage> pdf_words(const std::string& path);
+
 }  // namespace tv::test

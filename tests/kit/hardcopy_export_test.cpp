@@ -94,6 +94,27 @@ int hardcopy_into(int driver, const std::string& file, int boxes = 0) {
     return status;
 }
 
+// A plot's page in units (0, 0, 10, 8): its frame, two marks "P" at (1, 7)
+// and (9, 1) whose distances across and up show the page's proportions on
+// paper, and, with `right_hand`, a right-hand axis number and an upright
+// caption drawn beyond the frame's right edge, as the plots draw them.
+void draw_plot(bool right_hand) {
+    IGrUnits(0, 0, 10, 8);
+    IGrColourN(0);
+    const float xs[] = {10, 10, 0, 0}, ys[] = {0, 8, 8, 0};
+    IGrMoveTo(0, 0);
+    IGrPolyLineTo(xs, ys, 4);
+    WGrTextFont(102, 1, 0.01f, 0.03f);
+    WGrTextOrientation(0, 0);
+    WGrTextString(1, 7, "P");
+    WGrTextString(9, 1, "P");
+    if (!right_hand) return;
+    WGrTextString(10.05f, 4, "100");
+    WGrTextOrientation(1, 90);
+    WGrTextString(10.25f, 4, "Caption");
+    WGrTextOrientation(0, 0);
+}
+
 class Export : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -299,6 +320,158 @@ TEST_F(Export, PrintedPagesGoToTheChosenPdfFile) {
     draw_scene();
     IGrHardCopy("S");
     EXPECT_EQ(pdf_pages(read_file(one)), 1);
+}
+
+// The plot printed on A4 and Letter, landscape and portrait: a page drawn
+// inside its frame fills the printable area as before; a page that draws
+// beyond its frame's right edge is scaled down evenly across and up, by the
+// window's page frame of 20/21, so that what lies beyond shows whole inside
+// the printable area (the paper less its quarter-inch margins).
+TEST_F(Export, APageDrawnBeyondItsRightEdgePrintsWholeWithItsProportions) {
+    if (!pdftotext_installed()) GTEST_SKIP() << "pdftotext not installed: the printed page was not read";
+    struct Case {
+        const char* paper;
+        int orientation;
+        double width, height;  // points
+    } cases[] = {{"A4", 1, 842, 595}, {"A4", 2, 595, 842}, {"Letter", 1, 792, 612}, {"Letter", 2, 612, 792}};
+    constexpr double kMargin = 18.0;  // points
+    for (const Case& c : cases) {
+        for (bool right_hand : {false, true}) {
+            SCOPED_TRACE(std::string(c.paper) + (c.orientation == 1 ? " landscape" : " portrait") +
+                         (right_hand ? ", right-hand axis" : ", inside its frame"));
+            const std::string pdf = tv::test::temp_dir() + "/plot.pdf";
+            t::answer_hardcopy_options(1, pdf, c.paper, c.orientation);
+            ASSERT_EQ(WHardcopyOptions(), 1);
+            IGrInit("HP");
+            IGrHardCopy(" ");
+            draw_plot(right_hand);
+            IGrHardCopy("S");
+            ASSERT_EQ(IGrInit("P"), 0);
+            const std::vector<PdfWordPage> pages = pdf_words(pdf);
+            ASSERT_EQ(pages.size(), 1u);
+            const PdfWordPage& page = pages[0];
+            EXPECT_NEAR(page.width, c.width, 1.0);
+            EXPECT_NEAR(page.height, c.height, 1.0);
+            std::vector<PdfWord> marks;
+            for (const PdfWord& w : page.words) {
+                if (w.text == "P") marks.push_back(w);
+                EXPECT_GE(w.x_min, kMargin) << w.text;
+                EXPECT_LE(w.x_max, page.width - kMargin) << w.text;
+                EXPECT_GE(w.y_min, kMargin) << w.text;
+                EXPECT_LE(w.y_max, page.height - kMargin) << w.text;
+            }
+            ASSERT_EQ(marks.size(), 2u);
+            if (marks[0].x_min > marks[1].x_min) std::swap(marks[0], marks[1]);
+            // The scale across and up relative to the printable area: 8 of
+            // the 10 units across, 6 of the 8 up.
+            const double across = (marks[1].x_min - marks[0].x_min) / (0.8 * (page.width - 2 * kMargin));
+            const double up = ((marks[1].y_min + marks[1].y_max) - (marks[0].y_min + marks[0].y_max)) / 2 /
+                              (0.75 * (page.height - 2 * kMargin));
+            EXPECT_NEAR(across, up, 1e-3) << "the plot's proportions changed";
+            EXPECT_NEAR(across, right_hand ? 20.0 / 21.0 : 1.0, 1e-3);
+            int beyond = 0;
+            for (const PdfWord& w : page.words) beyond += w.text == "100" || w.text == "Caption";
+            EXPECT_EQ(beyond, right_hand ? 2 : 0);
+        }
+    }
+}
+
+// The value pairs of a DXF header variable ("$EXTMAX": its x and y).
+std::pair<double, double> dxf_header_point(const std::string& bytes, const std::string& name) {
+    std::istringstream in(bytes);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t from = line.find_first_not_of(' ');
+        lines.push_back(from == std::string::npos ? std::string() : line.substr(from));
+    }
+    for (std::size_t i = 0; i + 5 < lines.size(); ++i)
+        if (lines[i] == "9" && lines[i + 1] == name && lines[i + 2] == "10" && lines[i + 4] == "20")
+            return {std::stod(lines[i + 3]), std::stod(lines[i + 5])};
+    return {0, 0};
+}
+
+// The graphics files of a page that draws beyond its frame's right edge hold
+// the frame and its margin of 1/20 of the frame's width, so that the
+// right-hand axis number and caption lie inside the picture; the frame's
+// coordinates stay those of a page drawn inside its frame.
+TEST_F(Export, GraphicsFilesHoldWhatAPageDrawsBeyondItsRightEdge) {
+    const std::string folder = tv::test::temp_dir();
+    auto export_plot = [&](int driver, const std::string& file) {
+        IGrHardCopySelect(1, driver);
+        EXPECT_EQ(IGrHardCopy(file), 0);
+        draw_plot(true);
+        EXPECT_EQ(IGrHardCopy("S"), 0);
+        IGrInit(" ");
+        return t::hardcopy_log().back().pages.at(0);
+    };
+    {
+        SCOPED_TRACE("DXF");
+        const t::HardcopyPage page = export_plot(HARDCOPY_DXF, folder + "/plot.dxf");
+        const std::string bytes = read_file(folder + "/plot.dxf");
+        const double W = page.width_in * 25.4, H = page.height_in * 25.4;
+        const auto [ext_x, ext_y] = dxf_header_point(bytes, "$EXTMAX");
+        const auto [lim_x, lim_y] = dxf_header_point(bytes, "$LIMMAX");
+        EXPECT_NEAR(ext_x, 1.05 * W, 1e-3);
+        EXPECT_NEAR(ext_y, H, 1e-3);
+        EXPECT_NEAR(lim_x, 1.05 * W, 1e-3);
+        EXPECT_NEAR(lim_y, H, 1e-3);
+        Dxf dxf;
+        ASSERT_TRUE(read_dxf(bytes, dxf));
+        ASSERT_FALSE(dxf.entities.empty());
+        ASSERT_EQ(dxf.entities[0].type, "POLYLINE");
+        EXPECT_NEAR(dxf.entities[0].vertices[1].first, W, 1e-4);  // the frame's right side
+        for (const DxfEntity& e : dxf.entities) {
+            if (e.type != "TEXT") continue;
+            EXPECT_LT(e.real(10), ext_x) << e.value(1);
+            // A horizontal text's end: its characters at the nominal width
+            // (a hundredth of the frame's width).
+            if (e.value(1) == "100") {
+                EXPECT_LT(e.real(10) + 3 * 0.01 * W, ext_x);
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("CGM");
+        export_plot(HARDCOPY_CGM, folder + "/plot.cgm");
+        std::vector<CgmElement> el;
+        ASSERT_TRUE(read_cgm(read_file(folder + "/plot.cgm"), el));
+        int vw = 0, frame_right = 0;
+        std::map<std::string, int> text_x;
+        for (const CgmElement& e : el) {
+            if (e.cls == 2 && e.id == 6) vw = be16(e.params, 4);
+            if (e.cls == 4 && e.id == 1 && frame_right == 0) frame_right = be16(e.params, 4);
+            if (e.cls == 4 && e.id == 4)
+                text_x[e.params.substr(7, static_cast<unsigned char>(e.params[6]))] = be16(e.params, 0);
+        }
+        EXPECT_EQ(frame_right, 30000);  // the frame's longer side, as always
+        EXPECT_EQ(vw, 31500);
+        ASSERT_EQ(text_x.count("100"), 1u);
+        ASSERT_EQ(text_x.count("Caption"), 1u);
+        EXPECT_GT(text_x["100"], 30000);
+        EXPECT_LT(text_x["100"] + 3 * 300, vw);
+        EXPECT_LT(text_x["Caption"], vw);
+    }
+    {
+        SCOPED_TRACE("WMF");
+        const t::HardcopyPage page = export_plot(HARDCOPY_WMF, folder + "/plot.wmf");
+        const std::string b = read_file(folder + "/plot.wmf");
+        std::vector<WmfRecord> records;
+        ASSERT_TRUE(read_wmf(b, records));
+        const long W = std::lround(page.width_in * 1440);
+        const int right = static_cast<std::int16_t>(le16(b, 10));
+        EXPECT_EQ(right, std::lround(1.05 * page.width_in * 1440));
+        int window_x = 0, frame_right = 0;
+        for (const WmfRecord& r : records) {
+            if (r.function == 0x020C) window_x = static_cast<std::int16_t>(le16(b, r.at + 8));
+            if (r.function == 0x0325 && frame_right == 0) frame_right = static_cast<std::int16_t>(le16(b, r.at + 12));
+            if (r.function == 0x0A32) {
+                EXPECT_LT(static_cast<std::int16_t>(le16(b, r.at + 8)), right);
+            }
+        }
+        EXPECT_EQ(window_x, right);
+        EXPECT_EQ(frame_right, W);
+    }
 }
 
 TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
