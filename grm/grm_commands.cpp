@@ -23,7 +23,6 @@
 #include "kit/kit.h"
 #include "library/arrays.h"
 #include "library/display_flags.h"
-#include "library/graph_series.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
@@ -434,8 +433,7 @@ void draw_flat_segment_line(const GrmRecords& r) {
     line.DRAWAXES = s.PAIRAXES;
     line.VELAXES = *r.tvaxes;
     WindowSelect(s.IPAIRWINDOW);
-    GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-    GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
+    draw_two_point_line(s.PAIRAXES);
 }
 
 void show_flat_segment(GrmRecords& r, int row, int layer, bool next, bool previous) {

@@ -12,7 +12,6 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/graph_frame.h"
-#include "library/graph_series.h"
 #include "library/plotter.h"
 #include "storage/pick_file.h"
 #include "storage/shot_record.h"
@@ -72,10 +71,8 @@ void draw_child(Source source, int w, GrmRecords& r) {
             } else {
                 if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
                 if (s.IFLATSHOWN > 0) {
-                    tv::TwoPointLine& line = tv::two_point_line;
-                    GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-                    GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
-                    line.DRAWAXES = s.PAIRAXES;
+                    tv::draw_two_point_line(s.PAIRAXES);
+                    tv::two_point_line.DRAWAXES = s.PAIRAXES;
                 }
             }
             break;
