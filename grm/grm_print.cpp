@@ -3,6 +3,7 @@
 #include <string>
 
 #include "grm/child_windows.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
@@ -105,14 +106,20 @@ void print(GrmRecords& r) {
         // The page begins first, so it shows what the window shows.
         AXISREC& a = start_axes(source, r);
         WindowSelect(w);
-        PLOTXY(0.0f, 1.0f, 1, a);
-        draw_child(source, w, r);
+        // A page that runs out of storage is still ended, so that drawing
+        // returns to the screen.
+        tv::grm_guarded_drawing([&] {
+            PLOTXY(0.0f, 1.0f, 1, a);
+            draw_child(source, w, r);
+        });
         WindowSelect(w);
         IGrHardCopy("S");
         IGrInit("P");
         WindowSelect(w);
-        PLOTXY(1.0f, 0.0f, 1, a);
-        draw_child(source, w, r);
+        tv::grm_guarded_drawing([&] {
+            PLOTXY(1.0f, 0.0f, 1, a);
+            draw_child(source, w, r);
+        });
     }
     WCursorShape(0);
 }

@@ -5,6 +5,7 @@
 
 #include "formats/spread_transfer.h"
 #include "grm/child_windows.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_mouse.h"
 #include "grm/grm_commands.h"
 #include "grm/grm_keys.h"
@@ -454,7 +455,9 @@ void grm_store_xy(GrmRecords& r) {
     CLOSEWINDOWXY();
 }
 
-void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
+namespace {
+
+void draw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     GrmState& s = grm_state();
     if (window == s.GRMWINDOW || is_window(window, child_windows.IWINSPLIT)) {
         WindowSelect(0);
@@ -494,9 +497,10 @@ void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     }
 }
 
-bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers& h, GrmLoopEnd& end) {
-    GrmState& s = grm_state();
-    Context c{r, h, s};
+// One message of the family's loop, by its type.
+void serve_message(Context& c, int type, WinMessage msg) {
+    GrmState& s = c.s;
+    GrmRecords& r = c.r;
     child_windows.IWINMSG = msg.win;
     if (type == MSG_KEY_DOWN) key_message(c, type, msg);
     switch (type) {
@@ -528,6 +532,26 @@ bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers
             if (msg.win == kXyDialog) xy_field_changed(c, msg.value1);
             break;
         default: break;
+    }
+}
+
+}  // namespace
+
+void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
+    grm_guarded_drawing([&] { draw_window(window, r, lay_out_analysis); });
+}
+
+bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers& h, GrmLoopEnd& end) {
+    GrmState& s = grm_state();
+    Context c{r, h, s};
+    grm_new_action();
+    try {
+        serve_message(c, type, msg);
+    } catch (const std::bad_alloc&) {
+        // Storage ran out outside a drawing (the drawings report their own):
+        // the action ends here, reported the same way, and the loop goes on.
+        grm_storage_failed();
+        clear_mouse_words(s);
     }
     if (c.ended) end = c.end;
     return c.ended;
