@@ -507,7 +507,11 @@ void serve_message(Context& c, int type, WinMessage msg) {
         case MSG_KEY_DOWN: tv::grm_shot_record_key(r, msg); break;
         case MSG_MENU: menu_command(c, msg.value1); break;
         case MSG_PUSH_BUTTON:
-            if (msg.win == kXyDialog) xy_button(c, msg.value1);
+            if (msg.win == kXyDialog) {
+                xy_button(c, msg.value1);
+            } else if (const GrmServices& sv = grm_services(); sv.close_panel) {
+                sv.close_panel(msg.win);
+            }
             break;
         case MSG_MOUSE_DOWN: grm_mouse_down(msg, r); break;
         case MSG_MOUSE_MOVE: grm_mouse_move(msg, r); break;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "formats/seg2.h"
 #include "library/menu_states.h"
@@ -769,6 +770,49 @@ TEST_F(ShotWindowTest, ThePickWindowStaysOpenOverTheMainAndSplitWindows) {
         EXPECT_EQ(window_open(child_windows.IWINPICK), c.stays);
     }
     key('W');
+}
+
+// The panels without buttons close by their close box, as the other dialogs
+// do: the shot window's key help of the first opening, the main window's key
+// help and the drag hint; the windows under them stay as they are.
+TEST_F(ShotWindowTest, TheKeyHelpPanelsAndTheDragHintCloseByTheirCloseBox) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(t::dialog_visible(kShotKeyHelpInstance));
+    struct Case {
+        const char* name;
+        int instance;
+        std::function<void()> show;
+        std::function<bool()> flagged;
+    };
+    const Case cases[] = {
+        {"shot window's key help", kShotKeyHelpInstance, [] {},
+         [] { return tv::shot_window.key_help_shown || loop_state.LSHOTHELP; }},
+        {"main window's key help", kKeyHelpInstance,
+         [] {
+             loop_state.LKEYHELPSEEN = false;
+             show_key_help_once();
+         },
+         [] { return loop_state.LKEYHELP; }},
+        {"drag hint", kDragHintDialog,
+         [] {
+             WDialogLoad(kDragHintDialog, kDragHintDialog);
+             WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+             loop_state.LDRAGHINT = true;
+         },
+         [] { return loop_state.LDRAGHINT; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_TRUE(t::dialog_visible(c.instance));
+        ASSERT_TRUE(c.flagged());
+        ASSERT_TRUE(t::press_dialog_close_box(c.instance));
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(t::dialog_loaded(c.instance));
+        EXPECT_FALSE(c.flagged());
+        EXPECT_TRUE(window_open(child_windows.IWINSHOT));
+        EXPECT_TRUE(shot_record.LARRAYS);
+    }
 }
 
 // A key in the shot window or in the pick window takes the drag hint away.
