@@ -493,7 +493,13 @@ void draw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     } else if (is_window(window, child_windows.IWINSHOT)) {
         WindowSelect(window);
         PLOTXY(1.0f, 0.0f, 1, *r.traxes);
-        if (sv.traces_loaded && sv.traces_loaded() && sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
+        if (!sv.traces_loaded || !sv.traces_loaded()) return;
+        if (sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
+        // The magnified pick window, left blank by a resize, and its marker
+        // drawn again at the picking cursor.
+        const GrmPickCursor c = sv.pick_cursor ? sv.pick_cursor() : GrmPickCursor{};
+        if (window_open(child_windows.IWINPICK) && sv.WINDOWPICK && c.trace && c.sample && c.position && c.time)
+            sv.WINDOWPICK(s.GRMSHOTREC, *r.trparms, *r.traxes, *c.trace, *c.sample, *c.position, *c.time);
     }
 }
 
