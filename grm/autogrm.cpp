@@ -5,6 +5,7 @@
 
 #include "grm/child_windows.h"
 #include "grm/composite_section.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
@@ -217,6 +218,8 @@ void common_exit(GrmState& st, PICKFILE& pf) {
 }
 
 void after_run(GrmState& st, GrmRecords& r) {
+    // The picture of the run is an action of its own.
+    grm_new_action();
     layout_grm_axes(*r.pf, *r.results, *r.model, st.PAIRAXES, *r.tdaxes, *r.daxes, *r.eaxes, *r.ttaxes,
                     *r.tvaxes);
     st.GRMDISPLAY = 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grm/child_windows.h"
+#include "grm/drawing_guard.h"
 #include "grm/fault_lines.h"
 #include "grm/grm_parms.h"
 #include "grm/grm_print.h"
@@ -23,7 +24,6 @@
 #include "kit/kit.h"
 #include "library/arrays.h"
 #include "library/display_flags.h"
-#include "library/graph_series.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
@@ -434,8 +434,7 @@ void draw_flat_segment_line(const GrmRecords& r) {
     line.DRAWAXES = s.PAIRAXES;
     line.VELAXES = *r.tvaxes;
     WindowSelect(s.IPAIRWINDOW);
-    GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-    GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
+    grm_guarded_drawing([&] { draw_two_point_line(s.PAIRAXES); });
 }
 
 void show_flat_segment(GrmRecords& r, int row, int layer, bool next, bool previous) {
@@ -446,10 +445,12 @@ void show_flat_segment(GrmRecords& r, int row, int layer, bool next, bool previo
     WindowTitle(kPairFlatTitle);
     BUILDSHOT(*r.pf, res, s.TMPPF1, row, layer, s.PAIRAXES);
     WindowSelect(s.IPAIRWINDOW);
-    PLOTXY(1.0f, 0.0f, 1, s.PAIRAXES);
-    int status = 0;
-    const GrmServices& sv = grm_services();
-    if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+    grm_guarded_drawing([&] {
+        PLOTXY(1.0f, 0.0f, 1, s.PAIRAXES);
+        int status = 0;
+        const GrmServices& sv = grm_services();
+        if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
+    });
     s.IPAIRSHOWN = 0;
     s.IFLATSHOWN = row;
     s.ILAYERSHOWN = layer;

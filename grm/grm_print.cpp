@@ -3,6 +3,7 @@
 #include <string>
 
 #include "grm/child_windows.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
@@ -12,7 +13,6 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/graph_frame.h"
-#include "library/graph_series.h"
 #include "library/plotter.h"
 #include "storage/pick_file.h"
 #include "storage/shot_record.h"
@@ -72,10 +72,8 @@ void draw_child(Source source, int w, GrmRecords& r) {
             } else {
                 if (sv.PLTTVX) sv.PLTTVX(s.PAIRAXES, s.TMPPF1, status);
                 if (s.IFLATSHOWN > 0) {
-                    tv::TwoPointLine& line = tv::two_point_line;
-                    GN_MOVE(line.X1, line.Y1, s.PAIRAXES);
-                    GN_DRAW(line.X2, line.Y2, s.PAIRAXES);
-                    line.DRAWAXES = s.PAIRAXES;
+                    tv::draw_two_point_line(s.PAIRAXES);
+                    tv::two_point_line.DRAWAXES = s.PAIRAXES;
                 }
             }
             break;
@@ -108,14 +106,20 @@ void print(GrmRecords& r) {
         // The page begins first, so it shows what the window shows.
         AXISREC& a = start_axes(source, r);
         WindowSelect(w);
-        PLOTXY(0.0f, 1.0f, 1, a);
-        draw_child(source, w, r);
+        // A page that runs out of storage is still ended, so that drawing
+        // returns to the screen.
+        tv::grm_guarded_drawing([&] {
+            PLOTXY(0.0f, 1.0f, 1, a);
+            draw_child(source, w, r);
+        });
         WindowSelect(w);
         IGrHardCopy("S");
         IGrInit("P");
         WindowSelect(w);
-        PLOTXY(1.0f, 0.0f, 1, a);
-        draw_child(source, w, r);
+        tv::grm_guarded_drawing([&] {
+            PLOTXY(1.0f, 0.0f, 1, a);
+            draw_child(source, w, r);
+        });
     }
     WCursorShape(0);
 }

@@ -1,8 +1,8 @@
 #include "grm/grm_redraw.h"
 
-#include "grm/grm_state.h"
-
+#include "grm/drawing_guard.h"
 #include "grm/grm_services.h"
+#include "grm/grm_state.h"
 #include "grm/results.h"
 #include "grm/section.h"
 #include "grm/section_plots.h"
@@ -26,11 +26,9 @@ float length_per_division(float height, int divisions, float old) {
     return divisions > 0 ? height / static_cast<float>(divisions) : old;
 }
 
-}  // namespace
-
-void REFRESHGRM(int panel, const PICKFILE& pf, const TDRESULTS& results, const DDSECTION& section,
-                const LAYERMODEL& model, AXISREC& tvaxes, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes,
-                AXISREC& eaxes, bool hardcopy) {
+void draw_panels(int panel, const PICKFILE& pf, const TDRESULTS& results, const DDSECTION& section,
+                 const LAYERMODEL& model, AXISREC& tvaxes, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes,
+                 AXISREC& eaxes, bool hardcopy) {
     const bool split = display_flags.LSplitWindow;
     const tv::GrmServices& services = tv::grm_services();
     float height = 3.0f;
@@ -84,4 +82,14 @@ void REFRESHGRM(int panel, const PICKFILE& pf, const TDRESULTS& results, const D
         default: PLOTELEVATIONC(lower, section, status, model); break;
     }
     if (view != 1 && display_flags.BOREH && services.PLOTBH) services.PLOTBH(lower, pf, model, view == 2);
+}
+
+}  // namespace
+
+void REFRESHGRM(int panel, const PICKFILE& pf, const TDRESULTS& results, const DDSECTION& section,
+                const LAYERMODEL& model, AXISREC& tvaxes, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes,
+                AXISREC& eaxes, bool hardcopy) {
+    const bool drawn = tv::grm_guarded_drawing(
+        [&] { draw_panels(panel, pf, results, section, model, tvaxes, tdaxes, daxes, eaxes, hardcopy); });
+    if (!drawn) WindowSelect(0);
 }

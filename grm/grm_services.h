@@ -74,6 +74,10 @@ struct GrmServices {
     std::function<void()> SHOWKEYHELP;
     std::function<void()> HIDEKEYHELP;
     std::function<bool()> KEYHELPUP;
+    // The close box of a panel without buttons (the key helps, the drag
+    // hint), given its dialog instance: the panel closes. False for any
+    // other dialog.
+    std::function<bool(int instance)> close_panel;
 
     // ---- the shot-record window
     std::function<void(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AXISREC& axes, TRPARMS& parms,

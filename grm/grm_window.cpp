@@ -5,6 +5,7 @@
 
 #include "formats/spread_transfer.h"
 #include "grm/child_windows.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_mouse.h"
 #include "grm/grm_commands.h"
 #include "grm/grm_keys.h"
@@ -454,7 +455,9 @@ void grm_store_xy(GrmRecords& r) {
     CLOSEWINDOWXY();
 }
 
-void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
+namespace {
+
+void draw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     GrmState& s = grm_state();
     if (window == s.GRMWINDOW || is_window(window, child_windows.IWINSPLIT)) {
         WindowSelect(0);
@@ -490,20 +493,31 @@ void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
     } else if (is_window(window, child_windows.IWINSHOT)) {
         WindowSelect(window);
         PLOTXY(1.0f, 0.0f, 1, *r.traxes);
-        if (sv.traces_loaded && sv.traces_loaded() && sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
+        if (!sv.traces_loaded || !sv.traces_loaded()) return;
+        if (sv.PLOTTRACES) sv.PLOTTRACES(s.GRMSHOTREC, *r.traxes, *r.trparms);
+        // The magnified pick window, left blank by a resize, and its marker
+        // drawn again at the picking cursor.
+        const GrmPickCursor c = sv.pick_cursor ? sv.pick_cursor() : GrmPickCursor{};
+        if (window_open(child_windows.IWINPICK) && sv.WINDOWPICK && c.trace && c.sample && c.position && c.time)
+            sv.WINDOWPICK(s.GRMSHOTREC, *r.trparms, *r.traxes, *c.trace, *c.sample, *c.position, *c.time);
     }
 }
 
-bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers& h, GrmLoopEnd& end) {
-    GrmState& s = grm_state();
-    Context c{r, h, s};
+// One message of the family's loop, by its type.
+void serve_message(Context& c, int type, WinMessage msg) {
+    GrmState& s = c.s;
+    GrmRecords& r = c.r;
     child_windows.IWINMSG = msg.win;
     if (type == MSG_KEY_DOWN) key_message(c, type, msg);
     switch (type) {
         case MSG_KEY_DOWN: tv::grm_shot_record_key(r, msg); break;
         case MSG_MENU: menu_command(c, msg.value1); break;
         case MSG_PUSH_BUTTON:
-            if (msg.win == kXyDialog) xy_button(c, msg.value1);
+            if (msg.win == kXyDialog) {
+                xy_button(c, msg.value1);
+            } else if (const GrmServices& sv = grm_services(); sv.close_panel) {
+                sv.close_panel(msg.win);
+            }
             break;
         case MSG_MOUSE_DOWN: grm_mouse_down(msg, r); break;
         case MSG_MOUSE_MOVE: grm_mouse_move(msg, r); break;
@@ -528,6 +542,26 @@ bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers
             if (msg.win == kXyDialog) xy_field_changed(c, msg.value1);
             break;
         default: break;
+    }
+}
+
+}  // namespace
+
+void grm_redraw_window(int window, GrmRecords& r, bool lay_out_analysis) {
+    grm_guarded_drawing([&] { draw_window(window, r, lay_out_analysis); });
+}
+
+bool grm_dispatch(int type, WinMessage msg, GrmRecords& r, const GrmLoopHandlers& h, GrmLoopEnd& end) {
+    GrmState& s = grm_state();
+    Context c{r, h, s};
+    grm_new_action();
+    try {
+        serve_message(c, type, msg);
+    } catch (const std::bad_alloc&) {
+        // Storage ran out outside a drawing (the drawings report their own):
+        // the action ends here, reported the same way, and the loop goes on.
+        grm_storage_failed();
+        clear_mouse_words(s);
     }
     if (c.ended) end = c.end;
     return c.ended;

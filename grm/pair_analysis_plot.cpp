@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grm/autogrm.h"
+#include "grm/drawing_guard.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
 #include "kit/kit.h"
@@ -95,8 +96,9 @@ void BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile
     tv::GrmState& s = tv::grm_state();
     tv::FitLines lines;
     if (!BUILDANAL(pair, model, analfile, results, seg, s.fits, lines)) {
-        tv::draw_pair_travel_times(pair, pairaxes);
+        tv::grm_guarded_drawing([&] { tv::draw_pair_travel_times(pair, pairaxes); });
         return;
     }
-    tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes, keep_axes);
+    tv::grm_guarded_drawing(
+        [&] { tv::draw_pair_analysis(pair, analfile, model, s.fits, lines, pairaxes, analaxes, keep_axes); });
 }

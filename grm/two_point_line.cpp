@@ -26,6 +26,12 @@ std::string two_point_line_text(float x1, float y1, float x2, float y2, float& v
     return "Vel: " + IFmtWriteF(velocity, 7, 1);
 }
 
+void draw_two_point_line(AXISREC& axes) {
+    const float x[2] = {two_point_line.X1, two_point_line.X2};
+    const float y[2] = {two_point_line.Y1, two_point_line.Y2};
+    GNPLOT(x, y, 2, false, axes);
+}
+
 }  // namespace tv
 
 namespace {

@@ -30,6 +30,11 @@ void reset_two_point_line();
 // (set to 0 then) has no finite value.
 std::string two_point_line_text(float x1, float y1, float x2, float y2, float& velocity);
 
+// The line's two points joined in the current window's graph `axes`, drawn
+// as the graph's data lines are: in the current colour and mode, clipped to
+// the graph, so that narrowed axes never carry it over the frame and captions.
+void draw_two_point_line(AXISREC& axes);
+
 }  // namespace tv
 
 // In window `window`: the line through the drawing axes, the velocity in

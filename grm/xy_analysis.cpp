@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "grm/drawing_guard.h"
 #include "grm/fault_lines.h"
 #include "grm/pairs.h"
 #include "grm/section_plots.h"
@@ -115,6 +116,47 @@ void draw_curves(const PICKFILE& pf, AXISREC& a) {
     }
 }
 
+// The X-Y window's two graphs: the trial curves of the velocity analysis with
+// the fitted lines of the middle trial above, the time-depth curves below.
+void draw_xy_analysis(std::array<AXISREC, 2>& xyaxes, const PICKFILE& xypf1, const PICKFILE& xypf2,
+                      const LAYERMODEL& model) {
+    if (curve_count(xypf1) <= 0 || curve_count(xypf2) <= 0) return;
+    constexpr float h = 0.15f;
+    std::string caption = display_flags.CLTIME;
+    for (int g = 0; g < 2; ++g) {
+        AXISREC& a = xyaxes[static_cast<std::size_t>(g)];
+        float width = 0.0f, height = 0.0f;
+        tv::draw_section_frame(a, display_flags.KGRID, width, height);
+        std::string title = xypf1.PFNAME;
+        const int nt = INDSTR(title, static_cast<int>(title.size()));
+        if (nt > 0) CENTSY(width * 0.5f, height * 1.05f + 0.75f * h, 1.5f * h, title, 0.0f, nt);
+        const int nv = INDSTR(caption, static_cast<int>(caption.size()));
+        if (a.LLEFT) CENTSY(a.EXTXMIN - 1.5f * h, height * 0.5f, h, caption, 90.0f, nv);
+        if (a.LRIGHT) CENTSY(a.EXTXMAX + 2.5f * h, height * 0.5f, h, caption, 90.0f, nv);
+        if (a.LBOTTOM) {
+            const std::string distance = tv::caption_with_units(display_flags.CLDIST, tv::plot_units, false);
+            CENTSY(width * 0.5f, a.EXTYMIN - 1.5f * h, h, distance, 0.0f, static_cast<int>(distance.size()));
+        }
+        caption = display_flags.CLTDEPTH;
+        MARKLINES(model, a);
+    }
+    draw_curves(xypf1, xyaxes[0]);
+    const int nc = curve_count(xypf1);
+    const SHOTTIMES& middle = xypf1.SHOTS[static_cast<std::size_t>(nc / 2)];
+    SET_COL(kFitColour);
+    const int blocks = std::min({middle.NFITLINES, static_cast<int>(middle.GEOLOCE.size()),
+                                 static_cast<int>(middle.GEOLOCN.size()), static_cast<int>(middle.OFFLINES.size()),
+                                 static_cast<int>(middle.SYNTIMES.size())});
+    for (int j = 0; j < blocks; ++j) {
+        const auto u = static_cast<std::size_t>(j);
+        GN_MOVE(middle.GEOLOCE[u], middle.OFFLINES[u], xyaxes[0]);
+        GN_DRAW(middle.GEOLOCN[u], middle.SYNTIMES[u], xyaxes[0]);
+    }
+    draw_curves(xypf2, xyaxes[1]);
+    PLOTXY(xyaxes[0].XORIG, xyaxes[0].YORIG, -3, xyaxes[0]);
+    PLOTXY(0.0f, 0.0f, 3, xyaxes[0]);
+}
+
 }  // namespace
 
 void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, PICKFILE& xytdepth,
@@ -140,8 +182,14 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
     // Every slot holds its own grid (a negative half-separation gives more
     // points than the pair's shots have), and the fitted lines of every fault
     // block.
-    std::vector<int> n(static_cast<std::size_t>(ntrials + 1), 0);
-    std::vector<int> room(static_cast<std::size_t>(ntrials), 0);
+    std::vector<int> n, room;
+    try {
+        n.assign(static_cast<std::size_t>(ntrials + 1), 0);
+        room.assign(static_cast<std::size_t>(ntrials), 0);
+    } catch (const std::bad_alloc&) {
+        tv::grm_storage_failed();
+        return;
+    }
     const int lines = std::max(model.NFAULTS, 0) + 1;
     for (int j = 1; j <= ntrials; ++j) {
         const float h = (hxy + static_cast<float>(j - ic)) * dx;
@@ -216,39 +264,5 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
 
 void PLOTVELXYVANAL(std::array<AXISREC, 2>& xyaxes, const PICKFILE& xypf1, const PICKFILE& xypf2,
                     const LAYERMODEL& model, int&) {
-    if (curve_count(xypf1) <= 0 || curve_count(xypf2) <= 0) return;
-    constexpr float h = 0.15f;
-    std::string caption = display_flags.CLTIME;
-    for (int g = 0; g < 2; ++g) {
-        AXISREC& a = xyaxes[static_cast<std::size_t>(g)];
-        float width = 0.0f, height = 0.0f;
-        tv::draw_section_frame(a, display_flags.KGRID, width, height);
-        std::string title = xypf1.PFNAME;
-        const int nt = INDSTR(title, static_cast<int>(title.size()));
-        if (nt > 0) CENTSY(width * 0.5f, height * 1.05f + 0.75f * h, 1.5f * h, title, 0.0f, nt);
-        const int nv = INDSTR(caption, static_cast<int>(caption.size()));
-        if (a.LLEFT) CENTSY(a.EXTXMIN - 1.5f * h, height * 0.5f, h, caption, 90.0f, nv);
-        if (a.LRIGHT) CENTSY(a.EXTXMAX + 2.5f * h, height * 0.5f, h, caption, 90.0f, nv);
-        if (a.LBOTTOM) {
-            const std::string distance = tv::caption_with_units(display_flags.CLDIST, tv::plot_units, false);
-            CENTSY(width * 0.5f, a.EXTYMIN - 1.5f * h, h, distance, 0.0f, static_cast<int>(distance.size()));
-        }
-        caption = display_flags.CLTDEPTH;
-        MARKLINES(model, a);
-    }
-    draw_curves(xypf1, xyaxes[0]);
-    const int nc = curve_count(xypf1);
-    const SHOTTIMES& middle = xypf1.SHOTS[static_cast<std::size_t>(nc / 2)];
-    SET_COL(kFitColour);
-    const int blocks = std::min({middle.NFITLINES, static_cast<int>(middle.GEOLOCE.size()),
-                                 static_cast<int>(middle.GEOLOCN.size()), static_cast<int>(middle.OFFLINES.size()),
-                                 static_cast<int>(middle.SYNTIMES.size())});
-    for (int j = 0; j < blocks; ++j) {
-        const auto u = static_cast<std::size_t>(j);
-        GN_MOVE(middle.GEOLOCE[u], middle.OFFLINES[u], xyaxes[0]);
-        GN_DRAW(middle.GEOLOCN[u], middle.SYNTIMES[u], xyaxes[0]);
-    }
-    draw_curves(xypf2, xyaxes[1]);
-    PLOTXY(xyaxes[0].XORIG, xyaxes[0].YORIG, -3, xyaxes[0]);
-    PLOTXY(0.0f, 0.0f, 3, xyaxes[0]);
+    tv::grm_guarded_drawing([&] { draw_xy_analysis(xyaxes, xypf1, xypf2, model); });
 }

@@ -578,6 +578,12 @@ void answer_cancel() {
 }
 
 int pending_responders() { return static_cast<int>(h.responders.size()); }
+
+int drop_responders() {
+    const int n = pending_responders();
+    h.responders.clear();
+    return n;
+}
 const std::vector<ModalRequest>& modal_log() { return h.requests; }
 
 bool menu_exists(int id) { return resources().menus.count(id) > 0; }

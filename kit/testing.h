@@ -234,6 +234,9 @@ void answer_files(const std::vector<std::string>& names);
 void answer_cancel();
 // Responders still queued, and every request answered since start().
 int pending_responders();
+// Drops the responders still queued, for a test that allows a request without
+// requiring it; returns how many there were.
+int drop_responders();
 const std::vector<ModalRequest>& modal_log();
 
 // ---------------------------------------------------------------- dialogs and grids

@@ -15,6 +15,7 @@
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/menu_states.h"
+#include "shell/message_loop.h"
 #include "shell/model_plot.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
@@ -52,6 +53,7 @@ void install_grm_services() {
     s.SHOWKEYHELP = [] { show_key_help_once(); };
     s.HIDEKEYHELP = [] { close_key_help(); };
     s.KEYHELPUP = [] { return loop_state.LKEYHELP; };
+    s.close_panel = [](int instance) { return close_panel(instance); };
 
     s.WINDOWSR = [](PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AXISREC& axes, TRPARMS& parms,
                     bool rescale, bool reduced, int& status) {

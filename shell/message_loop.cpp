@@ -126,6 +126,18 @@ void close_drag_hint() {
     loop_state.LDRAGHINT = false;
 }
 
+bool close_panel(int instance) {
+    if (instance == kShotHelpInstance)
+        hide_shot_key_help();
+    else if (instance == kKeyHelpInstance)
+        close_key_help();
+    else if (instance == kDragHintDialog)
+        close_drag_hint();
+    else
+        return false;
+    return true;
+}
+
 void menu_preamble() {
     if (loop_state.LSHOTHELP) hide_and_unload(kShotHelpInstance);
     if (loop_state.LKEYHELP) hide_and_unload(kKeyHelpInstance);
@@ -196,6 +208,10 @@ bool handle_message(int type, GUIMESSAGE msg) {
             break;
         case MSG_CLOSE_REQUEST:
             close_request(kind);
+            break;
+        case MSG_PUSH_BUTTON:
+            // The panels have no buttons: a push button is their close box.
+            close_panel(msg.win);
             break;
         case MSG_FIELD_CHANGED:
             field_changed();

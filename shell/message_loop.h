@@ -18,6 +18,10 @@ int shortcut_command(WindowKind kind, int key);
 void menu_preamble();
 // Hides and unloads the drag hint when shown; vertex-drag mode ends.
 void close_drag_hint();
+// The close box (or Esc) of a panel without buttons: the shot window's key
+// help, the main window's key help or the drag hint closes as a key would
+// close it. False when `instance` is none of them.
+bool close_panel(int instance);
 // Ends arrival-assignment mode: the saved layer-colour switch and data
 // display back, the main menu and toolbar attached, menu states, redraw.
 void end_assign_mode();

@@ -219,6 +219,9 @@ void shot_window_redraw(ShotWindowRecords r, bool /*resized*/) {
     WindowSelect(child_windows.IWINSHOT);
     PLOTXY(1.0f, 0.0f, 1, r.axes);
     if (shot_window.has_traces(r.record)) REFRESHSHOT(r.picks, r.shot, r.record, r.axes, r.parms);
+    // The new picture took the marker of the magnified region with it, and a
+    // resize left the pick window inside blank: both are drawn again.
+    if (window_open(child_windows.IWINPICK)) shot_window_pick(r.record, r.parms, r.axes);
     WindowStatusBarParts(5, kShotStatus);
     WindowSelect(0);
 }

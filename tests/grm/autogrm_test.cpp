@@ -400,6 +400,58 @@ TEST_F(GrmEntry, StorageFailureAfterTheFitStatisticsIsReportedOnce) {
     }
 }
 
+// Storage that runs out while the window draws the run's results (from the
+// split window's opening, the picture's first step, to the menu states after
+// it): the window says so once and is set up as after any run, its loop
+// serving the close box.
+TEST_F(GrmEntry, StorageFailureInThePictureAfterTheRun) {
+    display_flags.LSplitWindow = true;
+    int reported = 0;
+    for (int k = 1;; k += 13) {
+        SCOPED_TRACE(k);
+        Window w;
+        tv::reset_grm_state();
+        tv::GrmServices& sv = tv::grm_services();
+        std::optional<tv::test::FailAllocation> fail;
+        bool fired = false, in_loop = false;
+        sv.FITDIALOG = [](GRMPARMS&, const tv::GrmRunStats&, const std::string&, bool& cancel, bool& revise) {
+            cancel = revise = false;
+        };
+        sv.WINDOWSPLITTER = [&] {
+            if (!fail && !fired) fail.emplace(k, 1, tv::test::Allocations::outside_qt);
+        };
+        sv.SETMENUSTATESGRM = [&] {
+            if (!fail) return;
+            fired = fail->fired();
+            fail.reset();
+        };
+        sv.PROCEEDDLG = [&](std::string_view, int& status) {
+            const tv::GrmState& st = tv::grm_state();
+            in_loop = st.GRMDISPLAY == 1 && st.LNOCHANGE && st.GRMWINDOW == 0 &&
+                      t::menu_item_state(0, 40127).checked && !t::menu_item_state(0, 40026).enabled;
+            status = 0;
+        };
+        const std::size_t logged = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        t::answer_message_box(MB_RESULT_OK);
+        t::post_message(MSG_CLOSE_REQUEST, 0);
+        w.run();
+        fail.reset();
+        t::drop_responders();
+        if (!fired) break;
+        std::vector<std::string> texts;
+        for (std::size_t i = logged; i < t::modal_log().size(); ++i) texts.push_back(t::modal_log()[i].text);
+        EXPECT_LE(texts.size(), 1u);
+        for (const std::string& text : texts) EXPECT_EQ(text, tv::kCannotAllocateAutoGrm);
+        reported += texts.empty() ? 0 : 1;
+        EXPECT_TRUE(in_loop);
+        EXPECT_TRUE(w.results.LTDVALID);
+        EXPECT_TRUE(display_flags.LVLabels);
+    }
+    EXPECT_GT(reported, 0);
+    display_flags.LSplitWindow = false;
+}
+
 TEST_F(GrmEntry, StorageFailureOfTheWorkArrays) {
     tv::test::Flat f;
     tv::reset_grm_state();

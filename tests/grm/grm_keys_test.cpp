@@ -21,6 +21,7 @@
 #include "model/layer_model.h"
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
+#include "shotwindow/pick_window.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_settings.h"
 #include "storage/pick_file.h"
@@ -244,6 +245,35 @@ TEST_F(GrmPicking, PickWindowTogglesOnTheCursor) {
     command(shot_window(), 40023);
     EXPECT_FALSE(display_flags.LPickWin);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
+}
+
+// A resize of the shot-record window draws the magnified pick window, which
+// the resize left blank, and its marker on the traces again.
+TEST_F(GrmPicking, AResizeDrawsThePickWindowAndItsMarkerAgain) {
+    // The window as the GRM window opens it, with a sizeable border.
+    WindowCloseChild(shot_window());
+    int shot = -1;
+    WindowOpenChild(shot, WIN_FLAGS_CHILD, 100, 50, 600, 450, "Shot", 30013);
+    child_windows.IWINSHOT = shot;
+    place(4, 60);
+    command(shot_window(), 40023);
+    const int pick = child_windows.IWINPICK;
+    ASSERT_TRUE(tv::window_open(pick));
+    const int width = t::surface_width(pick);
+    t::user_resize(shot_window(), 760, 560);
+    while (t::pending_messages() > 0) {
+        int type = 0;
+        WinMessage msg;
+        WMessage(type, msg);
+        tv::GrmLoopEnd end{};
+        EXPECT_FALSE(tv::grm_dispatch(type, msg, records, handlers, end));
+    }
+    ASSERT_GT(t::surface_width(pick), width) << "the pick window kept its size";
+    int drawn = 0;
+    for (int p : t::surface_pixels(pick))
+        if (p != 0xFFFFFF) ++drawn;
+    EXPECT_GT(drawn, 0) << "the pick window is blank";
+    EXPECT_TRUE(tv::pick_window_view().marker_shown);
 }
 
 TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {

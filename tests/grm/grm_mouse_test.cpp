@@ -56,6 +56,14 @@ TEST_F(GrmMouseGestures, ClickToleranceOpensThePairWindowOnce) {
 
 TEST_F(GrmMouseGestures, SingleShotSegmentShowsItsLineInThePairWindow) {
     tv::GrmState& s = tv::grm_state();
+    // The segment's shot (at 0) with arrivals along its fitted line, so that
+    // the pair window's graph spans the line.
+    ASSERT_EQ(tv::make_pair_file(pf, s.TMPPF1), 0);
+    SHOTTIMES& shot = pf.SHOTS[0];
+    shot.OFFSETS = {120.0f, 140.0f, 160.0f, 180.0f};
+    shot.TRTIMES = {0.0f, 20.0f, 40.0f, 60.0f};
+    shot.ILAYER = {1, 1, 1, 1};
+    results.POSFLAT(1, 1) = 0.0f;
     const int x = wx(150.0f, tvaxes), y = wy(1000.0f, tvaxes);
     move(x, y);
     ASSERT_EQ(s.IFLATHIT, 1);
@@ -85,6 +93,73 @@ TEST_F(GrmMouseGestures, SingleShotSegmentShowsItsLineInThePairWindow) {
         t::start_journal(s.IPAIRWINDOW);
         send(type, s.IPAIRWINDOW, 0, 0);
         EXPECT_EQ(lines(), shown) << (type == MSG_EXPOSE ? "expose" : "resize");
+    }
+}
+
+// Axes narrowed in the pair window's View Properties to 140..170 m and 10..40
+// ms, inside the fitted line's 120..180 m and 0..60 ms: the line keeps to
+// the graph on the screen and on the printed page, as the travel times do.
+TEST_F(GrmMouseGestures, FittedLineOfASingleShotSegmentKeepsToTheNarrowedGraph) {
+    tv::GrmState& s = tv::grm_state();
+    // The segment's shot with arrivals 5 ms above the fitted line.
+    ASSERT_EQ(tv::make_pair_file(pf, s.TMPPF1), 0);
+    SHOTTIMES& shot = pf.SHOTS[0];
+    shot.OFFSETS = {120.0f, 140.0f, 160.0f, 180.0f};
+    shot.TRTIMES = {5.0f, 25.0f, 45.0f, 65.0f};
+    shot.ILAYER = {1, 1, 1, 1};
+    results.POSFLAT(1, 1) = 0.0f;
+    const int x = wx(150.0f, tvaxes), y = wy(1000.0f, tvaxes);
+    move(x, y);
+    press(x, y, 1, 10);
+    release(x, y, 1, 20);
+    ASSERT_EQ(s.IFLATSHOWN, 1);
+    tv::grm_services().VIEWDLGPAIR = [](AXISREC&, AXISREC& tt, const std::function<void()>&, int& status) {
+        tt.XSTART = 140.0f, tt.XSTEP = 10.0f;
+        tt.YSTART = 10.0f, tt.YSTEP = 10.0f;
+        status = 0;
+    };
+    t::start_journal(s.IPAIRWINDOW);
+    command(40010, s.IPAIRWINDOW);
+    const std::vector<t::DrawPrimitive> screen = t::journal(s.IPAIRWINDOW);
+    t::stop_journal(s.IPAIRWINDOW);
+    t::answer_hardcopy_options(1);
+    command(40012, s.IPAIRWINDOW);
+    ASSERT_FALSE(t::hardcopy_log().empty());
+    ASSERT_FALSE(t::hardcopy_log().back().pages.empty());
+    const std::vector<t::DrawPrimitive> paper = t::hardcopy_log().back().pages[0].primitives;
+
+    // The graph and the fitted line in the page units the primitives use.
+    AXISREC& a = s.PAIRAXES;
+    const float left = a.XORIG + a.XCLIP1, right = a.XORIG + a.XCLIP2;
+    const float bottom = a.YORIG + a.YCLIP1, top = a.YORIG + a.YCLIP2;
+    const float ax = a.XORIG + PLOFX(120.0f, a), ay = a.YORIG + PLOFY(0.0f, a);
+    const float bx = a.XORIG + PLOFX(180.0f, a), by = a.YORIG + PLOFY(60.0f, a);
+    auto on_fitted_line = [&](const t::DrawPrimitive& p) {
+        if (p.kind != "line" || p.values.size() < 4) return false;
+        for (std::size_t i = 0; i + 1 < p.values.size(); i += 2) {
+            const float cross = (p.values[i] - ax) * (by - ay) - (p.values[i + 1] - ay) * (bx - ax);
+            if (std::fabs(cross) > 1.0e-3f * std::hypot(bx - ax, by - ay)) return false;
+        }
+        return true;
+    };
+    constexpr float slack = 1.0e-3f;
+    struct Case {
+        const char* where;
+        const std::vector<t::DrawPrimitive>& drawn;
+    } cases[] = {{"screen", screen}, {"paper", paper}};
+    for (const Case& c : cases) {
+        int pieces = 0;
+        for (const t::DrawPrimitive& p : c.drawn) {
+            if (!on_fitted_line(p)) continue;
+            ++pieces;
+            for (std::size_t i = 0; i + 1 < p.values.size(); i += 2) {
+                EXPECT_GE(p.values[i], left - slack) << c.where;
+                EXPECT_LE(p.values[i], right + slack) << c.where;
+                EXPECT_GE(p.values[i + 1], bottom - slack) << c.where;
+                EXPECT_LE(p.values[i + 1], top + slack) << c.where;
+            }
+        }
+        EXPECT_GT(pieces, 0) << c.where << ": the fitted line is not drawn";
     }
 }
 

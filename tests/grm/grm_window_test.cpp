@@ -123,13 +123,24 @@ TEST(GrmKeys, CommandTableHoldsEveryCommandOnce) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 40170), 0);
 }
 
-TEST_F(GrmWindow, KeyHelpPanelHiddenByTheNextKeyCommandOrRelease) {
-    for (int type : {MSG_KEY_DOWN, MSG_MENU, MSG_MOUSE_UP}) {
+TEST_F(GrmWindow, KeyHelpPanelHiddenByTheNextKeyCommandReleaseOrItsCloseBox) {
+    for (int type : {MSG_KEY_DOWN, MSG_MENU, MSG_MOUSE_UP, MSG_PUSH_BUTTON}) {
         tv::loop_state.LKEYHELPSEEN = false;
         WINDOWPAIR();  // the first window of the run shows the panel
         ASSERT_TRUE(tv::loop_state.LKEYHELP) << type;
         ASSERT_TRUE(t::dialog_visible(tv::kKeyHelpInstance));
-        EXPECT_FALSE(send(type, tv::grm_state().IPAIRWINDOW, type == MSG_MENU ? 40170 : 'x'));
+        if (type == MSG_PUSH_BUTTON) {
+            // The close box, through the window system, as the loop takes it.
+            ASSERT_TRUE(t::press_dialog_close_box(tv::kKeyHelpInstance));
+            while (t::pending_messages() > 0) {
+                int got = 0;
+                WinMessage msg;
+                WMessage(got, msg);
+                EXPECT_FALSE(tv::grm_dispatch(got, msg, records, handlers, end));
+            }
+        } else {
+            EXPECT_FALSE(send(type, tv::grm_state().IPAIRWINDOW, type == MSG_MENU ? 40170 : 'x'));
+        }
         EXPECT_FALSE(tv::loop_state.LKEYHELP) << type;
         EXPECT_FALSE(t::dialog_loaded(tv::kKeyHelpInstance)) << type;
         EXPECT_TRUE(tv::loop_state.LKEYHELPSEEN);

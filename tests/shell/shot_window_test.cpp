@@ -7,11 +7,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "formats/seg2.h"
 #include "library/menu_states.h"
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
+#include "shotwindow/pick_window.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -769,6 +771,95 @@ TEST_F(ShotWindowTest, ThePickWindowStaysOpenOverTheMainAndSplitWindows) {
         EXPECT_EQ(window_open(child_windows.IWINPICK), c.stays);
     }
     key('W');
+}
+
+// A maximise, a resize, a restore or an uncovering of the shot window draws
+// the magnified pick window and its marker on the traces again at the picking
+// cursor: the whole record shows without a move of the pointer.
+TEST_F(ShotWindowTest, AResizeOrExposeDrawsThePickWindowAndItsMarkerAgain) {
+    TV_SHOT_WINDOW_OPEN();
+    key('W');
+    ASSERT_TRUE(display_flags.LPickWin);
+    int x = 0, y = 0;
+    point_of(20.0f, 300.0f, x, y);
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+    const int pick = child_windows.IWINPICK;
+    ASSERT_TRUE(window_open(pick));
+    ASSERT_TRUE(tv::pick_window_view().marker_shown);
+    auto drawn_pixels = [](int window) {
+        int n = 0;
+        for (int p : t::surface_pixels(window))
+            if (p != 0xFFFFFF) ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const int w = shot_window();
+    const Case cases[] = {
+        {"maximised", [w] { t::set_window_state(w, WIN_STATE_MAXIMISED); }},
+        {"restored", [w] { t::set_window_state(w, WIN_STATE_NORMAL); }},
+        {"resized", [w] { t::user_resize(w, 900, 640); }},
+        {"uncovered", [w] { t::post_message(MSG_EXPOSE, w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(window_open(pick));
+        EXPECT_GT(drawn_pixels(pick), 0) << "the pick window is blank";
+        EXPECT_TRUE(tv::pick_window_view().marker_shown);
+        // What a drawing of the pick window afresh shows.
+        const std::vector<int> shown = t::surface_pixels(pick);
+        tv::forget_pick_frame();
+        const tv::ShotCursor& k = tv::shot_window.cursor;
+        WINDOWPICK(shot_record, trace_parms, TRAXES, k.trace, k.sample, k.position, k.time);
+        EXPECT_EQ(t::surface_pixels(pick), shown);
+    }
+}
+
+// The panels without buttons close by their close box, as the other dialogs
+// do: the shot window's key help of the first opening, the main window's key
+// help and the drag hint; the windows under them stay as they are.
+TEST_F(ShotWindowTest, TheKeyHelpPanelsAndTheDragHintCloseByTheirCloseBox) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(t::dialog_visible(kShotKeyHelpInstance));
+    struct Case {
+        const char* name;
+        int instance;
+        std::function<void()> show;
+        std::function<bool()> flagged;
+    };
+    const Case cases[] = {
+        {"shot window's key help", kShotKeyHelpInstance, [] {},
+         [] { return tv::shot_window.key_help_shown || loop_state.LSHOTHELP; }},
+        {"main window's key help", kKeyHelpInstance,
+         [] {
+             loop_state.LKEYHELPSEEN = false;
+             show_key_help_once();
+         },
+         [] { return loop_state.LKEYHELP; }},
+        {"drag hint", kDragHintDialog,
+         [] {
+             WDialogLoad(kDragHintDialog, kDragHintDialog);
+             WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+             loop_state.LDRAGHINT = true;
+         },
+         [] { return loop_state.LDRAGHINT; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_TRUE(t::dialog_visible(c.instance));
+        ASSERT_TRUE(c.flagged());
+        ASSERT_TRUE(t::press_dialog_close_box(c.instance));
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(t::dialog_loaded(c.instance));
+        EXPECT_FALSE(c.flagged());
+        EXPECT_TRUE(window_open(child_windows.IWINSHOT));
+        EXPECT_TRUE(shot_record.LARRAYS);
+    }
 }
 
 // A key in the shot window or in the pick window takes the drag hint away.

@@ -1,6 +1,10 @@
 #include "tests/storage/alloc_failure.h"
 
+#include <link.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -10,11 +14,45 @@ struct FailureState {
     bool fired = false;
     int countdown = 0;
     std::size_t min_bytes = 0;
+    bool outside_qt = false;
 };
 FailureState g_failure;
 
-void* allocate(std::size_t size) {
-    if (g_failure.armed && size >= g_failure.min_bytes && --g_failure.countdown == 0) {
+// The loaded code of Qt's libraries and plugins, found when a failure is
+// armed (the check itself runs inside operator new and allocates nothing).
+struct CodeRange {
+    std::uintptr_t from = 0, to = 0;
+};
+struct QtCode {
+    int count = 0;
+    CodeRange ranges[64];
+};
+QtCode g_qt;
+
+int add_qt_ranges(dl_phdr_info* info, std::size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name == nullptr || (std::strstr(name, "libQt6") == nullptr && std::strstr(name, "/qt6/plugins/") == nullptr))
+        return 0;
+    for (int i = 0; i < info->dlpi_phnum && g_qt.count < 64; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+        const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr;
+        g_qt.ranges[g_qt.count++] = CodeRange{from, from + ph.p_memsz};
+    }
+    return 0;
+}
+
+// Whether the code at `caller` lies in one of Qt's libraries.
+bool inside_qt(void* caller) {
+    const auto at = reinterpret_cast<std::uintptr_t>(caller);
+    for (int i = 0; i < g_qt.count; ++i)
+        if (at >= g_qt.ranges[i].from && at < g_qt.ranges[i].to) return true;
+    return false;
+}
+
+void* allocate(std::size_t size, void* caller) {
+    if (g_failure.armed && size >= g_failure.min_bytes && !(g_failure.outside_qt && inside_qt(caller)) &&
+        --g_failure.countdown == 0) {
         g_failure.armed = false;
         g_failure.fired = true;
         throw std::bad_alloc();
@@ -25,8 +63,8 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -35,14 +73,14 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 // the same allocator as the deletes above.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, __builtin_return_address(0));
     } catch (...) {
         return nullptr;
     }
@@ -52,8 +90,12 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace tv::test {
 
-FailAllocation::FailAllocation(int k, std::size_t min_bytes) {
-    g_failure = FailureState{k > 0, false, k, min_bytes};
+FailAllocation::FailAllocation(int k, std::size_t min_bytes, Allocations counted) {
+    if (counted == Allocations::outside_qt) {
+        g_qt.count = 0;
+        dl_iterate_phdr(add_qt_ranges, nullptr);
+    }
+    g_failure = FailureState{k > 0, false, k, min_bytes, counted == Allocations::outside_qt};
 }
 
 FailAllocation::~FailAllocation() { g_failure.armed = false; }

@@ -7,12 +7,18 @@
 
 namespace tv::test {
 
+// Whose allocations count: all, or only those not made inside Qt's own
+// libraries. Qt is not built to survive a failure of its own allocations (a
+// drawing test that failed one crashed inside the painter); the program's
+// code, the kit's included, must.
+enum class Allocations { all, outside_qt };
+
 // While alive, the k-th allocation (k = 1: the next one) of at least
 // min_bytes bytes throws std::bad_alloc; smaller allocations are not counted.
 // Only one failure is made. Keep the scope tight: test assertions allocate.
 class FailAllocation {
 public:
-    FailAllocation(int k, std::size_t min_bytes);
+    FailAllocation(int k, std::size_t min_bytes, Allocations counted = Allocations::all);
     ~FailAllocation();
     FailAllocation(const FailAllocation&) = delete;
     FailAllocation& operator=(const FailAllocation&) = delete;
