@@ -12,8 +12,6 @@
 
 #include "grm/colour_fill.h"
 #include "grm/composite_section.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "grm/section_axes.h"
 #include "grm/section_plots.h"
 #include "kit/kit.h"
@@ -23,6 +21,8 @@
 #include "library/plotter.h"
 #include "library/velocity_colours.h"
 #include "model/layer_model.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

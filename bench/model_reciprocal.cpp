@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "model/forward.h"
+#include "model/grm_parms.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
 #include "tests/model/model_builders.h"

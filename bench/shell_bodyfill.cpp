@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "grm/section.h"
 #include "grm/travel_time_axes.h"
 #include "kit/kit.h"
 #include "library/axis.h"
@@ -20,6 +19,7 @@
 #include "shell/model_plot.h"
 #include "shell/redisplay.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 #include "tests/model/model_builders.h"
 
 namespace {

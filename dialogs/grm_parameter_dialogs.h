@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "grm/grm_parms.h"
 #include "grm/grm_state.h"
+#include "model/grm_parms.h"
 
 namespace tv {
 inline constexpr int kGrmParmsDialog = 155;

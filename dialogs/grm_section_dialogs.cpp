@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "grm/composite_section.h"
-#include "grm/section.h"
 #include "grm/xyz_parms.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/display_flags.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string_view>
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

@@ -16,8 +16,8 @@
 #include "kit/kit.h"
 #include "library/axis.h"
 #include "library/message_box.h"
-#include "model/topography.h"
 #include "storage/project_file.h"
+#include "storage/records/topography.h"
 #include "storage/trace_file.h"
 #include "storage/trace_params.h"
 

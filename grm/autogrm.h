@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "grm/grm_parms.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/axis.h"
+#include "model/grm_parms.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 struct TRPARMS;
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "grm/results.h"
-#include "grm/section.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 // The depth-section settings that the Depth Section Generation Parameters
 // dialog edits; kept for the run only, every run starting from these values.

@@ -5,11 +5,11 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/graph_series.h"
-#include "grm/results.h"
 #include "library/message_box.h"
 #include "library/plot_text.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
+#include "storage/records/grm_results.h"
 
 void MARKLINES(const LAYERMODEL& model, AXISREC& axes) {
     const int n = std::min(model.NFAULTS, static_cast<int>(model.FAULTPOS.size()));

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "grm/grm_state.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/plot_text.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "grm/fault_lines.h"
 #include "grm/grm_commands.h"
 #include "grm/grm_hit_tests.h"
-#include "grm/grm_parms.h"
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
@@ -17,8 +16,6 @@
 #include "grm/pair_analysis_plot.h"
 #include "grm/pairs.h"
 #include "grm/portion.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "grm/section_axes.h"
 #include "grm/section_readout.h"
 #include "grm/time_depth.h"
@@ -33,9 +30,12 @@
 #include "library/plotter.h"
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
+#include "model/grm_parms.h"
 #include "model/layer_assignment.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

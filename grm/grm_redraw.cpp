@@ -3,8 +3,6 @@
 #include "grm/drawing_guard.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "grm/section_plots.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -12,6 +10,8 @@
 #include "library/plotter.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

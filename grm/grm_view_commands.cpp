@@ -6,11 +6,11 @@
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
-#include "grm/section.h"
 #include "grm/section_axes.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "grm/grm_parms.h"
 #include "grm/grm_state.h"
-#include "grm/results.h"
-#include "grm/section.h"
+#include "model/grm_parms.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

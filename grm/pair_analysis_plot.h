@@ -7,11 +7,11 @@
 
 #include <array>
 
-#include "grm/results.h"
 #include "grm/velocity_analysis.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
 
 namespace tv {
 

@@ -10,12 +10,13 @@
 // position, no two neighbouring points share a position, and every entry is
 // an unmasked point of an unmasked shot.
 //
-// A shot position x is at a position p when |x - p| / dx <= 0.25, a quarter
-// of the spread's geophone spacing dx (GEOSPACE).
+// The pair file itself, and the gathering of one half, are in
+// model/pair_file.h, which the reciprocal-time estimate shares.
 
-#include "grm/results.h"
 #include "library/axis.h"
+#include "model/pair_file.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
 
 // Builds the pair of the forward shot position xf and the reverse shot
 // position xr into pair: for every unmasked shot of the spread with points,
@@ -62,35 +63,3 @@ void FINDIPOINTERS(const PICKFILE& pair, int layer, int& first_f, int& last_f, i
 // xpmin < xpmax (or when an index lies outside its half).
 void FINDXPMINMAX(const PICKFILE& pair, int first_f, int last_f, int first_r, int last_r,
                   float& xpmin, float& xpmax, bool& fail);
-
-namespace tv {
-
-// The shot position x is at the position p for the spacing dx.
-bool at_shot_position(float x, float p, float dx);
-
-// The first unmasked shot of the spread at the position p (1-based), whose
-// depth and uphole time stand for the position; 0 when no shot is there.
-int first_shot_at(const PICKFILE& spread, float p);
-
-// Fills the half (emptied first) with the unmasked points of every unmasked
-// shot with points at p, in stored order: forward, each shot's points at or
-// beyond its own position; reverse, its points at or before it, taken from
-// the last to the first. Points go in by insert_point; readings at one
-// position are kept. The half grows first to hold them all. Raises highest to
-// the largest layer taken. False, with the half empty, when it cannot grow.
-bool gather_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& highest);
-
-// Makes pair a pair pick file for the spread: a blank name, two shots whose
-// geophone arrays hold NGEOMAX entries, the spread's spacing, layer count
-// and per-shot length. Returns 0, or -1 when it cannot be allocated (pair
-// is then as it was).
-int make_pair_file(const PICKFILE& spread, PICKFILE& pair);
-
-// Inserts the point (x, t, layer) into the half where it keeps the half
-// ascending: before the first entry when that is not below x, after the last
-// when x is not below it, else before the first entry not below x. (So the
-// half counts as ascending also while all its positions are equal.) The half
-// must have room for NGEO + 1 entries.
-void insert_point(SHOTTIMES& half, float x, float t, int layer);
-
-}  // namespace tv

@@ -8,7 +8,7 @@
 #include "library/round_limits.h"
 #include "library/velocity_colours.h"
 #include "model/layer_model.h"
-#include "reports/grm_grid.h"
+#include "storage/records/grm_grid.h"
 
 namespace {
 
@@ -45,37 +45,6 @@ void widen(float v, float& lo, float& hi) { FINDNX(&v, 1, lo, hi); }
 
 }  // namespace
 
-namespace tv {
-
-void limit_divisions(int& n, float& step) {
-    if (n <= 5) return;
-    const float span = static_cast<float>(n) * step;
-    do {
-        n /= 2;
-        step *= 2.0f;
-        if (static_cast<float>(n) * step < span) ++n;
-    } while (n > 5);
-}
-
-void set_section_y_axis(AXISREC& axes, float lo, float hi, bool reversed) {
-    float start = 0.0f;
-    float step = 0.0f;
-    int n = 0;
-    int nminor = 0;
-    LINNX(lo, hi, start, step, n, nminor);
-    limit_divisions(n, step);
-    if (reversed) {
-        start += static_cast<float>(n) * step;
-        step = -step;
-    }
-    axes.YSTART = start;
-    axes.YSTEP = step;
-    axes.NY = n;
-    axes.KYDEC = nminor;
-    axes.LYLOG = false;
-}
-
-}  // namespace tv
 
 // ------------------------------------------------------------ plain sections
 
@@ -151,37 +120,18 @@ void SCALE_ZY(AXISREC& axes, const TDRESULTS& r, const LAYERMODEL& model) {
 
 // ------------------------------------------------------------ composite sections
 
-namespace {
-
-// Widens lo..hi by columns 1..ncols of a section array over its NP rows.
-void widen_columns(const Array2<float>& a, int np, int ncols, float& lo, float& hi) {
-    np = std::min(np, a.rows());
-    ncols = std::min(ncols, a.cols());
-    if (np < 1) return;
-    for (int k = 1; k <= ncols; ++k) FINDNX(a.column(k), np, lo, hi);
-}
-
-}  // namespace
-
 void SCALETDYC(AXISREC& axes, const DDSECTION& s) {
     if (!s.LPRESENT) return;
     float lo = 0.0f, hi = kHigh;
-    widen_columns(s.DDTD, s.NP, s.NR, lo, hi);
+    tv::widen_section_columns(s.DDTD, s.NP, s.NR, lo, hi);
     tv::set_section_y_axis(axes, 0.0f, hi, true);
 }
 
 void SCALEDYC(AXISREC& axes, const DDSECTION& s) {
     if (!s.LPRESENT) return;
     float lo = 0.0f, hi = kHigh;
-    widen_columns(s.DDDPTH, s.NP, s.NR, lo, hi);
+    tv::widen_section_columns(s.DDDPTH, s.NP, s.NR, lo, hi);
     tv::set_section_y_axis(axes, 0.0f, hi, true);
-}
-
-void SCALETDVC(AXISREC& axes, const DDSECTION& s) {
-    if (!s.LPRESENT) return;
-    float lo = 0.0f, hi = kHigh;
-    widen_columns(s.DDVEL, s.NP, s.NR + 1, lo, hi);
-    tv::set_section_y_axis(axes, lo, hi, true);
 }
 
 void SCALEZYC(AXISREC& axes, const DDSECTION& s, const LAYERMODEL& model) {
@@ -210,7 +160,7 @@ void SCALEVELCOLORS(const LAYERMODEL& model, const DDSECTION& s) {
     const int nbod = std::max(0, std::min(model.NBOD, static_cast<int>(model.VBOD.size())));
     if (!s.LPRESENT && model.NBOD < 1) return;
     float lo = model.VBKG, hi = model.VBKG;
-    if (s.LPRESENT) widen_columns(s.DDVEL, s.NP, s.NR + 1, lo, hi);
+    if (s.LPRESENT) tv::widen_section_columns(s.DDVEL, s.NP, s.NR + 1, lo, hi);
     if (nbod >= 1) FINDNX(model.VBOD.data(), nbod, lo, hi);
     float start = 0.0f, step = 0.0f;
     int n = 0, nminor = 0;

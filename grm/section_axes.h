@@ -9,9 +9,9 @@
 // far end, YSTEP negative); elevation axes stand upright. Every vertical axis
 // has at most 5 divisions.
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/axis.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 struct LAYERMODEL;
 
@@ -50,21 +50,9 @@ void SCALEZYC(AXISREC& axes, const DDSECTION& section, const LAYERMODEL& model);
 // velocities (when there are bodies). Unchanged without section and bodies.
 void SCALEVELCOLORS(const LAYERMODEL& model, const DDSECTION& section);
 
-// The velocity-section axis (TVAXES): when the section is present, its y axis
-// spans 0 and every velocity of DDVEL (all NR + 1 columns; values the extreme
-// search skips, such as 1.0e20, do not count) with round limits, reversed:
-// the smallest value at the top, growing downwards (YSTART at the far end, a
-// negative YSTEP), linear. A negative velocity lowers the start of the axis.
-// Nothing changes when the section is not present.
-void SCALETDVC(AXISREC& axes, const DDSECTION& section);
+// The velocity-section axis (TVAXES), SCALETDVC, is set where the project
+// file reads the section: storage/records/grm_section.h.
 
-namespace tv {
-// The division limit: while n > 5, n is halved (integer division), the step
-// doubled, and n grows by one when the new span is short of the old one.
-void limit_divisions(int& n, float& step);
-// The common tail of the section-axis scalers: round limits of lo..hi into
-// YSTART, YSTEP, NY and KYDEC, at most 5 divisions (halved, with the step
-// doubled, while there are more), reversed when asked (the start becomes the
-// far end and the step negative), and LYLOG false.
-void set_section_y_axis(AXISREC& axes, float lo, float hi, bool reversed);
-}  // namespace tv
+// The division limit and the common tail of these scalers,
+// tv::limit_divisions and tv::set_section_y_axis, are in
+// storage/records/grm_section.h with the velocity-section axis.

@@ -18,7 +18,7 @@
 #include "library/plotter.h"
 #include "library/strings.h"
 #include "model/layer_model.h"
-#include "reports/grm_grid.h"
+#include "storage/records/grm_grid.h"
 
 namespace tv {
 

@@ -21,8 +21,8 @@
 
 #include <string>
 
-#include "grm/results.h"
-#include "grm/section.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 struct AXISREC;
 struct LAYERMODEL;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/interpolation.h"
 #include "library/strings.h"
 #include "model/layer_model.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

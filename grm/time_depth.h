@@ -9,7 +9,8 @@
 
 #include <string_view>
 
-#include "grm/results.h"
+#include "library/interpolation.h"
+#include "storage/records/grm_results.h"
 
 namespace tv {
 // The notice of a profile that cannot be completed.
@@ -42,14 +43,6 @@ void FILZW0(const float* X, float* V, int N);
 // (N < 1, or a null V1) the depth is 1.0e20. A segment outside 1..SEGS or
 // without a velocity is left alone.
 void TDTOD(TDRESULTS& results, int seg, const float* X, const float* V, int N);
-
-// The time at XI from the points of layer LAY of a table X(1..N) (monotonic),
-// Y(1..N), L(1..N): linear between two neighbouring points that both belong
-// to the layer, extrapolated through the two end points up to (not including)
-// TOL beyond either end; 1.0e20 anywhere else. A single point of the layer
-// answers its own time for any XI. At a table position a value comes from
-// either segment that meets there.
-float TERPOLNE(const float* X, const float* Y, const int* L, int N, float XI, int LAY, float TOL);
 
 // From I (1-based) upwards, the first index whose value is 1.0e10 or more;
 // I is moved there. N, with I unchanged, when I >= N or none is found.

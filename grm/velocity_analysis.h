@@ -26,9 +26,9 @@
 
 #include <vector>
 
-#include "grm/results.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
 
 namespace tv {
 

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "grm/results.h"
 #include "grm/velocity_analysis.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
 
 // Computes and draws the X-Y analysis of GRM segment seg (1-based) of the
 // results on the pair pick file of that segment.

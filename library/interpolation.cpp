@@ -1,6 +1,8 @@
 #include "library/interpolation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "library/missing.h"
@@ -297,4 +299,58 @@ int INSERTS(const float* x, int n, float v) {
         }
     }
     return 0;
+}
+
+namespace {
+
+// Y at XI on the straight line through points a and b (0-based); the time of
+// a where the two share a position.
+float on_line(const float* X, const float* Y, int a, int b, float XI) {
+    if (X[b] == X[a]) return Y[a];
+    return Y[a] + (XI - X[a]) * (Y[b] - Y[a]) / (X[b] - X[a]);
+}
+
+// The segment from point c to c + 1 (0-based) lies in the layer.
+bool in_layer(const int* L, int c, int LAY) { return L[c] == LAY && L[c + 1] == LAY; }
+
+// XI strictly between the end positions of a table ordered by before(a, b)
+// (a comes before b). c is the segment (0-based first point) that brackets
+// XI; at a table position the segment starting there is tried first, then the
+// one ending there.
+template <typename Before>
+float inside(const float* X, const float* Y, const int* L, int n, float XI, int LAY,
+             Before before) {
+    const int above = static_cast<int>(std::upper_bound(X, X + n, XI, before) - X);
+    const int c = std::clamp(above - 1, 0, n - 2);
+    if (in_layer(L, c, LAY)) return on_line(X, Y, c, c + 1, XI);
+    if (X[c] == XI) {
+        int k = c;
+        while (k > 0 && X[k - 1] == X[k]) --k;
+        if (k >= 1 && in_layer(L, k - 1, LAY)) return on_line(X, Y, k - 1, k, XI);
+    }
+    return tv::kTableEnd;
+}
+
+}  // namespace
+
+float TERPOLNE(const float* X, const float* Y, const int* L, int N, float XI, int LAY, float TOL) {
+    const float none = tv::kTableEnd;
+    if (N < 1) return none;
+    if (N == 1) return L[0] == LAY ? Y[0] : none;
+    const int n = N;
+    const bool ascending = X[n - 1] > X[0];
+    // The ends in the direction of the table: lo the smaller, hi the larger.
+    const float lo = ascending ? X[0] : X[n - 1];
+    const float hi = ascending ? X[n - 1] : X[0];
+    if (XI >= hi + TOL || XI <= lo - TOL) return none;
+    // At or beyond the first end, then the last: the line through its two points.
+    int end = -1;
+    if (ascending ? XI <= X[0] : XI >= X[0]) {
+        end = 0;
+    } else if (ascending ? XI >= X[n - 1] : XI <= X[n - 1]) {
+        end = n - 2;
+    }
+    if (end >= 0) return in_layer(L, end, LAY) ? on_line(X, Y, end, end + 1, XI) : none;
+    if (ascending) return inside(X, Y, L, n, XI, LAY, std::less<float>());
+    return inside(X, Y, L, n, XI, LAY, std::greater<float>());
 }

@@ -57,3 +57,11 @@ void reset_dterpol_state();
 int terpol_index();
 void set_terpol_index(int k);
 }  // namespace tv
+
+// The time at XI from the points of layer LAY of a table X(1..N) (monotonic),
+// Y(1..N), L(1..N): linear between two neighbouring points that both belong
+// to the layer, extrapolated through the two end points up to (not including)
+// TOL beyond either end; 1.0e20 anywhere else. A single point of the layer
+// answers its own time for any XI. At a table position a value comes from
+// either segment that meets there.
+float TERPOLNE(const float* X, const float* Y, const int* L, int N, float XI, int LAY, float TOL);

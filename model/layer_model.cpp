@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstddef>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -74,70 +73,7 @@ int delete_fault(LAYERMODEL& m, int k) {
 
 namespace {
 
-// Collects the violations of one check, with the invariant's number.
-class Findings {
-public:
-    explicit Findings(std::vector<ModelViolation>& out) : out_(out) {}
-    template <typename... Parts>
-    void add(int invariant, const Parts&... parts) {
-        std::ostringstream text;
-        (text << ... << parts);
-        out_.push_back({invariant, text.str()});
-    }
-
-private:
-    std::vector<ModelViolation>& out_;
-};
-
-// Whether v holds at least n entries (n may be negative: then it does).
-template <typename V>
-bool holds(const V& v, long long n) {
-    return n <= 0 || static_cast<long long>(v.size()) >= n;
-}
-
-// Invariant 1. Returns whether the vertex layout can be walked.
-bool check_runs(const LAYERMODEL& m, Findings& f) {
-    const int nbod = m.NBOD;
-    if (nbod < 0) {
-        f.add(1, "NBOD is ", nbod);
-        return false;
-    }
-    if (nbod == 0) return true;
-    bool ok = true;
-    auto body_array = [&](const auto& v, const char* name, long long n) {
-        if (!holds(v, n)) {
-            f.add(1, name, " has ", v.size(), " entries, needs ", n);
-            ok = false;
-        }
-    };
-    body_array(m.VBOD, "VBOD", nbod);
-    body_array(m.IV1, "IV1", nbod);
-    body_array(m.IV2, "IV2", nbod);
-    body_array(m.ILEVL, "ILEVL", nbod);
-    body_array(m.INCLBD, "INCLBD", nbod);
-    body_array(m.LAYER, "LAYER", nbod);
-    body_array(m.LVFIX, "LVFIX", static_cast<long long>(nbod) + 1);
-    if (!holds(m.IV1, nbod) || !holds(m.IV2, nbod)) return false;
-    for (int i = 1; i <= nbod; ++i) {
-        const long long want = i == 1 ? 1 : static_cast<long long>(m.IV2[i - 2]) + 1;
-        if (m.IV1[i - 1] != want) {
-            f.add(1, "IV1(", i, ") is ", m.IV1[i - 1], ", expected ", want);
-            ok = false;
-        }
-        if (m.IV2[i - 1] < m.IV1[i - 1]) {
-            f.add(1, "IV2(", i, ") = ", m.IV2[i - 1], " is below IV1(", i, ") = ", m.IV1[i - 1]);
-            ok = false;
-        }
-    }
-    if (!ok) return false;
-    const long long nvert = m.IV2[nbod - 1];
-    body_array(m.XVRT, "XVRT", nvert);
-    body_array(m.ZVRT, "ZVRT", nvert);
-    body_array(m.IPOINT, "IPOINT", nvert);
-    body_array(m.LXFIX, "LXFIX", nvert);
-    body_array(m.LZFIX, "LZFIX", nvert);
-    return ok;
-}
+using Findings = tv::ModelFindings;
 
 // Invariant 2.
 void check_layer_bodies(const LAYERMODEL& m, Findings& f) {
@@ -210,8 +146,8 @@ void check_common_shape(const LAYERMODEL& m, Findings& f) {
 // Invariant 6.
 void check_node_velocities(const LAYERMODEL& m, Findings& f) {
     const long long nvv = (static_cast<long long>(m.NBOD) + 1) * m.IV2[0];
-    if (!holds(m.VVRT, nvv)) f.add(6, "VVRT has ", m.VVRT.size(), " entries, needs ", nvv);
-    if (!holds(m.LVVFIX, nvv)) f.add(6, "LVVFIX has ", m.LVVFIX.size(), " entries, needs ", nvv);
+    if (!tv::holds_entries(m.VVRT, nvv)) f.add(6, "VVRT has ", m.VVRT.size(), " entries, needs ", nvv);
+    if (!tv::holds_entries(m.LVVFIX, nvv)) f.add(6, "LVVFIX has ", m.LVVFIX.size(), " entries, needs ", nvv);
 }
 
 // Invariant 7.
@@ -248,7 +184,7 @@ void check_topography(const LAYERMODEL& m, Findings& f) {
     bool ok = true;
     for (const auto& [v, name] : {std::pair{&m.XTOPO, "XTOPO"}, std::pair{&m.ZTOPO, "ZTOPO"},
                                   std::pair{&m.XEAST, "XEAST"}, std::pair{&m.YNORTH, "YNORTH"}}) {
-        if (!holds(*v, need)) {
+        if (!tv::holds_entries(*v, need)) {
             f.add(9, name, " has ", v->size(), " entries, needs ", need);
             ok = false;
         }
@@ -276,7 +212,7 @@ void check_faults(const LAYERMODEL& m, Findings& f) {
         f.add(10, "NFAULTS = ", m.NFAULTS, " is outside 0..MAXFAULTS = ", m.MAXFAULTS);
         return;
     }
-    if (!holds(m.FAULTPOS, m.MAXFAULTS)) {
+    if (!tv::holds_entries(m.FAULTPOS, m.MAXFAULTS)) {
         f.add(10, "FAULTPOS has ", m.FAULTPOS.size(), " entries, MAXFAULTS is ", m.MAXFAULTS);
         return;
     }
@@ -293,7 +229,7 @@ void check_faults(const LAYERMODEL& m, Findings& f) {
 std::vector<ModelViolation> model_violations(const LAYERMODEL& m) {
     std::vector<ModelViolation> out;
     Findings f(out);
-    if (check_runs(m, f) && m.NBOD > 0) {
+    if (check_vertex_runs(m, f) && m.NBOD > 0) {
         check_layer_bodies(m, f);
         check_layer_order(m, f);
         check_common_shape(m, f);

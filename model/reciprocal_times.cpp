@@ -4,12 +4,11 @@
 #include <cmath>
 #include <new>
 
-#include "grm/pairs.h"
-#include "grm/time_depth.h"
 #include "library/arrays.h"
 #include "library/axis.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
+#include "model/pair_file.h"
 #include "model/travel_times.h"
 
 float XYVALUE(const LAYERMODEL& model, float x, int l) {
@@ -52,8 +51,7 @@ void fill_tables(const PICKFILE& pf, const LAYERMODEL& model, const GRMPARMS& gr
             const float ui = si > 0 ? pf.SHOTS[si - 1].UPHOLE : 0.0f;
             const float uj = sj > 0 ? pf.SHOTS[sj - 1].UPHOLE : 0.0f;
             int highest = 0;
-            AXISREC axes;
-            if (BUILDPAIR(pf, work, xi, xj, zi, zj, ui, uj, highest, axes, shift) != 0)
+            if (tv::build_pair(pf, work, xi, xj, zi, zj, ui, uj, highest, shift) != 0)
                 throw std::bad_alloc();
             SHOTTIMES& fw = work.SHOTS[0];
             SHOTTIMES& rv = work.SHOTS[1];

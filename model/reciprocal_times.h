@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "grm/grm_parms.h"
+#include "model/grm_parms.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
 

@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "grm/pairs.h"
 #include "library/arrays.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
+#include "model/pair_file.h"
 #include "model/spread_extent.h"
 
 namespace tv {

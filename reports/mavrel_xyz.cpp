@@ -10,11 +10,11 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/strings.h"
-#include "reports/file_common.h"
-#include "reports/grm_grid.h"
-#include "reports/mavrel.h"
 #include "library/text_lines.h"
+#include "reports/file_common.h"
+#include "reports/mavrel.h"
 #include "reports/xyz_results.h"
+#include "storage/records/grm_grid.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 // The seven selection switches of the print selection and the derived
 // any-table switch (any switch but the graphic). One instance for the run,

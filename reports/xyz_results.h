@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "grm/section.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

@@ -12,10 +12,6 @@
 #include "library/plotter.h"
 #include "library/strings.h"
 
-namespace tv {
-LABELLIST label_list;
-}  // namespace tv
-
 namespace {
 
 using Index = std::size_t;

@@ -8,30 +8,13 @@
 // A label has an arrow when its arrow point differs from its centre (both
 // |XARRO - XCLAB| and |YARRO - YCLAB| below 0.0001 mean no arrow).
 //
-// The list lives for the whole run: tv::label_list below.
+// The record itself, and the run's list tv::label_list, are in
+// storage/records/labels.h, where the project file reads and writes them.
 
-#include <array>
 #include <string>
 #include <string_view>
 
-inline constexpr int MAXLABELS = 50;  // capacity of the list
-inline constexpr int LABELCHARS = 50; // characters of a label text
-
-struct LABELLIST {
-    int NLABELS = 0;                               // labels in use, 0..50
-    std::array<std::string, MAXLABELS> CMODL{};    // text, at most 50 characters
-    std::array<float, MAXLABELS> XCLAB{};          // x of the centre of the label box
-    std::array<float, MAXLABELS> YCLAB{};          // y of the centre
-    std::array<float, MAXLABELS> WDLAB{};          // full width of the box
-    std::array<float, MAXLABELS> HILAB{};          // full height of the box
-    std::array<float, MAXLABELS> XARRO{};          // x of the arrow point
-    std::array<float, MAXLABELS> YARRO{};          // y of the arrow point
-    // The graph of the label: 1 travel times; 3 model, 4 time-depth section,
-    // 5 depth section, 6 elevation section.
-    std::array<int, MAXLABELS> IWINDOW{};
-    // The kind of the label: 0 text, 1 velocity, 2 value.
-    std::array<int, MAXLABELS> IPARAM{};
-};
+#include "storage/records/labels.h"
 
 // The label-list messages.
 inline constexpr const char* kTooManyLabels = "Too many labels";
@@ -75,8 +58,6 @@ void SCALELABELSIZE(std::array<float, MAXLABELS>& sizes, float factor);
 void INCLABELSIZE(std::array<float, MAXLABELS>& sizes, float increment);
 
 namespace tv {
-// The one label list of the run.
-extern LABELLIST label_list;
 // The hit test's not-a-number messages may show again (for tests).
 void reset_label_messages();
 // True when label i (1-based) has an arrow.

@@ -16,11 +16,11 @@
 #include "library/round_limits.h"
 #include "library/velocity_colours.h"
 #include "model/layer_model.h"
-#include "reports/grm_grid.h"
 #include "shell/body_containment.h"
 #include "shell/labels.h"
 #include "shell/plot_texts.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_grid.h"
 
 using tv::plots::kTextHeight;
 

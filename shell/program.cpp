@@ -3,8 +3,8 @@
 #include "shell/program.h"
 
 #include "kit/kit.h"
-#include "reports/grm_grid.h"
 #include "shell/labels.h"
+#include "storage/records/grm_grid.h"
 
 AXISREC TTAXES;
 AXISREC TVAXES;

@@ -23,13 +23,13 @@
 #include <string>
 #include <string_view>
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
 #include "storage/project_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
 

@@ -1,6 +1,5 @@
 #include "shell/redisplay.h"
 
-#include "grm/section.h"
 #include "grm/section_plots.h"
 #include "kit/kit.h"
 #include "library/axis.h"
@@ -13,6 +12,7 @@
 #include "shell/plot_layout.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

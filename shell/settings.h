@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grm/grm_parms.h"
+#include "model/grm_parms.h"
 #include "storage/trace_params.h"
 
 // Reads the settings file: the per-user file (OPENUSERINI without creating

@@ -2,8 +2,8 @@
 
 #include "formats/import_settings.h"
 #include "formats/seg2.h"
-#include "grm/grm_parms.h"
 #include "library/display_flags.h"
+#include "model/grm_parms.h"
 #include "model/model_settings.h"
 #include "shell/settings.h"
 #include "shell/settings_keys.h"

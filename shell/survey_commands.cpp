@@ -15,8 +15,6 @@
 
 #include "dialogs/model_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "grm/travel_time_axes.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
@@ -27,7 +25,6 @@
 #include "model/model_settings.h"
 #include "model/shot_positions.h"
 #include "model/survey_plan.h"
-#include "reports/grm_grid.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
@@ -39,6 +36,9 @@
 #include "shell/unsaved_work.h"
 #include "shell/window_events.h"
 #include "storage/project_file.h"
+#include "storage/records/grm_grid.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace tv {
 

@@ -34,14 +34,14 @@
 #include <string>
 #include <string_view>
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/axis.h"
 #include "library/message_box.h"
-#include "model/layer_model.h"
-#include "reports/grm_grid.h"
-#include "shell/labels.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_grid.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
+#include "storage/records/labels.h"
+#include "storage/records/layer_model.h"
 
 // Reads or writes the project file. The data arguments are the run's records,
 // read and replaced in place; the label list and the GRM grid are the run's

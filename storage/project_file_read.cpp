@@ -25,13 +25,12 @@
 #include <utility>
 #include <vector>
 
-#include "grm/section_axes.h"
 #include "kit/kit.h"
 #include "library/numeric.h"
 #include "library/record_header.h"
-#include "model/topography.h"
 #include "storage/project_file.h"
 #include "storage/project_file_state.h"
+#include "storage/records/topography.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the project file's arrays are read as little-endian memory images");
@@ -739,16 +738,13 @@ bool Loader::model_is_readable(RecordReader& r) {
     // The vertex runs of the bodies index the vertex arrays everywhere the
     // model is used: they must lie within the arrays the file gave.
     if (p_.model.NBOD < 1) return true;
-    for (const tv::ModelViolation& v : tv::model_violations(p_.model)) {
-        if (v.invariant == 1) {
-            if (texts_.message)
-                texts_.message(std::string(tv::kProjectReadError) +
-                               tv::position_text(r.position()) +
-                               std::string(tv::kProjectWhileReading) + "IV2     ");
-            return false;
-        }
-    }
-    return true;
+    std::vector<tv::ModelViolation> found;
+    tv::ModelFindings findings(found);
+    if (tv::check_vertex_runs(p_.model, findings) && found.empty()) return true;
+    if (texts_.message)
+        texts_.message(std::string(tv::kProjectReadError) + tv::position_text(r.position()) +
+                       std::string(tv::kProjectWhileReading) + "IV2     ");
+    return false;
 }
 
 void Loader::complete() {

@@ -45,12 +45,12 @@
 #include "formats/seg2.h"
 #include "formats/segy.h"
 #include "formats/trace_file_ui.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/message_box.h"
-#include "reports/grm_grid.h"
 #include "shell/labels.h"
 #include "storage/project_file.h"
+#include "storage/records/grm_grid.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "storage/trace_file.h"
 
 // ---------------------------------------------------------------- heap accounting

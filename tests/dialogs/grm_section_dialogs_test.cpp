@@ -8,11 +8,11 @@
 
 #include "dialogs/grm_section_dialogs.h"
 #include "grm/composite_section.h"
-#include "grm/section.h"
 #include "grm/xyz_parms.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "dialogs/print_tie_dialogs.h"
-#include "grm/section.h"
 #include "grm/xyz_parms.h"
-#include "model/layer_model.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/dialog_values.h"
 #include "library/display_flags.h"
+#include "model/layer_model.h"
 #include "reports/report.h"
 #include "reports/xyz_results.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 
 namespace {
 

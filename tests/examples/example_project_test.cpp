@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "grm/results.h"
-#include "grm/section.h"
 #include "library/missing.h"
 #include "shotwindow/shot_window.h"
-#include "shotwindow/shot_window_settings.h"
 #include "shotwindow/shot_window_events.h"
+#include "shotwindow/shot_window_settings.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "tests/model/model_fixtures.h"
 #include "tests/shell/program_fixture.h"
 

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "dialogs/pick_training_dialogs.h"
-#include "grm/section.h"
 #include "library/display_flags.h"
-#include "library/velocity_colours.h"
 #include "library/missing.h"
+#include "library/velocity_colours.h"
 #include "model/travel_times.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/training_command.h"
+#include "storage/records/grm_section.h"
 #include "tests/common/hand_picks.h"
 #include "tests/shell/interpretation_fixture.h"
 

@@ -13,8 +13,8 @@
 
 #include "formats/create_spread.h"
 #include "formats/import.h"
-#include "model/topography.h"
 #include "shotwindow/picker_records.h"
+#include "storage/records/topography.h"
 #include "storage/trace_file.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/import_fixture.h"

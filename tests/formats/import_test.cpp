@@ -12,13 +12,13 @@
 
 #include "formats/format_detect.h"
 #include "formats/import.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/testing.h"
 #include "library/message_box.h"
-#include "reports/grm_grid.h"
 #include "shell/labels.h"
 #include "storage/project_file.h"
+#include "storage/records/grm_grid.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "tests/common/testdata.h"
 #include "tests/formats/import_fixture.h"
 

@@ -10,9 +10,9 @@
 #include "grm/composite_section.h"
 #include "grm/grm_commands.h"
 #include "grm/interpretation.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "shell/grm_hooks.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "tests/grm/grm_window_fixture.h"
 #include "tests/storage/alloc_failure.h"
 

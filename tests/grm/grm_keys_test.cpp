@@ -13,8 +13,6 @@
 #include "grm/child_windows.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
@@ -25,6 +23,8 @@
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_settings.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "storage/trace_params.h"
 #include "tests/shotwindow/shot_record_fixture.h"
 

@@ -13,8 +13,6 @@
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
 #include "grm/grm_window.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
@@ -22,6 +20,8 @@
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "storage/trace_params.h"
 #include "tests/grm/grm_window_setup.h"
 

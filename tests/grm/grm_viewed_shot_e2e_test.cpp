@@ -17,9 +17,9 @@
 #include "grm/grm_mouse.h"
 #include "grm/grm_state.h"
 #include "grm/grm_window.h"
-#include "grm/results.h"
 #include "library/display_flags.h"
 #include "shell/program.h"
+#include "storage/records/grm_results.h"
 #include "tests/shell/calculate_fixture.h"
 #include "tests/shotwindow/shot_record_fixture.h"
 

@@ -14,8 +14,6 @@
 #include "grm/grm_redraw.h"
 #include "grm/grm_services.h"
 #include "grm/grm_state.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
@@ -23,6 +21,8 @@
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "tests/grm/grm_window_setup.h"
 
 namespace {

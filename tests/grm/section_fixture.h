@@ -9,14 +9,14 @@
 
 #include "grm/composite_section.h"
 #include "grm/grm_services.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "grm/section_plots.h"
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/velocity_colours.h"
 #include "model/layer_model.h"
-#include "reports/grm_grid.h"
+#include "storage/records/grm_grid.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 #include "tests/library/plotter_fixture.h"
 
 namespace tv::test {

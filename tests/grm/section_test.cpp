@@ -1,4 +1,4 @@
-#include "grm/section.h"
+#include "storage/records/grm_section.h"
 
 #include <gtest/gtest.h>
 

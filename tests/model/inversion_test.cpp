@@ -19,8 +19,8 @@
 #include "model/inversion.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
-#include "model/topography.h"
 #include "model/noise.h"
+#include "storage/records/topography.h"
 #include "tests/model/inversion_test_support.h"
 #include "tests/model/model_fixtures.h"
 

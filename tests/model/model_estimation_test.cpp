@@ -14,7 +14,7 @@
 #include "model/forward.h"
 #include "model/model_dialogs.h"
 #include "model/model_settings.h"
-#include "model/topography.h"
+#include "storage/records/topography.h"
 #include "tests/common/synthetic_spreads.h"
 #include "tests/grm/main_window_fixture.h"
 #include "tests/model/model_fixtures.h"

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "grm/grm_parms.h"
 #include "model/forward.h"
+#include "model/grm_parms.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
-#include "model/topography.h"
+#include "storage/records/topography.h"
 #include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/synthetic_spreads.h"

@@ -1,4 +1,4 @@
-#include "model/topography.h"
+#include "storage/records/topography.h"
 
 #include <gtest/gtest.h>
 

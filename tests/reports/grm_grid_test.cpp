@@ -1,4 +1,4 @@
-#include "reports/grm_grid.h"
+#include "storage/records/grm_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // MAVREL XYZ results files.
 #include <gtest/gtest.h>
 
-#include "reports/grm_grid.h"
 #include "reports/mavrel_xyz.h"
+#include "storage/records/grm_grid.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/storage/alloc_failure.h"
 

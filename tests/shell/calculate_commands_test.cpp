@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "dialogs/layer_edit_dialogs.h"
-#include "grm/grm_parms.h"
+#include "model/grm_parms.h"
 #include "shell/commands.h"
 #include "shotwindow/shot_window.h"
 #include "tests/shell/calculate_fixture.h"

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "grm/grm_services.h"
-#include "grm/results.h"
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/axis.h"
@@ -22,6 +20,8 @@
 #include "model/travel_times.h"
 #include "shell/calculate_commands.h"
 #include "shell/program.h"
+#include "storage/records/grm_results.h"
+#include "storage/records/grm_section.h"
 
 namespace tv::test::drive {
 

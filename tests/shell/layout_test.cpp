@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "grm/section.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/axis.h"
@@ -21,6 +20,7 @@
 #include "shell/program.h"
 #include "shell/redisplay.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_section.h"
 #include "tests/common/testdata.h"
 #include "tests/model/model_builders.h"
 #include "tests/model/spread_builders.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "grm/section.h"
-#include "model/layer_assignment.h"
 #include "library/display_flags.h"
+#include "model/layer_assignment.h"
 #include "shell/labels.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
+#include "storage/records/grm_section.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/shell/main_mouse_fixture.h"
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "grm/section.h"
 #include "grm/travel_time_axes.h"
 #include "kit/testing.h"
 #include "library/clip.h"
@@ -16,6 +15,7 @@
 #include "shell/model_plot.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
+#include "storage/records/grm_section.h"
 #include "tests/common/testdata.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shell_plot_fixture.h"

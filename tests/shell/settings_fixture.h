@@ -13,12 +13,12 @@
 
 #include "formats/import_settings.h"
 #include "formats/seg2.h"
-#include "grm/grm_parms.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/binary_file.h"
 #include "library/display_flags.h"
 #include "library/settings_location.h"
+#include "model/grm_parms.h"
 #include "model/model_settings.h"
 #include "shell/settings.h"
 #include "shotwindow/guided_pick.h"

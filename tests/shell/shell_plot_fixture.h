@@ -15,9 +15,9 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/velocity_colours.h"
-#include "reports/grm_grid.h"
 #include "shell/labels.h"
 #include "storage/pick_file.h"
+#include "storage/records/grm_grid.h"
 #include "tests/library/plotter_fixture.h"
 
 namespace tv::test {

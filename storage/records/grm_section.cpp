@@ -1,8 +1,10 @@
-#include "grm/section.h"
+#include "storage/records/grm_section.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "library/numeric.h"
+#include "library/round_limits.h"
 #include "storage/byte_image.h"
 
 namespace {
@@ -59,3 +61,53 @@ void release_section(DDSECTION& s) {
 }
 
 }  // namespace tv
+
+// ---------------------------------------------------------------- axes
+
+namespace tv {
+
+// Widens lo..hi by columns 1..ncols of a section array over its NP rows.
+void widen_section_columns(const Array2<float>& a, int np, int ncols, float& lo, float& hi) {
+    np = std::min(np, a.rows());
+    ncols = std::min(ncols, a.cols());
+    if (np < 1) return;
+    for (int k = 1; k <= ncols; ++k) FINDNX(a.column(k), np, lo, hi);
+}
+
+void limit_divisions(int& n, float& step) {
+    if (n <= 5) return;
+    const float span = static_cast<float>(n) * step;
+    do {
+        n /= 2;
+        step *= 2.0f;
+        if (static_cast<float>(n) * step < span) ++n;
+    } while (n > 5);
+}
+
+void set_section_y_axis(AXISREC& axes, float lo, float hi, bool reversed) {
+    float start = 0.0f;
+    float step = 0.0f;
+    int n = 0;
+    int nminor = 0;
+    LINNX(lo, hi, start, step, n, nminor);
+    limit_divisions(n, step);
+    if (reversed) {
+        start += static_cast<float>(n) * step;
+        step = -step;
+    }
+    axes.YSTART = start;
+    axes.YSTEP = step;
+    axes.NY = n;
+    axes.KYDEC = nminor;
+    axes.LYLOG = false;
+}
+
+}  // namespace tv
+
+void SCALETDVC(AXISREC& axes, const DDSECTION& s) {
+    if (!s.LPRESENT) return;
+    float lo = 0.0f, hi = -1.0e30f;
+    tv::widen_section_columns(s.DDVEL, s.NP, s.NR + 1, lo, hi);
+    tv::set_section_y_axis(axes, lo, hi, true);
+}
+

@@ -1,4 +1,4 @@
-#include "grm/results.h"
+#include "storage/records/grm_results.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,8 +2,8 @@
 // The ground surface of the layered model, built from the shot points and
 // geophones of the spread: MAKETOPO.
 
-#include "model/layer_model.h"
 #include "storage/pick_file.h"
+#include "storage/records/layer_model.h"
 
 // Gives the model its topography from the spread's unmasked shots: each shot
 // offers its shot point (SHOTX, SHOTELEV) and then its geophones (OFFSETS(j),

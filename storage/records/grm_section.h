@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "library/array2.h"
+#include "library/axis.h"
 
 struct DDSECTION {
     // ---- head
@@ -62,4 +63,28 @@ void allocate_section_arrays(DDSECTION& s);
 // other head words keep their values.
 void release_section(DDSECTION& s);
 
+}  // namespace tv
+
+// ---- the section axes shared by the GRM window's scalers (grm/section_axes.h)
+
+// The velocity-section axis (TVAXES): when the section is present, its y axis
+// spans 0 and every velocity of DDVEL (all NR + 1 columns; values the extreme
+// search skips, such as 1.0e20, do not count) with round limits, reversed:
+// the smallest value at the top, growing downwards (YSTART at the far end, a
+// negative YSTEP), linear. A negative velocity lowers the start of the axis.
+// Nothing changes when the section is not present.
+void SCALETDVC(AXISREC& axes, const DDSECTION& section);
+
+namespace tv {
+// Widens lo..hi (FINDNX) by columns 1..ncols of a section array over its
+// first np rows (both limited to what the array holds).
+void widen_section_columns(const Array2<float>& a, int np, int ncols, float& lo, float& hi);
+// The division limit: while n > 5, n is halved (integer division), the step
+// doubled, and n grows by one when the new span is short of the old one.
+void limit_divisions(int& n, float& step);
+// The common tail of the section-axis scalers: round limits of lo..hi into
+// YSTART, YSTEP, NY and KYDEC, at most 5 divisions (halved, with the step
+// doubled, while there are more), reversed when asked (the start becomes the
+// far end and the step negative), and LYLOG false.
+void set_section_y_axis(AXISREC& axes, float lo, float hi, bool reversed);
 }  // namespace tv

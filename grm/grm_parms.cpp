@@ -1,3 +1,0 @@
-#include "grm/grm_parms.h"
-
-GRMPARMS grm_parms;

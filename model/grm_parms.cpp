@@ -1,0 +1,3 @@
+#include "model/grm_parms.h"
+
+GRMPARMS grm_parms;

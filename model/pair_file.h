@@ -1,0 +1,76 @@
+#pragma once
+// Pair pick files: the arrivals of every usable shot fired at one position
+// merged into one travel-time branch sorted by position. The GRM builds its
+// shot pairs from them (grm/pairs.h) and the reciprocal-time estimate its
+// tables (model/reciprocal_times.h).
+//
+// A pair pick file is a PICKFILE with two SHOTTIMES elements: element 1 the
+// forward half (the arrivals at and beyond the forward shot position),
+// element 2 the reverse half (at and before the reverse shot position).
+//
+// A shot position x is at a position p when |x - p| / dx <= 0.25, a quarter
+// of the spread's geophone spacing dx (GEOSPACE).
+
+#include "storage/pick_file.h"
+
+namespace tv {
+
+// Points of a shot that its arrays hold.
+int held_points(const SHOTTIMES& shot);
+// Point k0 (0-based) of the shot is masked.
+bool point_masked(const SHOTTIMES& shot, int k0);
+// The spread's shots that feed a half: unmasked and holding points.
+bool feeds_pairs(const SHOTTIMES& shot);
+// Shots of the pick file that its array holds.
+int held_shots(const PICKFILE& pf);
+// The pair file holds its two halves.
+bool holds_pair(const PICKFILE& pair);
+// Step 1 of both pair builders: the spread's NLAYERS and NGEOMAX, and two
+// empty halves.
+void start_pair(const PICKFILE& spread, PICKFILE& pair);
+
+// Combines readings at one position in the forward half, walking away from
+// the shot (upwards): the lower entry survives with its own layer; with shift
+// it takes the later reading's time and every point beyond it moves by the
+// same amount, without shift it takes the mean of the two.
+void combine_forward(SHOTTIMES& half, bool shift);
+// The same in the reverse half, walking away from the shot (downwards).
+void combine_reverse(SHOTTIMES& half, bool shift);
+
+// Builds the pair of the forward shot position xf and the reverse shot
+// position xr into pair, as BUILDPAIR (grm/pairs.h) does without scaling the
+// pair graph's axes: both halves gathered (gather_half), and readings at one
+// position combined when neither half is empty. Returns 0, or -1 (both
+// halves empty) when pair does not hold two shots or a half could not grow.
+int build_pair(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float zf, float zr,
+               float tupf, float tupr, int& highest_layer, bool shift);
+
+// The shot position x is at the position p for the spacing dx.
+bool at_shot_position(float x, float p, float dx);
+
+// The first unmasked shot of the spread at the position p (1-based), whose
+// depth and uphole time stand for the position; 0 when no shot is there.
+int first_shot_at(const PICKFILE& spread, float p);
+
+// Fills the half (emptied first) with the unmasked points of every unmasked
+// shot with points at p, in stored order: forward, each shot's points at or
+// beyond its own position; reverse, its points at or before it, taken from
+// the last to the first. Points go in by insert_point; readings at one
+// position are kept. The half grows first to hold them all. Raises highest to
+// the largest layer taken. False, with the half empty, when it cannot grow.
+bool gather_half(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward, int& highest);
+
+// Makes pair a pair pick file for the spread: a blank name, two shots whose
+// geophone arrays hold NGEOMAX entries, the spread's spacing, layer count
+// and per-shot length. Returns 0, or -1 when it cannot be allocated (pair
+// is then as it was).
+int make_pair_file(const PICKFILE& spread, PICKFILE& pair);
+
+// Inserts the point (x, t, layer) into the half where it keeps the half
+// ascending: before the first entry when that is not below x, after the last
+// when x is not below it, else before the first entry not below x. (So the
+// half counts as ascending also while all its positions are equal.) The half
+// must have room for NGEO + 1 entries.
+void insert_point(SHOTTIMES& half, float x, float t, int layer);
+
+}  // namespace tv

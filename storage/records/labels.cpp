@@ -1,0 +1,5 @@
+#include "storage/records/labels.h"
+
+namespace tv {
+LABELLIST label_list;
+}  // namespace tv
