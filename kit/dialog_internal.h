@@ -192,6 +192,8 @@ bool grid_click_cell(Field& field, int column, int row);
 int show_message_box(int buttons, int icon, int default_button, std::string_view text,
                      std::string_view title);
 // The message box on screen just now (the harness grabs it), or nullptr.
+// The width a message box needs to show this title whole in its title bar.
+int message_box_title_width(std::string_view title);
 QWidget* shown_message_box();
 // Its buttons in the order of their button type (OK Cancel, Yes No Cancel, ...).
 std::vector<QAbstractButton*> shown_message_box_buttons();

@@ -380,6 +380,15 @@ int message_box_default() {
     return 0;
 }
 
+int message_box_width() {
+    QWidget* box = shown_message_box();
+    if (!box) return 0;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return box->width();
+}
+
+int message_box_title_width(std::string_view title) { return tv::kit::message_box_title_width(title); }
+
 bool press_message_box_button(int position) {
     const auto buttons = shown_message_box_buttons();
     if (position < 1 || position > static_cast<int>(buttons.size())) return false;

@@ -1,8 +1,11 @@
 // Message boxes: the program's WMessageBox and the kit's own boxes (range
 // checks of dialogs, the overwrite question of file selection).
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,7 +68,31 @@ std::string box_text(std::string_view text) {
 QPointer<QMessageBox> g_shown;
 std::vector<QAbstractButton*> g_buttons;
 
+// A message box sizes itself to its text, and a short text under a long
+// title gave a box whose title bar cut the title. The box is made at least
+// as wide as its title needs (message_box_title_width): a spacer across the
+// box's grid keeps that width, as the box's own layout ignores a minimum
+// width.
+void fit_title(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty()) return;
+    const int width = message_box_title_width(caption.toStdString());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
+
+int message_box_title_width(std::string_view title) {
+    ensure_application();
+    // The title bar's font is the window manager's; the application's bold
+    // font is as wide or wider on the usual desktops. The allowance holds the
+    // title bar's icon and its buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kTitleBarAllowance = 120;
+    return QFontMetrics(font).horizontalAdvance(to_qstring(title)) + kTitleBarAllowance;
+}
 
 QWidget* shown_message_box() { return g_shown.data(); }
 std::vector<QAbstractButton*> shown_message_box_buttons() {
@@ -92,6 +119,7 @@ int show_message_box(int buttons, int icon, int default_button, std::string_view
     for (const BoxButton& b : shown_buttons) made.push_back(box.addButton(b.button));
     const int chosen = default_button >= 1 && default_button <= static_cast<int>(shown_buttons.size()) ? default_button : 1;
     box.setDefaultButton(static_cast<QPushButton*>(made[chosen - 1]));
+    fit_title(box, to_qstring(caption));
     g_shown = &box;
     g_buttons = made;
     int result = MB_RESULT_FAILED;

@@ -307,6 +307,10 @@ void post_field_change(int instance, int left, int entered, int column = 0, int 
 // place of the responder's.
 std::vector<std::string> message_box_buttons();
 int message_box_default();
+// The width of the message box on screen (0 when none), and the width a box
+// needs to show this title whole in its title bar.
+int message_box_width();
+int message_box_title_width(std::string_view title);
 bool press_message_box_button(int position);
 // A loaded dialog, and the message box on screen while its responder runs, as PNG files.
 bool grab_dialog_png(int instance, const std::string& path);

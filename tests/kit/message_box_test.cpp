@@ -136,6 +136,31 @@ TEST_F(MessageBoxes, FailureAndWhatTheBoxLeavesAlone) {
 }
 
 // The box as a user sees it.
+// A short text under a long title: the box is as wide as the title needs, so
+// its title bar shows the title whole; a box whose text is the wider keeps
+// the text's width.
+TEST_F(MessageBoxes, BoxIsWideEnoughForItsTitle) {
+    const std::string long_title = "Shot files of the spread that could not be read in full";
+    struct Case {
+        const char* text;
+        std::string title;
+    } cases[] = {{"12 shot files read.", long_title},
+                 {"OK", long_title},
+                 {"A text much longer than its title, which gives the box its width on its own line",
+                  "Note"}};
+    for (const Case& c : cases) {
+        int width = 0;
+        t::respond([&](const t::ModalRequest&) {
+            width = t::message_box_width();
+            t::ModalAnswer a;
+            a.button = MB_RESULT_OK;
+            return a;
+        });
+        WMessageBox(MB_OK, MB_ICON_INFORMATION, 1, c.text, c.title);
+        EXPECT_GE(width, t::message_box_title_width(c.title)) << c.text;
+    }
+}
+
 TEST_F(MessageBoxes, Screenshot) {
     const std::string path = tv::test::screenshot_path("message_box.png");
     bool grabbed = false;
