@@ -13,8 +13,10 @@
 
 namespace tv {
 
-// Commands of several windows.
-inline constexpr int kCmdOk = 1;      // OK of the windows that have one; Close of the GRM window
+// Commands that several windows carry.
+// OK of the windows that have one, Close of the GRM window; 1 and 2 are also the
+// dialogs' OK and Cancel buttons.
+inline constexpr int kCmdOk = 1;
 inline constexpr int kCmdCancel = 2;  // Cancel of the windows and pop-ups that have one
 // Save of the main window, Save Project of the shot-record window, Export... of the spectrum
 // window, Save to File of the wavelet window
