@@ -19,6 +19,7 @@
 #include "bench/scratch_file.h"
 #include "kit/testing.h"
 #include "library/settings_location.h"
+#include "resources/command_ids.h"
 #include "tests/shell/interpretation_driver.h"
 #include "tests/shell/synthetic_survey.h"
 
@@ -43,7 +44,7 @@ void FullInterpretation(benchmark::State& state) {
     // A new file each run of the benchmark, so Save As asks nothing more.
     fs::remove(project.path());
     tv::testing::answer_file(project.path());
-    if (!drive::choose(40003)) {
+    if (!drive::choose(tv::kCmdSaveAs)) {
         state.SkipWithError("Save As failed");
         return;
     }
@@ -51,16 +52,18 @@ void FullInterpretation(benchmark::State& state) {
         state.PauseTiming();
         tv::pick_file.LSAVED = true;
         tv::testing::answer_file(project.path());
-        const bool opened = drive::choose(40002) && tv::loop_state.LLOADED;
+        const bool opened = drive::choose(tv::kCmdOpen) && tv::loop_state.LLOADED;
         state.ResumeTiming();
         if (!opened) {
             state.SkipWithError("the survey did not open");
             break;
         }
         tv::test::answer_synthetic_estimate();
-        bool ran = drive::choose(tv::kEstimateModelCommand);
-        for (int k = 0; ran && k < tv::test::kSyntheticInversions; ++k) ran = drive::choose(tv::kInvertModelCommand);
-        ran = ran && drive::choose(tv::kLayerAssignmentsCommand) && drive::choose(tv::kReciprocalTimesCommand);
+        bool ran = drive::choose(tv::kCmdEstimateModel);
+        for (int k = 0; ran && k < tv::test::kSyntheticInversions; ++k)
+            ran = drive::choose(tv::kCmdInvertModel);
+        ran = ran && drive::choose(tv::kCmdEstimateLayerAssignments) &&
+              drive::choose(tv::kCmdEstimateReciprocalTimes);
         drive::Coverage coverage;
         std::vector<std::string> grm_messages;
         if (!ran || !drive::run_grm(coverage, fault, grm_messages)) {

@@ -17,6 +17,7 @@
 #include "library/dialog_values.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ void HeaderEditor::open() {
     for (int f : {tv::kShotInlineField, tv::kShotOfflineField, tv::kShotDepthField, tv::kShotNumberField})
         WDialogFieldState(f, shot_state);
     if (walk_) {
-        WDialogFieldState(tv::kNextShotButton, position_ > 0 ? FIELD_DISABLED : FIELD_ENABLED);
-        WDialogFieldState(tv::kPreviousShotButton, position_ < 0 ? FIELD_DISABLED : FIELD_ENABLED);
+        WDialogFieldState(tv::kCmdNextShot, position_ > 0 ? FIELD_DISABLED : FIELD_ENABLED);
+        WDialogFieldState(tv::kCmdPreviousShot, position_ < 0 ? FIELD_DISABLED : FIELD_ENABLED);
     }
     WDialogPutInteger(tv::kSampleCountField, sr_.NSAMP);
     WDialogPutInteger(tv::kTraceCountField, sr_.NTRACE);
@@ -229,9 +230,9 @@ int HeaderEditor::run() {
         select();
         const int b = msg.value1;
         if (b == kCancel || b == 0) break;
-        if (b == kOk || (walk_ && (b == tv::kNextShotButton || b == tv::kPreviousShotButton))) {
+        if (b == kOk || (walk_ && (b == tv::kCmdNextShot || b == tv::kCmdPreviousShot))) {
             write_back(b == kOk);
-            result = b == kOk ? 0 : b == tv::kNextShotButton ? 1 : -1;
+            result = b == kOk ? 0 : b == tv::kCmdNextShot ? 1 : -1;
             break;
         }
         switch (b) {

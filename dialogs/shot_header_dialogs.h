@@ -43,8 +43,6 @@ inline constexpr int kSaveGeometryAsButton = 1114;
 inline constexpr int kFlipGeometryButton = 1359;
 inline constexpr int kAddToButton = 1115;
 inline constexpr int kMultiplyByButton = 1116;
-inline constexpr int kNextShotButton = 40058;
-inline constexpr int kPreviousShotButton = 40059;
 
 // Texts.
 inline constexpr const char* kShotHeaderTitle = "Shot Header Editor [";

@@ -18,6 +18,7 @@
 #include "library/graph_axis_copy.h"
 #include "library/graph_series.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 
 void INITSEGRECS(AXISREC* panels, int n, float ylen, float xlen) {
     for (int k = 0; k < n; ++k) {
@@ -228,10 +229,10 @@ void after_run(GrmState& st, GrmRecords& r) {
     const GrmServices& sv = grm_services();
     if (sv.SETMENUSTATESGRM) sv.SETMENUSTATESGRM();
     WindowSelect(0);
-    WMenuSetState(40127, 2, 1);
-    WMenuSetState(40043, 2, 0);
-    WMenuSetState(40046, 2, 0);
-    WMenuSetState(40026, 1, 0);
+    WMenuSetState(kCmdGrmTimeDepth, 2, 1);
+    WMenuSetState(kCmdGrmDepth, 2, 0);
+    WMenuSetState(kCmdGrmElevation, 2, 0);
+    WMenuSetState(kCmdGrmRefresh, 1, 0);
     WMessageEnable(MSG_MOUSE_DOWN, 1);
     WMessageEnable(MSG_MOUSE_MOVE, 1);
     WindowStatusBarParts(6, kGrmStatusParts);
@@ -267,8 +268,8 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
     WMenu(30009);
     WMenuToolbar(30103);
     if (pf.NLAYERS <= 0) {
-        WMenuSetState(40046, 1, 0);
-        WMenuSetState(40043, 1, 0);
+        WMenuSetState(tv::kCmdGrmElevation, 1, 0);
+        WMenuSetState(tv::kCmdGrmDepth, 1, 0);
         WINMSG(kNoLayersToInterpret);
         return;
     }
@@ -276,8 +277,8 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
         WINMSG(kSpacingNotPositive);
         return;
     }
-    WMenuSetState(40046, 1, 1);
-    WMenuSetState(40043, 1, 1);
+    WMenuSetState(tv::kCmdGrmElevation, 1, 1);
+    WMenuSetState(tv::kCmdGrmDepth, 1, 1);
     st.saved_LVLabels = display_flags.LVLabels;
     display_flags.LVLabels = false;
     st.ISEGLIT = 0;
@@ -355,7 +356,7 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
         after_run(st, records);
         // X-Y Analysis needs a GRM segment to show.
         WindowSelect(0);
-        WMenuSetState(40125, 1, results.NSEGS > 0 ? 1 : 0);
+        WMenuSetState(tv::kCmdXyAnalysis, 1, results.NSEGS > 0 ? 1 : 0);
         const GrmLoopEnd loop = GRMLOOP(records, handlers);
         if (loop == GrmLoopEnd::closed) {
             release_segment_tables(results);

@@ -8,6 +8,7 @@
 #include "grm/grm_state.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void WINDOWPAIR() {
     open_or_record(s.IPAIRWINDOW, GEOM_PAIRWINDOW, tv::kPairWindowTitle, kPairMenu, kPairToolbar);
     main_status_layout();
     WindowOutStatusBar(5, tv::kPairClickHint);
-    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
     WindowRaise();
     WindowTitle(tv::kPairWindowTitle);
     show_key_help_once();
@@ -90,7 +91,7 @@ void WINDOWXY(float& xy, float& range, float& separation, float dx) {
         WindowSelect(s.IXYWINDOW);
     }
     main_status_layout();
-    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
     WindowRaise();
     WindowTitle(tv::kXyWindowTitle);
     xy = std::clamp(xy, 0.0f, 10.0f);
@@ -141,10 +142,10 @@ void PAIRSTATUS(int segment, int layer, bool next_allowed, bool previous_allowed
     tv::GrmState& s = tv::grm_state();
     if (!tv::window_open(s.IPAIRWINDOW)) return;
     WindowSelect(s.IPAIRWINDOW);
-    WMenuSetState(40122, 1, next_allowed ? 1 : 0);
-    WMenuSetState(40123, 1, previous_allowed ? 1 : 0);
-    WMenuSetState(40107, 2, masked ? 1 : 0);
-    WMenuSetState(40125, 1, xy >= 0.0f ? 1 : 0);
+    WMenuSetState(tv::kCmdNextSegment, 1, next_allowed ? 1 : 0);
+    WMenuSetState(tv::kCmdPreviousSegment, 1, previous_allowed ? 1 : 0);
+    WMenuSetState(tv::kCmdMaskSegment, 2, masked ? 1 : 0);
+    WMenuSetState(tv::kCmdXyAnalysis, 1, xy >= 0.0f ? 1 : 0);
     WindowOutStatusBar(1, part(" Segment: ", segment));
     WindowOutStatusBar(2, part(" Layer: ", layer));
     WindowOutStatusBar(3, xy >= 0.0f ? part(" XY: ", xy) : std::string());
@@ -152,7 +153,7 @@ void PAIRSTATUS(int segment, int layer, bool next_allowed, bool previous_allowed
     WindowOutStatusBar(5, tv::kPairClickHint);
     if (tv::window_open(s.IXYWINDOW)) {
         WindowSelect(s.IXYWINDOW);
-        WMenuSetState(40122, 1, next_allowed ? 1 : 0);
-        WMenuSetState(40123, 1, previous_allowed ? 1 : 0);
+        WMenuSetState(tv::kCmdNextSegment, 1, next_allowed ? 1 : 0);
+        WMenuSetState(tv::kCmdPreviousSegment, 1, previous_allowed ? 1 : 0);
     }
 }

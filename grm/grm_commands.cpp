@@ -27,6 +27,7 @@
 #include "library/plotter.h"
 #include "model/grm_parms.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
@@ -37,8 +38,6 @@ namespace {
 
 using tv::GrmRecords;
 using tv::GrmState;
-
-constexpr int kRefresh = 40026;
 
 bool is_window(int window, int number) { return tv::window_open(number) && window == number; }
 
@@ -78,7 +77,7 @@ void redraw_grm(GrmRecords& r) {
 void data_changed(GrmState& s) {
     s.LNOCHANGE = false;
     WindowSelect(0);
-    WMenuSetState(kRefresh, 1, 1);
+    WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
 }
 
 std::string layer_field(int layer) { return IFmtWrite("(I5)", {layer}); }
@@ -293,11 +292,21 @@ void edit_reciprocal_time(GrmRecords& r) {
 void popup_edit(GrmRecords& r, int id) {
     GrmState& s = tv::grm_state();
     switch (id) {
-        case 40107: set_mask(r, true); break;
-        case 40109: set_mask(r, false); break;
-        case 40155: delete_point(r); break;
-        case 40156: delete_to_end(r); break;
-        case 40157: delete_from_beginning(r); break;
+        case tv::kCmdMaskSegment:
+            set_mask(r, true);
+            break;
+        case tv::kCmdUnmaskSegment:
+            set_mask(r, false);
+            break;
+        case tv::kCmdSegmentDeletePoint:
+            delete_point(r);
+            break;
+        case tv::kCmdDeleteToEnd:
+            delete_to_end(r);
+            break;
+        case tv::kCmdDeleteFromBeginning:
+            delete_from_beginning(r);
+            break;
         default: break;
     }
     clear_picks(s);
@@ -358,8 +367,8 @@ void click_mode(bool assign) {
     GrmState& s = tv::grm_state();
     s.LASSIGNMODE = assign;
     if (tv::window_open(s.IPORTWINDOW)) WindowSelect(s.IPORTWINDOW);
-    WMenuSetState(40104, 2, assign ? 1 : 0);
-    WMenuSetState(40101, 2, assign ? 0 : 1);
+    WMenuSetState(tv::kCmdPortionAssignArrivals, 2, assign ? 1 : 0);
+    WMenuSetState(tv::kCmdPortionDisplayTraces, 2, assign ? 0 : 1);
 }
 
 void grm_properties(GrmRecords& r) {
@@ -514,29 +523,43 @@ bool grm_serve_command(int id, GrmRecords& r) {
     const int w = message_window();
     if (grm_shot_record_command(id, r) || grm_print_command(id, r)) return true;
     switch (id) {
-        case 40122: next_segment(r); return true;
-        case 40123: previous_segment(r); return true;
-        case 40125: xy_analysis(r); return true;
-        case 40107:
+        case kCmdNextSegment:
+            next_segment(r);
+            return true;
+        case kCmdPreviousSegment:
+            previous_segment(r);
+            return true;
+        case kCmdXyAnalysis:
+            xy_analysis(r);
+            return true;
+        case kCmdMaskSegment:
             if (is_window(w, s.IPAIRWINDOW)) {
                 toggle_mask(r);
                 return true;
             }
             [[fallthrough]];
-        case 40109:
-        case 40155:
-        case 40156:
-        case 40157:
+        case kCmdUnmaskSegment:
+        case kCmdSegmentDeletePoint:
+        case kCmdDeleteToEnd:
+        case kCmdDeleteFromBeginning:
             if (from_grm_window(s)) popup_edit(r, id);
             return true;
-        case 40175:
+        case kCmdEditReciprocalTime:
             if (from_grm_window(s)) edit_reciprocal_time(r);
             return true;
-        case 40169: new_fault(r); return true;
-        case 40171: remove_fault(r); return true;
-        case 40101: click_mode(false); return true;
-        case 40104: click_mode(true); return true;
-        case 40010:
+        case kCmdNewFault:
+            new_fault(r);
+            return true;
+        case kCmdDeleteFault:
+            remove_fault(r);
+            return true;
+        case kCmdPortionDisplayTraces:
+            click_mode(false);
+            return true;
+        case kCmdPortionAssignArrivals:
+            click_mode(true);
+            return true;
+        case kCmdProperties:
             if (w == s.GRMWINDOW) {
                 grm_properties(r);
                 return true;

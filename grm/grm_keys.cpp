@@ -8,6 +8,7 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/shot_record.h"
 #include "storage/trace_params.h"
@@ -16,14 +17,6 @@ namespace {
 
 using tv::GrmRecords;
 using tv::GrmState;
-
-constexpr int kSaveTraces = 40116;
-constexpr int kZoomToBreaks = 40092;
-constexpr int kPickWindow = 40023;
-constexpr int kEnlarge = 40090;
-constexpr int kContract = 40036;
-constexpr int kGainUp = 40011;
-constexpr int kGainDown = 40050;
 
 bool is_window(int window, int number) { return tv::window_open(number) && window == number; }
 
@@ -195,7 +188,7 @@ void pick_window(GrmRecords& r) {
     }
     if (tv::window_open(child_windows.IWINSHOT)) {
         WindowSelect(child_windows.IWINSHOT);
-        WMenuSetState(kPickWindow, 2, display_flags.LPickWin ? 1 : 0);
+        WMenuSetState(tv::kCmdPickWindow, 2, display_flags.LPickWin ? 1 : 0);
     }
 }
 
@@ -227,13 +220,27 @@ void grm_shot_record_key(GrmRecords& r, const WinMessage& msg) {
 
 bool grm_shot_record_command(int id, GrmRecords& r) {
     switch (id) {
-        case kSaveTraces: save_traces(r); return true;
-        case kZoomToBreaks: zoom_to_breaks(r); return true;
-        case kPickWindow: pick_window(r); return true;
-        case kEnlarge: enlarge(r); return true;
-        case kContract: contract(r); return true;
-        case kGainUp: gain(r, 2.0f); return true;
-        case kGainDown: gain(r, 0.5f); return true;
+        case kCmdSaveTraces:
+            save_traces(r);
+            return true;
+        case kCmdZoomToBreaks:
+            zoom_to_breaks(r);
+            return true;
+        case kCmdPickWindow:
+            pick_window(r);
+            return true;
+        case kCmdEnlargePickWindow:
+            enlarge(r);
+            return true;
+        case kCmdContractPickWindow:
+            contract(r);
+            return true;
+        case kCmdPickWindowGainUp:
+            gain(r, 2.0f);
+            return true;
+        case kCmdPickWindowGainDown:
+            gain(r, 0.5f);
+            return true;
         default: return false;
     }
 }

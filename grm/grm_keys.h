@@ -17,8 +17,9 @@ namespace tv {
 // take the message's pointer position first.
 void grm_shot_record_key(GrmRecords& records, const WinMessage& msg);
 
-// The shot-record window's commands 40116, 40092, 40023, 40090, 40036,
-// 40011 and 40050: true when id is one of them.
+// The shot-record window's commands kCmdSaveTraces, kCmdZoomToBreaks,
+// kCmdPickWindow, kCmdEnlargePickWindow, kCmdContractPickWindow,
+// kCmdPickWindowGainUp and kCmdPickWindowGainDown: true when id is one of them.
 bool grm_shot_record_command(int id, GrmRecords& records);
 
 }  // namespace tv

@@ -33,6 +33,7 @@
 #include "model/grm_parms.h"
 #include "model/layer_assignment.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
@@ -50,7 +51,6 @@ constexpr int kClickUnits = 5;
 constexpr int kGateMs = 300;
 constexpr int kSmallestBox = 20;
 constexpr int kRubberColour = 13;
-constexpr int kRefresh = 40026;
 constexpr float kFaultTolerance = 0.025f;
 constexpr float kNoFloor = -1.0e20f;
 
@@ -100,7 +100,7 @@ void mark_changed(GrmRecords& r) {
     r.pf->LSAVED = false;
     const int current = WInfoWindow(10);
     WindowSelect(0);
-    WMenuSetState(kRefresh, 1, 1);
+    WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
     WindowSelect(current);
 }
 
@@ -252,7 +252,7 @@ void drop_fault(int window, GrmRecords& r) {
     }
     s.IFAULTPICK = 0;
     WindowSelect(0);
-    WMenuSetState(kRefresh, 1, 1);
+    WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
     redraw_message_window(window, r);
     s.LFAULTDRAG = false;
     s.LNOCHANGE = false;
@@ -358,7 +358,8 @@ void popup(int menu, const GrmState& s) { WMenuFloating(menu, s.MOUSEX, s.MOUSEY
 void grey_point_commands(GrmRecords& r, const GrmState& s) {
     const TDSEGMENT* seg = segment(r, s.IPAIRPICK);
     const bool point = seg != nullptr && s.IPOINTPICK >= 1 && s.IPOINTPICK <= segment_points(*seg);
-    for (int id : {40155, 40156, 40157}) WMenuSetState(id, 1, point ? 1 : 0);
+    for (int id : {tv::kCmdSegmentDeletePoint, tv::kCmdDeleteToEnd, tv::kCmdDeleteFromBeginning})
+        WMenuSetState(id, 1, point ? 1 : 0);
 }
 
 // A click on a pair segment: the shot-record and portion windows close
@@ -472,8 +473,8 @@ void display_traces(GrmRecords& r) {
 void open_portion(GrmRecords& r) {
     GrmState& s = tv::grm_state();
     WINDOWPORTION();
-    WMenuSetState(40104, 2, s.LASSIGNMODE ? 1 : 0);
-    WMenuSetState(40101, 2, s.LASSIGNMODE ? 0 : 1);
+    WMenuSetState(tv::kCmdPortionAssignArrivals, 2, s.LASSIGNMODE ? 1 : 0);
+    WMenuSetState(tv::kCmdPortionDisplayTraces, 2, s.LASSIGNMODE ? 0 : 1);
     const int k = s.IPAIRSHOTHIT;
     if (k >= 1 && k <= static_cast<int>(s.TMPPF1.SHOTS.size())) {
         BUILDPORTION(*r.pf, s.PORTIONPF, s.TMPPF1.SHOTS[at(k)].SHOTX, k == 1, s.PORTAXES);
@@ -931,7 +932,7 @@ void grm_mouse_move(const WinMessage& m, GrmRecords& r) {
 void grm_zoom_toggle() {
     GrmState& s = grm_state();
     display_flags.LZOOM = !display_flags.LZOOM;
-    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WMenuSetState(kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
     s.LZOOMBOX = false;
     s.IDOWNBUTTON = 0;
     s.LFAULTDRAG = false;

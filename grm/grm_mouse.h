@@ -21,7 +21,7 @@ void grm_mouse_down(const WinMessage& msg, GrmRecords& records);
 void grm_mouse_move(const WinMessage& msg, GrmRecords& records);
 void grm_mouse_up(const WinMessage& msg, GrmRecords& records);
 
-// 40017, 40018 and 40048 from the window `window`.
+// kCmdZoom, kCmdUnzoom and kCmdLastZoom from the window `window`.
 void grm_zoom_toggle();
 void grm_unzoom(int window, GrmRecords& records);
 void grm_last_zoom(int window, GrmRecords& records);

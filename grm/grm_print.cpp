@@ -14,6 +14,7 @@
 #include "library/display_flags.h"
 #include "library/graph_frame.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/shot_record.h"
 
@@ -22,7 +23,6 @@ namespace {
 using tv::GrmRecords;
 using tv::GrmState;
 
-constexpr int kPrint = 40012;
 constexpr int kSaveDialogFlags = 47;
 
 bool is_window(int window, int number) { return tv::window_open(number) && window == number; }
@@ -151,7 +151,7 @@ void graphics_export(const tv::GrmExportFormat& f, GrmRecords& r) {
 namespace tv {
 
 bool grm_print_command(int id, GrmRecords& r) {
-    if (id == kPrint) {
+    if (id == kCmdPrint) {
         print(r);
         return true;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "grm/grm_window.h"
+#include "resources/command_ids.h"
 
 namespace tv {
 
@@ -19,12 +20,12 @@ struct GrmExportFormat {
     int driver;
 };
 inline constexpr GrmExportFormat kGrmExportFormats[] = {
-    {40121, "DXF graphics file|*.DXF|", "DXF graphics file", 8},
-    {40060, "CGM graphics file|*.CGM|", "CGM graphics file", 9},
-    {40062, "WMF graphics file|*.WMF|", "WMF graphics file", 11},
+    {kCmdExportDxf, "DXF graphics file|*.DXF|", "DXF graphics file", 8},
+    {kCmdExportCgm, "CGM graphics file|*.CGM|", "CGM graphics file", 9},
+    {kCmdExportWmf, "WMF graphics file|*.WMF|", "WMF graphics file", 11},
 };
 
-// Print (40012) from any window of the family and the three exports: true
+// Print (kCmdPrint) from any window of the family and the three exports: true
 // when id is one of them.
 bool grm_print_command(int id, GrmRecords& records);
 

@@ -9,22 +9,16 @@
 #include "grm/section_axes.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_section.h"
 
 namespace {
 
-constexpr int kDrawArcs = 40047;
-constexpr int kErrorBars = 40120;
-constexpr int kColorFill = 40051;
-constexpr int kColorCodeLayers = 40069;
-constexpr int kAutoscaleColors = 40172;
-constexpr int kPanLeft = 40015;
-constexpr int kPanRight = 40019;
-constexpr int kSplitWindow = 40154;
-
 // The view items in the order of the display modes 1..6.
-constexpr std::array<int, 6> kViewItems = {40127, 40043, 40046, 40067, 40080, 40005};
+constexpr std::array<int, 6> kViewItems = {
+    tv::kCmdGrmTimeDepth,          tv::kCmdGrmDepth,          tv::kCmdGrmElevation,
+    tv::kCmdGrmTimeDepthComposite, tv::kCmdGrmDepthComposite, tv::kCmdGrmElevationComposite};
 constexpr int kDepthCompositeMode = 5;
 
 void select_grm_window() { WindowSelect(tv::grm_state().GRMWINDOW); }
@@ -106,14 +100,15 @@ int grm_view_mode(int id) {
 
 bool is_grm_view_command(int id) {
     switch (id) {
-        case kDrawArcs:
-        case kErrorBars:
-        case kColorFill:
-        case kColorCodeLayers:
-        case kAutoscaleColors:
-        case kPanLeft:
-        case kPanRight:
-        case kSplitWindow: return true;
+        case kCmdDrawArcs:
+        case kCmdErrorBars:
+        case kCmdColorFillVelocity:
+        case kCmdColorCodeLayers:
+        case kCmdAutoscaleVelocityColors:
+        case kCmdPanLeft:
+        case kCmdPanRight:
+        case kCmdSplitWindow:
+            return true;
         default: return grm_view_mode(id) != 0;
     }
 }
@@ -122,7 +117,7 @@ void grm_view_command(int id, GrmRecords& r) {
     DISPLAYFLAGS& f = display_flags;
     if (grm_view_mode(id) != 0) {
         display_switch(id, r);
-    } else if (id == kDrawArcs) {
+    } else if (id == kCmdDrawArcs) {
         f.LARCS = !f.LARCS;
         select_grm_window();
         menu_states();
@@ -131,18 +126,18 @@ void grm_view_command(int id, GrmRecords& r) {
             check_view(kDepthCompositeMode);
             redraw(r);
         }
-    } else if (id == kErrorBars) {
+    } else if (id == kCmdErrorBars) {
         toggle_and_redraw(f.LEBars, r);
-    } else if (id == kColorFill) {
+    } else if (id == kCmdColorFillVelocity) {
         toggle_and_redraw(f.LCFill, r);
-    } else if (id == kColorCodeLayers) {
+    } else if (id == kCmdColorCodeLayers) {
         toggle_and_redraw(f.LAYERS, r);
-    } else if (id == kAutoscaleColors) {
+    } else if (id == kCmdAutoscaleVelocityColors) {
         SCALEVELCOLORS(*r.model, *r.section);
         redraw(r);
-    } else if (id == kPanLeft || id == kPanRight) {
-        pan(r, id == kPanLeft ? -1.0f : 1.0f);
-    } else if (id == kSplitWindow) {
+    } else if (id == kCmdPanLeft || id == kCmdPanRight) {
+        pan(r, id == kCmdPanLeft ? -1.0f : 1.0f);
+    } else if (id == kCmdSplitWindow) {
         f.LSplitWindow = !f.LSplitWindow;
         const GrmServices& sv = grm_services();
         if (!f.LSplitWindow && child_windows.IWINSPLIT > 0 && sv.CLOSEWINDOWSPLIT) {

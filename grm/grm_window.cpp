@@ -20,6 +20,7 @@
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
@@ -30,13 +31,6 @@ namespace {
 using tv::GrmLoopEnd;
 using tv::GrmRecords;
 using tv::GrmState;
-
-constexpr int kCmdClose = 1;
-constexpr int kCmdCancel = 2;
-constexpr int kCmdRefresh = 40026;
-constexpr int kCmdProperties = 40010;
-constexpr int kCmdMakeComposite = 40110;
-constexpr int kCmdHelp = 40103;
 
 // Everything a handler needs.
 struct Context {
@@ -112,7 +106,7 @@ bool copy_portion_back(Context& c) {
         if (COPYSH(pf.SHOTS[static_cast<std::size_t>(shot.IORIGSHOT - 1)], shot) != 0) continue;
         copied = true;
         WindowSelect(0);
-        WMenuSetState(kCmdRefresh, 1, 1);
+        WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
     }
     if (copied) {
         s.LNOCHANGE = false;
@@ -220,7 +214,7 @@ void ok_command(Context& c) {
             WINMSG(tv::kNoShotMessage);
         } else if (transfer_picks(s)) {
             WindowSelect(0);
-            WMenuSetState(kCmdRefresh, 1, 1);
+            WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
             s.LNOCHANGE = false;
         }
         close_shot_record_window(s);
@@ -285,33 +279,61 @@ struct Command {
 // here only keep the order and do nothing for a window they do not apply to.
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {40116, not_served}, {40023, not_served}, {40011, not_served}, {40050, not_served}, {40036, not_served},
-        {40090, not_served},
-        {kCmdRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
-        {40017, [](Context&, int) { tv::grm_zoom_toggle(); }},
-        {40018, [](Context& c, int) { tv::grm_unzoom(child_windows.IWINMSG, c.r); }},
-        {40048, [](Context& c, int) { tv::grm_last_zoom(child_windows.IWINMSG, c.r); }}, {40172, view}, {40092, not_served},
-        {kCmdClose, [](Context& c, int) { ok_command(c); }},
-        {kCmdCancel, [](Context& c, int) { cancel_command(c); }},
-        {40101, not_served}, {40104, not_served}, {40069, view}, {40051, view}, {40047, view},
-        {40120, view}, {40019, view}, {40015, view},
-        {kCmdProperties, properties},
-        {40121, not_served}, {40060, not_served}, {40062, not_served}, {40012, not_served},
-        {40127, view}, {40043, view}, {40046, view}, {40067, view}, {40080, view},
-        {40005, view}, {40154, view},
-        {kCmdMakeComposite,
+        {tv::kCmdSaveTraces, not_served},
+        {tv::kCmdPickWindow, not_served},
+        {tv::kCmdPickWindowGainUp, not_served},
+        {tv::kCmdPickWindowGainDown, not_served},
+        {tv::kCmdContractPickWindow, not_served},
+        {tv::kCmdEnlargePickWindow, not_served},
+        {tv::kCmdGrmRefresh, [](Context& c, int) { c.finish(GrmLoopEnd::refresh); }},
+        {tv::kCmdZoom, [](Context&, int) { tv::grm_zoom_toggle(); }},
+        {tv::kCmdUnzoom, [](Context& c, int) { tv::grm_unzoom(child_windows.IWINMSG, c.r); }},
+        {tv::kCmdLastZoom, [](Context& c, int) { tv::grm_last_zoom(child_windows.IWINMSG, c.r); }},
+        {tv::kCmdAutoscaleVelocityColors, view},
+        {tv::kCmdZoomToBreaks, not_served},
+        {tv::kCmdOk, [](Context& c, int) { ok_command(c); }},
+        {tv::kCmdCancel, [](Context& c, int) { cancel_command(c); }},
+        {tv::kCmdPortionDisplayTraces, not_served},
+        {tv::kCmdPortionAssignArrivals, not_served},
+        {tv::kCmdColorCodeLayers, view},
+        {tv::kCmdColorFillVelocity, view},
+        {tv::kCmdDrawArcs, view},
+        {tv::kCmdErrorBars, view},
+        {tv::kCmdPanRight, view},
+        {tv::kCmdPanLeft, view},
+        {tv::kCmdProperties, properties},
+        {tv::kCmdExportDxf, not_served},
+        {tv::kCmdExportCgm, not_served},
+        {tv::kCmdExportWmf, not_served},
+        {tv::kCmdPrint, not_served},
+        {tv::kCmdGrmTimeDepth, view},
+        {tv::kCmdGrmDepth, view},
+        {tv::kCmdGrmElevation, view},
+        {tv::kCmdGrmTimeDepthComposite, view},
+        {tv::kCmdGrmDepthComposite, view},
+        {tv::kCmdGrmElevationComposite, view},
+        {tv::kCmdSplitWindow, view},
+        {tv::kCmdMakeCompositeSection,
          [](Context& c, int) {
              if (c.h.make_composite) c.h.make_composite();
              clear_mouse_words(c.s);
          }},
-        {kCmdHelp,
+        {tv::kCmdHelpContents,
          [](Context& c, int) {
              tv::grm_help_contents();
              clear_mouse_words(c.s);
          }},
-        {40107, not_served}, {40109, not_served}, {40155, not_served}, {40156, not_served}, {40157, not_served},
-        {40175, not_served}, {40125, not_served}, {40122, not_served}, {40123, not_served}, {40169, not_served},
-        {40171, not_served},
+        {tv::kCmdMaskSegment, not_served},
+        {tv::kCmdUnmaskSegment, not_served},
+        {tv::kCmdSegmentDeletePoint, not_served},
+        {tv::kCmdDeleteToEnd, not_served},
+        {tv::kCmdDeleteFromBeginning, not_served},
+        {tv::kCmdEditReciprocalTime, not_served},
+        {tv::kCmdXyAnalysis, not_served},
+        {tv::kCmdNextSegment, not_served},
+        {tv::kCmdPreviousSegment, not_served},
+        {tv::kCmdNewFault, not_served},
+        {tv::kCmdDeleteFault, not_served},
     };
     return table;
 }
@@ -334,9 +356,9 @@ void menu_command(Context& c, int id) {
 // ------------------------------------------------------------ dialog 192
 
 void xy_button(Context& c, int button) {
-    if (button == kCmdClose)
+    if (button == tv::kCmdOk)
         tv::grm_store_xy(c.r);
-    else if (button == kCmdCancel)
+    else if (button == tv::kCmdCancel)
         CLOSEWINDOWXY();
 }
 
@@ -390,13 +412,20 @@ int grm_key_command(int key, int display) {
     if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
     const bool composite = display >= 4 && display <= 6;
     switch (key) {
-        case 'A': return 40047;
-        case 'B': return 40120;
-        case 'N': return 40122;
-        case 'P': return 40123;
-        case 'T': return composite ? 40067 : 40127;
-        case 'D': return composite ? 40080 : 40043;
-        case 'E': return composite ? 40005 : 40046;
+        case 'A':
+            return kCmdDrawArcs;
+        case 'B':
+            return kCmdErrorBars;
+        case 'N':
+            return kCmdNextSegment;
+        case 'P':
+            return kCmdPreviousSegment;
+        case 'T':
+            return composite ? kCmdGrmTimeDepthComposite : kCmdGrmTimeDepth;
+        case 'D':
+            return composite ? kCmdGrmDepthComposite : kCmdGrmDepth;
+        case 'E':
+            return composite ? kCmdGrmElevationComposite : kCmdGrmElevation;
         default: return 0;
     }
 }
@@ -449,7 +478,7 @@ void grm_store_xy(GrmRecords& r) {
         pf.LSAVED = false;
         const int current = WInfoWindow(10);
         WindowSelect(0);
-        WMenuSetState(40026, 1, 1);
+        WMenuSetState(kCmdGrmRefresh, 1, 1);
         WindowSelect(current);
     }
     CLOSEWINDOWXY();

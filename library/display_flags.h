@@ -20,36 +20,43 @@
 
 struct DISPLAYFLAGS {
     // Switches; the menu command whose check mark shows each one in brackets.
-    bool LZOOM = false;         // zoom by rubber band armed (40017)
-    bool LRAYS = false;         // draw ray paths on the model (40068)
-    bool LSTATS = true;         // show statistics (40168)
-    bool LARCS = false;         // draw arcs in the depth and elevation sections (40047)
-    bool BOREH = false;         // draw boreholes (40149)
-    bool LEBars = false;        // draw error bars (40120)
+    bool LZOOM = false;         // zoom by rubber band armed (kCmdZoom)
+    bool LRAYS = false;         // draw ray paths on the model (kCmdDrawRays)
+    bool LSTATS = true;         // show statistics (kCmdShowStatistics)
+    bool LARCS = false;         // draw arcs in the depth and elevation sections (kCmdDrawArcs)
+    bool BOREH = false;         // draw boreholes (kCmdDrawBoreholes)
+    bool LEBars = false;        // draw error bars (kCmdErrorBars)
     bool LFeet = false;         // distances in feet: at start-up true makes the units text
                                 // "(ft)"; at exit it is set from the units text
     int IAngle = 1;             // XYZ output of northing and easting: 1 tie point and
                                 // direction, 2 beginning and end tie points, 3 the embedded
                                 // coordinates
-    bool LVLabels = false;      // show labels (40137)
-    bool LViewMask = false;     // show masked shots (40119)
-    bool LSplitWindow = false;  // the data-split window is wanted (40154)
+    bool LVLabels = false;      // show labels (kCmdLabels)
+    bool LViewMask = false;     // show masked shots (kCmdMaskedShots)
+    bool LSplitWindow = false;  // the data-split window is wanted (kCmdSplitWindow)
     int IMERGE = 1;             // kept for the settings file only
-    int IDataDisplay = 4;       // 1 no data (40083), 3 measured only (40085), 4 fit to forward
-                                // modelling (40009), 5 slope/intercept fits (40179), 6 velocity
-                                // instead of data (40173); 2 has no command
-    int IModelDisplay = 3;      // 1 no model (40084), 3 the 2-D model (40049), 4 GRM time-depth
-                                // (40088), 5 GRM depth (40086), 6 GRM elevation (40087); 2 has
-                                // no command
-    int IDiffDisplay = 1;       // 1 like forward/reverse (40094), 2 opposing (40095), 3 interior
-                                // (40096), any other value all differences (40097)
+    int IDataDisplay = 4;       // 1 no data (kCmdNoDataDisplay), 3 measured only
+                                // (kCmdMeasuredDataOnly), 4 fit to forward modelling
+                                // (kCmdFitToForwardModeling), 5 slope/intercept fits
+                                // (kCmdSlopeInterceptFits), 6 velocity instead of data
+                                // (kCmdVelocityInsteadOfData); 2 has no command
+    int IModelDisplay = 3;      // 1 no model (kCmdNoModelDisplay), 3 the 2-D model
+                                // (kCmdInvertedModel), 4 GRM time-depth
+                                // (kCmdGrmInterpretedTimeDepth), 5 GRM depth
+                                // (kCmdGrmInterpretedDepth), 6 GRM elevation
+                                // (kCmdGrmInterpretedElevation); 2 has no command
+    int IDiffDisplay = 1;       // 1 like forward/reverse (kCmdLikeDifferences), 2 opposing
+                                // (kCmdOpposingDifferences), 3 interior
+                                // (kCmdInteriorDifferences), any other value all differences
+                                // (kCmdAllDifferences)
     int Debug = 0;              // kept for the settings file only
-    bool LCFill = true;         // colour fill by velocity (40051)
-    bool LAYERS = false;        // colour code the travel times by layer (40069)
-    bool LPickWin = false;      // the magnified pick window is shown (40023)
+    bool LCFill = true;         // colour fill by velocity (kCmdColorFillVelocity)
+    bool LAYERS = false;        // colour code the travel times by layer (kCmdColorCodeLayers)
+    bool LPickWin = false;      // the magnified pick window is shown (kCmdPickWindow)
     bool LBlueToRed = false;    // the velocity colour scale runs from blue to red
-    bool LAUTOCALC = false;     // recalculate automatically (40031)
-    bool LOtherTT = false;      // the shot-record window also draws other shots' curves (40163)
+    bool LAUTOCALC = false;     // recalculate automatically (kCmdAutocalculate)
+    bool LOtherTT = false;      // the shot-record window draws other shots' curves too
+                                // (kCmdOtherShots)
 
     // Colour numbers.
     int KGRID = 2;    // grid and frame of the graphs

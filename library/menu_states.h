@@ -5,22 +5,13 @@
 // window; an identifier the window lacks is left alone). None of them
 // changes any data. The main window's own setters are in shell/menu_states.h.
 
-namespace tv {
-// Command identifiers these setters touch.
-inline constexpr int kZoomCommand = 40017;
-inline constexpr int kPanRightCommand = 40019;
-inline constexpr int kPanLeftCommand = 40015;
-inline constexpr int kPickWindowCommand = 40023;
-inline constexpr int kExportAsciiCommand = 40178;  // shot window: Export to ASCII
-}  // namespace tv
-
-// Checks Zoom (40017) of the current window when on, unchecks it otherwise.
+// Checks Zoom (kCmdZoom) of the current window when on, unchecks it otherwise.
 void SETZOOMSTATE(bool on);
 // The same, for the main program's shot-record window modes.
 void SETFILESTATE(bool on);
-// Enables Pan Right (40019) and Pan Left (40015) of the current window when
+// Enables Pan Right (kCmdPanRight) and Pan Left (kCmdPanLeft) of the current window when
 // on, greys them otherwise.
 void SETPANSTATE(bool on);
 // Selects the shot-record window (when open) and checks Zoom by LZOOM and Pick
-// Window (40023) by LPickWin. The shot-record window stays current.
+// Window (kCmdPickWindow) by LPickWin. The shot-record window stays current.
 void SETSHOTMENUSTATES();

@@ -21,6 +21,7 @@
 #include "model/node_coverage.h"
 #include "model/reciprocal_times.h"
 #include "model/shot_positions.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_plots.h"
 #include "shell/main_window.h"
@@ -256,7 +257,7 @@ void estimate_layer_assignments() {
         pick_file.LRECIP = false;
         display_flags.LAYERS = true;
         WindowSelect(0);
-        WMenuSetState(kColorCodeLayersCommand, 2, 1);
+        WMenuSetState(kCmdColorCodeLayers, 2, 1);
     }
     menu_states();
     redraw_with_rays();
@@ -412,49 +413,49 @@ void fix_nearest_boundary_points(LAYERMODEL& model, const PICKFILE& pf) {
 
 void handle_calculate_command(int id, const GUIMESSAGE& /*msg*/) {
     switch (id) {
-        case kEstimateModelCommand:
+        case kCmdEstimateModel:
             estimate_model();
             break;
-        case kEstimateWithBoreholesCommand:
+        case kCmdEstimateModelUsingBoreholes:
             estimate_with_boreholes(false);
             break;
-        case kEstimateForcingBoreholesCommand:
+        case kCmdEstimateModelForcingBoreholes:
             estimate_with_boreholes(true);
             break;
-        case kLayerAssignmentsCommand:
+        case kCmdEstimateLayerAssignments:
             estimate_layer_assignments();
             break;
-        case kReciprocalTimesCommand:
+        case kCmdEstimateReciprocalTimes:
             estimate_reciprocal_times();
             break;
-        case kForwardCommand:
+        case kCmdForwardCalculation:
             forward_calculation();
             break;
-        case kInvertModelCommand:
+        case kCmdInvertModel:
             invert_model();
             break;
-        case kGrmCommand:
+        case kCmdGrmInterpretation:
             grm_interpretation();
             break;
-        case kAddModelLayerCommand:
+        case kCmdAddLayer:
             layer_edit(add, 0);
             break;
-        case kDeleteALayerCommand:
+        case kCmdDeleteALayer:
             layer_edit(delete_layer, 0);
             break;
-        case kSplitLayerCommand:
+        case kCmdSplitLayer:
             layer_edit(split_layer, 0);
             break;
-        case kResampleLayersCommand:
+        case kCmdResampleLayers:
             layer_edit(resample, 0);
             break;
-        case kPopupDeleteLayerCommand:
+        case kCmdPopupDeleteLayer:
             layer_edit(delete_layer, loop_state.chosen_body);
             break;
-        case kPopupSplitLayerCommand:
+        case kCmdPopupSplitLayer:
             layer_edit(split_layer, loop_state.chosen_body);
             break;
-        case kAutocalculateCommand:
+        case kCmdAutocalculate:
             autocalculate();
             break;
         default:

@@ -22,25 +22,6 @@
 
 namespace tv {
 
-// The identifiers of the group.
-inline constexpr int kEstimateModelCommand = 40073;
-inline constexpr int kEstimateWithBoreholesCommand = 40037;
-inline constexpr int kEstimateForcingBoreholesCommand = 40074;
-inline constexpr int kLayerAssignmentsCommand = 40076;
-inline constexpr int kReciprocalTimesCommand = 40098;
-inline constexpr int kForwardCommand = 40077;
-inline constexpr int kInvertModelCommand = 40082;
-inline constexpr int kGrmCommand = 40078;
-inline constexpr int kAddModelLayerCommand = 40033;
-inline constexpr int kDeleteALayerCommand = 40070;
-inline constexpr int kSplitLayerCommand = 40071;
-inline constexpr int kResampleLayersCommand = 40072;
-inline constexpr int kPopupDeleteLayerCommand = 40081;
-inline constexpr int kPopupSplitLayerCommand = 40113;
-inline constexpr int kAutocalculateCommand = 40031;
-// Color Code Layers, checked after the layer assignments.
-inline constexpr int kColorCodeLayersCommand = 40069;
-
 // The texts of the group (Invert Model's refusal of a model without bodies
 // is the inversion's kNoLayers, model/inversion.h).
 inline constexpr std::string_view kNoDataToEstimate = "Cannot estimate model with no data";

@@ -4,35 +4,132 @@
 
 #include <array>
 
+#include "resources/command_ids.h"
+
 
 namespace tv {
 
 namespace {
 
-constexpr int kLoopIds[] = {40007, 40169, 40171};
-constexpr int kLabelIds[] = {40138, 40139, 40140, 40141, 40142, 40143, 40145};
-constexpr int kPointIds[] = {40053, 40054, 40135, 40136, 40056, 40115, 40117, 40118, 40057,
-                             40058, 40059, 40013, 40014, 40183, 40111, 2,     5};
-constexpr int kPickingIds[] = {40034, 40126, 40032, 40124, 40028, 40129, 40029,
-                               40038, 40039, 40040, 40044, 40025, 40030, 40035,
-                               40090, 40036, 40011, 40050, 40188};
-constexpr int kPickExportIds[] = {40187};
-constexpr int kSurveyIds[] = {40152, 40153, 40167};
-constexpr int kCalculateIds[] = {40073, 40037, 40074, 40076, 40098, 40077, 40082, 40078,
-                                 40033, 40070, 40071, 40072, 40081, 40113, 40031};
-constexpr int kDisplayIds[] = {40010, 40144, 40042, 40103, 40051, 40168, 40068, 40084,
-                               40049, 40086, 40087, 40088, 40094, 40095, 40096, 40097,
-                               40089, 40137, 40120, 40149, 40047, 40154, 40119, 40069,
-                               40173};
-constexpr int kProjectIds[] = {40002, 40004, 40003, 40151, 40181, 40116, 40055, 40064};
-constexpr int kImportExportIds[] = {40012, 40060, 40062, 40121, 40176, 40177, 40178,
-                                    40061, 40006, 40131, 40130, 40063, 40112, 40180,
-                                    40093, 40099, 40075, 40102, 40052, 40184};
-constexpr int kZoomIds[] = {40017, 40018, 40019, 40020, 40021, 40015, 40048, 40009,
-                            40085, 40083, 40179, 40158, 40159, 40160, 40161, 40162,
-                            40023, 40163, 40146, 40147, 40092, 40172};
-constexpr int kEditIds[] = {40133, 40165, 40174, 40114, 40134, 40182, 40185,
-                            40164, 40045, 40148, 40008, 40132, 40091, 40186};
+constexpr int kLoopIds[] = {kCmdExit, kCmdNewFault, kCmdDeleteFault};
+constexpr int kLabelIds[] = {kCmdLabelVelocity, kCmdNewLabel,  kCmdAddArrow,    kCmdDeleteArrow,
+                             kCmdDeleteLabel,   kCmdEditLabel, kCmdDeleteLabels};
+constexpr int kPointIds[] = {kCmdFlatRefractionInterpretation,
+                             kCmdDisplayTraces,
+                             kCmdEditTravelTimes,
+                             kCmdEditLayerAssignments,
+                             kCmdMaskPoint,
+                             kCmdUnmaskPoint,
+                             kCmdMaskShot,
+                             kCmdUnmaskShot,
+                             kCmdDeletePoint,
+                             kCmdNextShot,
+                             kCmdPreviousShot,
+                             kCmdKillTrace,
+                             kCmdFlipTrace,
+                             kCmdShotDelayFromBreak,
+                             kCmdClose,
+                             2,
+                             5};
+constexpr int kPickingIds[] = {
+    kCmdSimplePick,       kCmdHatherlyPick,       kCmdBoxPick,           kCmdWaveletPick,
+    kCmdSelectWavelet,    kCmdViewWavelet,        kCmdDifferentiate,     kCmdIntegrate,
+    kCmdDetrend,          kCmdRemoveDcLevel,      kCmdBandpassFilter,    kCmdRefractionFlatLayer,
+    kCmdFlatAddLayer,     kCmdFlatRemoveLayer,    kCmdEnlargePickWindow, kCmdContractPickWindow,
+    kCmdPickWindowGainUp, kCmdPickWindowGainDown, kCmdTrainSimplePicker};
+constexpr int kPickExportIds[] = {kCmdExportShotPicksGrm};
+constexpr int kSurveyIds[] = {kCmdCreateSurvey, kCmdCreateModel, kCmdEditSurvey};
+constexpr int kCalculateIds[] = {kCmdEstimateModel,
+                                 kCmdEstimateModelUsingBoreholes,
+                                 kCmdEstimateModelForcingBoreholes,
+                                 kCmdEstimateLayerAssignments,
+                                 kCmdEstimateReciprocalTimes,
+                                 kCmdForwardCalculation,
+                                 kCmdInvertModel,
+                                 kCmdGrmInterpretation,
+                                 kCmdAddLayer,
+                                 kCmdDeleteALayer,
+                                 kCmdSplitLayer,
+                                 kCmdResampleLayers,
+                                 kCmdPopupDeleteLayer,
+                                 kCmdPopupSplitLayer,
+                                 kCmdAutocalculate};
+constexpr int kDisplayIds[] = {kCmdProperties,
+                               kCmdColors,
+                               kCmdAbout,
+                               kCmdHelpContents,
+                               kCmdColorFillVelocity,
+                               kCmdShowStatistics,
+                               kCmdDrawRays,
+                               kCmdNoModelDisplay,
+                               kCmdInvertedModel,
+                               kCmdGrmInterpretedDepth,
+                               kCmdGrmInterpretedElevation,
+                               kCmdGrmInterpretedTimeDepth,
+                               kCmdLikeDifferences,
+                               kCmdOpposingDifferences,
+                               kCmdInteriorDifferences,
+                               kCmdAllDifferences,
+                               kCmdAssignArrivals,
+                               kCmdLabels,
+                               kCmdErrorBars,
+                               kCmdDrawBoreholes,
+                               kCmdDrawArcs,
+                               kCmdSplitWindow,
+                               kCmdMaskedShots,
+                               kCmdColorCodeLayers,
+                               kCmdVelocityInsteadOfData};
+constexpr int kProjectIds[] = {
+    kCmdOpen,       kCmdSave,         kCmdSaveAs,    kCmdTransferSynthetic, kCmdFindShotRecords,
+    kCmdSaveTraces, kCmdCreateSpread, kCmdAppendData};
+constexpr int kImportExportIds[] = {kCmdPrint,
+                                    kCmdExportCgm,
+                                    kCmdExportWmf,
+                                    kCmdExportDxf,
+                                    kCmdExportSeg2,
+                                    kCmdExportSegy,
+                                    kCmdExportAscii,
+                                    kCmdExportResultsScr,
+                                    kCmdExportResultsXyz,
+                                    kCmdExportSyntheticsFlat,
+                                    kCmdExportDataFlat,
+                                    kCmdExportSyntheticsGrm,
+                                    kCmdExportDataGrm,
+                                    kCmdExportTrimmedGrm,
+                                    kCmdImportTopography,
+                                    kCmdAppendTopography,
+                                    kCmdImportBoreholes,
+                                    kCmdExportData,
+                                    kCmdImportData,
+                                    kCmdSubtractShots};
+constexpr int kZoomIds[] = {kCmdZoom,
+                            kCmdUnzoom,
+                            kCmdPanRight,
+                            kCmdPanUp,
+                            kCmdPanDown,
+                            kCmdPanLeft,
+                            kCmdLastZoom,
+                            kCmdFitToForwardModeling,
+                            kCmdMeasuredDataOnly,
+                            kCmdNoDataDisplay,
+                            kCmdSlopeInterceptFits,
+                            kCmdGainTraceMax,
+                            kCmdGainAgc,
+                            kCmdGainGlobalMax,
+                            kCmdTraceGainUp,
+                            kCmdTraceGainDown,
+                            kCmdPickWindow,
+                            kCmdOtherShots,
+                            kCmdByTraceNumber,
+                            kCmdByPosition,
+                            kCmdZoomToBreaks,
+                            kCmdAutoscaleVelocityColors};
+constexpr int kEditIds[] = {
+    kCmdClearTopography,      kCmdTopography,     kCmdTopographyNorthingEasting,
+    kCmdLayerVelocities,      kCmdShiftData,      kCmdReversePolarities,
+    kCmdRemoveTraces,         kCmdFlipShot,       kCmdShotHeader,
+    kCmdGuidedPickParameters, kCmdPickParameters, kCmdShotHeaders,
+    kCmdPickBreaks,           kCmdShotRecords};
 
 using Handler = void (*)(int, const GUIMESSAGE&);
 

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/menu_states.h"
@@ -48,39 +49,40 @@ void set_model_display(int code) {
 }
 
 const std::array<Switch, 21> kSwitches{{
-    {40051, false, States::Main, [] { toggle(display_flags.LCFill); }},
-    {40168, false, States::Main, [] { toggle(display_flags.LSTATS); }},
-    {40068, false, States::Main, [] { toggle(display_flags.LRAYS); }},
-    {40137, false, States::Main, [] { toggle(display_flags.LVLabels); }},
-    {40120, true, States::Main, [] { toggle(display_flags.LEBars); }},
-    {40149, true, States::Main, [] { toggle(display_flags.BOREH); }},
-    {40047, true, States::Main,
+    {kCmdColorFillVelocity, false, States::Main, [] { toggle(display_flags.LCFill); }},
+    {kCmdShowStatistics, false, States::Main, [] { toggle(display_flags.LSTATS); }},
+    {kCmdDrawRays, false, States::Main, [] { toggle(display_flags.LRAYS); }},
+    {kCmdLabels, false, States::Main, [] { toggle(display_flags.LVLabels); }},
+    {kCmdErrorBars, true, States::Main, [] { toggle(display_flags.LEBars); }},
+    {kCmdDrawBoreholes, true, States::Main, [] { toggle(display_flags.BOREH); }},
+    {kCmdDrawArcs, true, States::Main,
      [] {
          toggle(display_flags.LARCS);
          if (dd_section.LPRESENT && display_flags.IModelDisplay != 5 && display_flags.IModelDisplay != 6)
              display_flags.IModelDisplay = 5;
      }},
-    {40119, false, States::ByMode, [] { toggle(display_flags.LViewMask); }},
-    {40069, false, States::ByMode, [] { toggle(display_flags.LAYERS); }},
-    {40154, false, States::ByMode,
+    {kCmdMaskedShots, false, States::ByMode, [] { toggle(display_flags.LViewMask); }},
+    {kCmdColorCodeLayers, false, States::ByMode, [] { toggle(display_flags.LAYERS); }},
+    {kCmdSplitWindow, false, States::ByMode,
      [] {
          toggle(display_flags.LSplitWindow);
-         if (!display_flags.LSplitWindow && window_open(child_windows.IWINSPLIT)) CLOSEWINDOWSPLIT();
+         if (!display_flags.LSplitWindow && window_open(child_windows.IWINSPLIT))
+             CLOSEWINDOWSPLIT();
      }},
-    {40084, false, States::Main,
+    {kCmdNoModelDisplay, false, States::Main,
      [] {
          display_flags.IModelDisplay = 1;
          if (display_flags.IDataDisplay == 1) display_flags.IDataDisplay = 2;
      }},
-    {40049, false, States::Main, [] { set_model_display(3); }},
-    {40088, false, States::Main, [] { set_model_display(4); }},
-    {40086, false, States::Main, [] { set_model_display(5); }},
-    {40087, false, States::Main, [] { set_model_display(6); }},
-    {40094, false, States::Assign, [] { display_flags.IDiffDisplay = 1; }},
-    {40095, false, States::Assign, [] { display_flags.IDiffDisplay = 2; }},
-    {40096, false, States::Assign, [] { display_flags.IDiffDisplay = 3; }},
-    {40097, false, States::Assign, [] { display_flags.IDiffDisplay = 4; }},
-    {40173, false, States::Main,
+    {kCmdInvertedModel, false, States::Main, [] { set_model_display(3); }},
+    {kCmdGrmInterpretedTimeDepth, false, States::Main, [] { set_model_display(4); }},
+    {kCmdGrmInterpretedDepth, false, States::Main, [] { set_model_display(5); }},
+    {kCmdGrmInterpretedElevation, false, States::Main, [] { set_model_display(6); }},
+    {kCmdLikeDifferences, false, States::Assign, [] { display_flags.IDiffDisplay = 1; }},
+    {kCmdOpposingDifferences, false, States::Assign, [] { display_flags.IDiffDisplay = 2; }},
+    {kCmdInteriorDifferences, false, States::Assign, [] { display_flags.IDiffDisplay = 3; }},
+    {kCmdAllDifferences, false, States::Assign, [] { display_flags.IDiffDisplay = 4; }},
+    {kCmdVelocityInsteadOfData, false, States::Main,
      [] {
          // In the mode: left as by Close, the data display back to the
          // value saved on entry.
@@ -216,7 +218,7 @@ std::string help_page_path() {
 }
 
 void handle_display_command(int id, const GUIMESSAGE& msg) {
-    if (from_shot_window() && (id == 40010 || id == 40144)) {
+    if (from_shot_window() && (id == kCmdProperties || id == kCmdColors)) {
         shot_view_command(shot_records(), id);
         return;
     }
@@ -225,13 +227,21 @@ void handle_display_command(int id, const GUIMESSAGE& msg) {
         return;
     }
     switch (id) {
-        case 40089: assign_arrivals(); break;
-        case 40010:
+        case kCmdAssignArrivals:
+            assign_arrivals();
+            break;
+        case kCmdProperties:
             if (main_or_split(msg.win)) main_view_properties();
             break;
-        case 40144: colours(msg); break;
-        case 40103: help(msg); break;
-        case 40042: about(); break;
+        case kCmdColors:
+            colours(msg);
+            break;
+        case kCmdHelpContents:
+            help(msg);
+            break;
+        case kCmdAbout:
+            about();
+            break;
         default: break;
     }
 }

@@ -12,6 +12,7 @@
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "model/forward.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
@@ -100,20 +101,20 @@ void layer_velocities() {
 }  // namespace
 
 void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
-    if (id == 40091 || id == 40186) {
+    if (id == kCmdPickBreaks || id == kCmdShotRecords) {
         if (child_windows.IWINMSG == 0) {
             open_shot_window(shot_records());
             loop_state.LSHOTHELP = shot_window.key_help_shown;
             return;
         }
     }
-    if (id == 40045 && !from_shot_window()) {
+    if (id == kCmdShotHeader && !from_shot_window()) {
         // Edit Shot Header of the point pop-up: the highlight goes first.
         unhighlight_shot();
         point_shot_header_command(shot_records(), std::max(loop_state.popup_shot, 1));
         return;
     }
-    if (id == 40132 && child_windows.IWINMSG == 0) {
+    if (id == kCmdShotHeaders && child_windows.IWINMSG == 0) {
         shot_headers_command(shot_records());
         return;
     }
@@ -122,10 +123,18 @@ void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
     if (record_processing_command(shot_records(), id)) return;
     if (from_shot_window() && shot_edit_command(shot_records(), id)) return;
     switch (id) {
-        case 40133: clear_topography(); break;
-        case 40165: edit_topography(false); break;
-        case 40174: edit_topography(true); break;
-        case 40114: layer_velocities(); break;
+        case kCmdClearTopography:
+            clear_topography();
+            break;
+        case kCmdTopography:
+            edit_topography(false);
+            break;
+        case kCmdTopographyNorthingEasting:
+            edit_topography(true);
+            break;
+        case kCmdLayerVelocities:
+            layer_velocities();
+            break;
         default: break;  // not offered by the window it came from
     }
 }

@@ -29,6 +29,7 @@
 #include "shell/window_events.h"
 #include "shotwindow/shot_difference.h"
 
+#include "resources/command_ids.h"
 #include "shell/zoom_commands.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
@@ -49,9 +50,9 @@ struct GraphicsExport {
 };
 
 constexpr GraphicsExport kGraphicsExports[] = {
-    {40060, "CGM graphics file|*.CGM|", "CGM graphics file", HARDCOPY_CGM},
-    {40062, "WMF graphics file|*.WMF|", "WMF graphics file", HARDCOPY_WMF},
-    {40121, "DXF graphics file|*.DXF|", "DXF graphics file", HARDCOPY_DXF},
+    {kCmdExportCgm, "CGM graphics file|*.CGM|", "CGM graphics file", HARDCOPY_CGM},
+    {kCmdExportWmf, "WMF graphics file|*.WMF|", "WMF graphics file", HARDCOPY_WMF},
+    {kCmdExportDxf, "DXF graphics file|*.DXF|", "DXF graphics file", HARDCOPY_DXF},
 };
 
 enum class Source { Main, ShotRecord, Refraction, Other };
@@ -199,7 +200,8 @@ void redraw_with_axes_after_topography() {
 }  // namespace
 
 void handle_import_export_command(int id, const GUIMESSAGE& msg) {
-    if (from_shot_window() && (id == 40012 || id == 40176 || id == 40177 || id == 40178)) {
+    if (from_shot_window() && (id == kCmdPrint || id == kCmdExportSeg2 || id == kCmdExportSegy ||
+                               id == kCmdExportAscii)) {
         shot_file_command(shot_records(), id);
         return;
     }
@@ -210,54 +212,56 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
         }
     int status = 0;
     switch (id) {
-        case 40012:
+        case kCmdPrint:
             print(command_source());
             return;
-        case 40112:
-        case 40063:
-            GRMIO(pick_file, layer_model, "Write     ", status, id == 40063);
+        case kCmdExportDataGrm:
+        case kCmdExportSyntheticsGrm:
+            GRMIO(pick_file, layer_model, "Write     ", status, id == kCmdExportSyntheticsGrm);
             return;
-        case 40130:
-        case 40131:
-            ASCIIOUT(pick_file, id == 40130);  // 40130 the observed times, 40131 the synthetic ones
+        case kCmdExportDataFlat:
+        case kCmdExportSyntheticsFlat:
+            ASCIIOUT(pick_file,
+                     id == kCmdExportDataFlat);  // kCmdExportDataFlat the observed times,
+                                                 // kCmdExportSyntheticsFlat the synthetic ones
             return;
-        case 40006:
+        case kCmdExportResultsXyz:
             XYZDLG(status);
             if (status != 0) return;
             XYZOUT(pick_file, dd_section, layer_model, status);
             return;
-        case 40061:
+        case kCmdExportResultsScr:
             SCROUT(pick_file, dd_section, layer_model, status);
             return;
-        case 40180:
+        case kCmdExportTrimmedGrm:
             TRIMGRMOUT(pick_file, layer_model, status);
             if (status == 0) unzoom_main_window();
             return;
-        case 40093:
+        case kCmdImportTopography:
             IMPORTTOPO(layer_model, true, status);
             if (status != 0) return;
             WindowSelect(0);
             redraw_with_axes_after_topography();
             mark_project_changed();
             return;
-        case 40099:
+        case kCmdAppendTopography:
             IMPORTTOPO(layer_model, false, status);
             if (status == 0) mark_project_changed();
             return;
-        case 40075:
+        case kCmdImportBoreholes:
             BHIO("Read      ", pick_file, status);
             menu_states();
             WindowSelect(0);
             redisplay();
             if (status == 0) mark_project_changed();
             return;
-        case 40102:
+        case kCmdExportData:
             WMenuFloating(kExportMenu, msg.x, msg.y);
             return;
-        case 40052:
+        case kCmdImportData:
             WMenuFloating(kImportMenu, msg.x, msg.y);
             return;
-        case kSubtractShotsCommand:
+        case kCmdSubtractShots:
             SUBTRACTSR();
             WindowSelect(0);
             return;

@@ -10,6 +10,7 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
@@ -178,10 +179,16 @@ void section_velocity_text(int label) {
 
 void handle_label_command(int id, const GUIMESSAGE& /*msg*/) {
     switch (id) {
-        case 40139: new_label(); return;
-        case 40138: label_velocity(); return;
-        case 40143: edit_label(); return;
-        case 40142: {
+        case kCmdNewLabel:
+            new_label();
+            return;
+        case kCmdLabelVelocity:
+            label_velocity();
+            return;
+        case kCmdEditLabel:
+            edit_label();
+            return;
+        case kCmdDeleteLabel: {
             int label = loop_state.popup_label;
             if (label < 1 || label > label_list.NLABELS) return;
             DELETELABEL(label);
@@ -190,9 +197,15 @@ void handle_label_command(int id, const GUIMESSAGE& /*msg*/) {
             mark_project_changed();
             return;
         }
-        case 40145: delete_labels(); return;
-        case 40140: set_arrow(true); return;
-        case 40141: set_arrow(false); return;
+        case kCmdDeleteLabels:
+            delete_labels();
+            return;
+        case kCmdAddArrow:
+            set_arrow(true);
+            return;
+        case kCmdDeleteArrow:
+            set_arrow(false);
+            return;
         default: return;
     }
 }

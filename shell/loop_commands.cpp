@@ -1,6 +1,7 @@
 // The commands the loop handles itself: Exit, New Fault and Delete Fault.
 
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/redisplay.h"
@@ -27,13 +28,13 @@ void delete_chosen_fault() {
 
 void handle_loop_command(int id, const GUIMESSAGE& /*msg*/) {
     switch (id) {
-        case kExitCommand:
+        case kCmdExit:
             shutdown_program();
             break;
-        case kNewFaultCommand:
+        case kCmdNewFault:
             new_fault();
             break;
-        case kDeleteFaultCommand:
+        case kCmdDeleteFault:
             delete_chosen_fault();
             break;
         default:

@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
 
@@ -20,24 +21,26 @@ void enable(int id, bool on) { WMenuSetState(id, kEnabled, on ? 1 : 0); }
 // Commands the data-loaded flag enables: Print, the import and export
 // pop-up buttons, Save As, Save, Assign Arrivals, Pick Breaks, Layer
 // Velocities, Create Model.
-constexpr std::array kNeedData{40012, 40052, 40102, 40003, 40004, 40089, 40091, 40114, 40153};
+constexpr std::array kNeedData{
+    tv::kCmdPrint,      tv::kCmdImportData,     tv::kCmdExportData, tv::kCmdSaveAs,
+    tv::kCmdSave,       tv::kCmdAssignArrivals, tv::kCmdPickBreaks, tv::kCmdLayerVelocities,
+    tv::kCmdCreateModel};
 // The layer tools, which also need a model with bodies: Add Layer, Delete a
 // Layer, Split Layer, Resample Layers.
-constexpr std::array kNeedBodies{40033, 40070, 40071, 40072};
-constexpr int kTrimmedExport = 40180;
-constexpr int kColorFill = 40051;
-constexpr int kAssignArrivals = 40089;
-constexpr int kSplitWindow = 40154;
-constexpr int kColorCodeLayers = 40069;
-constexpr int kDrawArcs = 40047;
-constexpr int kErrorBars = 40120;
+constexpr std::array kNeedBodies{tv::kCmdAddLayer, tv::kCmdDeleteALayer, tv::kCmdSplitLayer,
+                                 tv::kCmdResampleLayers};
 
 // The data-display group, by IDataDisplay 1, 3, 4, 5, 6 (2 checks none).
-constexpr std::array kDataGroup{40083, 40085, 40009, 40179, 40173};
+constexpr std::array kDataGroup{tv::kCmdNoDataDisplay, tv::kCmdMeasuredDataOnly,
+                                tv::kCmdFitToForwardModeling, tv::kCmdSlopeInterceptFits,
+                                tv::kCmdVelocityInsteadOfData};
 // The model-display group, by IModelDisplay 1, 3, 4, 5, 6 (2 checks none).
-constexpr std::array kModelGroup{40084, 40049, 40088, 40086, 40087};
+constexpr std::array kModelGroup{tv::kCmdNoModelDisplay, tv::kCmdInvertedModel,
+                                 tv::kCmdGrmInterpretedTimeDepth, tv::kCmdGrmInterpretedDepth,
+                                 tv::kCmdGrmInterpretedElevation};
 // The differences group, by IDiffDisplay 1, 2, 3, anything else.
-constexpr std::array kDiffGroup{40094, 40095, 40096, 40097};
+constexpr std::array kDiffGroup{tv::kCmdLikeDifferences, tv::kCmdOpposingDifferences,
+                                tv::kCmdInteriorDifferences, tv::kCmdAllDifferences};
 
 // Unchecks a five-item group and checks the one the display value selects:
 // 1 or less the first, 2 none, 3 .. 5 the second to fourth, 6 or more the
@@ -58,7 +61,7 @@ void differences_group(int value) {
 void end_with_shot_window() {
     if (!tv::window_open(child_windows.IWINSHOT)) return;
     WindowSelect(child_windows.IWINSHOT);
-    check(tv::kZoomCommand, display_flags.LZOOM);
+    check(tv::kCmdZoom, display_flags.LZOOM);
 }
 
 }  // namespace
@@ -79,19 +82,27 @@ void SETMENUSTATES() {
     const tv::LoopState& loop = tv::loop_state;
     WindowSelect(0);
     const std::pair<int, bool> checks[] = {
-        {40068, f.LRAYS},  {40168, f.LSTATS},       {40119, f.LViewMask}, {kSplitWindow, f.LSplitWindow},
-        {kDrawArcs, f.LARCS}, {40149, f.BOREH},      {kErrorBars, f.LEBars}, {40137, f.LVLabels},
-        {tv::kZoomCommand, f.LZOOM}, {kColorCodeLayers, f.LAYERS}, {40031, f.LAUTOCALC},
+        {tv::kCmdDrawRays, f.LRAYS},
+        {tv::kCmdShowStatistics, f.LSTATS},
+        {tv::kCmdMaskedShots, f.LViewMask},
+        {tv::kCmdSplitWindow, f.LSplitWindow},
+        {tv::kCmdDrawArcs, f.LARCS},
+        {tv::kCmdDrawBoreholes, f.BOREH},
+        {tv::kCmdErrorBars, f.LEBars},
+        {tv::kCmdLabels, f.LVLabels},
+        {tv::kCmdZoom, f.LZOOM},
+        {tv::kCmdColorCodeLayers, f.LAYERS},
+        {tv::kCmdAutocalculate, f.LAUTOCALC},
     };
     for (const auto& [id, on] : checks) check(id, on);
-    enable(kTrimmedExport, loop.LTRIMOK);
+    enable(tv::kCmdExportTrimmedGrm, loop.LTRIMOK);
     for (int id : kNeedData) enable(id, loop.LLOADED);
     const bool bodies = loop.LLOADED && tv::layer_model.NBOD >= 1;
     for (int id : kNeedBodies) enable(id, bodies);
     radio_group(kDataGroup, f.IDataDisplay);
     radio_group(kModelGroup, f.IModelDisplay);
-    check(kColorFill, f.LCFill);
-    check(kAssignArrivals, loop.LASSIGN);
+    check(tv::kCmdColorFillVelocity, f.LCFill);
+    check(tv::kCmdAssignArrivals, loop.LASSIGN);
     differences_group(f.IDiffDisplay);
     end_with_shot_window();
 }
@@ -99,8 +110,8 @@ void SETMENUSTATES() {
 void SETASSIGNMENUSTATES() {
     const DISPLAYFLAGS& f = display_flags;
     WindowSelect(0);
-    check(tv::kZoomCommand, f.LZOOM);
-    check(kSplitWindow, f.LSplitWindow);
+    check(tv::kCmdZoom, f.LZOOM);
+    check(tv::kCmdSplitWindow, f.LSplitWindow);
     radio_group(kDataGroup, f.IDataDisplay);
     differences_group(f.IDiffDisplay);
     end_with_shot_window();
@@ -109,12 +120,12 @@ void SETASSIGNMENUSTATES() {
 void SETMENUSTATESGRM() {
     const DISPLAYFLAGS& f = display_flags;
     const int entry_window = WInfoWindow(10);
-    check(tv::kZoomCommand, f.LZOOM);
-    check(kColorCodeLayers, f.LAYERS);
-    check(kDrawArcs, f.LARCS);
-    check(kErrorBars, f.LEBars);
-    check(kSplitWindow, f.LSplitWindow);
-    check(kColorFill, f.LCFill);
+    check(tv::kCmdZoom, f.LZOOM);
+    check(tv::kCmdColorCodeLayers, f.LAYERS);
+    check(tv::kCmdDrawArcs, f.LARCS);
+    check(tv::kCmdErrorBars, f.LEBars);
+    check(tv::kCmdSplitWindow, f.LSplitWindow);
+    check(tv::kCmdColorFillVelocity, f.LCFill);
     end_with_shot_window();
     WindowSelect(entry_window);
 }

@@ -6,6 +6,7 @@
 #include "library/display_flags.h"
 #include "library/plotter.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_mouse.h"
 #include "shell/main_window.h"
@@ -23,11 +24,18 @@ struct Shortcut {
 
 // Letters of the main and split windows.
 constexpr Shortcut kMainShortcuts[] = {
-    {'2', 40049}, {'A', 40047}, {'B', 40120}, {'D', 40086}, {'E', 40087},
-    {'H', 40149}, {'R', 40068}, {'T', 40088}, {'V', 40051},
+    {'2', kCmdInvertedModel},
+    {'A', kCmdDrawArcs},
+    {'B', kCmdErrorBars},
+    {'D', kCmdGrmInterpretedDepth},
+    {'E', kCmdGrmInterpretedElevation},
+    {'H', kCmdDrawBoreholes},
+    {'R', kCmdDrawRays},
+    {'T', kCmdGrmInterpretedTimeDepth},
+    {'V', kCmdColorFillVelocity},
 };
 // Letters of the shot-record and pick windows.
-constexpr Shortcut kShotShortcuts[] = {{'O', 40163}, {'W', 40023}};
+constexpr Shortcut kShotShortcuts[] = {{'O', kCmdOtherShots}, {'W', kCmdPickWindow}};
 
 void hide_and_unload(int instance) {
     WDialogSelect(instance);

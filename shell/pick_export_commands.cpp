@@ -1,6 +1,7 @@
 // The pick export commands: the picks of shot-record files exported into
 // one file, with the shown record's name offered for it.
 
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "library/display_flags.h"
 #include "shell/program.h"
@@ -10,7 +11,7 @@
 namespace tv {
 
 void handle_pick_export_command(int id, const GUIMESSAGE& /*msg*/) {
-    if (id != kPickExportCommand) return;
+    if (id != kCmdExportShotPicksGrm) return;
     const bool shown = window_open(child_windows.IWINSHOT) && shot_window.has_traces(shot_record);
     pick_export_command(shown ? std::string_view(shot_record.SRNAME) : std::string_view());
 }

@@ -9,6 +9,7 @@
 #include "shotwindow/filter_window.h"
 #include "shotwindow/pick_commands.h"
 
+#include "resources/command_ids.h"
 #include "shotwindow/processing_commands.h"
 #include "shotwindow/training_command.h"
 
@@ -19,12 +20,12 @@ void handle_picking_command(int id, const GUIMESSAGE& /*msg*/) {
     if (from_shot_window() && shot_pick_window_command(shot_records(), id)) return;
     if (window_open(child_windows.IWINSHOT) && shot_pick_command(shot_records(), id)) return;
 
-    if (id == kTrainSimplePickerCommand && window_open(child_windows.IWINSHOT)) {
+    if (id == kCmdTrainSimplePicker && window_open(child_windows.IWINSHOT)) {
         simple_training_command(shot_records());
         return;
     }
     if (process_traces_command(shot_records(), id)) return;
-    if (id == kBandpassCommand) {
+    if (id == kCmdBandpassFilter) {
         (void)bandpass_filter_command(shot_records());
         return;
     }

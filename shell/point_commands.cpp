@@ -14,6 +14,7 @@
 #include "library/arrays.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/editor_commands.h"
 #include "shell/message_loop.h"
@@ -29,17 +30,8 @@ namespace tv {
 
 namespace {
 
-constexpr int kFlatRefraction = 40053;
-constexpr int kDisplayTraces = 40054;
-constexpr int kMaskPoint = 40056;
-constexpr int kUnmaskPoint = 40115;
-constexpr int kMaskShot = 40117;
-constexpr int kUnmaskShot = 40118;
-constexpr int kDeletePoint = 40057;
-constexpr int kCloseCommand = 40111;
 constexpr int kCancelCommand = 2;
 constexpr int kPickRefresh = 5;
-constexpr int kRefractionCommand = 40025;
 
 bool from_refraction_window() {
     return window_open(child_windows.IWINREF) && child_windows.IWINMSG == child_windows.IWINREF;
@@ -62,12 +54,12 @@ void mask_command(int id) {
     int s = 0;
     SHOTTIMES* shot = popup_shot(s);
     if (shot == nullptr) return;
-    if (id == kMaskShot || id == kUnmaskShot) {
-        shot->LSHOTMASK = id == kMaskShot;
+    if (id == kCmdMaskShot || id == kCmdUnmaskShot) {
+        shot->LSHOTMASK = id == kCmdMaskShot;
     } else {
         const int g = loop_state.popup_point;
         if (g >= 1 && g <= shot->NGEO && static_cast<std::size_t>(g) <= shot->LMASK.size())
-            shot->LMASK[static_cast<std::size_t>(g - 1)] = id == kMaskPoint;
+            shot->LMASK[static_cast<std::size_t>(g - 1)] = id == kCmdMaskPoint;
     }
     mark_project_changed();
     redraw_main();
@@ -221,14 +213,14 @@ void refraction_point_click(int shot, int point) {
 }
 
 bool refraction_command(int id) {
-    if (id == kRefractionCommand) {
+    if (id == kCmdRefractionFlatLayer) {
         if (from_shot_window() && shot_window.has_traces(shot_record)) flat_refraction(true);
         return true;
     }
-    if (id != kAddLayerCommand && id != kRemoveLayerCommand) return false;
+    if (id != kCmdFlatAddLayer && id != kCmdFlatRemoveLayer) return false;
     if (!window_open(child_windows.IWINREF)) return true;
     WindowSelect(child_windows.IWINMSG);
-    NFITLAYERS = std::clamp(NFITLAYERS + (id == kAddLayerCommand ? 1 : -1), 2, 4);
+    NFITLAYERS = std::clamp(NFITLAYERS + (id == kCmdFlatAddLayer ? 1 : -1), 2, 4);
     refit_refraction_window(pick_file, shot_window.times, 0, -1);
     WindowSelect(0);
     return true;
@@ -242,47 +234,48 @@ void redraw_refraction(bool /*resized*/) {
 
 void handle_point_command(int id, const GUIMESSAGE& /*msg*/) {
     const bool shot = from_shot_window();
-    if (shot && (id == 40058 || id == 40059 || id == kCloseCommand || id == kCancelCommand)) {
+    if (shot &&
+        (id == kCmdNextShot || id == kCmdPreviousShot || id == kCmdClose || id == kCancelCommand)) {
         shot_file_command(shot_records(), id);
         return;
     }
     if (shot && trace_popup_command(shot_records(), id)) return;
     if (!shot) {
         // The editors of the pop-up shot, and Close of arrival-assignment mode.
-        if (id == 40135 || id == 40136) {
+        if (id == kCmdEditTravelTimes || id == kCmdEditLayerAssignments) {
             unhighlight_shot();
-            if (id == 40135)
+            if (id == kCmdEditTravelTimes)
                 edit_travel_time_data(loop_state.popup_shot);
             else
                 edit_layer_assignments(loop_state.popup_shot);
             return;
         }
-        if (id == 40111 && loop_state.LASSIGN) {
+        if (id == kCmdClose && loop_state.LASSIGN) {
             end_assign_mode();
             return;
         }
     }
     switch (id) {
-        case kMaskPoint:
-        case kUnmaskPoint:
-        case kMaskShot:
-        case kUnmaskShot:
+        case kCmdMaskPoint:
+        case kCmdUnmaskPoint:
+        case kCmdMaskShot:
+        case kCmdUnmaskShot:
             mask_command(id);
             return;
-        case kDeletePoint:
+        case kCmdDeletePoint:
             delete_point();
             return;
-        case kFlatRefraction:
+        case kCmdFlatRefractionInterpretation:
             if (shot && !shot_window.has_traces(shot_record)) return;
             flat_refraction(shot);
             return;
-        case kDisplayTraces:
+        case kCmdDisplayTraces:
             display_traces();
             return;
         case kPickRefresh:
             pick_refresh();
             return;
-        case kCloseCommand:
+        case kCmdClose:
             if (from_refraction_window()) CLOSEREFRACWIND();
             return;
         case kCancelCommand:

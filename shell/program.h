@@ -276,12 +276,6 @@ inline constexpr int kDragHintDialog = 212;
 // lines): drawn twice, a figure is gone.
 inline constexpr int kRubberBandColour = 13;
 
-// The menu commands the loop itself handles.
-inline constexpr int kExitCommand = 40007;
-inline constexpr int kNewFaultCommand = 40169;
-inline constexpr int kDeleteFaultCommand = 40171;
-inline constexpr int kExportDataButton = 40102;
-
 }  // namespace tv
 
 // The main program: start-up, then the message loop until the shutdown.

@@ -17,6 +17,7 @@
 #include "library/message_box.h"
 #include "model/noise.h"
 #include "model/shot_positions.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
@@ -36,15 +37,6 @@
 namespace tv {
 
 namespace {
-
-constexpr int kOpenCommand = 40002;
-constexpr int kSaveCommand = 40004;
-constexpr int kSaveAsCommand = 40003;
-constexpr int kTransferSyntheticCommand = 40151;
-constexpr int kSaveTracesCommand = 40116;
-constexpr int kFindShotRecordsCommand = 40181;
-constexpr int kCreateSpreadCommand = 40055;
-constexpr int kAppendCommand = 40064;
 
 constexpr std::string_view kLoadDataFirst = "PLEASE LOAD TRAVEL TIME DATA FIRST";
 // The system's own text, spelling included.
@@ -299,14 +291,30 @@ void reset_project_commands() { g_state = ProjectCommandState{}; }
 
 void handle_project_command(int id, const GUIMESSAGE& /*msg*/) {
     switch (id) {
-        case kOpenCommand: open_project(); break;
-        case kSaveCommand: save_project(false); break;
-        case kSaveAsCommand: save_project(true); break;
-        case kTransferSyntheticCommand: transfer_synthetic(); break;
-        case kSaveTracesCommand: save_traces(); break;
-        case kCreateSpreadCommand: import_spread(true); break;
-        case kAppendCommand: import_spread(false); break;
-        case kFindShotRecordsCommand: find_shot_records(); break;
+        case kCmdOpen:
+            open_project();
+            break;
+        case kCmdSave:
+            save_project(false);
+            break;
+        case kCmdSaveAs:
+            save_project(true);
+            break;
+        case kCmdTransferSynthetic:
+            transfer_synthetic();
+            break;
+        case kCmdSaveTraces:
+            save_traces();
+            break;
+        case kCmdCreateSpread:
+            import_spread(true);
+            break;
+        case kCmdAppendData:
+            import_spread(false);
+            break;
+        case kCmdFindShotRecords:
+            find_shot_records();
+            break;
         default: break;  // not offered by the window it came from
     }
 }

@@ -19,6 +19,7 @@
 #include "reports/mavrel.h"
 #include "reports/report.h"
 #include "reports/xyz_results.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/grm_hooks.h"
 #include "shell/labels.h"
@@ -209,8 +210,8 @@ int start_program_with(std::string_view given) {
 
     // Add Layer and Remove Layer of the refraction window by its number of
     // flat layers (window 0 lacks them: the calls change nothing).
-    if (kFlatLayersAtStart <= 2) WMenuSetState(40035, 1, 0);
-    if (kFlatLayersAtStart >= 4) WMenuSetState(40030, 1, 0);
+    if (kFlatLayersAtStart <= 2) WMenuSetState(kCmdFlatRemoveLayer, 1, 0);
+    if (kFlatLayersAtStart >= 4) WMenuSetState(kCmdFlatAddLayer, 1, 0);
 
     CHR_CHK(last_file, static_cast<int>(last_file.size()));
     last_file = trimmed(last_file);
@@ -253,7 +254,7 @@ int start_program_with(std::string_view given) {
     if (!loop_state.LKEYHELPSEEN && loop_state.LLOADED && dd_section.LPRESENT) show_key_help_once();
 
     WindowSelect(0);
-    WMenuSetState(kExportDataButton, 1, 0);
+    WMenuSetState(kCmdExportData, 1, 0);
     menu_states();
     store_main_geometry();
 

@@ -25,6 +25,7 @@
 #include "model/model_settings.h"
 #include "model/shot_positions.h"
 #include "model/survey_plan.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
@@ -44,10 +45,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kCreateSurvey = 40152;
-constexpr int kCreateModel = 40153;
-constexpr int kEditSurvey = 40167;
-constexpr int kColourCodeLayers = 40069;
 constexpr std::string_view kModelContainsNoLayers = "Model contains no layers";
 constexpr std::string_view kCannotCopyProject = "CANNOT ALLOCATE ARRAYS FOR THE SURVEY PLANNING";
 
@@ -101,13 +98,13 @@ void scale_axes(const PICKFILE& pf, const LAYERMODEL& model, AXISREC& tt, AXISRE
 // bd hold the new project.
 bool plan(int id, PICKFILE& pf, LAYERMODEL& model, AXISREC& tt, AXISREC& bd) {
     int status = 0;
-    if (id == kCreateSurvey) PLANDLG(pf, model, status);
-    if (id == kEditSurvey) EDITPLANDLG(pf, model, status);
+    if (id == kCmdCreateSurvey) PLANDLG(pf, model, status);
+    if (id == kCmdEditSurvey) EDITPLANDLG(pf, model, status);
     if (status != 0) return false;
 
     ModelEstimationDefaults estimation = model_estimation;
     float factor = topography_factor;
-    if (id != kEditSurvey) {
+    if (id != kCmdEditSurvey) {
         std::string units = pf.UNITS;
         int igspace = IGSPACE;
         RIPARMS(estimation.layers, estimation.geophones_per_node, factor, units, igspace, status);
@@ -119,7 +116,7 @@ bool plan(int id, PICKFILE& pf, LAYERMODEL& model, AXISREC& tt, AXISREC& bd) {
     }
     clear_calculation(pf);
     scale_axes(pf, model, tt, bd);
-    if (id != kEditSurvey) {
+    if (id != kCmdEditSurvey) {
         release_bodies(model);
         MAKELAYERS(pf, model, estimation.layers, estimation.geophones_per_node, factor, false, false,
                    renew_model_estimate, status);
@@ -146,7 +143,7 @@ bool plan(int id, PICKFILE& pf, LAYERMODEL& model, AXISREC& tt, AXISREC& bd) {
 }
 
 void survey_command(int id) {
-    if (id == kEditSurvey && layer_model.NBOD < 1) {
+    if (id == kCmdEditSurvey && layer_model.NBOD < 1) {
         WINMSG(kModelContainsNoLayers);
         return;
     }
@@ -159,7 +156,7 @@ void survey_command(int id) {
     AXISREC tt = TTAXES;
     AXISREC bd = BDAXES;
     try {
-        if (id == kCreateSurvey) {
+        if (id == kCmdCreateSurvey) {
             pf.UNITS = pick_file.UNITS;
         } else {
             pf = pick_file;
@@ -176,7 +173,7 @@ void survey_command(int id) {
     model_vertices_free = true;
 
     pick_file = std::move(pf);
-    if (id != kEditSurvey) {
+    if (id != kCmdEditSurvey) {
         layer_model = std::move(model);
         // Synthetic data under a new model: saved to a file of its own, never
         // over the project the spread came from.
@@ -198,7 +195,7 @@ void survey_command(int id) {
     display_flags.LAYERS = true;
     menu_states();
     WindowSelect(0);
-    WMenuSetState(kColourCodeLayers, 2, 1);
+    WMenuSetState(kCmdColorCodeLayers, 2, 1);
     scale_axes(pick_file, layer_model, TTAXES, BDAXES);
     redisplay();
     count_geophone_positions(pick_file);

@@ -13,6 +13,7 @@
 #include "library/graph_axis_copy.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/display_commands.h"
 #include "shell/main_window.h"
@@ -117,10 +118,18 @@ void pan_main_window(int id) {
     const float width = static_cast<float>(TTAXES.NX) * TTAXES.XSTEP;
     const float height = static_cast<float>(TTAXES.NY) * TTAXES.YSTEP;
     switch (id) {
-        case 40015: TTAXES.XSTART -= width; break;
-        case 40019: TTAXES.XSTART += width; break;
-        case 40020: TTAXES.YSTART += height; break;
-        case 40021: TTAXES.YSTART -= height; break;
+        case kCmdPanLeft:
+            TTAXES.XSTART -= width;
+            break;
+        case kCmdPanRight:
+            TTAXES.XSTART += width;
+            break;
+        case kCmdPanUp:
+            TTAXES.YSTART += height;
+            break;
+        case kCmdPanDown:
+            TTAXES.YSTART -= height;
+            break;
         default: return;
     }
     FINDAS(TTAXES);
@@ -137,40 +146,40 @@ void handle_zoom_command(int id, const GUIMESSAGE& /*msg*/) {
     const WindowKind kind = window_kind(child_windows.IWINMSG);
     const bool main_window = kind == WindowKind::Main || kind == WindowKind::Split;
     switch (id) {
-        case 40017:
+        case kCmdZoom:
             display_flags.LZOOM = !display_flags.LZOOM;
             menu_states_by_mode();
             return;
-        case 40018:
+        case kCmdUnzoom:
             if (main_window) unzoom_main_window();
             return;
-        case 40048:
+        case kCmdLastZoom:
             if (!main_window) return;
             restore_last_zoom();
             redraw_if_loaded();
             return;
-        case 40015:
-        case 40019:
-        case 40020:
-        case 40021:
+        case kCmdPanLeft:
+        case kCmdPanRight:
+        case kCmdPanUp:
+        case kCmdPanDown:
             if (main_window) pan_main_window(id);
             return;
-        case 40083:
+        case kCmdNoDataDisplay:
             display_flags.IDataDisplay = 1;
             if (display_flags.IModelDisplay == 1) display_flags.IModelDisplay = 3;
             SETMENUSTATES();
             redraw_if_loaded();
             return;
-        case 40085:
-        case 40009:
-            display_flags.IDataDisplay = id == 40085 ? 3 : 4;
+        case kCmdMeasuredDataOnly:
+        case kCmdFitToForwardModeling:
+            display_flags.IDataDisplay = id == kCmdMeasuredDataOnly ? 3 : 4;
             menu_states_by_mode();
             redraw_if_loaded();
             return;
-        case 40179:
+        case kCmdSlopeInterceptFits:
             slope_intercept_fits();
             return;
-        case 40172:
+        case kCmdAutoscaleVelocityColors:
             SCALEVELCOLORS(layer_model, dd_section);
             redraw_if_loaded();
             return;

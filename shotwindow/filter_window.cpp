@@ -20,6 +20,7 @@
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
 #include "library/text_conversion.h"
+#include "resources/command_ids.h"
 #include "shotwindow/filter_corners.h"
 #include "shotwindow/filter_response.h"
 #include "shotwindow/message_sink.h"
@@ -562,7 +563,7 @@ bool handle(int type, const WinMessage& msg, bool& applied) {
             return false;
         case MSG_PUSH_BUTTON:
             if (msg.win != kFilterDialog) return false;
-            if (msg.value1 == kFilterTracesButton) {
+            if (msg.value1 == kCmdFilterTraces) {
                 filter_traces();
                 return false;
             }
@@ -584,15 +585,21 @@ bool handle(int type, const WinMessage& msg, bool& applied) {
         case MSG_MENU:
             drop_rubber_band();
             switch (msg.value1) {
-                case kZoomCommand:
+                case kCmdZoom:
                     display_flags.LZOOM = !display_flags.LZOOM;
                     WindowSelect(w.input);
                     SETZOOMSTATE(display_flags.LZOOM);
                     break;
-                case 40018: unzoom_window(in.menu_window); break;
-                case 40048: last_zoom_window(in.menu_window); break;
-                case 40012: print_window(in.menu_window); break;
-                case 40010:
+                case kCmdUnzoom:
+                    unzoom_window(in.menu_window);
+                    break;
+                case kCmdLastZoom:
+                    last_zoom_window(in.menu_window);
+                    break;
+                case kCmdPrint:
+                    print_window(in.menu_window);
+                    break;
+                case kCmdProperties:
                     if (kind_of(in.menu_window) == Kind::Input || kind_of(in.menu_window) == Kind::Output)
                         properties();
                     break;

@@ -26,8 +26,6 @@ inline constexpr int kFilterMenu = 30007;         // the shot window's menu whil
 inline constexpr int kFilterTracesPopup = 30021;  // floating menu of the trace windows
 inline constexpr int kFilterGraphPopup = 30006;   // floating menu of the graphs
 inline constexpr int kFilterDialog = 132;
-inline constexpr int kFilterTracesButton = 40128;
-inline constexpr int kBandpassCommand = 40044;
 // The corner fields: band 1 low cut from, low cut to, high cut from, high
 // cut to; band 2 the same.
 inline constexpr int kCornerFields[8] = {1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032};

@@ -9,6 +9,7 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/regression.h"
+#include "resources/command_ids.h"
 
 int NFITLAYERS = 2;
 int FITBREAKS[4] = {0, 0, 0, 0};
@@ -439,6 +440,6 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
     } else {
         if (flat_fit_output().plot) flat_fit_output().plot(p, r);
     }
-    WMenuSetState(kRemoveLayerCommand, 1, layers >= 3 ? 1 : 0);
-    WMenuSetState(kAddLayerCommand, 1, layers < 4 ? 1 : 0);
+    WMenuSetState(tv::kCmdFlatRemoveLayer, 1, layers >= 3 ? 1 : 0);
+    WMenuSetState(tv::kCmdFlatAddLayer, 1, layers < 4 ? 1 : 0);
 }

@@ -36,10 +36,6 @@ void FLATFIT(SHOTTIMES& shot, int& fitgeophone, int* fitbreaks, int& refwin, int
 
 namespace tv {
 
-// The menu identifiers of the refraction window that FLATFIT keeps.
-inline constexpr int kAddLayerCommand = 40030;
-inline constexpr int kRemoveLayerCommand = 40035;
-
 // A stored fit entry beyond the fitted layers.
 inline constexpr float kNoFitValue = 1.0e20f;
 

@@ -14,6 +14,7 @@
 #include "library/plot_text.h"
 #include "library/plotter.h"
 #include "library/round_limits.h"
+#include "resources/command_ids.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/picker_records.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -57,7 +58,7 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
     using namespace tv;
     select_shot_window();
     const bool loaded = shot_window.has_traces(r.record);
-    if (id == kWaveletPickCommand) {
+    if (id == tv::kCmdWaveletPick) {
         if (!loaded) {
             winmsg_sink().message(kLoadTracesFirstWavelet);
             return;
@@ -68,7 +69,7 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
         }
     } else if (!loaded) {
         winmsg_sink().message(kLoadTracesFirst);
-        if (id == kSimplePickCommand) redraw_shot(r);
+        if (id == tv::kCmdSimplePick) redraw_shot(r);
         return;
     }
 
@@ -76,16 +77,23 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
     WCursorShape(2);
     PickOutcome outcome = PickOutcome::Done;
     switch (id) {
-        case kSimplePickCommand: outcome = simple_pick_record(r.record, pick_parms.simple); break;
-        case kHatherlyPickCommand: outcome = hatherly_pick_record(r.record, pick_parms.hatherly); break;
-        case kBoxPickCommand: outcome = box_pick_record(r.record, pick_parms.box); break;
+        case tv::kCmdSimplePick:
+            outcome = simple_pick_record(r.record, pick_parms.simple);
+            break;
+        case tv::kCmdHatherlyPick:
+            outcome = hatherly_pick_record(r.record, pick_parms.hatherly);
+            break;
+        case tv::kCmdBoxPick:
+            outcome = box_pick_record(r.record, pick_parms.box);
+            break;
         default: outcome = wavelet_pick_record(r.record, pick_parms.wavelet, pick_wavelet); break;
     }
     select_shot_window();
     PLOTPICKS(r.record, r.axes, r.parms);
     WCursorShape(0);
     if (outcome == PickOutcome::NoMemory) {
-        winmsg_sink().message(id == kBoxPickCommand ? kPickBxAllocationFailure : kWaveletPickNoMemory);
+        winmsg_sink().message(id == tv::kCmdBoxPick ? kPickBxAllocationFailure
+                                                    : kWaveletPickNoMemory);
     } else if (outcome == PickOutcome::NoWavelet) {
         winmsg_sink().message(kSelectWaveletFirst);
     }
@@ -96,7 +104,7 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
     }
     if (rebuild_shot_times(r.record) == 0) refresh_refraction_window(shot_window.times);
     select_shot_window();
-    if (id == kSimplePickCommand) redraw_shot(r);
+    if (id == tv::kCmdSimplePick) redraw_shot(r);
 }
 
 void select_wavelet(tv::ShotWindowRecords& r) {
@@ -110,8 +118,8 @@ void select_wavelet(tv::ShotWindowRecords& r) {
     shot_close_pick_window();
     select_shot_window();
     SETFILESTATE(false);
-    WMenuSetState(kSelectWaveletCommand, 2, 1);
-    WMenuSetState(kViewWaveletCommand, 1, 1);
+    WMenuSetState(tv::kCmdSelectWavelet, 2, 1);
+    WMenuSetState(tv::kCmdViewWavelet, 1, 1);
 }
 
 void view_wavelet(tv::ShotWindowRecords& r) {
@@ -234,18 +242,24 @@ namespace tv {
 
 bool shot_pick_command(ShotWindowRecords r, int id) {
     switch (id) {
-        case kSimplePickCommand:
-        case kHatherlyPickCommand:
-        case kBoxPickCommand:
-        case kWaveletPickCommand: run_picker(r, id); return true;
-        case kSelectWaveletCommand: select_wavelet(r); return true;
-        case kViewWaveletCommand: view_wavelet(r); return true;
+        case kCmdSimplePick:
+        case kCmdHatherlyPick:
+        case kCmdBoxPick:
+        case kCmdWaveletPick:
+            run_picker(r, id);
+            return true;
+        case kCmdSelectWavelet:
+            select_wavelet(r);
+            return true;
+        case kCmdViewWavelet:
+            view_wavelet(r);
+            return true;
         default: return false;
     }
 }
 
 bool shot_pick_parameter_command(ShotWindowRecords r, int id) {
-    if (id == kGuidedPickParametersCommand) {
+    if (id == kCmdGuidedPickParameters) {
         select_shot_window();
         const float length = shot_window.has_traces(r.record)
                                  ? static_cast<float>(r.record.NSAMP) * r.record.DT
@@ -254,7 +268,7 @@ bool shot_pick_parameter_command(ShotWindowRecords r, int id) {
         shot_guided_pick_dialog(length, status);
         return true;
     }
-    if (id != kPickParametersCommand) return false;
+    if (id != kCmdPickParameters) return false;
     select_shot_window();
     int method = 0, status = -1;
     shot_pick_parameters_dialog(pick_parms, method, status);
@@ -291,7 +305,7 @@ void wavelet_box_done(ShotWindowRecords& r, int x1, int y1, int x2, int y2) {
     select_shot_window();
     SETFILESTATE(true);
     SETZOOMSTATE(display_flags.LZOOM);
-    WMenuSetState(kSelectWaveletCommand, 2, 0);
+    WMenuSetState(kCmdSelectWavelet, 2, 0);
 
     const WaveletCut cut =
         select_picking_wavelet(r.record, r.axes, r.parms, x1, y1, x2, y2, pick_wavelet);
@@ -303,8 +317,8 @@ void wavelet_box_done(ShotWindowRecords& r, int x1, int y1, int x2, int y2) {
     }
     SCALEWAVE(pick_wavelet.samples.data(), pick_wavelet.DT, pick_wavelet.NW, WVAXES);
     select_shot_window();
-    WMenuSetState(kWaveletPickCommand, 1, 1);
-    WMenuSetState(kViewWaveletCommand, 1, 1);
+    WMenuSetState(kCmdWaveletPick, 1, 1);
+    WMenuSetState(kCmdViewWavelet, 1, 1);
     WMessageEnable(MSG_MOUSE_MOVE, 0);
     show_wavelet_until_next_message();
     WMessageEnable(MSG_MOUSE_MOVE, 1);

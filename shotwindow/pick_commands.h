@@ -28,15 +28,7 @@ void CLOSEWAVEWIND();
 
 namespace tv {
 
-inline constexpr int kSimplePickCommand = 40034;
-inline constexpr int kHatherlyPickCommand = 40126;
-inline constexpr int kBoxPickCommand = 40032;
-inline constexpr int kWaveletPickCommand = 40124;
-inline constexpr int kSelectWaveletCommand = 40028;
-inline constexpr int kViewWaveletCommand = 40129;
 inline constexpr int kWaveletMenu = 30025;
-inline constexpr int kPickParametersCommand = 40008;
-inline constexpr int kGuidedPickParametersCommand = 40148;
 inline constexpr const char* kCannotPickWithoutTraces = "Cannot pick without traces loaded";
 
 inline constexpr const char* kLoadTracesFirst = "PLEASE LOAD TRACES FIRST";

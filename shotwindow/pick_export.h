@@ -15,7 +15,6 @@
 
 namespace tv {
 
-inline constexpr int kPickExportCommand = 40187;
 inline constexpr int kPickExportProgressDialog = 102;
 inline constexpr int kPickExportFileField = 1020;
 inline constexpr int kPickExportBar = 1021;

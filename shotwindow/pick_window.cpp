@@ -12,6 +12,7 @@
 #include "library/menu_states.h"
 #include "library/numeric.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/shot_window_commands.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int kPickWindowFlags = WIN_FLAGS_EMBEDDED;
 constexpr int kMarkerColour = 13;
-constexpr int kByNumberCommand = 40146;
-constexpr int kByPositionCommand = 40147;
-constexpr int kEnlargeCommand = 40090;
-constexpr int kContractCommand = 40036;
-constexpr int kGainUpCommand = 40011;
-constexpr int kGainDownCommand = 40050;
 
 struct PickDrawing {
     tv::PickWindowView view;
@@ -187,24 +182,24 @@ void install_pick_window_calls() {
 void forget_pick_frame() { drawing.view.last_trace = 0; }
 
 bool pick_window_command(ShotWindowRecords r, int id) {
-    if (id == kPickWindowCommand) {
+    if (id == kCmdPickWindow) {
         display_flags.LPickWin = !display_flags.LPickWin;
         if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
         if (display_flags.LPickWin) {
             if (r.parms.LGEOPOS) {
                 r.parms.LGEOPOS = false;
-                WMenuSetState(kByNumberCommand, 2, 1);
-                WMenuSetState(kByPositionCommand, 2, 0);
+                WMenuSetState(kCmdByTraceNumber, 2, 1);
+                WMenuSetState(kCmdByPosition, 2, 0);
                 if (shot_window.has_traces(r.record))
                     SCALETRACES(r.record, r.axes, r.parms, false, winmsg_sink());
             }
             if (shot_window.has_traces(r.record))
                 WINDOWPICK(r.record, r.parms, r.axes, readout.found_trace, readout.found_sample,
                            readout.found_u, readout.found_t);
-            WMenuSetState(kPickWindowCommand, 2, 1);
+            WMenuSetState(kCmdPickWindow, 2, 1);
         } else {
             CLOSEPICKWIND();
-            WMenuSetState(kPickWindowCommand, 2, 0);
+            WMenuSetState(kCmdPickWindow, 2, 0);
         }
         if (shot_window.has_traces(r.record)) {
             redraw_shot(r);
@@ -213,18 +208,18 @@ bool pick_window_command(ShotWindowRecords r, int id) {
         }
         return true;
     }
-    if (id != kEnlargeCommand && id != kContractCommand && id != kGainUpCommand &&
-        id != kGainDownCommand)
+    if (id != kCmdEnlargePickWindow && id != kCmdContractPickWindow && id != kCmdPickWindowGainUp &&
+        id != kCmdPickWindowGainDown)
         return false;
     // Without traces there is nothing to magnify.
     if (!shot_window.has_traces(r.record)) return true;
-    if (id == kEnlargeCommand) {
+    if (id == kCmdEnlargePickWindow) {
         if (NWindowBy2 >= r.record.NSAMP / 3) return true;
         NWindowBy2 += NWindowBy2 / 5;
-    } else if (id == kContractCommand) {
+    } else if (id == kCmdContractPickWindow) {
         if (NWindowBy2 <= 23) return true;
         NWindowBy2 -= NWindowBy2 / 5;
-    } else if (id == kGainUpCommand) {
+    } else if (id == kCmdPickWindowGainUp) {
         WindowGain *= 2.0f;
     } else {
         WindowGain *= 0.5f;
@@ -239,7 +234,7 @@ bool pick_window_command(ShotWindowRecords r, int id) {
         display_flags.LPickWin = true;
         if (window_open(child_windows.IWINSHOT)) {
             WindowSelect(child_windows.IWINSHOT);
-            WMenuSetState(kPickWindowCommand, 2, 1);
+            WMenuSetState(kCmdPickWindow, 2, 1);
         }
     }
     return true;

@@ -40,8 +40,9 @@ void CLOSEPICKWIND();
 
 namespace tv {
 
-// Pick Window (40023), Enlarge (40090), Contract (40036), Gain Up (40011)
-// and Gain Down (40050) of the shot window; the keys E, C, + and - act as
+// Pick Window (kCmdPickWindow), Enlarge (kCmdEnlargePickWindow), Contract
+// (kCmdContractPickWindow), Gain Up (kCmdPickWindowGainUp) and Gain Down
+// (kCmdPickWindowGainDown) of the shot window; the keys E, C, + and - act as
 // the last four. True when the identifier is one of them.
 bool pick_window_command(ShotWindowRecords r, int id);
 

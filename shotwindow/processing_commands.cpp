@@ -3,6 +3,7 @@
 #include "shotwindow/processing_commands.h"
 
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/trace_plot.h"
@@ -11,19 +12,19 @@
 namespace tv {
 
 bool process_traces_command(ShotWindowRecords r, int id) {
-    if (id != kDifferentiateCommand && id != kIntegrateCommand && id != kDetrendCommand &&
-        id != kRemoveDcCommand)
+    if (id != kCmdDifferentiate && id != kCmdIntegrate && id != kCmdDetrend &&
+        id != kCmdRemoveDcLevel)
         return false;
     if (!shot_window.has_traces(r.record) || r.record.NSAMP <= 0) return true;
     int status = 0;
     switch (id) {
-        case kDifferentiateCommand:
+        case kCmdDifferentiate:
             status = differentiate_traces(r.record);
             break;
-        case kIntegrateCommand:
+        case kCmdIntegrate:
             integrate_traces(r.record);
             break;
-        case kDetrendCommand:
+        case kCmdDetrend:
             status = detrend_traces(r.record);
             break;
         default:
@@ -37,11 +38,11 @@ bool process_traces_command(ShotWindowRecords r, int id) {
 }
 
 bool record_processing_command(ShotWindowRecords r, int id) {
-    if (id != kReversePolaritiesCommand && id != kShiftDataCommand) return false;
+    if (id != kCmdReversePolarities && id != kCmdShiftData) return false;
     const bool from_window =
         child_windows.IWINMSG != 0 && child_windows.IWINMSG == child_windows.IWINSHOT;
     if (!from_window || !shot_window.has_traces(r.record)) return true;
-    if (id == kReversePolaritiesCommand)
+    if (id == kCmdReversePolarities)
         reverse_polarities(r.record);
     else
         shift_data_to_picks(r.record, r.picks);
@@ -50,11 +51,11 @@ bool record_processing_command(ShotWindowRecords r, int id) {
 }
 
 bool trace_popup_command(ShotWindowRecords r, int id) {
-    if (id != kKillTraceCommand && id != kFlipTraceCommand && id != kShotDelayCommand) return false;
+    if (id != kCmdKillTrace && id != kCmdFlipTrace && id != kCmdShotDelayFromBreak) return false;
     const int trace = shot_window.popup_trace;
     if (!shot_window.has_traces(r.record) || trace < 1 || trace > r.record.NTRACE) return true;
     switch (id) {
-        case kKillTraceCommand:
+        case kCmdKillTrace:
             // The marks are drawn in exclusive-or: drawn once they go, drawn
             // again after the change they come back without this pick.
             if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
@@ -62,7 +63,7 @@ bool trace_popup_command(ShotWindowRecords r, int id) {
             kill_trace_pick(r.record, trace);
             PLOTPICKS(r.record, r.axes, r.parms);
             return true;
-        case kFlipTraceCommand:
+        case kCmdFlipTrace:
             flip_trace(r.record, trace);
             redraw_shot(r);
             return true;

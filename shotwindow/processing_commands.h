@@ -10,16 +10,6 @@
 
 namespace tv {
 
-inline constexpr int kDifferentiateCommand = 40029;
-inline constexpr int kIntegrateCommand = 40038;
-inline constexpr int kDetrendCommand = 40039;
-inline constexpr int kRemoveDcCommand = 40040;
-inline constexpr int kReversePolaritiesCommand = 40182;
-inline constexpr int kShiftDataCommand = 40134;
-inline constexpr int kKillTraceCommand = 40013;
-inline constexpr int kFlipTraceCommand = 40014;
-inline constexpr int kShotDelayCommand = 40183;
-
 // The four Process commands: only while the window holds traces; they
 // change the samples (and the amplitudes recomputed from them) only. True
 // when the identifier is one of them.

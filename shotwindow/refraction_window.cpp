@@ -15,6 +15,7 @@
 #include "library/plotter.h"
 #include "library/regression.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shotwindow/flat_fit.h"
 #include "shotwindow/refraction_plot.h"
 #include "shotwindow/shot_window.h"
@@ -248,8 +249,8 @@ void FLATFITVSP(SHOTTIMES& shot, int* fitbreaks, int& refwin, int fromwin, int& 
         PLOTTVSXVSP(axes, p.T.data(), p.D.data(), p.F.data(), p.n, r.V.data(), r.Z.data(), nlayers);
         remember_window_geometry();
     }
-    WMenuSetState(kRemoveLayerCommand, 1, nlayers >= 3 ? 1 : 0);
-    WMenuSetState(kAddLayerCommand, 1, nlayers < 4 ? 1 : 0);
+    WMenuSetState(tv::kCmdFlatRemoveLayer, 1, nlayers >= 3 ? 1 : 0);
+    WMenuSetState(tv::kCmdFlatAddLayer, 1, nlayers < 4 ? 1 : 0);
 }
 
 void REFRACT(const SHOTREC& record, int& brk, int& refwin, float& V1, float& V2, float& Z, float& TI,

@@ -17,6 +17,7 @@
 #include "library/plotter.h"
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/shot_window.h"
@@ -33,10 +34,6 @@ namespace {
 
 using tv::ShotWeights;
 
-constexpr int kZoomCommand = 40017;
-constexpr int kUnzoomCommand = 40018;
-constexpr int kLastZoomCommand = 40048;
-constexpr int kPrintCommand = 40012;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr const char* kWeightPattern = "(f7.2)";
@@ -248,18 +245,19 @@ bool dispatch(int type, const WinMessage& msg) {
             tv::shot_hide_main_key_help();
             end_rubber_band();
             switch (msg.value1) {
-                case kZoomCommand:
+                case tv::kCmdZoom:
                     display_flags.LZOOM = !display_flags.LZOOM;
-                    if (select_window()) WMenuSetState(kZoomCommand, 2, display_flags.LZOOM ? 1 : 0);
+                    if (select_window())
+                        WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
                     return false;
-                case kUnzoomCommand:
+                case tv::kCmdUnzoom:
                     if (ours) unzoom();
                     return false;
-                case kLastZoomCommand:
+                case tv::kCmdLastZoom:
                     if (ours) state.axes = state.saved_axes;
                     redraw();
                     return false;
-                case kPrintCommand:
+                case tv::kCmdPrint:
                     if (ours) print_difference();
                     return false;
                 case kOk:
@@ -410,7 +408,7 @@ void WINDOWSHOTDIFF(int position) {
         if (WInfoWindow(9) == WIN_STATE_NORMAL) store_window_geometry(Remembered::DiffWindow);
     }
     WindowSelect(shot_diff_window);
-    WMenuSetState(40017, 2, display_flags.LZOOM ? 1 : 0);
+    WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
     WindowRaise();
     WindowTitle(kShotDiffTitle);
     if (position < 0 || position > 100) position = 50;

@@ -14,7 +14,6 @@
 
 namespace tv {
 
-inline constexpr int kSubtractShotsCommand = 40184;
 inline constexpr int kShotDiffMenu = 30030;
 inline constexpr int kShotDiffToolbar = 30111;
 inline constexpr int kShotDiffDialog = 225;

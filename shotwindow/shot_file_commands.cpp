@@ -12,6 +12,7 @@
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 
@@ -50,7 +51,7 @@ void export_traces(ShotWindowRecords& r, int id) {
     if (!shot_window.has_traces(r.record)) return;
     TraceOutputOptions& o = trace_output_options;
     std::string name;
-    const bool seg2 = id == 40176, ascii = id == kExportAsciiCommand;
+    const bool seg2 = id == kCmdExportSeg2, ascii = id == kCmdExportAscii;
     WSelectFile(ascii  ? kAsciiTraceFilter
                 : seg2 ? "SEG-2 trace data file|*.SG2;*.SEG2|"
                        : "SEG-Y trace data file|*.SGY;*.SEGY|",
@@ -137,13 +138,13 @@ void shot_window_close_box(ShotWindowRecords r) {
 
 bool shot_file_command(ShotWindowRecords r, int id) {
     switch (id) {
-        case 40058:
+        case kCmdNextShot:
             next_previous_shot(r, 1, false);
             return true;
-        case 40059:
+        case kCmdPreviousShot:
             next_previous_shot(r, -1, false);
             return true;
-        case 40111:  // OK
+        case kCmdClose:  // OK
             if (r.picks.LASSIGNED) WINMSG(kReconsiderModel);
             if (send_shot_picks(r) != 0) return true;
             CLOSESHOTWIND();
@@ -156,12 +157,12 @@ bool shot_file_command(ShotWindowRecords r, int id) {
             CLOSESHOTWIND();
             release_record(r.record);
             return true;
-        case 40176:
-        case 40177:
-        case kExportAsciiCommand:
+        case kCmdExportSeg2:
+        case kCmdExportSegy:
+        case kCmdExportAscii:
             export_traces(r, id);
             return true;
-        case 40012:
+        case kCmdPrint:
             print_shot(r);
             return true;
         default:

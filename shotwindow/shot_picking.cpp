@@ -10,6 +10,7 @@
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/guided_pick.h"
 #include "shotwindow/pick_params.h"
@@ -208,15 +209,24 @@ int shot_window_key_press(ShotWindowRecords r, const WinMessage& msg) {
         case 'P':
             next_previous_shot(r, -1, true);
             return 0;
-        case 'E': return 40090;
-        case 'C': return 40036;
-        case '+': return 40011;
-        case '-': return 40050;
-        case 'U': return 40161;
-        case 'D': return 40162;
-        case 'G': return 40160;
-        case 'T': return 40158;
-        case 'A': return 40159;
+        case 'E':
+            return kCmdEnlargePickWindow;
+        case 'C':
+            return kCmdContractPickWindow;
+        case '+':
+            return kCmdPickWindowGainUp;
+        case '-':
+            return kCmdPickWindowGainDown;
+        case 'U':
+            return kCmdTraceGainUp;
+        case 'D':
+            return kCmdTraceGainDown;
+        case 'G':
+            return kCmdGainGlobalMax;
+        case 'T':
+            return kCmdGainTraceMax;
+        case 'A':
+            return kCmdGainAgc;
         default: break;
     }
     if (!w.has_traces(r.record)) return 0;

@@ -9,6 +9,7 @@
 #include "library/plotter.h"
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/trace_parameters.h"
@@ -24,7 +25,7 @@ void store_view(const AXISREC& axes) {
     shot_window.last_view_stored = true;
     if (window_open(child_windows.IWINSHOT) && !shot_window.reduced) {
         WindowSelect(child_windows.IWINSHOT);
-        WMenuSetState(40048, 1, 1);
+        WMenuSetState(kCmdLastZoom, 1, 1);
     }
 }
 
@@ -33,8 +34,8 @@ void rescale(ShotWindowRecords& r, bool to_breaks) {
 }
 
 void set_placement_checks(const TRPARMS& parms) {
-    WMenuSetState(40146, 2, parms.LGEOPOS ? 0 : 1);
-    WMenuSetState(40147, 2, parms.LGEOPOS ? 1 : 0);
+    WMenuSetState(kCmdByTraceNumber, 2, parms.LGEOPOS ? 0 : 1);
+    WMenuSetState(kCmdByPosition, 2, parms.LGEOPOS ? 1 : 0);
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void shot_properties(ShotWindowRecords& r, bool from_menu) {
         if (display_flags.LPickWin) shot_close_pick_window();
         if (window_open(child_windows.IWINSHOT)) {
             WindowSelect(child_windows.IWINSHOT);
-            WMenuSetState(kPickWindowCommand, 2, 0);
+            WMenuSetState(kCmdPickWindow, 2, 0);
         }
     }
     const bool changed = r.parms.LGEOPOS != old_position || r.parms.LVERTICAL != old_vertical ||
@@ -85,11 +86,11 @@ bool shot_view_command(ShotWindowRecords r, int id) {
         if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
     };
     switch (id) {
-        case 40017:  // Zoom
+        case kCmdZoom:  // Zoom
             display_flags.LZOOM = !display_flags.LZOOM;
             SETSHOTMENUSTATES();
             return true;
-        case 40018:  // Unzoom
+        case kCmdUnzoom:  // Unzoom
             if (!loaded) return true;
             store_view(r.axes);
             rescale(r, false);
@@ -97,28 +98,28 @@ bool shot_view_command(ShotWindowRecords r, int id) {
             select();
             if (!shot_main_assign_mode()) SETPANSTATE(false);
             return true;
-        case 40048:  // Last Zoom
+        case kCmdLastZoom:  // Last Zoom
             if (!shot_window.last_view_stored || !loaded) return true;
             r.axes = shot_window.last_view;
             redraw_shot(r);
             return true;
-        case 40092:  // Zoom to Breaks
+        case kCmdZoomToBreaks:  // Zoom to Breaks
             if (!loaded) return true;
             store_view(r.axes);
             rescale(r, true);
             redraw_shot(r);
             return true;
-        case 40146:  // By Trace Number
-        case 40147:  // By Position
-            r.parms.LGEOPOS = id == 40147;
+        case kCmdByTraceNumber:  // By Trace Number
+        case kCmdByPosition:     // By Position
+            r.parms.LGEOPOS = id == kCmdByPosition;
             select();
-            if (id == 40147) {
+            if (id == kCmdByPosition) {
                 // The switch goes off, and with it the window it would leave
                 // behind over traces it no longer follows.
                 display_flags.LPickWin = false;
                 if (window_open(child_windows.IWINPICK)) shot_close_pick_window();
                 select();
-                WMenuSetState(kPickWindowCommand, 2, 0);
+                WMenuSetState(kCmdPickWindow, 2, 0);
             }
             set_placement_checks(r.parms);
             if (loaded) {
@@ -127,47 +128,49 @@ bool shot_view_command(ShotWindowRecords r, int id) {
                 redraw_shot(r);
             }
             return true;
-        case 40163:  // Curves from Other Shots
+        case kCmdOtherShots:  // Curves from Other Shots
             display_flags.LOtherTT = !display_flags.LOtherTT;
             select();
-            WMenuSetState(40163, 2, display_flags.LOtherTT ? 1 : 0);
+            WMenuSetState(kCmdOtherShots, 2, display_flags.LOtherTT ? 1 : 0);
             redraw_shot(r);
             return true;
-        case 40161:
+        case kCmdTraceGainUp:
             r.parms.TRWIDTH *= kGainUpFactor;
             redraw_shot(r);
             return true;
-        case 40162:
+        case kCmdTraceGainDown:
             r.parms.TRWIDTH /= kGainUpFactor;
             redraw_shot(r);
             return true;
-        case 40160:
-        case 40158:
-        case 40159:
-            r.parms.IGAIN = id == 40160 ? 1 : id == 40158 ? 2 : 3;
+        case kCmdGainGlobalMax:
+        case kCmdGainTraceMax:
+        case kCmdGainAgc:
+            r.parms.IGAIN = id == kCmdGainGlobalMax ? 1 : id == kCmdGainTraceMax ? 2 : 3;
             redraw_shot(r);
             return true;
-        case 40015:
-        case 40019:
+        case kCmdPanLeft:
+        case kCmdPanRight:
             if (!loaded) return true;
-            r.axes.XSTART += (id == 40019 ? 1.0f : -1.0f) * static_cast<float>(r.axes.NX) * r.axes.XSTEP;
+            r.axes.XSTART +=
+                (id == kCmdPanRight ? 1.0f : -1.0f) * static_cast<float>(r.axes.NX) * r.axes.XSTEP;
             FINDASX(r.axes);
             redraw_shot(r);
             return true;
-        case 40020:
-        case 40021:
+        case kCmdPanUp:
+        case kCmdPanDown:
             if (!loaded) return true;
-            r.axes.YSTART += (id == 40020 ? 1.0f : -1.0f) * static_cast<float>(r.axes.NY) * r.axes.YSTEP;
+            r.axes.YSTART +=
+                (id == kCmdPanUp ? 1.0f : -1.0f) * static_cast<float>(r.axes.NY) * r.axes.YSTEP;
             FINDASY(r.axes);
             redraw_shot(r);
             return true;
-        case 40144: {  // Colors: the redraw follows OK and Cancel alike
+        case kCmdColors: {  // Colors: the redraw follows OK and Cancel alike
             int status = 0;
             shot_colour_dialog(status);
             redraw_shot(r);
             return true;
         }
-        case 40010:
+        case kCmdProperties:
             shot_properties(r, true);
             return true;
         default:

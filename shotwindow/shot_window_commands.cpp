@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/shot_headers.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -30,15 +31,15 @@ void mark_traces_moved(tv::ShotWindowRecords& r) {
 namespace tv {
 
 bool record_edit_command(ShotWindowRecords r, int id) {
-    if (id == kShotHeaderCommand) {
+    if (id == kCmdShotHeader) {
         shot_header_command(r);
         return true;
     }
-    if (id != kFlipShotCommand && id != kRemoveTracesCommand) return false;
+    if (id != kCmdFlipShot && id != kCmdRemoveTraces) return false;
     const bool from_shot_window =
         child_windows.IWINMSG != 0 && child_windows.IWINMSG == child_windows.IWINSHOT;
     if (!from_shot_window || !shot_window.has_traces(r.record)) return true;
-    if (id == kFlipShotCommand) {
+    if (id == kCmdFlipShot) {
         FLIPSR(r.record);
         mark_traces_moved(r);
         redraw_shot(r);

@@ -7,23 +7,19 @@
 
 namespace tv {
 
-inline constexpr int kFlipShotCommand = 40164;
-inline constexpr int kRemoveTracesCommand = 40185;
-inline constexpr int kFindShotRecordsCommand = 40181;
 inline constexpr const char* kFindShotPrompt = "Enter index of shot to find:";
 
-inline constexpr int kShotHeaderCommand = 40045;
-
-// The shot window's record edits: Shot Header (40045, tv::shot_header_command),
-// Flip Shot (40164) and Remove Traces (40185). Flip and Remove act only when
-// the message came from the shot window and it shows a record; the record
+// The shot window's record edits: Shot Header (kCmdShotHeader,
+// tv::shot_header_command), Flip Shot (kCmdFlipShot) and Remove Traces
+// (kCmdRemoveTraces). Flip and Remove act only when the message came from
+// the shot window and it shows a record; the record
 // counts as changed, the spread's layer assignments and reciprocal times as
 // not estimated, and the window is redrawn (Remove Traces also rescales it).
 // True when the identifier is one of the three.
 bool record_edit_command(ShotWindowRecords r, int id);
 
-// Find Shot Records (40181): asks for the index of the shot to repair,
-// offering `offered` when it lies in the spread (else 1), then FINDSR.
+// Find Shot Records (kCmdFindShotRecords): asks for the index of the shot to
+// repair, offering `offered` when it lies in the spread (else 1), then FINDSR.
 void find_shot_records_command(PICKFILE& pf, int offered);
 
 }  // namespace tv

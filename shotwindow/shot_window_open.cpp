@@ -13,6 +13,7 @@
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "library/strings.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
@@ -384,9 +385,9 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
 
     // 14.
     if (!reduced) {
-        WMenuSetState(40058, 1, shot < picks.NSHOTS ? 1 : 0);
-        WMenuSetState(40059, 1, shot >= 2 ? 1 : 0);
-        WMenuSetState(40048, 1, w.last_view_stored ? 1 : 0);
+        WMenuSetState(tv::kCmdNextShot, 1, shot < picks.NSHOTS ? 1 : 0);
+        WMenuSetState(tv::kCmdPreviousShot, 1, shot >= 2 ? 1 : 0);
+        WMenuSetState(tv::kCmdLastZoom, 1, w.last_view_stored ? 1 : 0);
     }
     status = 0;
 }
@@ -396,16 +397,16 @@ void SETMENUSR(int window, bool reduced, const TRPARMS& parms) {
     if (!reduced) {
         WMenu(tv::kShotMenu);
         WMenuToolbar(tv::kShotToolbar);
-        WMenuSetState(tv::kPickWindowCommand, 2, display_flags.LPickWin ? 1 : 0);
-        WMenuSetState(40146, 2, parms.LGEOPOS ? 0 : 1);
-        WMenuSetState(40147, 2, parms.LGEOPOS ? 1 : 0);
-        WMenuSetState(40163, 2, display_flags.LOtherTT ? 1 : 0);
-        WMenuSetState(40048, 1, tv::shot_window.last_view_stored ? 1 : 0);
+        WMenuSetState(tv::kCmdPickWindow, 2, display_flags.LPickWin ? 1 : 0);
+        WMenuSetState(tv::kCmdByTraceNumber, 2, parms.LGEOPOS ? 0 : 1);
+        WMenuSetState(tv::kCmdByPosition, 2, parms.LGEOPOS ? 1 : 0);
+        WMenuSetState(tv::kCmdOtherShots, 2, display_flags.LOtherTT ? 1 : 0);
+        WMenuSetState(tv::kCmdLastZoom, 1, tv::shot_window.last_view_stored ? 1 : 0);
     } else {
         WMenu(tv::kShotMenuReduced);
         WMenuToolbar(tv::kShotToolbarReduced);
     }
-    WMenuSetState(tv::kZoomCommand, 2, display_flags.LZOOM ? 1 : 0);
+    WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
 }
 
 void CLOSESHOTWIND() {

@@ -13,6 +13,7 @@
 #include "library/plotter.h"
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shotwindow/filter_response.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
@@ -165,22 +166,26 @@ void TRACESPECTRUM(const SHOTREC& sr, const TRPARMS& tp, const AXISREC& traxes, 
                 }
                 shot_window.guide_line = false;
                 switch (msg.value1) {
-                    case 40004: {
+                    case tv::kCmdSave: {
                         const int written = export_spectrum(sr, spectrum);
                         if (written != 1) status = written;
                         break;
                     }
-                    case 40012: print_spectrum(spectrum, dt); break;
-                    case 40017:
+                    case tv::kCmdPrint:
+                        print_spectrum(spectrum, dt);
+                        break;
+                    case tv::kCmdZoom:
                         display_flags.LZOOM = !display_flags.LZOOM;
                         WindowSelect(s.number);
                         SETZOOMSTATE(display_flags.LZOOM);
                         break;
-                    case 40018:
+                    case tv::kCmdUnzoom:
                         SCALE_SPEC(dt, spectrum.data(), static_cast<int>(spectrum.size()), s.axes);
                         new_picture(spectrum, dt);
                         break;
-                    case 40111: close = true; break;
+                    case tv::kCmdClose:
+                        close = true;
+                        break;
                     default: break;
                 }
                 break;

@@ -10,7 +10,6 @@
 
 namespace tv {
 
-inline constexpr int kTrainSimplePickerCommand = 40188;
 // The progress dialog and its fields: the bar, the test and best errors, the
 // best values (minimum increase and spike threshold in percent, pulse width)
 // and the test values in the same order.

@@ -22,15 +22,15 @@
 #include "library/display_flags.h"
 #include "library/message_wait.h"
 #include "library/settings_location.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 
 namespace tv::tools {
 
 namespace t = tv::testing;
 
-// File > Print... of the main window and its Print Selection dialog; the No
+// The Print Selection dialog of the main window's File > Print...; the No
 // of File > Exit's question whether to save the changes.
-inline constexpr int kPrintCommand = 40012;
 inline constexpr int kPrintSelectionDialog = 181;
 inline constexpr int kSaveChangesDialog = 186, kSaveChangesNo = 7;
 
@@ -40,10 +40,6 @@ inline constexpr int kGrmAnalysisDialog = 204;
 inline constexpr int kGrmFitDialog = 153;
 inline constexpr int kGrmParameterDialog = 155;
 inline constexpr int kGrmReviewField = 1039, kGrmReviewTimeField = 1040, kGrmWaitField = 1042;
-// GRM window commands.
-inline constexpr int kMakeCompositeCommand = 40110;
-inline constexpr int kDepthCompositeCommand = 40080;
-
 class Session {
 public:
     // The settings live in a temporary home of their own (removed at the
@@ -135,9 +131,9 @@ public:
             if (in_grm_window) in_grm_window();
             t::post_push_button(kGrmFitDialog, 1);
             for (int id : after_fit) t::post_message(MSG_MENU, 0, id);
-            t::post_message(MSG_MENU, 0, kMakeCompositeCommand);
+            t::post_message(MSG_MENU, 0, kCmdMakeCompositeSection);
             t::post_message(MSG_MENU, 0, 1);
-            t::post_message(MSG_MENU, 0, kDepthCompositeCommand);
+            t::post_message(MSG_MENU, 0, kCmdGrmDepthComposite);
             t::post_message(MSG_MENU, 0, 1);
         });
         const bool served = menu(command);
@@ -155,7 +151,7 @@ public:
             for (int field : t::dialog_fields(kPrintSelectionDialog))
                 if (t::dialog_field(kPrintSelectionDialog, field).kind == "check") WDialogPutCheckBox(field, 1);
         });
-        const bool served = menu(kPrintCommand);
+        const bool served = menu(kCmdPrint);
         print_into("");
         fills_.erase(kPrintSelectionDialog);
         if (!std::filesystem::is_regular_file(pdf)) return fail("the print wrote no " + pdf);
@@ -166,7 +162,7 @@ public:
     void quit_without_saving() {
         answer_messages(MB_RESULT_NO);
         press_in_dialog(kSaveChangesDialog, kSaveChangesNo);
-        menu(kExitCommand);
+        menu(kCmdExit);
     }
 
     static bool fail(const std::string& what) {

@@ -23,6 +23,7 @@
 
 #include "formats/seg2.h"
 #include "library/axis.h"
+#include "resources/command_ids.h"
 #include "storage/shot_record.h"
 #include "tests/common/hand_picks.h"
 #include "tools/harness_session.h"
@@ -34,10 +35,6 @@ using tv::tools::Session;
 
 int kept_samples = 8000;
 constexpr int kImportFormatDialog = 139, kTraceDataChoice = 1209, kMetres = 1127;
-constexpr int kCreateSpread = 40055, kSaveAs = 40003, kExit = 40007;
-constexpr int kLayerAssignments = 40076, kEstimateModel = 40073, kInvertModel = 40082;
-constexpr int kReciprocalTimes = 40098, kGrmInterpretation = 40078;
-constexpr int kPickBreaks = 40091, kNextShot = 40058, kShotOk = 40111;
 
 // A left click in the shot window at a trace-axis value and a time (ms),
 // in the window's relative units, as the pointer gives it.
@@ -57,7 +54,7 @@ void click_trace(float u, float t_ms, int time) {
 // geophysicist's picks entered as a user enters them. Traces without a hand
 // pick keep the automatic one.
 bool enter_hand_picks(Session& session, const tv::test::HandPicks& hand) {
-    if (!session.menu(kPickBreaks)) return false;
+    if (!session.menu(tv::kCmdPickBreaks)) return false;
     for (int s = 1; s <= tv::pick_file.NSHOTS; ++s) {
         if (!tv::testing::window_open(child_windows.IWINSHOT)) return Session::fail("the shot window closed");
         const int sp = tv::test::point_at(hand, tv::shot_record.SHOTX);
@@ -69,7 +66,9 @@ bool enter_hand_picks(Session& session, const tv::test::HandPicks& hand) {
             click_trace(tv::trace_parms.LGEOPOS ? x : static_cast<float>(k), 1000.0f * it->second, time);
             time += 1000;
         }
-        if (!session.menu(s == tv::pick_file.NSHOTS ? kShotOk : kNextShot, child_windows.IWINSHOT)) return false;
+        if (!session.menu(s == tv::pick_file.NSHOTS ? tv::kCmdClose : tv::kCmdNextShot,
+                          child_windows.IWINSHOT))
+            return false;
     }
     if (tv::testing::window_open(child_windows.IWINSHOT)) return Session::fail("the shot window stayed open");
     return true;
@@ -171,27 +170,27 @@ int main(int argc, char** argv) {
         tv::testing::click_button(kImportFormatDialog, kMetres);
     });
     session.choose_files(chosen);
-    ok = ok && session.menu(kCreateSpread);
+    ok = ok && session.menu(tv::kCmdCreateSpread);
     if (ok && tv::pick_file.NSHOTS != static_cast<int>(chosen.size()))
         ok = Session::fail("Create Spread did not take every shot");
     if (ok && !hand.time.empty()) ok = enter_hand_picks(session, hand);
-    ok = ok && session.menu(kLayerAssignments);
+    ok = ok && session.menu(tv::kCmdEstimateLayerAssignments);
     if (ok && !tv::pick_file.LASSIGNED) ok = Session::fail("the arrivals were not assigned");
-    ok = ok && session.menu(kEstimateModel);
+    ok = ok && session.menu(tv::kCmdEstimateModel);
     if (ok && tv::layer_model.NBOD < 1) ok = Session::fail("no model was estimated");
-    ok = ok && session.menu(kInvertModel);
+    ok = ok && session.menu(tv::kCmdInvertModel);
     // The estimate leaves the arrivals to be assigned again to its layers,
     // which the reciprocal times and the GRM run need.
-    ok = ok && session.menu(kLayerAssignments);
-    ok = ok && session.menu(kReciprocalTimes);
+    ok = ok && session.menu(tv::kCmdEstimateLayerAssignments);
+    ok = ok && session.menu(tv::kCmdEstimateReciprocalTimes);
     if (ok && !tv::pick_file.LRECIP) ok = Session::fail("no reciprocal times were estimated");
-    ok = ok && session.grm_interpretation(kGrmInterpretation);
+    ok = ok && session.grm_interpretation(tv::kCmdGrmInterpretation);
     if (ok && !tv::dd_section.LPRESENT) ok = Session::fail("the GRM run left no composite section");
     session.choose_files({name + ".TVL"});
-    ok = ok && session.menu(kSaveAs);
+    ok = ok && session.menu(tv::kCmdSaveAs);
     if (ok && !tv::pick_file.LSAVED) ok = Session::fail("Save As did not save the project");
     if (ok) report();
-    session.menu(kExit);
+    session.menu(tv::kCmdExit);
     if (!ok) return 1;
     std::printf("wrote %s\n", (out / (name + ".TVL")).string().c_str());
     return 0;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/command_ids.h"
 #include "tools/harness_session.h"
 
 namespace {
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 namespace t = tv::testing;
 using tv::tools::Session;
 
-constexpr int kPickBreaks = 40091, kShotCancel = 2, kGrmInterpretation = 40078;
 constexpr int kWidth = 1280, kHeight = 860;
 
 bool grab(int window, const fs::path& file) {
@@ -52,17 +52,17 @@ int main(int argc, char** argv) {
     ok = ok && grab(0, out / "main_window.png");
 
     // The first shot in the shot-record window, then Cancel.
-    ok = ok && session.menu(kPickBreaks);
+    ok = ok && session.menu(tv::kCmdPickBreaks);
     const int shot_window = child_windows.IWINSHOT;
     if (ok && !t::window_open(shot_window)) ok = Session::fail("the shot window did not open");
     if (ok) t::user_resize(shot_window, kWidth, kHeight);
     ok = ok && grab(shot_window, out / "shot_window.png");
-    ok = ok && session.menu(kShotCancel, shot_window);
+    ok = ok && session.menu(tv::kCmdCancel, shot_window);
 
     // A GRM run: the GRM window at its fit statistics, then the composite
     // depth section the main window shows after Close.
     bool grabbed = false;
-    ok = ok && session.grm_interpretation(kGrmInterpretation,
+    ok = ok && session.grm_interpretation(tv::kCmdGrmInterpretation,
                                           [&] { grabbed = grab(0, out / "grm_window.png"); });
     ok = ok && grabbed;
     ok = ok && grab(0, out / "composite_section.png");

@@ -34,6 +34,7 @@
 #include "kit/testing.h"
 #include "model/layer_model.h"
 #include "model/shot_positions.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_settings.h"
@@ -48,7 +49,9 @@ namespace t = tv::testing;
 enum class Answer { Ok, Cancel, Random };
 
 // Closing commands: Close, OK and Cancel of a window's own loop and Exit.
-inline bool closing_command(int id) { return id == 1 || id == 2 || id == 40111 || id == 40007; }
+inline bool closing_command(int id) {
+    return id == 1 || id == 2 || id == kCmdClose || id == kCmdExit;
+}
 
 // The command identifiers of a window's menu (pop-ups flattened) and
 // toolbar, each once, in resource order.

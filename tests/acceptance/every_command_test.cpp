@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "resources/command_ids.h"
 #include "tests/acceptance/command_driver.h"
 
 namespace tv::test {
@@ -16,17 +17,23 @@ namespace {
 
 class EveryCommand : public ProgramStates {
 protected:
-    static constexpr int kFirstCommands[] = {40073, 40076, 40098, 40078, 40186};
+  static constexpr int kFirstCommands[] = {kCmdEstimateModel, kCmdEstimateLayerAssignments,
+                                           kCmdEstimateReciprocalTimes, kCmdGrmInterpretation,
+                                           kCmdShotRecords};
 
-    // Whether what a first command makes is there already (the full
-    // project's model, assignments and reciprocal times are kept).
-    static bool already_made(int id) {
-        switch (id) {
-            case 40073: return tv::layer_model.NBOD > 0;
-            case 40076: return static_cast<bool>(pick_file.LASSIGNED);
-            case 40098: return static_cast<bool>(pick_file.LRECIP);
-            default: return false;
-        }
+  // Whether what a first command makes is there already (the full
+  // project's model, assignments and reciprocal times are kept).
+  static bool already_made(int id) {
+      switch (id) {
+          case kCmdEstimateModel:
+              return tv::layer_model.NBOD > 0;
+          case kCmdEstimateLayerAssignments:
+              return static_cast<bool>(pick_file.LASSIGNED);
+          case kCmdEstimateReciprocalTimes:
+              return static_cast<bool>(pick_file.LRECIP);
+          default:
+              return false;
+      }
     }
 
     struct Tally {
@@ -101,7 +108,7 @@ protected:
                 for (int w : windows) {
                     const int menu = t::window_menu(w);
                     for (int c : window_commands(w)) {
-                        const int p = c == kExitCommand ? 2 : closing_command(c) ? 1 : 0;
+                        const int p = c == kCmdExit ? 2 : closing_command(c) ? 1 : 0;
                         if (p != phase || done.count({menu, c})) continue;
                         window = w;
                         id = c;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "resources/command_ids.h"
 #include "tests/acceptance/command_driver.h"
 
 #ifndef TARNOVAL_RANDOM_EVENTS
@@ -42,7 +43,7 @@ protected:
         if (kind < 45) {
             std::vector<int> enabled;
             for (int id : window_commands(w))
-                if (id != kExitCommand && command_enabled(w, id)) enabled.push_back(id);
+                if (id != kCmdExit && command_enabled(w, id)) enabled.push_back(id);
             if (!enabled.empty()) {
                 const int id = enabled[static_cast<std::size_t>(d.uniform(0, static_cast<int>(enabled.size()) - 1))];
                 click_command(w, id);
@@ -104,7 +105,7 @@ TEST_F(RandomInput, FixedSeedRunKeepsTheRecordsAndSavesAtTheEnd) {
     d.answer = Answer::Ok;
     d.begin_command("Save As");
     d.next_file = saved;
-    ASSERT_TRUE(command(40003));
+    ASSERT_TRUE(command(kCmdSaveAs));
     settle();
     ASSERT_TRUE(std::filesystem::exists(saved));
     const std::vector<char> image = project_image();

@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "storage/records/grm_section.h"
 
 namespace {
@@ -255,7 +256,7 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
         std::vector<int> commands;
         int status;
     };
-    for (const Case& c : {Case{{40002, 2}, -1}, Case{{1}, 0}}) {
+    for (const Case& c : {Case{{tv::kCmdOpen, 2}, -1}, Case{{1}, 0}}) {
         DDSECTION s = section(1100);  // more rows than the grid resource holds
         s.DDTD(1100, 1) = 1.0e10f;
         DDSECTION before = s;

@@ -21,6 +21,7 @@
 #include "formats/segy.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "tests/common/testdata.h"
 #include "tests/dialogs/dialog_script.h"
 
@@ -476,7 +477,7 @@ TEST_F(ShotHeaderDialogs, SegyHeadersFollowTheEdits) {
         const char* what;
         int dialog, navigate, button;
         bool ok;
-    } cases[] = {{"OK", kEditor, 0, 1, true}, {"Next Shot", kWalk, 1, 40058, false}};
+    } cases[] = {{"OK", kEditor, 0, 1, true}, {"Next Shot", kWalk, 1, tv::kCmdNextShot, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SHOTREC sr = make_record(2);
@@ -553,8 +554,8 @@ TEST_F(ShotHeaderDialogs, WalkDialogButtonsAndNavigation) {
         int button;
         int status, navigate;
     } cases[] = {
-        {1, FIELD_DISABLED, FIELD_ENABLED, 40059, 0, -1},
-        {-1, FIELD_ENABLED, FIELD_DISABLED, 40058, 0, 1},
+        {1, FIELD_DISABLED, FIELD_ENABLED, tv::kCmdPreviousShot, 0, -1},
+        {-1, FIELD_ENABLED, FIELD_DISABLED, tv::kCmdNextShot, 0, 1},
         {0, FIELD_ENABLED, FIELD_ENABLED, 1, 0, 0},
         {0, FIELD_ENABLED, FIELD_ENABLED, 2, -1, 1},
     };
@@ -562,8 +563,8 @@ TEST_F(ShotHeaderDialogs, WalkDialogButtonsAndNavigation) {
         SCOPED_TRACE(c.position * 10 + c.button);
         SHOTREC sr = make_record(2);
         script.then(kWalk, [&] {
-            EXPECT_EQ(t::dialog_field(kWalk, 40058).state, c.next_state);
-            EXPECT_EQ(t::dialog_field(kWalk, 40059).state, c.previous_state);
+            EXPECT_EQ(t::dialog_field(kWalk, tv::kCmdNextShot).state, c.next_state);
+            EXPECT_EQ(t::dialog_field(kWalk, tv::kCmdPreviousShot).state, c.previous_state);
             EXPECT_EQ(t::dialog_field(kWalk, 1099).state, FIELD_ENABLED);
             tv::test::grab_dialog(kWalk);
             EXPECT_TRUE(t::click_button(kWalk, c.button));

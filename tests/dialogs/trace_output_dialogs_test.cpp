@@ -202,7 +202,7 @@ TEST_F(TraceOutputDialogs, StartBytesFollowAndAreRangeChecked) {
 TEST_F(TraceOutputDialogs, TheSegyWriterAsksThroughDialog228) {
     tv::install_trace_output_dialogs();
     SHOTREC sr;
-    sr.NSAMP = 40000;
+    sr.NSAMP = 40'000;
     sr.NTRACE = 2;
     int st = 0;
     ALLOCSR(sr, st);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/missing.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
@@ -24,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = tv::testing;
 
-constexpr int kPickBreaks = 40091, kShotCancel = 2;
 const fs::path kExamples = TARNOVAL_EXAMPLES_DIR;
 const char* const kProject = "field_line.TVL";
 
@@ -95,16 +95,16 @@ TEST_F(ExampleProject, OpensWithPicksModelAndGrmResultsAndFindsItsShots) {
         EXPECT_GE(deep, dd_section.NP / 2);
 
         // The first shot's traces, read from the file beside the project.
-        ASSERT_TRUE(command(kPickBreaks));
+        ASSERT_TRUE(command(kCmdPickBreaks));
         ASSERT_TRUE(window_open(child_windows.IWINSHOT));
         EXPECT_EQ(shot_record.NTRACE, 24);
         EXPECT_GT(shot_record.NSAMP, 0);
-        ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINSHOT, kShotCancel));
+        ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINSHOT, kCmdCancel));
         EXPECT_FALSE(window_open(child_windows.IWINSHOT));
 
         // Nothing changed: the program ends without a question.
         const std::size_t asked = t::modal_log().size();
-        command(kExitCommand);
+        command(kCmdExit);
         EXPECT_TRUE(loop_state.finished);
         EXPECT_EQ(t::modal_log().size(), asked);
         int status = 0;

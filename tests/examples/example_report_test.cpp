@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reports/shot_type.h"
+#include "resources/command_ids.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
 #include "tools/harness_session.h"
@@ -92,7 +93,7 @@ TEST(ExampleReport, EveryTablePageReadsInRowsAndColumnsWhateverViewThePlotShows)
     } cases[] = {
         {"the project's own view", 0},
         // Its plot ends with the velocity scale's upright caption.
-        {"GRM Interpreted Depth", 40086},
+        {"GRM Interpreted Depth", kCmdGrmInterpretedDepth},
     };
     bool read_pdf = true;
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "resources/command_ids.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
 #include "tools/harness_session.h"
@@ -23,7 +24,6 @@ namespace t = tv::testing;
 using tv::tools::Session;
 
 const fs::path kProject = fs::path(TARNOVAL_EXAMPLES_DIR) / "field_line.TVL";
-constexpr int kPickBreaks = 40091, kShotCancel = 2, kGrmInterpretation = 40078, kPrint = 40012;
 
 // Ink (anything not white) in the columns [from, to) of a window's drawing area.
 int ink_in_columns(int window, int from, int to) {
@@ -71,14 +71,14 @@ protected:
 
 TEST_F(ExampleWindows, MainShotAndGrmWindowsShowTheirRightHandAxesWhole) {
     expect_whole_plot(0, "main window");
-    ASSERT_TRUE(session->menu(kPickBreaks));
+    ASSERT_TRUE(session->menu(kCmdPickBreaks));
     const int shot = child_windows.IWINSHOT;
     ASSERT_TRUE(t::window_open(shot));
     expect_whole_plot(shot, "shot-record window");
-    ASSERT_TRUE(session->menu(kShotCancel, shot));
+    ASSERT_TRUE(session->menu(kCmdCancel, shot));
     // The GRM window at its fit statistics, in the main window's place.
     bool checked = false;
-    ASSERT_TRUE(session->grm_interpretation(kGrmInterpretation, [&] {
+    ASSERT_TRUE(session->grm_interpretation(kCmdGrmInterpretation, [&] {
         SCOPED_TRACE("GRM window");
         expect_right_side_inside(0);
         checked = true;
@@ -129,14 +129,14 @@ TEST(ExamplePrint, MainShotAndGrmWindowsPrintTheirRightHandAxesInsideThePaper) {
         ASSERT_TRUE(loop_state.LLOADED);
         // The main window's plot is the report's first page.
         ASSERT_TRUE(session.print_report(main_pdf, paper.name, paper.orientation));
-        ASSERT_TRUE(session.menu(kPickBreaks));
+        ASSERT_TRUE(session.menu(kCmdPickBreaks));
         const int shot = child_windows.IWINSHOT;
         ASSERT_TRUE(t::window_open(shot));
         session.print_into(shot_pdf, paper.name, paper.orientation);
-        ASSERT_TRUE(session.menu(kPrint, shot));
-        ASSERT_TRUE(session.menu(kShotCancel, shot));
+        ASSERT_TRUE(session.menu(kCmdPrint, shot));
+        ASSERT_TRUE(session.menu(kCmdCancel, shot));
         session.print_into(grm_pdf, paper.name, paper.orientation);
-        ASSERT_TRUE(session.grm_interpretation(kGrmInterpretation, {}, {kPrint}));
+        ASSERT_TRUE(session.grm_interpretation(kCmdGrmInterpretation, {}, {kCmdPrint}));
         session.print_into("");
         session.quit_without_saving();
         {

@@ -22,6 +22,7 @@
 #include "library/missing.h"
 #include "library/velocity_colours.h"
 #include "model/travel_times.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/training_command.h"
 #include "storage/records/grm_section.h"
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 namespace t = tv::testing;
 
 const fs::path kExamples = TARNOVAL_EXAMPLES_DIR;
-constexpr int kPickBreaks = 40091, kAutoscaleColours = 40172;
-constexpr int kNextShot = 40058, kPreviousShot = 40059, kShotOk = 40111, kZoomToBreaks = 40092;
 
 // Clicks the README asks for on one shot: trace number and time (ms).
 struct Click {
@@ -81,29 +80,29 @@ TEST_F(QuickStart, FollowedAsWrittenGivesTheHandPicksAndTheExampleModel) {
     ASSERT_NO_FATAL_FAILURE(create_spread_of_copies(kExamples));
 
     // ---- Edit > Pick Breaks, File > Next Shot (N) to 2005, picked by hand
-    ASSERT_TRUE(command(kPickBreaks));
+    ASSERT_TRUE(command(kCmdPickBreaks));
     ASSERT_TRUE(window_open(shot_window()));
-    for (int s = 1; s < 5; ++s) ASSERT_TRUE(shot_command(kNextShot));
+    for (int s = 1; s < 5; ++s) ASSERT_TRUE(shot_command(kCmdNextShot));
     ASSERT_EQ(current_shot, 5);
     ASSERT_FLOAT_EQ(shot_record.SHOTX, 112.0f);
-    ASSERT_TRUE(shot_command(kZoomToBreaks));
+    ASSERT_TRUE(shot_command(kCmdZoomToBreaks));
     for (int k = 1; k <= 24; ++k) ASSERT_NO_FATAL_FAILURE(click_pick({k, kShot2005[k - 1]}));
 
     // ---- Pick > Train Simple Picker... with the proposed ranges
     t::answer_dialog(kSimpleTrainingDialog, 1);
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(kCmdTrainSimplePicker));
     ASSERT_EQ(t::pending_responders(), 0);
 
     // ---- File > Previous Shot (P), Pick > Simple Pick, the corrections; File > OK on 2001
     for (int s = 4; s >= 1; --s) {
         SCOPED_TRACE(s);
-        ASSERT_TRUE(shot_command(kPreviousShot));
+        ASSERT_TRUE(shot_command(kCmdPreviousShot));
         ASSERT_EQ(current_shot, s);
-        ASSERT_TRUE(shot_command(kSimplePickCommand));
-        ASSERT_TRUE(shot_command(kZoomToBreaks));
+        ASSERT_TRUE(shot_command(kCmdSimplePick));
+        ASSERT_TRUE(shot_command(kCmdZoomToBreaks));
         for (const Click& c : kCorrections[4 - s]) ASSERT_NO_FATAL_FAILURE(click_pick(c));
     }
-    ASSERT_TRUE(shot_command(kShotOk));
+    ASSERT_TRUE(shot_command(kCmdClose));
     ASSERT_FALSE(window_open(shot_window()));
 
     // ---- What the README asks to check: every pick on its first break
@@ -129,11 +128,11 @@ TEST_F(QuickStart, FollowedAsWrittenGivesTheHandPicksAndTheExampleModel) {
     for (int dialog : {148, 157, 151}) t::answer_dialog(dialog, 1);
     t::answer_message_box(MB_RESULT_OK);
     t::answer_dialog(151, 1);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     ASSERT_EQ(t::pending_responders(), 0);
     const float vmax_before = VELCOLORMAX;
-    choose(kAutoscaleColours);
-    choose(kInvertModelCommand);
+    choose(kCmdAutoscaleVelocityColors);
+    choose(kCmdInvertModel);
     const LAYERMODEL& m = tv::layer_model;
     const LAYERMODEL& want = example.model;
     ASSERT_EQ(m.NBOD, 1);
@@ -156,9 +155,9 @@ TEST_F(QuickStart, FollowedAsWrittenGivesTheHandPicksAndTheExampleModel) {
     EXPECT_GE(VELCOLORMAX, m.VBOD[0]);
 
     // ---- Estimate Layer Assignments, Estimate Reciprocal Times, GRM Interpretation
-    choose(kLayerAssignmentsCommand);
+    choose(kCmdEstimateLayerAssignments);
     ASSERT_TRUE(pick_file.LASSIGNED);
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
     drive::Coverage coverage;
     std::vector<std::string> messages;

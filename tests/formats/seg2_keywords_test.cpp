@@ -106,9 +106,9 @@ TEST(Seg2Keywords, TraceStringsFillTheirValues) {
          }},
         {"HIGH_CUT_FILTER 1.0e20",
          [&](const SHOTREC& s) { EXPECT_EQ(s.IHICUT[t], 0); }},  // no 16-bit value
-        {"HIGH_CUT_FILTER 40000",
+        {"HIGH_CUT_FILTER " + std::to_string(40'000),
          [&](const SHOTREC& s) {
-             EXPECT_EQ(s.HICUTFREQ[t], 40000);
+             EXPECT_EQ(s.HICUTFREQ[t], 40'000);
              EXPECT_EQ(s.IHICUT[t], 0);
          }},
         {"LINE_ID 41.5", [&](const SHOTREC& s) { EXPECT_EQ(s.ILINEID[t], 42); }},

@@ -269,13 +269,13 @@ TEST_F(SegyReader, BuildsTheAcquisitionDate) {
 }
 
 TEST_F(SegyReader, ReadsCountsAndIntervalsAbove32767AsUnsigned) {
-    SegyBuilder f(3, true, 40000, 1, 0, 40000);
-    f.sample(1, 40000) = -7;
+    SegyBuilder f(3, true, 40'000, 1, 0, 40'000);
+    f.sample(1, 40'000) = -7;
     SHOTREC sr;
     ASSERT_EQ(read(sr, f.write()), 0);
-    EXPECT_EQ(sr.NSAMP, 40000);
+    EXPECT_EQ(sr.NSAMP, 40'000);
     EXPECT_FLOAT_EQ(sr.DT, 40.0f);
-    EXPECT_EQ(sr.TRACES(40000, 1), -7.0f);
+    EXPECT_EQ(sr.TRACES(40'000, 1), -7.0f);
 }
 
 TEST_F(SegyReader, TakesTheCountAndIntervalThatTheFileLayoutBears) {

@@ -109,9 +109,10 @@ TEST_F(SegyWriter, BuildsTheFortyCardsColumnByColumn) {
     std::string e = read_file_bytes(path).substr(0, 3200);
     EXPECT_EQ(static_cast<unsigned char>(e[0]), 0xC3);
     ECD2ASC(e, 3200);
-    EXPECT_EQ(e.substr(0, 38 * 80), f.substr(0, 38 * 80).replace(5 * 80 + 19, 5, "40000"));
+    EXPECT_EQ(e.substr(0, 38 * 80),
+              f.substr(0, 38 * 80).replace(5 * 80 + 19, 5, std::to_string(40'000)));
     EXPECT_EQ(e.substr(38 * 80), padded("C39 SEG Y REV2.0") + padded("C40 END TEXTUAL HEADER"));
-    EXPECT_EQ(at(read_file_bytes(path), 3217, 2, true, false), 40000);
+    EXPECT_EQ(at(read_file_bytes(path), 3217, 2, true, false), 40'000);
     SHOTREC back;
     ASSERT_EQ(read(back, path), 0);
     EXPECT_FLOAT_EQ(back.DT, 40.0f);
@@ -217,7 +218,7 @@ TEST_F(SegyWriter, IntegerSamplesAreTruncatedAndSaturated) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const SampleCase cases[] = {
-        {3, false, 1, 40000.7f, 32767}, {3, false, 1, -40000.0f, -32768}, {3, false, 1, -2.9f, -2},
+        {3, false, 1, 4.00007e4f, 32767}, {3, false, 1, -4.0e4f, -32768}, {3, false, 1, -2.9f, -2},
         {3, false, 1, 12.9f, 12},       {3, false, 1, nan, 0},            {2, false, 1, 3.0e9f, 2147483647},
         {2, false, 1, -3.0e9f, -2147483647 - 1}, {2, false, 1, -7.9f, -7}, {2, false, 1, 1.0e20f, 2147483647},
         {3, true, 2, 1.0f, 16000},      {3, true, 0, 1.0f, 0},            {2, true, 4, 1.0f, 500000},
@@ -379,7 +380,7 @@ TEST_F(SegyWriter, WritesBackTheHeadersOfARecordReadFromSegy) {
 TEST_F(SegyWriter, MoreThan32767SamplesGoToTheFourByteCounts) {
     for (bool big : {true, false}) {
         SCOPED_TRACE(big);
-        SHOTREC sr = record(40000, 2);
+        SHOTREC sr = record(40'000, 2);
         const std::string path = out_path();
         start_byte_questions = 0;
         ASSERT_EQ(write(sr, path, 3, false, big), 0);
@@ -387,16 +388,16 @@ TEST_F(SegyWriter, MoreThan32767SamplesGoToTheFourByteCounts) {
         const std::string f = read_file_bytes(path);
         EXPECT_EQ(at(f, 3221, 2, big), 0);
         EXPECT_EQ(at(f, 3223, 2, big), 0);
-        EXPECT_EQ(at(f, 3263, 4, big), 40000);
+        EXPECT_EQ(at(f, 3263, 4, big), 40'000);
         EXPECT_EQ(at(f, 3600 + 115, 2, big), 0);
-        EXPECT_EQ(at(f, 3600 + 197, 4, big), 40000);
-        EXPECT_EQ(at(f, 3600 + 80240 + 197, 4, big), 40000);
+        EXPECT_EQ(at(f, 3600 + 197, 4, big), 40'000);
+        EXPECT_EQ(at(f, 3600 + 80240 + 197, 4, big), 40'000);
         EXPECT_NE(f.substr(0, 3200).find("SAMPLES/TRACE     0"), std::string::npos);
         SHOTREC back;
         ASSERT_EQ(read(back, path), 0);
-        EXPECT_EQ(back.NSAMP, 40000);
+        EXPECT_EQ(back.NSAMP, 40'000);
         EXPECT_EQ(back.NTRACE, 2);
-        EXPECT_EQ(back.TRACES(40000, 2), 2.0f + 40000 / 1024);  // truncated to 16-bit integers
+        EXPECT_EQ(back.TRACES(40'000, 2), 2.0f + 40'000 / 1024);  // truncated to 16-bit integers
     }
 
     // Start bytes moved by the dialog are used by both sides.
@@ -449,7 +450,7 @@ TEST_F(SegyWriter, RefusesBeforeCreatingAnything) {
     empty.DT = 1.0f;
     EXPECT_EQ(write(empty, out_path(), 1), -1);
     EXPECT_EQ(messages.back(), "SEGYOUT - SHOT RECORD HOLDS FEWER TRACES OR SAMPLES THAN ITS COUNTS");
-    SHOTREC big = record(40000, 1);
+    SHOTREC big = record(40'000, 1);
     SEGYNSBYTES.ITRACEBYTE = 238;
     EXPECT_EQ(write(big, out_path(), 1), -1);
     EXPECT_EQ(messages.back(), "INVALID START BYTE OF 4-BYTE SAMPLE COUNT:   238");

@@ -14,6 +14,7 @@
 #include "grm/grm_window.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "storage/trace_params.h"
 #include "tests/grm/interpretation_fixture.h"
 #include "tests/grm/main_window_fixture.h"
@@ -69,8 +70,8 @@ TEST_F(GrmEntry, SetUpRefusals) {
         EXPECT_EQ(t::modal_log().back().text, c.message) << c.name;
         EXPECT_EQ(t::window_menu(0), 30009) << c.name;
         EXPECT_EQ(t::window_toolbar(0), 30103) << c.name;
-        EXPECT_EQ(t::menu_item_state(0, 40043).enabled, !c.greyed) << c.name;
-        EXPECT_EQ(t::menu_item_state(0, 40046).enabled, !c.greyed) << c.name;
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdGrmDepth).enabled, !c.greyed) << c.name;
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdGrmElevation).enabled, !c.greyed) << c.name;
         EXPECT_TRUE(display_flags.LVLabels) << c.name;
         EXPECT_FALSE(w.results.LTDVALID) << c.name;
     }
@@ -90,9 +91,9 @@ TEST_F(GrmEntry, RunShowsTheResultsAndClosing) {
     bool checked = false;
     sv.PROCEEDDLG = [&](std::string_view q, int& status) {
         EXPECT_EQ(q, tv::kNoCompositeQuestion);
-        EXPECT_TRUE(t::menu_item_state(0, 40127).checked);
-        EXPECT_FALSE(t::menu_item_state(0, 40043).checked);
-        EXPECT_FALSE(t::menu_item_state(0, 40026).enabled);
+        EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmTimeDepth).checked);
+        EXPECT_FALSE(t::menu_item_state(0, tv::kCmdGrmDepth).checked);
+        EXPECT_FALSE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
         EXPECT_FALSE(display_flags.LVLabels);
         const tv::GrmState& st = tv::grm_state();
         EXPECT_EQ(st.GRMDISPLAY, 1);
@@ -344,11 +345,11 @@ TEST_F(GrmEntry, RefreshRunsAgainAndCompositeKeepsTheView) {
     sv.TIMEDEPTHDLG = [](DDSECTION&, int& status) { status = 0; };
     sv.PROCEEDDLG = [](std::string_view, int& status) { status = 0; };
     // Refresh, then (in the second loop) Make Composite Section and Close.
-    t::post_message(MSG_MENU, 0, 40026);
+    t::post_message(MSG_MENU, 0, tv::kCmdGrmRefresh);
     sv.SETMENUSTATESGRM = [&] {
         if (dialogs != 2) return;
         sv.SETMENUSTATESGRM = nullptr;
-        t::post_message(MSG_MENU, 0, 40110);
+        t::post_message(MSG_MENU, 0, tv::kCmdMakeCompositeSection);
         t::post_message(MSG_MENU, 0, 1);
     };
     sv.LOGINDLG = [](std::string_view, int& status) { status = 0; };
@@ -428,7 +429,8 @@ TEST_F(GrmEntry, StorageFailureInThePictureAfterTheRun) {
         sv.PROCEEDDLG = [&](std::string_view, int& status) {
             const tv::GrmState& st = tv::grm_state();
             in_loop = st.GRMDISPLAY == 1 && st.LNOCHANGE && st.GRMWINDOW == 0 &&
-                      t::menu_item_state(0, 40127).checked && !t::menu_item_state(0, 40026).enabled;
+                      t::menu_item_state(0, tv::kCmdGrmTimeDepth).checked &&
+                      !t::menu_item_state(0, tv::kCmdGrmRefresh).enabled;
             status = 0;
         };
         const std::size_t logged = t::modal_log().size();

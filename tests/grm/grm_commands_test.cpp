@@ -21,6 +21,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
@@ -135,13 +136,13 @@ TEST_F(GrmCommands, PointDeletionsKeepTwoPointsOrMask) {
         std::vector<float> left;  // the positions left
         bool masked;
     } cases[] = {
-        {3, 2, 40155, {1, 3}, false},
-        {2, 1, 40155, {1, 2}, true},
-        {10, 10, 40155, {1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
-        {10, 6, 40156, {1, 2, 3, 4, 5}, false},
-        {10, 2, 40156, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
-        {10, 4, 40157, {5, 6, 7, 8, 9, 10}, false},
-        {10, 9, 40157, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
+        {3, 2, tv::kCmdSegmentDeletePoint, {1, 3}, false},
+        {2, 1, tv::kCmdSegmentDeletePoint, {1, 2}, true},
+        {10, 10, tv::kCmdSegmentDeletePoint, {1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+        {10, 6, tv::kCmdDeleteToEnd, {1, 2, 3, 4, 5}, false},
+        {10, 2, tv::kCmdDeleteToEnd, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
+        {10, 4, tv::kCmdDeleteFromBeginning, {5, 6, 7, 8, 9, 10}, false},
+        {10, 9, tv::kCmdDeleteFromBeginning, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
     };
     for (const Case& c : cases) {
         make_segments(2, c.n);
@@ -181,8 +182,10 @@ TEST_F(GrmCommands, EditsOfThreeLayersLeaveTheDepthsUnset) {
         int layers, command, point;
         bool depths;
     } cases[] = {
-        {3, 40155, 2, false}, {3, 40156, 6, false}, {3, 40157, 4, false}, {3, 40175, 1, false},
-        {4, 40155, 2, false}, {2, 40155, 2, true},  {2, 40175, 1, true},
+        {3, tv::kCmdSegmentDeletePoint, 2, false},  {3, tv::kCmdDeleteToEnd, 6, false},
+        {3, tv::kCmdDeleteFromBeginning, 4, false}, {3, tv::kCmdEditReciprocalTime, 1, false},
+        {4, tv::kCmdSegmentDeletePoint, 2, false},  {2, tv::kCmdSegmentDeletePoint, 2, true},
+        {2, tv::kCmdEditReciprocalTime, 1, true},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.layers) + " layers, command " + std::to_string(c.command);
@@ -206,7 +209,9 @@ TEST_F(GrmCommands, PointCommandsNeedAPointOfTheSegment) {
     // Opened on a velocity piece (point 0), past the end, or on no segment.
     struct Case {
         int seg, point, command;
-    } cases[] = {{1, 0, 40155}, {1, 0, 40156}, {1, 0, 40157}, {1, 11, 40155}, {0, 3, 40156}, {5, 3, 40157}};
+    } cases[] = {{1, 0, tv::kCmdSegmentDeletePoint},  {1, 0, tv::kCmdDeleteToEnd},
+                 {1, 0, tv::kCmdDeleteFromBeginning}, {1, 11, tv::kCmdSegmentDeletePoint},
+                 {0, 3, tv::kCmdDeleteToEnd},         {5, 3, tv::kCmdDeleteFromBeginning}};
     for (const Case& c : cases) {
         make_segments(2, 10);
         section.LPRESENT = true;
@@ -226,24 +231,24 @@ TEST_F(GrmCommands, PopupEditsComeOnlyFromTheGrmWindowAndItsSplitWindow) {
     WindowOpenChild(split, 0, 10, 10, 200, 100, "Split");
     child_windows.IWINSPLIT = split;
     popup_on_point(1, 3);
-    send(pair, 40155);  // the pair window has no point pop-up
+    send(pair, tv::kCmdSegmentDeletePoint);  // the pair window has no point pop-up
     EXPECT_EQ(results.SEGS[0].NPTS, 10);
-    send(split, 40155);
+    send(split, tv::kCmdSegmentDeletePoint);
     EXPECT_EQ(results.SEGS[0].NPTS, 9);
     // Mask and Unmask of a single-shot row and of a GRM segment.
     tv::GrmState& s = tv::grm_state();
     s.IFLATPICK = 2, s.ILAYERPICK = 2;
-    send(0, 40107);
+    send(0, tv::kCmdMaskSegment);
     EXPECT_TRUE(static_cast<bool>(results.LMASKFLAT(2, 2)));
     EXPECT_FALSE(section.LPRESENT);
     s.IFLATPICK = 2, s.ILAYERPICK = 2, s.IPAIRPICK = 2;
-    send(0, 40109);
+    send(0, tv::kCmdUnmaskSegment);
     EXPECT_FALSE(static_cast<bool>(results.LMASKFLAT(2, 2)));
     s.IPAIRPICK = 2;
-    send(0, 40107);
+    send(0, tv::kCmdMaskSegment);
     EXPECT_TRUE(results.SEGS[1].MASKED);
     // A pop-up command without its pick acts on nothing.
-    send(0, 40109);
+    send(0, tv::kCmdUnmaskSegment);
     EXPECT_TRUE(results.SEGS[1].MASKED);
 }
 
@@ -257,7 +262,7 @@ TEST_F(GrmCommands, EditReciprocalTimeMovesTheTimeDepthsAndMarksTheChange) {
     };
     tv::GrmState& s = tv::grm_state();
     popup_on_point(1, 0);  // also from a velocity piece
-    send(0, 40175);
+    send(0, tv::kCmdEditReciprocalTime);
     EXPECT_FLOAT_EQ(shown, 100.0f);
     const TDSEGMENT& seg = results.SEGS[0];
     for (int i = 0; i < 10; ++i) {
@@ -271,7 +276,7 @@ TEST_F(GrmCommands, EditReciprocalTimeMovesTheTimeDepthsAndMarksTheChange) {
     EXPECT_FALSE(pf.LSAVED);
     EXPECT_FALSE(s.LNOCHANGE);
     EXPECT_FALSE(section.LPRESENT);
-    EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
     EXPECT_EQ(s.IPAIRPICK, 0);
 
     // Cancelled: nothing changes.
@@ -281,7 +286,7 @@ TEST_F(GrmCommands, EditReciprocalTimeMovesTheTimeDepthsAndMarksTheChange) {
     };
     pf.LSAVED = true;
     popup_on_point(2, 1);
-    send(0, 40175);
+    send(0, tv::kCmdEditReciprocalTime);
     EXPECT_FLOAT_EQ(results.SEGS[1].TDEP[0], 10.0f);
     EXPECT_FLOAT_EQ(pf.RECIP(1, 3, 2), 90.0f);
     EXPECT_TRUE(pf.LSAVED);
@@ -293,7 +298,7 @@ TEST_F(GrmCommands, NewFaultGrowsTheListAndKeepsItAscending) {
     const float positions[] = {50, 20, 80, 20, 5, 60, 70, 90, 95, 96, 97, 1};
     for (int i = 0; i < 12; ++i) {
         s.XFAULTPICK = positions[i];
-        send(0, 40169);
+        send(0, tv::kCmdNewFault);
         EXPECT_EQ(model.NFAULTS, i + 1);
         EXPECT_EQ(model.MAXFAULTS, i < 11 ? 11 : 22);
         for (int k = 1; k < model.NFAULTS; ++k) EXPECT_LE(model.FAULTPOS[k - 1], model.FAULTPOS[k]);
@@ -302,22 +307,22 @@ TEST_F(GrmCommands, NewFaultGrowsTheListAndKeepsItAscending) {
     EXPECT_FLOAT_EQ(model.FAULTPOS[0], 1.0f);
     EXPECT_FALSE(pf.LSAVED);
     EXPECT_FALSE(s.LNOCHANGE);
-    EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
 
     // Deleting the last entry moves nothing; deleting down to none leaves a
     // one-entry fit table.
     std::vector<float> before(model.FAULTPOS.begin(), model.FAULTPOS.begin() + 11);
     s.IFAULTPICK = 12;
-    send(0, 40171);
+    send(0, tv::kCmdDeleteFault);
     EXPECT_EQ(model.NFAULTS, 11);
     EXPECT_EQ(std::vector<float>(model.FAULTPOS.begin(), model.FAULTPOS.begin() + 11), before);
     EXPECT_EQ(s.IFAULTPICK, 0);
     s.IFAULTPICK = 0;  // a pop-up opened on no fault
-    send(0, 40171);
+    send(0, tv::kCmdDeleteFault);
     EXPECT_EQ(model.NFAULTS, 11);
     while (model.NFAULTS > 0) {
         s.IFAULTPICK = 1;
-        send(0, 40171);
+        send(0, tv::kCmdDeleteFault);
     }
     EXPECT_EQ(s.fits.VELFIT.size(), 1u);
     EXPECT_EQ(model.MAXFAULTS, 22);
@@ -329,7 +334,7 @@ TEST_F(GrmCommands, NewFaultThatCannotGrowKeepsTheList) {
     {
         t::answer_message_box(MB_RESULT_OK);
         tv::test::FailAllocation fail(1, 1);
-        send(0, 40169);
+        send(0, tv::kCmdNewFault);
         EXPECT_TRUE(fail.fired());
     }
     EXPECT_EQ(model.NFAULTS, 0);
@@ -345,7 +350,7 @@ TEST_F(GrmCommands, NewFaultFromTheXyWindowRedrawsOnlyThatWindow) {
     t::start_journal(0);
     t::start_journal(s.IXYWINDOW);
     s.XFAULTPICK = 40.0f;
-    send(s.IXYWINDOW, 40169);
+    send(s.IXYWINDOW, tv::kCmdNewFault);
     EXPECT_EQ(model.NFAULTS, 1);
     EXPECT_TRUE(t::journal(0).empty());
     EXPECT_FALSE(t::journal(s.IXYWINDOW).empty());
@@ -367,7 +372,7 @@ TEST_F(GrmCommands, FaultCommandsRedrawTheWindowTheyCameFrom) {
     for (const Case& c : cases) {
         for (int w : {0, s.IPAIRWINDOW, s.IPORTWINDOW}) t::start_journal(w);
         s.XFAULTPICK = 10.0f * (c.window + 1);
-        send(c.window, 40169);
+        send(c.window, tv::kCmdNewFault);
         for (int w : c.drawn) EXPECT_FALSE(t::journal(w).empty()) << "from " << c.window << " in " << w;
         for (int w : c.untouched) EXPECT_TRUE(t::journal(w).empty()) << "from " << c.window << " in " << w;
         for (int w : {0, s.IPAIRWINDOW, s.IPORTWINDOW}) t::stop_journal(w);
@@ -381,10 +386,10 @@ TEST_F(GrmCommands, NavigationStopsAtBothEndsWithItsMessages) {
         int flat, pair, command;
         const char* message;
     } cases[] = {
-        {3, 0, 40122, "Last Segment already displayed for layer     2"},
-        {1, 0, 40123, "First Segment already displayed for layer     2"},
-        {0, 2, 40122, "Last Segment already displayed"},
-        {0, 1, 40123, "First Segment already displayed"},
+        {3, 0, tv::kCmdNextSegment, "Last Segment already displayed for layer     2"},
+        {1, 0, tv::kCmdPreviousSegment, "First Segment already displayed for layer     2"},
+        {0, 2, tv::kCmdNextSegment, "Last Segment already displayed"},
+        {0, 1, tv::kCmdPreviousSegment, "First Segment already displayed"},
     };
     for (const Case& c : cases) {
         s.IFLATSHOWN = c.flat, s.ILAYERSHOWN = 2, s.IPAIRSHOWN = c.pair;
@@ -399,14 +404,14 @@ TEST_F(GrmCommands, NavigationStopsAtBothEndsWithItsMessages) {
     // Within the range: single-shot rows step in their column, the pair
     // window's title follows the kind.
     s.IFLATSHOWN = 1, s.ILAYERSHOWN = 2, s.IPAIRSHOWN = 0;
-    send(0, 40122);
+    send(0, tv::kCmdNextSegment);
     EXPECT_EQ(s.IFLATSHOWN, 2);
     EXPECT_EQ(s.ILAYERSHOWN, 2);
     EXPECT_EQ(t::window_title(s.IPAIRWINDOW), "Kestrane Limited GRM Surface Velocity");
     EXPECT_FLOAT_EQ(tv::two_point_line.X2, 50.0f);
     EXPECT_FLOAT_EQ(tv::two_point_line.Y2, 25.0f);
     s.IFLATSHOWN = 0, s.IPAIRSHOWN = 1;
-    send(0, 40122);
+    send(0, tv::kCmdNextSegment);
     EXPECT_EQ(s.IPAIRSHOWN, 2);
     EXPECT_EQ(s.IFLATSHOWN, 0);
     EXPECT_EQ(t::window_title(s.IPAIRWINDOW), tv::kPairWindowTitle);
@@ -415,7 +420,7 @@ TEST_F(GrmCommands, NavigationStopsAtBothEndsWithItsMessages) {
 TEST_F(GrmCommands, XyAnalysisOpensOnTheHalfValueInSpacings) {
     tv::GrmState& s = tv::grm_state();
     s.IFLATSHOWN = 2, s.ILAYERSHOWN = 2;
-    send(0, 40125);
+    send(0, tv::kCmdXyAnalysis);
     EXPECT_EQ(s.IPAIRSHOWN, 1);
     EXPECT_EQ(s.IFLATSHOWN, 0);
     ASSERT_TRUE(tv::window_open(s.IXYWINDOW));
@@ -429,12 +434,12 @@ TEST_F(GrmCommands, XyAnalysisOpensOnTheHalfValueInSpacings) {
     EXPECT_FLOAT_EQ(metres, 15.0f);
     // The X-Y window follows Next.
     results.SEGS[1].XYSEG = {10.0f};
-    send(0, 40122);
+    send(0, tv::kCmdNextSegment);
     EXPECT_FLOAT_EQ(s.XYNORM, 1.0f);
     // Without GRM segments the command does nothing.
     results.NSEGS = 0;
     s.XYNORM = 7.0f;
-    send(0, 40125);
+    send(0, tv::kCmdXyAnalysis);
     EXPECT_FLOAT_EQ(s.XYNORM, 7.0f);
 }
 
@@ -442,15 +447,15 @@ TEST_F(GrmCommands, ToggleMaskFromThePairWindowMarksTheChange) {
     tv::GrmState& s = tv::grm_state();
     WINDOWPAIR();
     s.IPAIRSHOWN = 2;
-    send(s.IPAIRWINDOW, 40107);
+    send(s.IPAIRWINDOW, tv::kCmdMaskSegment);
     EXPECT_TRUE(results.SEGS[1].MASKED);
-    send(s.IPAIRWINDOW, 40107);
+    send(s.IPAIRWINDOW, tv::kCmdMaskSegment);
     EXPECT_FALSE(results.SEGS[1].MASKED);
     EXPECT_FALSE(section.LPRESENT);
     EXPECT_FALSE(s.LNOCHANGE);
-    EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
     s.IPAIRSHOWN = 0, s.IFLATSHOWN = 3, s.ILAYERSHOWN = 2;
-    send(s.IPAIRWINDOW, 40107);
+    send(s.IPAIRWINDOW, tv::kCmdMaskSegment);
     EXPECT_TRUE(static_cast<bool>(results.LMASKFLAT(3, 2)));
 }
 
@@ -458,17 +463,17 @@ TEST_F(GrmCommands, ClickModeOutlivesThePortionWindow) {
     tv::GrmState& s = tv::grm_state();
     WINDOWPORTION();
     const int portion = s.IPORTWINDOW;
-    send(0, 40104);
+    send(0, tv::kCmdPortionAssignArrivals);
     EXPECT_TRUE(s.LASSIGNMODE);
-    EXPECT_TRUE(t::menu_item_state(portion, 40104).checked);
-    EXPECT_FALSE(t::menu_item_state(portion, 40101).checked);
+    EXPECT_TRUE(t::menu_item_state(portion, tv::kCmdPortionAssignArrivals).checked);
+    EXPECT_FALSE(t::menu_item_state(portion, tv::kCmdPortionDisplayTraces).checked);
     CLOSEPORTIONWIND();
     EXPECT_TRUE(s.LASSIGNMODE);
     WINDOWPORTION();
-    send(s.IPORTWINDOW, 40101);
+    send(s.IPORTWINDOW, tv::kCmdPortionDisplayTraces);
     EXPECT_FALSE(s.LASSIGNMODE);
-    EXPECT_TRUE(t::menu_item_state(s.IPORTWINDOW, 40101).checked);
-    EXPECT_FALSE(t::menu_item_state(s.IPORTWINDOW, 40104).checked);
+    EXPECT_TRUE(t::menu_item_state(s.IPORTWINDOW, tv::kCmdPortionDisplayTraces).checked);
+    EXPECT_FALSE(t::menu_item_state(s.IPORTWINDOW, tv::kCmdPortionAssignArrivals).checked);
 }
 
 TEST_F(GrmCommands, GrmPropertiesPassesTheShownSectionFirst) {
@@ -494,7 +499,7 @@ TEST_F(GrmCommands, GrmPropertiesPassesTheShownSectionFirst) {
         s.GRMDISPLAY = c.display;
         got.clear();
         t::start_journal(0);
-        send(0, 40010);
+        send(0, tv::kCmdProperties);
         EXPECT_EQ(got, c.order) << "mode " << c.display;
         EXPECT_EQ(velocity, &tvaxes);
         // Redrawn, also when cancelled.
@@ -532,7 +537,7 @@ TEST_F(GrmCommands, ShotRecordPropertiesRescaleOnlyForALayoutChange) {
             status = c.status;
         };
         rescaled = drawn = 0;
-        send(shot, 40010);
+        send(shot, tv::kCmdProperties);
         EXPECT_EQ(rescaled, c.rescales);
         EXPECT_EQ(drawn, c.draws);
     }
@@ -544,7 +549,7 @@ TEST_F(GrmCommands, ShotRecordPropertiesRescaleOnlyForALayoutChange) {
         status = 0;
     };
     rescaled = 0;
-    send(shot, 40010);
+    send(shot, tv::kCmdProperties);
     EXPECT_EQ(rescaled, 1);
 }
 
@@ -591,7 +596,7 @@ TEST_F(GrmCommands, PrintOfEveryWindowShowsWhatTheWindowShows) {
         const std::size_t outputs = t::hardcopy_log().size();
         t::answer_hardcopy_options(1, pdf.string());
         t::start_journal(w);
-        send(w, 40012);
+        send(w, tv::kCmdPrint);
         ASSERT_EQ(t::hardcopy_log().size(), outputs + 1) << "window " << w;
         const t::HardcopyOutput& out = t::hardcopy_log().back();
         ASSERT_FALSE(out.pages.empty()) << "window " << w;
@@ -604,7 +609,7 @@ TEST_F(GrmCommands, PrintOfEveryWindowShowsWhatTheWindowShows) {
     // Cancelled set-up: nothing is printed.
     const std::size_t outputs = t::hardcopy_log().size();
     t::answer_hardcopy_options(0);
-    send(0, 40012);
+    send(0, tv::kCmdPrint);
     EXPECT_EQ(t::hardcopy_log().size(), outputs);
     fs::remove(pdf);
 }
@@ -615,7 +620,9 @@ TEST_F(GrmCommands, ExportsOfTheGrmWindow) {
     struct Case {
         int command, driver;
         const char* file;
-    } cases[] = {{40121, 8, "grm.dxf"}, {40060, 9, "grm.cgm"}, {40062, 11, "grm.wmf"}};
+    } cases[] = {{tv::kCmdExportDxf, 8, "grm.dxf"},
+                 {tv::kCmdExportCgm, 9, "grm.cgm"},
+                 {tv::kCmdExportWmf, 11, "grm.wmf"}};
     for (const Case& c : cases) {
         const std::string file = (dir / c.file).string();
         t::answer_file(file);
@@ -632,11 +639,11 @@ TEST_F(GrmCommands, ExportsOfTheGrmWindow) {
     // Cancelled: nothing written.
     const std::size_t outputs = t::hardcopy_log().size();
     t::answer_cancel();
-    send(0, 40121);
+    send(0, tv::kCmdExportDxf);
     EXPECT_EQ(t::hardcopy_log().size(), outputs);
     // From a child window the exports do nothing.
     WINDOWPAIR();
-    send(tv::grm_state().IPAIRWINDOW, 40121);
+    send(tv::grm_state().IPAIRWINDOW, tv::kCmdExportDxf);
     EXPECT_EQ(t::hardcopy_log().size(), outputs);
     fs::remove_all(dir);
 }
@@ -648,7 +655,7 @@ TEST_F(GrmCommands, ExportOntoAReadOnlyFileKeepsIt) {
     t::answer_file(file.string());
     t::answer_message_box(MB_RESULT_OK);  // replace it?
     t::answer_message_box(MB_RESULT_OK);  // the refusal
-    send(0, 40121);
+    send(0, tv::kCmdExportDxf);
     EXPECT_NE(t::modal_log().back().text.find("Read-Only"), std::string::npos);
     EXPECT_EQ(file_text(file.string()), "old picture");
     fs::permissions(file, fs::perms::owner_all);

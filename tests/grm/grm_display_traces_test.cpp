@@ -10,6 +10,7 @@
 
 #include "formats/seg2.h"
 #include "grm/portion.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_window.h"
 #include "storage/shot_record.h"
 #include "tests/common/testdata.h"
@@ -185,7 +186,7 @@ TEST_F(GrmDisplayTraces, LookingAtAShotChangesNothing) {
         pf.LSAVED = true;
         s.LNOCHANGE = true;
         WindowSelect(0);
-        WMenuSetState(40026, 1, 0);
+        WMenuSetState(tv::kCmdGrmRefresh, 1, 0);
         if (!t::window_open(s.IPORTWINDOW)) WINDOWPORTION();
         make_portion();
         click_point(2, 3);
@@ -236,7 +237,7 @@ TEST_F(GrmDisplayTraces, LookingAtAShotChangesNothing) {
         if (!c.picked) {
             EXPECT_EQ(image_of(pf), spread);
             EXPECT_TRUE(s.LNOCHANGE);
-            EXPECT_FALSE(t::menu_item_state(0, 40026).enabled);
+            EXPECT_FALSE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
             continue;
         }
         // The changed shot replaced spread shot 2: its one pick.
@@ -245,7 +246,7 @@ TEST_F(GrmDisplayTraces, LookingAtAShotChangesNothing) {
         EXPECT_EQ(pf.SHOTS[0].TRTIMES, spread.times[0]);
         EXPECT_FALSE(pf.LSAVED);
         EXPECT_FALSE(s.LNOCHANGE);
-        EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+        EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
         // The next case starts from the spread as it was.
         pf.SHOTS[1] = second;
     }

@@ -10,6 +10,7 @@
 #include "grm/composite_section.h"
 #include "grm/grm_commands.h"
 #include "grm/interpretation.h"
+#include "resources/command_ids.h"
 #include "shell/grm_hooks.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
@@ -63,9 +64,9 @@ protected:
         sv.WINDOWSPLITTER = kept.WINDOWSPLITTER;
         sv.CLOSEWINDOWSPLIT = kept.CLOSEWINDOWSPLIT;
         // A composite section to draw.
-        command(40080);
+        command(tv::kCmdGrmDepthComposite);
         ASSERT_TRUE(flat.section.LPRESENT);
-        command(40127);
+        command(tv::kCmdGrmTimeDepth);
         flat.pf.LSAVED = true;
     }
 
@@ -123,7 +124,7 @@ TEST_F(GrmDrawingStorage, RedrawsOfTheGrmWindowInEveryView) {
 TEST_F(GrmDrawingStorage, AViewCommandThatCannotDrawStillShowsItsView) {
     // From the time-depth view to each other view, and from there back.
     for (int id : tv::test::kViews) {
-        const int from = id == 40127 ? 40043 : 40127;
+        const int from = id == tv::kCmdGrmTimeDepth ? tv::kCmdGrmDepth : tv::kCmdGrmTimeDepth;
         const int reported = fail_each_allocation(
             "view " + std::to_string(id),
             [&] {
@@ -138,7 +139,7 @@ TEST_F(GrmDrawingStorage, AViewCommandThatCannotDrawStillShowsItsView) {
 }
 
 TEST_F(GrmDrawingStorage, TheSplitLayout) {
-    command(40154);
+    command(tv::kCmdSplitWindow);
     ASSERT_TRUE(tv::window_open(child_windows.IWINSPLIT));
     for (int window : {child_windows.IWINSPLIT, 0})
         EXPECT_GT(fail_each_allocation(
@@ -155,7 +156,7 @@ TEST_F(GrmDrawingStorage, ThePairAndXyWindows) {
     tv::show_flat_segment(records, 1, 1, true, false);
     ASSERT_TRUE(tv::window_open(s.IPAIRWINDOW));
     EXPECT_GT(fail_each_allocation("single-shot segment", [&] { send(MSG_EXPOSE, s.IPAIRWINDOW, 0); }, always), 0);
-    command(40125);
+    command(tv::kCmdXyAnalysis);
     ASSERT_GT(s.IPAIRSHOWN, 0);
     ASSERT_TRUE(tv::window_open(s.IXYWINDOW));
     EXPECT_GT(fail_each_allocation("pair segment", [&] { send(MSG_EXPOSE, s.IPAIRWINDOW, 0); }, always), 0);

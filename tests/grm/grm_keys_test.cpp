@@ -17,6 +17,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "shotwindow/pick_window.h"
@@ -110,9 +111,9 @@ TEST_F(GrmPicking, GainKeysAndCommands) {
         EXPECT_FLOAT_EQ(WindowGain, c.gain);
     }
     WindowGain = 1.0f;
-    command(shot_window(), 40011);
-    command(shot_window(), 40011);
-    command(shot_window(), 40050);
+    command(shot_window(), tv::kCmdPickWindowGainUp);
+    command(shot_window(), tv::kCmdPickWindowGainUp);
+    command(shot_window(), tv::kCmdPickWindowGainDown);
     EXPECT_FLOAT_EQ(WindowGain, 2.0f);
     // Not from the GRM window, also with the shot-record window open.
     key(0, '+');
@@ -129,8 +130,8 @@ TEST_F(GrmPicking, ContractAndEnlargeSteps) {
         {50, 'C', {40, 32, 26, 50}},
         {24, 'C', {50}},
         {23, 'C', {23}},
-        {50, 40090, {60, 72, 86, 50}},
-        {100, 40090, {100}},
+        {50, tv::kCmdEnlargePickWindow, {60, 72, 86, 50}},
+        {100, tv::kCmdEnlargePickWindow, {100}},
     };
     for (const Case& c : cases) {
         NWindowBy2 = c.start;
@@ -228,21 +229,21 @@ TEST_F(GrmPicking, ZoomToBreaksOnlyFromTheShotRecordWindow) {
     int split = -1;
     WindowOpenChild(split, 0, 10, 10, 200, 100, "Split");
     child_windows.IWINSPLIT = split;
-    command(0, 40092);
-    command(split, 40092);
+    command(0, tv::kCmdZoomToBreaks);
+    command(split, tv::kCmdZoomToBreaks);
     EXPECT_EQ(scaled, 0);
-    command(shot_window(), 40092);
+    command(shot_window(), tv::kCmdZoomToBreaks);
     EXPECT_EQ(scaled, 1);
 }
 
 TEST_F(GrmPicking, PickWindowTogglesOnTheCursor) {
     place(4, 60);
-    command(shot_window(), 40023);
+    command(shot_window(), tv::kCmdPickWindow);
     EXPECT_TRUE(display_flags.LPickWin);
     EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
     EXPECT_EQ(tv::shot_window.cursor.trace, 4);
     EXPECT_EQ(tv::shot_window.cursor.sample, 60);
-    command(shot_window(), 40023);
+    command(shot_window(), tv::kCmdPickWindow);
     EXPECT_FALSE(display_flags.LPickWin);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
 }
@@ -256,7 +257,7 @@ TEST_F(GrmPicking, AResizeDrawsThePickWindowAndItsMarkerAgain) {
     WindowOpenChild(shot, WIN_FLAGS_CHILD, 100, 50, 600, 450, "Shot", 30013);
     child_windows.IWINSHOT = shot;
     place(4, 60);
-    command(shot_window(), 40023);
+    command(shot_window(), tv::kCmdPickWindow);
     const int pick = child_windows.IWINPICK;
     ASSERT_TRUE(tv::window_open(pick));
     const int width = t::surface_width(pick);
@@ -296,7 +297,7 @@ TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {
     // No shot shown.
     s.ISHOTCUR = 0;
     t::answer_message_box(MB_RESULT_OK);
-    command(shot_window(), 40116);
+    command(shot_window(), tv::kCmdSaveTraces);
     EXPECT_EQ(t::modal_log().back().text, tv::kNoShotMessage);
 
     // The shot's SEG-2 file, after the question, with the new pick.
@@ -304,7 +305,7 @@ TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {
     s.GRMSHOTREC.IBPICK[6] = 88;
     s.GRMSHOTREC.LPICKS = true;
     t::answer_message_box(MB_RESULT_OK);
-    command(shot_window(), 40116);
+    command(shot_window(), tv::kCmdSaveTraces);
     SHOTREC back;
     ASSERT_EQ(SEG2IN(back, seg2), 0);
     ASSERT_EQ(back.NTRACE, 12);
@@ -316,7 +317,7 @@ TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {
     // Another kind of file: the message, and the file stays.
     s.ISHOTCUR = 2;
     t::answer_message_box(MB_RESULT_OK);
-    command(shot_window(), 40116);
+    command(shot_window(), tv::kCmdSaveTraces);
     EXPECT_EQ(t::modal_log().back().text, "Only Sondravel, SEG-2 and SEG-Y files can be saved.");
     std::ifstream in(other);
     std::string kept;

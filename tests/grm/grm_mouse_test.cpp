@@ -10,6 +10,7 @@
 #include "grm/grm_hit_tests.h"
 #include "grm/pairs.h"
 #include "grm/two_point_line.h"
+#include "resources/command_ids.h"
 #include "tests/grm/grm_mouse_fixture.h"
 
 namespace {
@@ -119,11 +120,11 @@ TEST_F(GrmMouseGestures, FittedLineOfASingleShotSegmentKeepsToTheNarrowedGraph) 
         status = 0;
     };
     t::start_journal(s.IPAIRWINDOW);
-    command(40010, s.IPAIRWINDOW);
+    command(tv::kCmdProperties, s.IPAIRWINDOW);
     const std::vector<t::DrawPrimitive> screen = t::journal(s.IPAIRWINDOW);
     t::stop_journal(s.IPAIRWINDOW);
     t::answer_hardcopy_options(1);
-    command(40012, s.IPAIRWINDOW);
+    command(tv::kCmdPrint, s.IPAIRWINDOW);
     ASSERT_FALSE(t::hardcopy_log().empty());
     ASSERT_FALSE(t::hardcopy_log().back().pages.empty());
     const std::vector<t::DrawPrimitive> paper = t::hardcopy_log().back().pages[0].primitives;
@@ -198,7 +199,7 @@ TEST_F(GrmMouseGestures, PairWindowViewPropertiesEditsTheAxesItDrawsWith) {
         status = 0;
     };
     t::start_journal(s.IPAIRWINDOW);
-    command(40010, s.IPAIRWINDOW);
+    command(tv::kCmdProperties, s.IPAIRWINDOW);
     EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty()) << "the pair window was not drawn again";
     for (int type : {0, MSG_EXPOSE}) {
         if (type != 0) send(type, s.IPAIRWINDOW, 0, 0);
@@ -217,7 +218,7 @@ TEST_F(GrmMouseGestures, PairWindowViewPropertiesEditsTheAxesItDrawsWith) {
     same_y(ttaxes, tt0, "travel-time");
     same_y(tdaxes[0], td0, "time-depth");
     // Unzoom autoscales every graph of the pair window, the analysis too.
-    command(40018, s.IPAIRWINDOW);
+    command(tv::kCmdUnzoom, s.IPAIRWINDOW);
     EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTART, laid_out.YSTART);
     EXPECT_FLOAT_EQ(s.ANALAXES[1].YSTEP, laid_out.YSTEP);
     EXPECT_NE(s.PAIRAXES.YSTEP, 123.0f);
@@ -367,7 +368,7 @@ TEST_F(GrmMouseGestures, FaultDragKeepsTheListAscending) {
     EXPECT_FALSE(s.LFAULTDRAG);
     EXPECT_FALSE(pf.LSAVED);
     EXPECT_FALSE(s.LNOCHANGE);
-    EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
     // A click on a line without a move sets the fault to the pointer's place.
     const int near = wx(100.0f, tdaxes[0]) + 3;
     move(near, y, 100);
@@ -430,7 +431,9 @@ TEST_F(GrmMouseGestures, KeyCommandOrViewChangeEndsACompositeGrab) {
         const char* what;
         bool key;
         int command;
-    } cases[] = {{"key", true, 0}, {"unknown command", false, 40170}, {"zoom command", false, 40017}};
+    } cases[] = {{"key", true, 0},
+                 {"unknown command", false, tv::kCmdFaultCancel},
+                 {"zoom command", false, tv::kCmdZoom}};
     for (const Case& c : cases) {
         move(wx(100.0f, daxes), wy(20.0f, daxes));
         press(wx(100.0f, daxes), wy(20.0f, daxes), 1, 0);
@@ -486,7 +489,7 @@ TEST_F(GrmMouseGestures, ZoomBoxPanelsAndLastZoom) {
     EXPECT_EQ(tdaxes[0].YSTEP, td0.YSTEP);
     // Last Zoom gives back the axes before the zoom, and again.
     for (int k = 0; k < 2; ++k) {
-        command(40048);
+        command(tv::kCmdLastZoom);
         EXPECT_EQ(tvaxes.XSTART, tv0.XSTART);
         EXPECT_EQ(tvaxes.YSTART, tv0.YSTART);
         EXPECT_EQ(tdaxes[0].XSTART, td0.XSTART);
@@ -525,19 +528,19 @@ TEST_F(GrmMouseGestures, UnzoomThenLastZoomRestoresTheTravelTimeAxes) {
     const AXISREC tt0 = ttaxes;
     pf.LSAVED = true;
     ttaxes.XSTEP = 7.0f;
-    command(40018);
+    command(tv::kCmdUnzoom);
     EXPECT_FALSE(pf.LSAVED);
     EXPECT_FLOAT_EQ(ttaxes.XORIG, 1.25f);
     EXPECT_FLOAT_EQ(ttaxes.YORIG, 4.25f);
-    command(40048);
+    command(tv::kCmdLastZoom);
     EXPECT_EQ(ttaxes.XSTEP, tt0.XSTEP);
 }
 
 TEST_F(GrmMouseGestures, ZoomToggleChecksItsItem) {
     for (bool on : {true, false}) {
-        command(40017);
+        command(tv::kCmdZoom);
         EXPECT_EQ(display_flags.LZOOM, on);
-        EXPECT_EQ(t::menu_item_state(0, 40017).checked, on);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdZoom).checked, on);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/command_ids.h"
 #include "tests/common/testdata.h"
 #include "dialogs/grm_section_dialogs.h"
 #include "tests/grm/grm_pictures.h"
@@ -83,27 +84,27 @@ TEST_F(FlatPictures, SixViews) {
 }
 
 TEST_F(FlatPictures, DepthCompositeWithArcsErrorBarsAndSplit) {
-    command(40080);
-    command(40047);
+    command(tv::kCmdGrmDepthComposite);
+    command(tv::kCmdDrawArcs);
     ASSERT_TRUE(display_flags.LARCS);
     expect_picture(0, "flat_depth_composite_arcs");
-    command(40047);
-    command(40120);
+    command(tv::kCmdDrawArcs);
+    command(tv::kCmdErrorBars);
     ASSERT_TRUE(display_flags.LEBars);
     expect_picture(0, "flat_depth_composite_error_bars");
-    command(40120);
-    command(40154);
+    command(tv::kCmdErrorBars);
+    command(tv::kCmdSplitWindow);
     ASSERT_TRUE(tv::window_open(child_windows.IWINSPLIT));
     expect_picture(0, "flat_depth_composite_split_section");
     expect_picture(child_windows.IWINSPLIT, "flat_depth_composite_split_velocity");
 }
 
 TEST_F(DippingPictures, Composites) {
-    command(40080);
+    command(tv::kCmdGrmDepthComposite);
     expect_picture(0, "dipping_depth_composite");
-    command(40005);
+    command(tv::kCmdGrmElevationComposite);
     expect_picture(0, "dipping_elevation_composite");
-    command(40067);
+    command(tv::kCmdGrmTimeDepthComposite);
     expect_picture(0, "dipping_time_depth_composite");
 }
 
@@ -112,7 +113,7 @@ TEST_F(DippingPictures, Composites) {
 namespace {
 
 TEST_F(FlatPictures, TimeDepthEditorAndTheSectionDialogs) {
-    command(40080);
+    command(tv::kCmdGrmDepthComposite);
     ASSERT_TRUE(flat.section.LPRESENT);
     tv::TimeDepthEditor editor;
     ASSERT_TRUE(tv::open_time_depth_editor(flat.section, editor));

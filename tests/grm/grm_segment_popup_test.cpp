@@ -2,6 +2,7 @@
 // user would: the point commands are offered only where a point was clicked.
 #include <gtest/gtest.h>
 
+#include "resources/command_ids.h"
 #include "tests/grm/grm_mouse_fixture.h"
 
 namespace {
@@ -49,16 +50,17 @@ TEST_F(GrmSegmentPopup, PointCommandsAreGreyedOnAVelocityPiece) {
     ASSERT_TRUE(right_click(vx, vy));
     EXPECT_EQ(s.IPAIRPICK, 1);
     EXPECT_EQ(s.IPOINTPICK, 0);
-    for (int id : {40155, 40156, 40157}) EXPECT_FALSE(choose(id)) << id;
+    for (int id : {tv::kCmdSegmentDeletePoint, tv::kCmdDeleteToEnd, tv::kCmdDeleteFromBeginning})
+        EXPECT_FALSE(choose(id)) << id;
     // The segment commands stay offered.
-    ASSERT_TRUE(choose(40107));
+    ASSERT_TRUE(choose(tv::kCmdMaskSegment));
     EXPECT_TRUE(seg.MASKED);
     EXPECT_EQ(seg.NPTS, 3);
 
     // On a point the same items are offered again, and act on that point.
     ASSERT_TRUE(right_click(point2_x, point2_y));
     EXPECT_EQ(s.IPOINTPICK, 2);
-    ASSERT_TRUE(choose(40155));
+    ASSERT_TRUE(choose(tv::kCmdSegmentDeletePoint));
     ASSERT_EQ(seg.NPTS, 2);
     EXPECT_EQ(seg.XPOS[0], 40.0f);
     EXPECT_EQ(seg.XPOS[1], 80.0f);
@@ -66,8 +68,8 @@ TEST_F(GrmSegmentPopup, PointCommandsAreGreyedOnAVelocityPiece) {
 
     // Each opening sets the states afresh: the velocity piece greys them again.
     ASSERT_TRUE(right_click(vx, vy));
-    EXPECT_FALSE(choose(40156));
-    EXPECT_FALSE(choose(40157));
+    EXPECT_FALSE(choose(tv::kCmdDeleteToEnd));
+    EXPECT_FALSE(choose(tv::kCmdDeleteFromBeginning));
     EXPECT_EQ(seg.NPTS, 2);
     t::dismiss_floating_menu();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "library/velocity_colours.h"
+#include "resources/command_ids.h"
 #include "tests/grm/grm_window_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(GrmViewCommands, EachViewChecksItsItemAndRedraws) {
 
 TEST_F(GrmViewCommands, DepthCompositeMakesTheSectionOnlyWhenThereIsNone) {
     ASSERT_FALSE(flat.section.LPRESENT);
-    command(40080);
+    command(tv::kCmdGrmDepthComposite);
     EXPECT_EQ(section_dialogs, 1);
     EXPECT_EQ(editor_dialogs, 1);
     ASSERT_TRUE(flat.section.LPRESENT);
@@ -48,8 +49,8 @@ TEST_F(GrmViewCommands, DepthCompositeMakesTheSectionOnlyWhenThereIsNone) {
     EXPECT_LE(std::min(top, bottom), 10.0f);
     EXPECT_GE(std::max(top, bottom), 10.0f);
 
-    command(40080);
-    command(40005);
+    command(tv::kCmdGrmDepthComposite);
+    command(tv::kCmdGrmElevationComposite);
     EXPECT_EQ(section_dialogs, 1);
     EXPECT_EQ(editor_dialogs, 1);
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 6);
@@ -63,18 +64,19 @@ TEST_F(GrmViewCommands, CancelledSectionKeepsTheViewShown) {
         for (const t::DrawPrimitive& p : t::journal(0)) n += p.kind == "line";
         return n;
     };
-    command(40043);
+    command(tv::kCmdGrmDepth);
     t::start_journal(0);
-    command(40043);
+    command(tv::kCmdGrmDepth);
     const int depth_view = lines();
     ASSERT_GT(depth_view, 0);
     section_answer = 1;
-    for (int id : {40067, 40080, 40005}) {
+    for (int id : {tv::kCmdGrmTimeDepthComposite, tv::kCmdGrmDepthComposite,
+                   tv::kCmdGrmElevationComposite}) {
         t::start_journal(0);
         command(id);
         EXPECT_FALSE(flat.section.LPRESENT) << id;
         EXPECT_EQ(tv::grm_state().GRMDISPLAY, 2) << id;
-        EXPECT_EQ(checked_views(), std::vector<int>{40043}) << id;
+        EXPECT_EQ(checked_views(), std::vector<int>{tv::kCmdGrmDepth}) << id;
         EXPECT_EQ(lines(), depth_view) << id << ": the depth view is not drawn again";
     }
     t::stop_journal(0);
@@ -82,7 +84,7 @@ TEST_F(GrmViewCommands, CancelledSectionKeepsTheViewShown) {
     EXPECT_EQ(editor_dialogs, 0);
     // Asked again at the next composite view.
     section_answer = 0;
-    command(40080);
+    command(tv::kCmdGrmDepthComposite);
     EXPECT_EQ(section_dialogs, 4);
     EXPECT_TRUE(flat.section.LPRESENT);
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 5);
@@ -118,20 +120,20 @@ TEST_F(GrmViewCommands, DrawArcsWithAndWithoutASection) {
     WINDOWPAIR();
     WindowSelect(0);
     // No section: the switch and its check only, nothing drawn.
-    EXPECT_FALSE(redraws(40047));
+    EXPECT_FALSE(redraws(tv::kCmdDrawArcs));
     EXPECT_TRUE(display_flags.LARCS);
-    EXPECT_TRUE(t::menu_item_state(0, 40047).checked);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdDrawArcs).checked);
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 1);
     EXPECT_EQ(WInfoWindow(10), 0);
     // With a section, a plain view turns into the depth composite.
-    command(40080);
-    command(40043);
+    command(tv::kCmdGrmDepthComposite);
+    command(tv::kCmdGrmDepth);
     ASSERT_TRUE(flat.section.LPRESENT);
-    EXPECT_TRUE(redraws(40047));
+    EXPECT_TRUE(redraws(tv::kCmdDrawArcs));
     EXPECT_FALSE(display_flags.LARCS);
-    EXPECT_FALSE(t::menu_item_state(0, 40047).checked);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdDrawArcs).checked);
     EXPECT_EQ(tv::grm_state().GRMDISPLAY, 5);
-    EXPECT_EQ(checked_views(), std::vector<int>{40080});
+    EXPECT_EQ(checked_views(), std::vector<int>{tv::kCmdGrmDepthComposite});
     EXPECT_EQ(WInfoWindow(10), 0);
 }
 
@@ -141,7 +143,9 @@ TEST_F(GrmViewCommands, TogglesRedrawInEveryView) {
     struct Case {
         int id;
         bool* flag;
-    } cases[] = {{40120, &display_flags.LEBars}, {40051, &display_flags.LCFill}, {40069, &display_flags.LAYERS}};
+    } cases[] = {{tv::kCmdErrorBars, &display_flags.LEBars},
+                 {tv::kCmdColorFillVelocity, &display_flags.LCFill},
+                 {tv::kCmdColorCodeLayers, &display_flags.LAYERS}};
     for (const Case& c : cases) {
         const bool was = *c.flag;
         const int calls = menu_state_calls;
@@ -165,42 +169,42 @@ TEST_F(GrmViewCommands, PanLeftThenRightComesBack) {
     // The time-depth panels get different widths, so each moves by its own.
     tdaxes[1].NX = tdaxes[0].NX + 2;
     const float tt_start = ttaxes.XSTART;
-    EXPECT_TRUE(redraws(40015));
+    EXPECT_TRUE(redraws(tv::kCmdPanLeft));
     for (std::size_t k = 0; k < moved.size(); ++k)
         EXPECT_FLOAT_EQ(moved[k]->XSTART, start[k] - static_cast<float>(moved[k]->NX) * moved[k]->XSTEP) << k;
     EXPECT_FLOAT_EQ(ttaxes.XSTART, tt_start);
-    EXPECT_TRUE(redraws(40019));
+    EXPECT_TRUE(redraws(tv::kCmdPanRight));
     for (std::size_t k = 0; k < moved.size(); ++k) EXPECT_NEAR(moved[k]->XSTART, start[k], 1.0e-3f) << k;
     EXPECT_FLOAT_EQ(ttaxes.XSTART, tt_start);
 }
 
 TEST_F(GrmViewCommands, SplitWindowTwice) {
     t::start_journal(0);
-    command(40154);
+    command(tv::kCmdSplitWindow);
     // The GRM window starts afresh with the section alone.
     const auto& drawn = t::journal(0);
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const t::DrawPrimitive& p) { return p.kind == "clear"; }));
     t::stop_journal(0);
     EXPECT_TRUE(display_flags.LSplitWindow);
     EXPECT_TRUE(tv::window_open(child_windows.IWINSPLIT));
-    EXPECT_TRUE(t::menu_item_state(0, 40154).checked);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdSplitWindow).checked);
     // The velocity panel goes to the split window, 6.0 high.
     EXPECT_NEAR(tvaxes.YLEN * static_cast<float>(tvaxes.NY), 6.0f, 1.0e-3f);
     EXPECT_EQ(WInfoWindow(10), 0);
-    command(40154);
+    command(tv::kCmdSplitWindow);
     EXPECT_FALSE(display_flags.LSplitWindow);
     EXPECT_FALSE(tv::window_open(child_windows.IWINSPLIT));
-    EXPECT_FALSE(t::menu_item_state(0, 40154).checked);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdSplitWindow).checked);
     EXPECT_NEAR(tvaxes.YLEN * static_cast<float>(tvaxes.NY), 3.0f, 1.0e-3f);
     EXPECT_EQ(WInfoWindow(10), 0);
 }
 
 TEST_F(GrmViewCommands, AutoscaleVelocityColours) {
-    command(40080);
+    command(tv::kCmdGrmDepthComposite);
     ASSERT_TRUE(flat.section.LPRESENT);
     VELCOLORMIN = 10.0f;
     VELCOLORMAX = 20.0f;
-    EXPECT_TRUE(redraws(40172));
+    EXPECT_TRUE(redraws(tv::kCmdAutoscaleVelocityColors));
     // The flat earth's velocities, 500 and 2000 m/s, lie in the new range.
     EXPECT_LE(VELCOLORMIN, 500.0f);
     EXPECT_GE(VELCOLORMAX, 2000.0f);

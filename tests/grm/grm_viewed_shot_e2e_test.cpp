@@ -18,6 +18,7 @@
 #include "grm/grm_state.h"
 #include "grm/grm_window.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 #include "storage/records/grm_results.h"
 #include "tests/shell/calculate_fixture.h"
@@ -30,7 +31,6 @@ namespace t = tv::testing;
 
 constexpr int kAnalysisDialog = 204, kParameterDialog = 155, kFitDialog = 153;
 constexpr int kReviewField = 1039, kReviewTimeField = 1040, kWaitField = 1042;
-constexpr int kRefresh = 40026;
 
 class GrmViewedShot : public CalculateTest {
 protected:
@@ -76,8 +76,8 @@ TEST_F(GrmViewedShot, LookingAtAShotChangesNothing) {
         ASSERT_EQ(SEG2OUT(sine_record(41, 200, 0.25f, 5.0f), file, false, 1, false, false), 0);
         pick_file.SHOTS[k].SRFILE = file;
     }
-    choose(kLayerAssignmentsCommand);
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateLayerAssignments);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
 
     t::answer_dialog(kParameterDialog, 1, [] {
@@ -119,7 +119,7 @@ TEST_F(GrmViewedShot, LookingAtAShotChangesNothing) {
             for (const SHOTTIMES& sh : pick_file.SHOTS) times_before.push_back(sh.TRTIMES);
             saved_before = pick_file.LSAVED;
             EXPECT_TRUE(s.LNOCHANGE);
-            EXPECT_FALSE(t::menu_item_state(0, kRefresh).enabled);
+            EXPECT_FALSE(t::menu_item_state(0, kCmdGrmRefresh).enabled);
             const auto g = static_cast<std::size_t>(shot.NGEO / 2);
             click(s.IPORTWINDOW, at(shot.OFFSETS[g], shot.TRTIMES[g], s.PORTAXES));
             return;
@@ -139,7 +139,7 @@ TEST_F(GrmViewedShot, LookingAtAShotChangesNothing) {
             EXPECT_EQ(times, times_before) << "the spread's travel times changed";
             EXPECT_EQ(pick_file.LSAVED, saved_before);
             EXPECT_TRUE(s.LNOCHANGE);
-            EXPECT_FALSE(t::menu_item_state(0, kRefresh).enabled);
+            EXPECT_FALSE(t::menu_item_state(0, kCmdGrmRefresh).enabled);
             checked = true;
             // Close, and leave without a composite section.
             t::answer_dialog(182, 1);
@@ -153,7 +153,7 @@ TEST_F(GrmViewedShot, LookingAtAShotChangesNothing) {
         }
     });
     const std::size_t m0 = mark();
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     t::set_idle_handler({});
     set_dialog_idle_hook({});
     EXPECT_TRUE(checked);

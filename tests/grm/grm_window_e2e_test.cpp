@@ -17,6 +17,7 @@
 #include "grm/section_readout.h"
 #include "library/velocity_colours.h"
 #include "model/travel_times.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 #include "storage/project_file.h"
 #include "storage/records/grm_results.h"
@@ -37,9 +38,6 @@ constexpr int kParameterDialog = 155;
 constexpr int kFitDialog = 153;
 constexpr int kOptimumRadio = 1319;
 constexpr int kReviewField = 1039, kReviewTimeField = 1040, kWaitField = 1042;
-constexpr int kMakeComposite = 40110;
-constexpr int kDepthComposite = 40080;
-constexpr int kSaveCommand = 40004;
 
 struct GrmRun {
     bool optimum = false;  // "Optimum X-Y GRM Analysis"
@@ -128,16 +126,16 @@ protected:
                 t::post_message(MSG_MENU, 0, 1);
                 return;
             }
-            t::post_message(MSG_MENU, 0, kMakeComposite);
+            t::post_message(MSG_MENU, 0, kCmdMakeCompositeSection);
             t::post_message(MSG_MENU, 0, 1);
-            t::post_message(MSG_MENU, 0, kDepthComposite);
+            t::post_message(MSG_MENU, 0, kCmdGrmDepthComposite);
             for (char key : {'T', 'E', 'D'}) t::post_message(MSG_KEY_DOWN, 0, key);
             if (run.close_view == 6) t::post_message(MSG_KEY_DOWN, 0, 'e');
             t::post_message(MSG_MENU, 0, 1);
         });
         answer_everything(run, run.optimum ? 4 : 2);
         const std::size_t m0 = mark();
-        choose(kGrmCommand);
+        choose(kCmdGrmInterpretation);
         set_dialog_idle_hook({});
         sv.TIMEDEPTHDLG = editor;
         EXPECT_TRUE(analysed);
@@ -228,7 +226,7 @@ protected:
 
     // File > Save, then the project read back as stored.
     void expect_save_keeps_results() {
-        choose(kSaveCommand);
+        choose(kCmdSave);
         OwnedProject back;
         MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
         ASSERT_EQ(read_project(opened, back.records(), quiet), 0);
@@ -248,9 +246,9 @@ protected:
     }
 
     void assign_and_reciprocals() {
-        choose(kLayerAssignmentsCommand);
+        choose(kCmdEstimateLayerAssignments);
         ASSERT_TRUE(pick_file.LASSIGNED);
-        choose(kReciprocalTimesCommand);
+        choose(kCmdEstimateReciprocalTimes);
         ASSERT_TRUE(pick_file.LRECIP);
     }
 };
@@ -312,7 +310,7 @@ TEST_F(GrmWindowEndToEnd, FieldSurvey) {
     answer_proposed(151);
     t::answer_message_box(MB_RESULT_OK);
     answer_proposed(151);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     ASSERT_EQ(tv::layer_model.NBOD, 1);
     assign_and_reciprocals();
     interpret({});

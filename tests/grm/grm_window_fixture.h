@@ -21,6 +21,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "library/velocity_colours.h"
+#include "resources/command_ids.h"
 #include "shell/menu_states.h"
 #include "shell/redisplay.h"
 #include "storage/trace_params.h"
@@ -31,8 +32,9 @@ namespace tv::test {
 
 namespace t = tv::testing;
 
-constexpr std::array<int, 6> kViews = {40127, 40043, 40046, 40067, 40080, 40005};
-
+constexpr std::array<int, 6> kViews = {kCmdGrmTimeDepth,      kCmdGrmDepth,
+                                       kCmdGrmElevation,      kCmdGrmTimeDepthComposite,
+                                       kCmdGrmDepthComposite, kCmdGrmElevationComposite};
 
 class GrmWindowFixture : public tv::test::WithMainWindow {
 protected:

@@ -18,6 +18,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "model/layer_model.h"
+#include "resources/command_ids.h"
 #include "shell/grm_hooks.h"
 #include "shell/program.h"
 #include "storage/pick_file.h"
@@ -103,9 +104,21 @@ TEST(GrmKeys, LettersTurnIntoCommandsByDisplayMode) {
     struct Case {
         int key, display, command;
     } cases[] = {
-        {'a', 1, 40047}, {'A', 5, 40047}, {'b', 3, 40120}, {'n', 2, 40122}, {'P', 6, 40123},
-        {'t', 2, 40127}, {'t', 5, 40067}, {'T', 1, 40127}, {'d', 3, 40043}, {'D', 4, 40080},
-        {'e', 1, 40046}, {'E', 6, 40005}, {'x', 1, 0},     {'2', 4, 0},     {KEY_ESCAPE, 1, 0},
+        {'a', 1, tv::kCmdDrawArcs},
+        {'A', 5, tv::kCmdDrawArcs},
+        {'b', 3, tv::kCmdErrorBars},
+        {'n', 2, tv::kCmdNextSegment},
+        {'P', 6, tv::kCmdPreviousSegment},
+        {'t', 2, tv::kCmdGrmTimeDepth},
+        {'t', 5, tv::kCmdGrmTimeDepthComposite},
+        {'T', 1, tv::kCmdGrmTimeDepth},
+        {'d', 3, tv::kCmdGrmDepth},
+        {'D', 4, tv::kCmdGrmDepthComposite},
+        {'e', 1, tv::kCmdGrmElevation},
+        {'E', 6, tv::kCmdGrmElevationComposite},
+        {'x', 1, 0},
+        {'2', 4, 0},
+        {KEY_ESCAPE, 1, 0},
         {KEY_END, 5, 0},
     };
     for (const Case& c : cases)
@@ -115,12 +128,12 @@ TEST(GrmKeys, LettersTurnIntoCommandsByDisplayMode) {
 TEST(GrmKeys, CommandTableHoldsEveryCommandOnce) {
     const std::vector<int>& ids = tv::grm_command_table();
     ASSERT_FALSE(ids.empty());
-    EXPECT_EQ(ids.front(), 40116);
-    EXPECT_EQ(ids.back(), 40171);
+    EXPECT_EQ(ids.front(), tv::kCmdSaveTraces);
+    EXPECT_EQ(ids.back(), tv::kCmdDeleteFault);
     for (std::size_t i = 0; i < ids.size(); ++i)
         for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]) << ids[i];
     // The fault pop-up's Cancel is not a command of the table.
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 40170), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), tv::kCmdFaultCancel), 0);
 }
 
 TEST_F(GrmWindow, KeyHelpPanelHiddenByTheNextKeyCommandReleaseOrItsCloseBox) {
@@ -139,7 +152,8 @@ TEST_F(GrmWindow, KeyHelpPanelHiddenByTheNextKeyCommandReleaseOrItsCloseBox) {
                 EXPECT_FALSE(tv::grm_dispatch(got, msg, records, handlers, end));
             }
         } else {
-            EXPECT_FALSE(send(type, tv::grm_state().IPAIRWINDOW, type == MSG_MENU ? 40170 : 'x'));
+            EXPECT_FALSE(send(type, tv::grm_state().IPAIRWINDOW,
+                              type == MSG_MENU ? tv::kCmdFaultCancel : 'x'));
         }
         EXPECT_FALSE(tv::loop_state.LKEYHELP) << type;
         EXPECT_FALSE(t::dialog_loaded(tv::kKeyHelpInstance)) << type;
@@ -156,7 +170,7 @@ TEST_F(GrmWindow, UnknownCommandOnlyClearsTheMouseWords) {
     s.LFAULTDRAG = s.LVELDRAG = s.LZOOMBOX = true;
     s.IDOWNBUTTON = 3;
     s.IPAIRHIT = 4;
-    EXPECT_FALSE(send(MSG_MENU, 0, 40170));
+    EXPECT_FALSE(send(MSG_MENU, 0, tv::kCmdFaultCancel));
     EXPECT_FALSE(s.LFAULTDRAG || s.LVELDRAG || s.LZOOMBOX);
     EXPECT_EQ(s.IDOWNBUTTON, 0);
     EXPECT_EQ(s.IPAIRHIT, 4);
@@ -221,7 +235,7 @@ TEST_F(GrmWindow, ClosingCopiesPortionEditsBackAndAsksAboutChanges) {
         EXPECT_FLOAT_EQ(pf.SHOTS[0].TRTIMES[0], 0.0f);   // the unchanged one is not copied
         EXPECT_FALSE(pf.LSAVED);
         EXPECT_FALSE(s.LNOCHANGE);
-        EXPECT_EQ(t::menu_item_state(0, 40026).enabled, true);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled, true);
         EXPECT_FALSE(tv::window_open(s.IPAIRWINDOW));
         EXPECT_FALSE(tv::window_open(s.IXYWINDOW));
         EXPECT_FALSE(tv::window_open(s.IPORTWINDOW));
@@ -303,14 +317,14 @@ TEST_F(GrmWindow, XyDialogFieldsAndStore) {
     EXPECT_TRUE(tv::window_open(s.IXYWINDOW));
 
     WindowSelect(0);
-    WMenuSetState(40026, 1, 0);
+    WMenuSetState(tv::kCmdGrmRefresh, 1, 0);
     EXPECT_FALSE(send(MSG_PUSH_BUTTON, tv::kXyDialog, 1));
     ASSERT_EQ(pf.XYVALUES.n3(), 2);
     EXPECT_FLOAT_EQ(pf.XYVALUES(1, 3, 2), 20.0f);
     EXPECT_FLOAT_EQ(pf.XYVALUES(3, 1, 2), 20.0f);
     EXPECT_FLOAT_EQ(pf.XYVALUES(1, 3, 1), 0.0f);
     EXPECT_FLOAT_EQ(results.SEGS[0].XYSEG[0], 40.0f);
-    EXPECT_TRUE(t::menu_item_state(0, 40026).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
     EXPECT_FALSE(pf.LSAVED);
     EXPECT_FALSE(s.LNOCHANGE);
     EXPECT_FALSE(tv::window_open(s.IXYWINDOW));
@@ -391,20 +405,20 @@ TEST_F(GrmWindow, PairStatusTexts) {
     EXPECT_EQ(parts[2], " XY:     2.6");
     EXPECT_EQ(parts[3], " RECIP:    41.3");  // the tie rounded away from zero, as every number shown
     EXPECT_EQ(parts[4], "Click on curve to display original shot data");
-    EXPECT_TRUE(t::menu_item_state(w, 40122).enabled);
-    EXPECT_FALSE(t::menu_item_state(w, 40123).enabled);
-    EXPECT_TRUE(t::menu_item_state(w, 40107).checked);
-    EXPECT_TRUE(t::menu_item_state(w, 40125).enabled);
-    EXPECT_TRUE(t::menu_item_state(xyw, 40122).enabled);
-    EXPECT_FALSE(t::menu_item_state(xyw, 40123).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdNextSegment).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdPreviousSegment).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdMaskSegment).checked);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdXyAnalysis).enabled);
+    EXPECT_TRUE(t::menu_item_state(xyw, tv::kCmdNextSegment).enabled);
+    EXPECT_FALSE(t::menu_item_state(xyw, tv::kCmdPreviousSegment).enabled);
 
     PAIRSTATUS(3, 1, false, true, false, -1.0f, -1.0f);
     parts = t::status_texts(w);
     EXPECT_EQ(parts[2], "");
     EXPECT_EQ(parts[3], "");
-    EXPECT_FALSE(t::menu_item_state(w, 40125).enabled);
-    EXPECT_FALSE(t::menu_item_state(w, 40107).checked);
-    EXPECT_FALSE(t::menu_item_state(xyw, 40122).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdXyAnalysis).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdMaskSegment).checked);
+    EXPECT_FALSE(t::menu_item_state(xyw, tv::kCmdNextSegment).enabled);
 }
 
 TEST_F(GrmWindow, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
@@ -413,13 +427,13 @@ TEST_F(GrmWindow, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
     const std::string file = program + ".html";
     std::remove(file.c_str());
     t::answer_message_box(MB_RESULT_OK);
-    EXPECT_FALSE(send(MSG_MENU, 0, 40103));
+    EXPECT_FALSE(send(MSG_MENU, 0, tv::kCmdHelpContents));
     ASSERT_FALSE(t::modal_log().empty());
     EXPECT_EQ(t::modal_log().back().text, std::string(tv::kHelpNotFound) + " " + file);
     EXPECT_FALSE(t::help_viewer_open());
 
     { std::ofstream(file) << "<html><body>Help</body></html>\n"; }
-    EXPECT_FALSE(send(MSG_MENU, tv::grm_state().IPAIRWINDOW, 40103));
+    EXPECT_FALSE(send(MSG_MENU, tv::grm_state().IPAIRWINDOW, tv::kCmdHelpContents));
     EXPECT_TRUE(t::help_viewer_open());
     EXPECT_EQ(t::help_viewer_file(), file);
     std::remove(file.c_str());
@@ -499,7 +513,7 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
         status = 0;
     };
     t::start_journal(s.IPAIRWINDOW);
-    EXPECT_FALSE(send(MSG_MENU, s.IPAIRWINDOW, 40010));
+    EXPECT_FALSE(send(MSG_MENU, s.IPAIRWINDOW, tv::kCmdProperties));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(t::journal(s.IPAIRWINDOW).empty());
     // From the GRM window the command opens the sections' View Properties,
@@ -512,7 +526,7 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
         ++section_calls;
         status = -1;
     };
-    EXPECT_FALSE(send(MSG_MENU, 0, 40010));
+    EXPECT_FALSE(send(MSG_MENU, 0, tv::kCmdProperties));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(section_calls, 1);
 }

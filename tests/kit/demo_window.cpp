@@ -4,15 +4,10 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "resources/command_ids.h"
 
 namespace tv::demo {
 namespace {
-
-constexpr int kExit = 40007;
-constexpr int kZoom = 40017;
-constexpr int kImport = 40052;
-constexpr int kExport = 40102;
-constexpr int kHelpContents = 40103;
 
 std::string plot_text(const char* axis, float value) {
     char buffer[32];
@@ -42,15 +37,15 @@ DemoRun run_demo_window(const std::function<void()>& on_timer) {
         switch (type) {
             case MSG_MENU:
                 run.commands.push_back(msg.value1);
-                if (msg.value1 == kExit) return run;
-                if (msg.value1 == kZoom) {
+                if (msg.value1 == kCmdExit) return run;
+                if (msg.value1 == kCmdZoom) {
                     zoom = !zoom;
-                    WMenuSetState(kZoom, 2, zoom ? 1 : 0);
-                } else if (msg.value1 == kExport) {
+                    WMenuSetState(kCmdZoom, 2, zoom ? 1 : 0);
+                } else if (msg.value1 == kCmdExportData) {
                     WMenuFloating(30003, msg.x, msg.y);
-                } else if (msg.value1 == kImport) {
+                } else if (msg.value1 == kCmdImportData) {
                     WMenuFloating(30015, msg.x, msg.y);
-                } else if (msg.value1 == kHelpContents) {
+                } else if (msg.value1 == kCmdHelpContents) {
                     WHelpFile("tarnoval.html");
                 }
                 WindowOutStatusBar(5, "Command " + std::to_string(msg.value1));

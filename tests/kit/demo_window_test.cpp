@@ -1,4 +1,6 @@
 // The demonstration window driven by posted messages, as a user would drive it.
+#include "tests/kit/demo_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,7 @@
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 #include "kit/testing.h"
-#include "tests/kit/demo_window.h"
+#include "resources/command_ids.h"
 
 namespace {
 namespace t = tv::testing;
@@ -14,20 +16,20 @@ namespace t = tv::testing;
 TEST(DemoWindow, ServesMenuToolbarPointerAndCloseBox) {
     t::start();
     // Queued before the window opens; the loop takes them in order.
-    t::post_message(MSG_MENU, 0, 40017);                 // View > Zoom
+    t::post_message(MSG_MENU, 0, tv::kCmdZoom);          // View > Zoom
     t::post_message(MSG_MOUSE_MOVE, 0, 0, 2500, 5000);   // moves are off until the loop enables them
-    t::post_message(MSG_MENU, 0, 40002);                 // File > Open
-    t::post_message(MSG_MENU, 0, 40102, 3000, -400);     // toolbar "Export Data"
+    t::post_message(MSG_MENU, 0, tv::kCmdOpen);          // File > Open
+    t::post_message(MSG_MENU, 0, tv::kCmdExportData, 3000, -400);  // toolbar "Export Data"
     t::post_message(MSG_CLOSE_REQUEST, 0);
     tv::demo::DemoRun run = tv::demo::run_demo_window();
-    EXPECT_EQ(run.commands, (std::vector<int>{40017, 40002, 40102}));
+    EXPECT_EQ(run.commands, (std::vector<int>{tv::kCmdZoom, tv::kCmdOpen, tv::kCmdExportData}));
     EXPECT_EQ(run.moves, 0);
     EXPECT_EQ(t::window_menu(0), 30001);
     EXPECT_EQ(t::window_toolbar(0), 30101);
     EXPECT_EQ(t::status_widths(0), (std::vector<int>{1500, 1500, 1200, 1200, 5000}));
-    EXPECT_EQ(t::status_texts(0)[4], "Command 40102");
-    EXPECT_TRUE(t::menu_item_state(0, 40017).checked);
-    EXPECT_TRUE(t::toolbar_button_state(0, 40017).checked);
+    EXPECT_EQ(t::status_texts(0)[4], "Command " + std::to_string(tv::kCmdExportData));
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdZoom).checked);
+    EXPECT_TRUE(t::toolbar_button_state(0, tv::kCmdZoom).checked);
     t::FloatingMenu f = t::floating_menu();
     EXPECT_TRUE(f.open);
     EXPECT_EQ(f.menu, 30003);
@@ -41,9 +43,9 @@ TEST(DemoWindow, ServesMenuToolbarPointerAndCloseBox) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "X: %.2f",
                   10.0f * tv::kit::units_from_pixel(px, t::surface_frame_width(0)) / 10000.0f);
-    t::click_menu_item(0, 40007);
+    t::click_menu_item(0, tv::kCmdExit);
     run = tv::demo::run_demo_window();
-    EXPECT_EQ(run.commands, (std::vector<int>{40007}));
+    EXPECT_EQ(run.commands, (std::vector<int>{tv::kCmdExit}));
     EXPECT_EQ(run.moves, 1);
     EXPECT_EQ(t::status_texts(0)[0], expected);
     EXPECT_GE(run.redraws, 2) << "the new window's resize and expose";

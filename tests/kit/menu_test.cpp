@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "tests/common/testdata.h"
 
 namespace {
@@ -43,13 +44,16 @@ TEST_F(Menus, MainMenuAndToolbarFromResources) {
     EXPECT_EQ(t::window_toolbar(0), 30101);
     EXPECT_EQ(t::menu_titles(0), (std::vector<std::string>{"&File", "&Edit", "&View", "&Calculate",
                                                            "&Tools", "Survey Planning", "&Help"}));
-    EXPECT_TRUE(t::menu_item_state(0, 40187).present) << "the pick export has an item of its own";
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdExportShotPicksGrm).present)
+        << "the pick export has an item of its own";
     EXPECT_FALSE(t::menu_item_state(0, 1).present) << "1 means only OK";
-    EXPECT_EQ(t::menu_hint(0, 40181), "Repair shot file path after shot record has been moved");
-    EXPECT_EQ(t::toolbar_tooltip(0, 40102), "Export Data");
-    EXPECT_EQ(t::toolbar_tooltip(0, 40052), "Import data...");
-    EXPECT_EQ(t::toolbar_tooltip(0, 40078), "Create GRM interpretation from data");
-    EXPECT_EQ(WResourceString(40017), "Toggle Zoom State");
+    EXPECT_EQ(t::menu_hint(0, tv::kCmdFindShotRecords),
+              "Repair shot file path after shot record has been moved");
+    EXPECT_EQ(t::toolbar_tooltip(0, tv::kCmdExportData), "Export Data");
+    EXPECT_EQ(t::toolbar_tooltip(0, tv::kCmdImportData), "Import data...");
+    EXPECT_EQ(t::toolbar_tooltip(0, tv::kCmdGrmInterpretation),
+              "Create GRM interpretation from data");
+    EXPECT_EQ(WResourceString(tv::kCmdZoom), "Toggle Zoom State");
     EXPECT_EQ(WResourceString(39999), "");
 }
 
@@ -58,7 +62,8 @@ TEST_F(Menus, ItemsAndButtonsSendCommands) {
         bool toolbar;
         int id;
     };
-    for (const Case& c : {Case{false, 40002}, Case{false, 40187}, Case{true, 40102}, Case{true, 40017}}) {
+    for (const Case& c : {Case{false, tv::kCmdOpen}, Case{false, tv::kCmdExportShotPicksGrm},
+                          Case{true, tv::kCmdExportData}, Case{true, tv::kCmdZoom}}) {
         ASSERT_TRUE(c.toolbar ? t::click_toolbar_button(0, c.id) : t::click_menu_item(0, c.id)) << c.id;
         auto [type, m] = next();
         EXPECT_EQ(type, MSG_MENU) << c.id;
@@ -67,9 +72,9 @@ TEST_F(Menus, ItemsAndButtonsSendCommands) {
         EXPECT_EQ(next().first, MSG_NONE);
     }
     // A greyed item or button sends nothing.
-    WMenuSetState(40012, 1, 0);
-    t::click_menu_item(0, 40012);
-    t::click_toolbar_button(0, 40012);
+    WMenuSetState(tv::kCmdPrint, 1, 0);
+    t::click_menu_item(0, tv::kCmdPrint);
+    t::click_toolbar_button(0, tv::kCmdPrint);
     EXPECT_EQ(next().first, MSG_NONE);
 }
 
@@ -79,11 +84,11 @@ TEST_F(Menus, StateActsOnItemAndButtonTogether) {
         bool enabled, checked;
     };
     const Case cases[] = {
-        {40017, 2, 1, true, true},    // Zoom: checked item, pressed button
-        {40017, 2, 0, true, false},
-        {40012, 1, 0, false, false},  // Print greyed in both
-        {40012, 1, 1, true, false},
-        {40102, 1, 0, false, false},  // toolbar only (Export Data)
+        {tv::kCmdZoom, 2, 1, true, true},  // Zoom: checked item, pressed button
+        {tv::kCmdZoom, 2, 0, true, false},
+        {tv::kCmdPrint, 1, 0, false, false},  // Print greyed in both
+        {tv::kCmdPrint, 1, 1, true, false},
+        {tv::kCmdExportData, 1, 0, false, false},  // toolbar only (Export Data)
     };
     for (const Case& c : cases) {
         WMenuSetState(c.id, c.option, c.value);
@@ -94,35 +99,36 @@ TEST_F(Menus, StateActsOnItemAndButtonTogether) {
             EXPECT_EQ(s.checked, c.checked) << c.id << (toolbar ? " button" : " item");
         }
     }
-    EXPECT_FALSE(t::menu_item_state(0, 40102).present);
-    EXPECT_TRUE(t::toolbar_button_state(0, 40102).present);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdExportData).present);
+    EXPECT_TRUE(t::toolbar_button_state(0, tv::kCmdExportData).present);
     // An identifier the window lacks is ignored without an error.
     InfoError(1);
-    WMenuSetState(40058, 1, 0);
+    WMenuSetState(tv::kCmdNextShot, 1, 0);
     EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
-    WMenuSetState(40017, 3, 1);
+    WMenuSetState(tv::kCmdZoom, 3, 1);
     EXPECT_EQ(InfoError(1), KIT_ERR_BAD_ARGUMENT);
 }
 
 TEST_F(Menus, ClickingKeepsTheProgramsCheckState) {
-    WMenuSetState(40017, 2, 1);
-    t::click_menu_item(0, 40017);
-    EXPECT_TRUE(t::menu_item_state(0, 40017).checked) << "only the program changes the state";
-    t::click_toolbar_button(0, 40017);
-    EXPECT_TRUE(t::toolbar_button_state(0, 40017).checked);
-    WMenuSetState(40017, 2, 0);
-    t::click_toolbar_button(0, 40017);
-    EXPECT_FALSE(t::toolbar_button_state(0, 40017).checked);
-    EXPECT_FALSE(t::menu_item_state(0, 40017).checked);
+    WMenuSetState(tv::kCmdZoom, 2, 1);
+    t::click_menu_item(0, tv::kCmdZoom);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdZoom).checked)
+        << "only the program changes the state";
+    t::click_toolbar_button(0, tv::kCmdZoom);
+    EXPECT_TRUE(t::toolbar_button_state(0, tv::kCmdZoom).checked);
+    WMenuSetState(tv::kCmdZoom, 2, 0);
+    t::click_toolbar_button(0, tv::kCmdZoom);
+    EXPECT_FALSE(t::toolbar_button_state(0, tv::kCmdZoom).checked);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdZoom).checked);
 }
 
 TEST_F(Menus, AttachingResetsStatesAndKeepsSize) {
-    WMenuSetState(40017, 2, 1);
-    WMenuSetState(40004, 1, 0);
+    WMenuSetState(tv::kCmdZoom, 2, 1);
+    WMenuSetState(tv::kCmdSave, 1, 0);
     const int area = WInfoWindow(4);
     WMenu(30001);  // attached again, as after assign-arrivals mode
-    EXPECT_FALSE(t::menu_item_state(0, 40017).checked);
-    EXPECT_TRUE(t::menu_item_state(0, 40004).enabled);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdZoom).checked);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdSave).enabled);
     EXPECT_EQ(WInfoWindow(1), 900);
     EXPECT_EQ(WInfoWindow(2), 600);
     WMenuToolbar(0);
@@ -143,7 +149,7 @@ TEST_F(Menus, AttachingResetsStatesAndKeepsSize) {
 
 TEST_F(Menus, HintShowsAcrossTheStatusBarAndPartsStay) {
     WindowOutStatusBar(5, "Shot 3");
-    ASSERT_TRUE(t::hover_menu_item(0, 40181));
+    ASSERT_TRUE(t::hover_menu_item(0, tv::kCmdFindShotRecords));
     EXPECT_EQ(t::status_message(0), "Repair shot file path after shot record has been moved");
     EXPECT_EQ(t::status_texts(0)[4], "Shot 3");
 }
@@ -156,20 +162,23 @@ TEST_F(Menus, FloatingMenu) {
     EXPECT_EQ(f.window, 0);
     EXPECT_EQ(f.x, 9100);
     EXPECT_EQ(f.y, -350);
-    EXPECT_EQ(f.items, (std::vector<int>{40060, 40062, 40121, 40112, 40063, 40130, 40131, 40006,
-                                         40061, 40180}));
+    EXPECT_EQ(f.items,
+              (std::vector<int>{
+                  tv::kCmdExportCgm, tv::kCmdExportWmf, tv::kCmdExportDxf, tv::kCmdExportDataGrm,
+                  tv::kCmdExportSyntheticsGrm, tv::kCmdExportDataFlat, tv::kCmdExportSyntheticsFlat,
+                  tv::kCmdExportResultsXyz, tv::kCmdExportResultsScr, tv::kCmdExportTrimmedGrm}));
     EXPECT_EQ(next().first, MSG_NONE) << "opening returns at once and sends nothing";
-    ASSERT_TRUE(t::choose_floating_item(40121));
+    ASSERT_TRUE(t::choose_floating_item(tv::kCmdExportDxf));
     auto [type, m] = next();
     EXPECT_EQ(type, MSG_MENU);
-    EXPECT_EQ(m.value1, 40121);
+    EXPECT_EQ(m.value1, tv::kCmdExportDxf);
     EXPECT_EQ(m.win, 0);
     EXPECT_FALSE(t::floating_menu().open);
 
     // Dismissed, it sends nothing; the window's states apply to its items.
-    WMenuSetState(40180, 1, 0);
+    WMenuSetState(tv::kCmdExportTrimmedGrm, 1, 0);
     WMenuFloating(30003, 100, 100);
-    EXPECT_FALSE(t::choose_floating_item(40180));
+    EXPECT_FALSE(t::choose_floating_item(tv::kCmdExportTrimmedGrm));
     t::dismiss_floating_menu();
     EXPECT_EQ(next().first, MSG_NONE);
 
@@ -179,7 +188,7 @@ TEST_F(Menus, FloatingMenu) {
     drain();
     WMenuFloating(30015, 5000, 5000);
     WindowSelect(0);
-    ASSERT_TRUE(t::choose_floating_item(40093));
+    ASSERT_TRUE(t::choose_floating_item(tv::kCmdImportTopography));
     auto [type2, m2] = next();
     EXPECT_EQ(type2, MSG_MENU);
     EXPECT_EQ(m2.win, child);

@@ -25,13 +25,13 @@ TEST_F(MessageQueue, DefaultStatesPerType) {
     const bool expected_on[12] = {false, false, true, true, true, false,
                                   false, true, true,  true, false, true};
     for (int type = 1; type <= 11; ++type) {
-        t::post_message(type, 0, 40000 + type);
+        t::post_message(type, 0, 50000 + type);
         int got = 0;
         WinMessage m;
         WMessagePeek(got, m);
         if (expected_on[type]) {
             EXPECT_EQ(got, type);
-            EXPECT_EQ(m.value1, 40000 + type);
+            EXPECT_EQ(m.value1, 50000 + type);
         } else {
             EXPECT_EQ(got, MSG_NONE) << "type " << type << " is off at start";
         }
@@ -47,12 +47,12 @@ TEST_F(MessageQueue, SwitchingOnAndOff) {
     t::post_message(MSG_MOUSE_MOVE, 0);
     WMessageEnable(MSG_MOUSE_MOVE, 0);
     t::post_message(MSG_MOUSE_MOVE, 0);
-    t::post_message(MSG_MENU, 0, 40002);
+    t::post_message(MSG_MENU, 0, 50002);
     int type = 0;
     WinMessage m;
     WMessage(type, m);
     EXPECT_EQ(type, MSG_MENU);
-    EXPECT_EQ(m.value1, 40002);
+    EXPECT_EQ(m.value1, 50002);
     EXPECT_EQ(t::pending_messages(), 0);
 
     // Switching on again does not revive what was dropped.
@@ -107,17 +107,17 @@ void inner_loop() {
 
 TEST_F(MessageQueue, NestedWaits) {
     g_seen.clear();
-    t::post_message(MSG_MENU, 0, 40001);        // starts the inner loop
+    t::post_message(MSG_MENU, 0, 50001);        // starts the inner loop
     t::post_message(MSG_MOUSE_DOWN, 0, 1);      // taken by the inner loop
     t::post_message(MSG_PUSH_BUTTON, 150, 2);   // ends it
-    t::post_message(MSG_MENU, 0, 40007);        // back in the outer loop: ends it
+    t::post_message(MSG_MENU, 0, 50007);        // back in the outer loop: ends it
     for (;;) {
         int type = 0;
         WinMessage m;
         WMessage(type, m);
         g_seen.push_back(1000 * type + m.value1 % 1000);
-        if (type == MSG_MENU && m.value1 == 40001) inner_loop();
-        if (type == MSG_MENU && m.value1 == 40007) break;
+        if (type == MSG_MENU && m.value1 == 50001) inner_loop();
+        if (type == MSG_MENU && m.value1 == 50007) break;
     }
     EXPECT_EQ(g_seen, (std::vector<int>{2001, 4001, 3002, 2007}));
 }
@@ -187,7 +187,7 @@ TEST_F(MessageQueue, InitialiseRestoresDefaultsAndEmptiesQueue) {
     WInitialise();
     EXPECT_EQ(t::pending_messages(), 0);
     t::post_message(MSG_KEY_DOWN, 0, 'a');
-    t::post_message(MSG_MENU, 0, 40002);
+    t::post_message(MSG_MENU, 0, 50002);
     EXPECT_EQ(peek_type(), MSG_MENU);
 }
 

@@ -19,20 +19,20 @@ TEST(ResourceParser, MenuWithPopupsSeparatorsAndHints) {
 # a comment line
 menu 30008
   popup "&File"
-    item 40058 "&Next Shot (N)" hint "Close this shot and open next shot"
+    item 50058 "&Next Shot (N)" hint "Close this shot and open next shot"
     separator
-    popup "Export" id 40024 hint "Processing and Interpretation"   # trailing comment
-      item 40176 "Export to SEG-2"
+    popup "Export" id 50024 hint "Processing and Interpretation"   # trailing comment
+      item 50176 "Export to SEG-2"
     end
   end
   popup "&Help"
-    item 40103 "&Contents" hint "Display \"Help\" Contents \\ now"
+    item 50103 "&Contents" hint "Display \"Help\" Contents \\ now"
   end
 end
 menu 30027
-  item 40169 "&New Fault"
+  item 50169 "&New Fault"
   separator
-  item 40170 "&Cancel" hint "Cancel"
+  item 50170 "&Cancel" hint "Cancel"
 end
 )res");
     ASSERT_EQ(set.menus.size(), 2u);
@@ -42,10 +42,10 @@ end
     EXPECT_EQ(file.kind, MenuEntry::Kind::Popup);
     EXPECT_EQ(file.text, "&File");
     ASSERT_EQ(file.entries.size(), 3u);
-    EXPECT_EQ(file.entries[0].id, 40058);
+    EXPECT_EQ(file.entries[0].id, 50058);
     EXPECT_EQ(file.entries[0].hint, "Close this shot and open next shot");
     EXPECT_EQ(file.entries[1].kind, MenuEntry::Kind::Separator);
-    EXPECT_EQ(file.entries[2].id, 40024);
+    EXPECT_EQ(file.entries[2].id, 50024);
     EXPECT_EQ(file.entries[2].hint, "Processing and Interpretation");
     EXPECT_EQ(file.entries[2].entries.at(0).text, "Export to SEG-2");
     EXPECT_EQ(m.entries[1].entries[0].hint, "Display \"Help\" Contents \\ now");
@@ -61,7 +61,7 @@ toolbar 30104
 end
 strings
   1 "Close Pair Display Window"
-  40103 "Help"
+  50103 "Help"
 end
 )res");
     const ToolbarResource& tb = set.toolbars.at(30104);
@@ -70,7 +70,7 @@ end
     EXPECT_EQ(tb.buttons[0].icon, "icons/ok.png");
     EXPECT_TRUE(tb.buttons[1].separator);
     EXPECT_EQ(set.strings.at(1), "Close Pair Display Window");
-    EXPECT_EQ(set.strings.at(40103), "Help");
+    EXPECT_EQ(set.strings.at(50103), "Help");
 }
 
 // Dialog 148 of the design: spin fields with open ranges, a track bar with
@@ -229,10 +229,10 @@ TEST_P(ResourceParserFaults, NameTheFileLineAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ResourceParserFaults,
     ::testing::Values(
-        BadCase{"menu 1\n  item 40002 \"&Open\n", "bad.res:2: string not closed on its line"},
-        BadCase{"menu 1\n  item 40002 \"a\\n\"\nend\n",
+        BadCase{"menu 1\n  item 50002 \"&Open\n", "bad.res:2: string not closed on its line"},
+        BadCase{"menu 1\n  item 50002 \"a\\n\"\nend\n",
                 "bad.res:2: unknown escape in a string (only \\\" and \\\\ exist)"},
-        BadCase{"menu 30001\n  popup \"&File\"\n    item 40002 \"&Open\"\n  end\n",
+        BadCase{"menu 30001\n  popup \"&File\"\n    item 50002 \"&Open\"\n  end\n",
                 "bad.res:4: \"end\" of menu missing"},
         BadCase{"menu 30001\n  item x \"&Open\"\nend\n",
                 "bad.res:2: expected item identifier as a whole number"},
@@ -244,10 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.res:4: menu 5 defined twice"},
         BadCase{"menu 5\nend\n", "bad.res:2: menu 5 has no entries"},
         BadCase{"window 5\n", "bad.res:1: unknown resource \"window\" (menu, toolbar, strings, dialog or columns)"},
-        BadCase{"toolbar 30101\n  button 40002\nend\n",
+        BadCase{"toolbar 30101\n  button 50002\nend\n",
                 "bad.res:2: expected button <identifier> \"<icon file>\""},
-        BadCase{"strings\n  40002 \"Open\"\n  40002 \"Again\"\nend\n",
-                "bad.res:3: string 40002 defined twice"},
+        BadCase{"strings\n  50002 \"Open\"\n  50002 \"Again\"\nend\n",
+                "bad.res:3: string 50002 defined twice"},
         BadCase{"dialog 0 \"x\"\nend\n", "bad.res:1: dialog number must be positive"},
         BadCase{"dialog 101 \"x\"\n  real \"0.0\"\nend\n",
                 "bad.res:2: a real needs its field identifier"},

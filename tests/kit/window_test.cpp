@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 
 namespace {
 namespace t = tv::testing;
@@ -263,7 +264,7 @@ TEST_F(Windows, ChildNumbersSelectionAndClosedWindows) {
         {"WindowOutStatusBar", [] { WindowOutStatusBar(1, "x"); }},
         {"WMenu", [] { WMenu(30001); }},
         {"WMenuToolbar", [] { WMenuToolbar(30101); }},
-        {"WMenuSetState", [] { WMenuSetState(40017, 2, 1); }},
+        {"WMenuSetState", [] { WMenuSetState(tv::kCmdZoom, 2, 1); }},
         {"WMenuFloating", [] { WMenuFloating(30003, 0, 0); }},
         {"WindowRaise", [] { WindowRaise(); }},
         {"WCursorPut", [] { WCursorPut(0, 0); }},

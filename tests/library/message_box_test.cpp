@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/message_box.h"
+#include "resources/command_ids.h"
 
 namespace {
 namespace t = tv::testing;
@@ -155,9 +156,12 @@ TEST_F(MessageBoxRoutines, PollDropsEveryOtherMessage) {
         int type, value1;
     };
     const Case cases[] = {
-        {"key", MSG_KEY_DOWN, 'a'},          {"menu", MSG_MENU, 40187},
-        {"mouse", MSG_MOUSE_DOWN, MOUSE_LEFT}, {"close", MSG_CLOSE_REQUEST, 0},
-        {"resize", MSG_RESIZE, 300},         {"timer", MSG_TIMER, 5},
+        {"key", MSG_KEY_DOWN, 'a'},
+        {"menu", MSG_MENU, tv::kCmdExportShotPicksGrm},
+        {"mouse", MSG_MOUSE_DOWN, MOUSE_LEFT},
+        {"close", MSG_CLOSE_REQUEST, 0},
+        {"resize", MSG_RESIZE, 300},
+        {"timer", MSG_TIMER, 5},
     };
     for (const Case& c : cases) {
         t::post_message(c.type, 0, c.value1);
@@ -166,7 +170,7 @@ TEST_F(MessageBoxRoutines, PollDropsEveryOtherMessage) {
         EXPECT_EQ(t::pending_messages(), 0) << c.name << " is taken and dropped";
     }
     // A button behind another message takes a second poll.
-    t::post_message(MSG_MENU, 0, 40187);
+    t::post_message(MSG_MENU, 0, tv::kCmdExportShotPicksGrm);
     t::post_push_button(901, 2);
     EXPECT_FALSE(LKILL(0));
     EXPECT_EQ(t::pending_messages(), 1);
@@ -204,10 +208,10 @@ TEST_F(MessageBoxRoutines, SecondFormHandsTheMessageOverAndSharesTheFlag) {
     EXPECT_FALSE(LKILL(0, type, msg));
     EXPECT_EQ(type, MSG_NONE);
     // Another message: handed over, not counted.
-    t::post_message(MSG_MENU, 0, 40187);
+    t::post_message(MSG_MENU, 0, tv::kCmdExportShotPicksGrm);
     EXPECT_FALSE(LKILL(0, type, msg));
     EXPECT_EQ(type, MSG_MENU);
-    EXPECT_EQ(msg.value1, 40187);
+    EXPECT_EQ(msg.value1, tv::kCmdExportShotPicksGrm);
     // A push button: handed over, and the first form sees the flag.
     t::post_push_button(902, 7);
     EXPECT_TRUE(LKILL(0, type, msg));
@@ -218,13 +222,13 @@ TEST_F(MessageBoxRoutines, SecondFormHandsTheMessageOverAndSharesTheFlag) {
     // A reset through the first form clears it for the second; a reset
     // through the second leaves the caller's variables and the queue alone.
     EXPECT_FALSE(LKILL(1));
-    t::post_message(MSG_MENU, 0, 40188);
+    t::post_message(MSG_MENU, 0, tv::kCmdTrainSimplePicker);
     EXPECT_FALSE(LKILL(1, type, msg));
     EXPECT_EQ(type, MSG_PUSH_BUTTON);
     EXPECT_EQ(msg.value1, 7);
     EXPECT_EQ(t::pending_messages(), 1);
     EXPECT_FALSE(LKILL(0, type, msg));
-    EXPECT_EQ(msg.value1, 40188);
+    EXPECT_EQ(msg.value1, tv::kCmdTrainSimplePicker);
     // A button taken by the first form sets the flag the second reports.
     t::post_push_button(901, 2);
     EXPECT_TRUE(LKILL(0));

@@ -280,10 +280,10 @@ TEST_F(MavrelRead, LfLineEndsAndTheOlderRowReader) {
 }
 
 TEST_F(MavrelRead, AllocationFailureChangesNothing) {
-    // One block of 40000 rows: its shot arrays are the only allocations of
+    // One block of 40'000 rows: its shot arrays are the only allocations of
     // 150000 bytes or more.
     std::vector<std::string> body = {" SHOT: 1 LOCATION: 0 ELEVATION: 5", kHeading};
-    for (int i = 1; i <= 40000; ++i) body.push_back(std::to_string(i) + " 1 1");
+    for (int i = 1; i <= 40'000; ++i) body.push_back(std::to_string(i) + " 1 1");
     body.push_back("");
     const std::string f = file_of(body);
     pf = make_spread("KEEP", "(m)", {make_shot(1.0f, {2.0f}, {3.0f})});
@@ -302,7 +302,7 @@ TEST_F(MavrelRead, AllocationFailureChangesNothing) {
     EXPECT_EQ(model.NTOPO, 2);
     // Without the failure the file reads.
     ASSERT_EQ(read(f), 0);
-    EXPECT_EQ(pf.SHOTS[0].NGEO, 40000);
+    EXPECT_EQ(pf.SHOTS[0].NGEO, 40'000);
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ TEST_F(MavrelXyz, SixBodiesContinueOnFurtherLines) {
 }
 
 TEST_F(MavrelXyz, FailuresLeaveTheGrid) {
-    // One body over 40000 nodes, so that the grid's positions are the
+    // One body over 40'000 nodes, so that the grid's positions are the
     // reader's only allocation of 140000 bytes or more.
-    constexpr int kNodes = 40000;
+    constexpr int kNodes = 40'000;
     LAYERMODEL m;
     m.NBOD = 1;
     m.VBKG = 500.0f;

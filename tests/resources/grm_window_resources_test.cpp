@@ -8,6 +8,7 @@
 
 #include "kit/resources.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -41,11 +42,42 @@ TEST(GrmWindowResources, ToolbarsHoldTheirButtonsWithImagesAndTooltips) {
         int toolbar;
         std::vector<int> buttons;  // 0 a separator
     } cases[] = {
-        {30103, {1, 40026, 40125, 0, 40012, 0, 40017, 40048, 40018, 0, 40010, 0, 40127, 40043, 40046, 0, 40110, 0,
-                 40067, 40080, 40005, 0, 40015, 40019, 0, 40103}},
-        {30109, {1, 2, 0, 40107, 0, 40125, 0, 40122, 40123, 0, 40012, 0, 40017, 40048, 40018, 0, 40103}},
-        {30110, {1, 2, 0, 40122, 40123, 0, 40012, 0, 40017}},
-        {30105, {1, 2, 0, 40012, 0, 40101, 40104}},
+        {30103,
+         {1,
+          tv::kCmdGrmRefresh,
+          tv::kCmdXyAnalysis,
+          0,
+          tv::kCmdPrint,
+          0,
+          tv::kCmdZoom,
+          tv::kCmdLastZoom,
+          tv::kCmdUnzoom,
+          0,
+          tv::kCmdProperties,
+          0,
+          tv::kCmdGrmTimeDepth,
+          tv::kCmdGrmDepth,
+          tv::kCmdGrmElevation,
+          0,
+          tv::kCmdMakeCompositeSection,
+          0,
+          tv::kCmdGrmTimeDepthComposite,
+          tv::kCmdGrmDepthComposite,
+          tv::kCmdGrmElevationComposite,
+          0,
+          tv::kCmdPanLeft,
+          tv::kCmdPanRight,
+          0,
+          tv::kCmdHelpContents}},
+        {30109,
+         {1, 2, 0, tv::kCmdMaskSegment, 0, tv::kCmdXyAnalysis, 0, tv::kCmdNextSegment,
+          tv::kCmdPreviousSegment, 0, tv::kCmdPrint, 0, tv::kCmdZoom, tv::kCmdLastZoom,
+          tv::kCmdUnzoom, 0, tv::kCmdHelpContents}},
+        {30110,
+         {1, 2, 0, tv::kCmdNextSegment, tv::kCmdPreviousSegment, 0, tv::kCmdPrint, 0,
+          tv::kCmdZoom}},
+        {30105,
+         {1, 2, 0, tv::kCmdPrint, 0, tv::kCmdPortionDisplayTraces, tv::kCmdPortionAssignArrivals}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(tv::testing::toolbar_exists(c.toolbar)) << c.toolbar;
@@ -65,11 +97,13 @@ TEST(GrmWindowResources, PopupsAndMenuHints) {
         int menu;
         std::vector<int> ids;
     } popups[] = {
-        {30026, {40107, 40109, 40155, 40156, 40157, 0, 40175, 0, 2}},
-        {30005, {40107, 40109, 0, 2}},
-        {30027, {40169, 0, 40170}},
-        {30028, {40169, 0, 40170}},
-        {30029, {40171, 0, 40170}},
+        {30026,
+         {tv::kCmdMaskSegment, tv::kCmdUnmaskSegment, tv::kCmdSegmentDeletePoint,
+          tv::kCmdDeleteToEnd, tv::kCmdDeleteFromBeginning, 0, tv::kCmdEditReciprocalTime, 0, 2}},
+        {30005, {tv::kCmdMaskSegment, tv::kCmdUnmaskSegment, 0, 2}},
+        {30027, {tv::kCmdNewFault, 0, tv::kCmdFaultCancel}},
+        {30028, {tv::kCmdNewFault, 0, tv::kCmdFaultCancel}},
+        {30029, {tv::kCmdDeleteFault, 0, tv::kCmdFaultCancel}},
     };
     for (const Popup& p : popups) {
         ASSERT_TRUE(tv::testing::menu_exists(p.menu)) << p.menu;
@@ -86,15 +120,17 @@ TEST(GrmWindowResources, PopupsAndMenuHints) {
         {30009, 1, "&Close", "Close GRM Analysis and return to main window"},
         {30022, 1, "&OK", "Close Shot Pair Display Window."},
         {30023, 1, "&OK", "Save results and recalculate segments"},
-        {30009, 40018, "&Unzoom", "Autoscale graphs"},
-        {30022, 40018, "&Unzoom", "Autoscale graphics"},
-        {30022, 40123, "&Previous Segment (P)", "Close this segment and open preious segment"},
-        {30022, 40010, "&Properties", "View Properties"},
-        {30023, 40010, "&Properties", "Edit trace display parameters"},
-        {30009, 40127, "&TimeDepth (T)", ""},
-        {30012, 40104, "&Assign Arrivals", "Click left or right to assign arrival"},
+        {30009, tv::kCmdUnzoom, "&Unzoom", "Autoscale graphs"},
+        {30022, tv::kCmdUnzoom, "&Unzoom", "Autoscale graphics"},
+        {30022, tv::kCmdPreviousSegment, "&Previous Segment (P)",
+         "Close this segment and open preious segment"},
+        {30022, tv::kCmdProperties, "&Properties", "View Properties"},
+        {30023, tv::kCmdProperties, "&Properties", "Edit trace display parameters"},
+        {30009, tv::kCmdGrmTimeDepth, "&TimeDepth (T)", ""},
+        {30012, tv::kCmdPortionAssignArrivals, "&Assign Arrivals",
+         "Click left or right to assign arrival"},
         {30026, 2, "&Cancel", "Cancel"},
-        {30029, 40171, "&Delete Fault", "Delete this fault"},
+        {30029, tv::kCmdDeleteFault, "&Delete Fault", "Delete this fault"},
     };
     for (const Hint& h : hints) {
         const MenuEntry* e = item(h.menu, h.id);
@@ -121,8 +157,28 @@ TEST(GrmWindowResources, PopupsAndMenuHints) {
     std::vector<int> ids;
     std::vector<const MenuEntry*> items;
     walk(tv::kit::resources().menus.at(30009).entries.at(2).entries, ids, items);
-    EXPECT_EQ(ids, (std::vector<int>{40017, 40018, 40048, 40172, 0, 40069, 40051, 40047, 40120, 0, 40019, 40015, 0,
-                                     40127, 40043, 40046, 0, 40067, 40080, 40005, 0, 40154}));
+    EXPECT_EQ(ids, (std::vector<int>{tv::kCmdZoom,
+                                     tv::kCmdUnzoom,
+                                     tv::kCmdLastZoom,
+                                     tv::kCmdAutoscaleVelocityColors,
+                                     0,
+                                     tv::kCmdColorCodeLayers,
+                                     tv::kCmdColorFillVelocity,
+                                     tv::kCmdDrawArcs,
+                                     tv::kCmdErrorBars,
+                                     0,
+                                     tv::kCmdPanRight,
+                                     tv::kCmdPanLeft,
+                                     0,
+                                     tv::kCmdGrmTimeDepth,
+                                     tv::kCmdGrmDepth,
+                                     tv::kCmdGrmElevation,
+                                     0,
+                                     tv::kCmdGrmTimeDepthComposite,
+                                     tv::kCmdGrmDepthComposite,
+                                     tv::kCmdGrmElevationComposite,
+                                     0,
+                                     tv::kCmdSplitWindow}));
 }
 
 }  // namespace

@@ -2,8 +2,18 @@
 // opens by number exist.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "kit/resources.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
+#include "tests/common/testdata.h"
 
 namespace {
 
@@ -44,6 +54,73 @@ TEST(ResourceFiles, MenuIdentifiersInCommandSpace) {
             }
         };
     for (const auto& [id, menu] : tv::kit::resources().menus) walk(menu.entries, id);
+}
+
+// resources/command_ids.h names every identifier the menus, pop-ups, toolbars
+// and string tables carry, and the dialog buttons that share the command
+// numbers (40000..40999); one name a number, one number a name.
+TEST(ResourceFiles, EveryCommandIdentifierHasOneName) {
+    std::map<int, std::string_view> name_of;
+    std::set<std::string_view> names;
+    for (const tv::CommandId& c : tv::kCommandIds) {
+        EXPECT_TRUE(names.insert(c.name).second) << c.name << " listed twice";
+        const auto [it, fresh] = name_of.emplace(c.id, c.name);
+        EXPECT_TRUE(fresh) << c.name << " and " << it->second << " share " << c.id;
+    }
+
+    const tv::kit::ResourceSet& set = tv::kit::resources();
+    auto expect_named = [&](int id, const std::string& where) {
+        EXPECT_TRUE(name_of.count(id)) << where << ": identifier " << id << " has no name";
+    };
+    std::function<void(const std::vector<tv::kit::MenuEntry>&, int)> walk =
+        [&](const std::vector<tv::kit::MenuEntry>& entries, int menu) {
+            for (const auto& e : entries) {
+                if (e.kind == tv::kit::MenuEntry::Kind::Separator) continue;
+                if (e.kind == tv::kit::MenuEntry::Kind::Item || e.id != 0)
+                    expect_named(e.id, "menu " + std::to_string(menu) + " \"" + e.text + "\"");
+                walk(e.entries, menu);
+            }
+        };
+    for (const auto& [id, menu] : set.menus) walk(menu.entries, id);
+    for (const auto& [id, toolbar] : set.toolbars)
+        for (const auto& b : toolbar.buttons)
+            if (!b.separator) expect_named(b.id, "toolbar " + std::to_string(id) + " " + b.icon);
+    for (const auto& [id, text] : set.strings) expect_named(id, "string \"" + text + "\"");
+    std::function<void(const std::vector<tv::kit::DialogRow>&, int)> controls =
+        [&](const std::vector<tv::kit::DialogRow>& rows, int dialog) {
+            for (const auto& row : rows)
+                for (const auto& c : row.items) {
+                    if (c.kind == tv::kit::ControlKind::Button && c.id >= 40000 && c.id <= 40999)
+                        expect_named(c.id, "dialog " + std::to_string(dialog) + " " + c.text);
+                    controls(c.body, dialog);
+                }
+        };
+    for (const auto& [id, dialog] : set.dialogs) {
+        controls(dialog.body, id);
+        for (const auto& b : dialog.buttons)
+            if (b.id >= 40000 && b.id <= 40999)
+                expect_named(b.id, "dialog " + std::to_string(id) + " " + b.text);
+    }
+
+    // Every constant of the header is in the table, with its number, so that
+    // the checks above see all of them.
+    std::ifstream in(tv::test::fixture_path("../../resources/command_ids.h"));
+    ASSERT_TRUE(in) << "resources/command_ids.h not found beside the test data";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string header = text.str();
+    const std::regex constant(R"(constexpr int (kCmd\w+) = (\d+);)");
+    int constants = 0;
+    for (std::sregex_iterator m(header.begin(), header.end(), constant), end; m != end; ++m) {
+        ++constants;
+        const std::string name = (*m)[1];
+        const int id = std::stoi((*m)[2]);
+        EXPECT_TRUE(name_of.count(id) && name_of.at(id) == name)
+            << name << " = " << id << " is missing from kCommandIds";
+    }
+    EXPECT_EQ(constants, static_cast<int>(std::size(tv::kCommandIds)))
+        << "the header defines " << constants << " identifiers, kCommandIds lists "
+        << std::size(tv::kCommandIds);
 }
 
 }  // namespace

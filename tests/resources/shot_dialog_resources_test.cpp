@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 
 namespace {
 namespace t = tv::testing;
@@ -18,8 +19,8 @@ TEST(ShotDialogResources, DialogsHoldTheirTitlesAndFields) {
                                             1208, 1227, 1209, 1112, 1292, 1113, 1114, 1359, 1115, 1116,
                                             1, 2};
     std::vector<int> walk_fields = editor_fields;
-    walk_fields.push_back(40058);
-    walk_fields.push_back(40059);
+    walk_fields.push_back(tv::kCmdNextShot);
+    walk_fields.push_back(tv::kCmdPreviousShot);
     struct Known {
         int id;
         const char* title;
@@ -64,7 +65,7 @@ TEST(ShotDialogResources, TextsAsTheSystemShowsThem) {
     } texts[] = {
         {116, 1292, "Clear Offlline", false},
         {198, 1292, "Clear Offlline", false},
-        {198, 40059, "&Previous Shot", false},
+        {198, tv::kCmdPreviousShot, "&Previous Shot", false},
         {116, 1208, "Shot Position Offline:", true},
         {126, 1208, "Shot Position Ofline:", true},
         {126, 1181, "Stert Reading with Trace:", true},

@@ -16,6 +16,7 @@
 #include "library/menu_states.h"
 #include "library/numeric.h"
 #include "library/text_conversion.h"
+#include "resources/command_ids.h"
 #include "shotwindow/filter_response.h"
 #include "shotwindow/filter_window.h"
 #include "shotwindow/spectrum.h"
@@ -72,7 +73,7 @@ protected:
     }
     // Bandpass Filter from the shot window's menu; the script's steps run
     // inside the filter window's loop.
-    void run_filter() { ASSERT_TRUE(shot_command(kBandpassCommand)); }
+    void run_filter() { ASSERT_TRUE(shot_command(tv::kCmdBandpassFilter)); }
     static void post(int type, int win, int value1, int x, int y, int time) {
         t::post_message(type, win, value1, x, y, time);
     }
@@ -101,7 +102,7 @@ TEST_F(BandpassFilter, OpensFourWindowsWithTheCornersAndGivesTheShotWindowBack) 
         EXPECT_EQ(t::window_title(v.impulse), std::string(kFilterImpulseTitle));
         EXPECT_EQ(t::window_menu(win), kFilterMenu);
         EXPECT_EQ(t::window_toolbar(win), 0);
-        EXPECT_TRUE(t::menu_item_state(win, 40017).present);
+        EXPECT_TRUE(t::menu_item_state(win, tv::kCmdZoom).present);
         EXPECT_TRUE(t::dialog_visible(kFilterDialog));
         const float shown[4] = {20.0f, 40.0f, 320.0f, 440.0f};
         for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(field_value(kCornerFields[i]), shown[i]);
@@ -178,12 +179,12 @@ TEST_F(BandpassFilter, FilterTracesThenOkGivesTheFilteredOriginalsAndKeepsPicksA
         ASSERT_EQ(FILTRACE(shot_record.TRACES.column(j), expected.TRACES.column(j), expected.NSAMP, m), 0);
     const std::vector<float> want = samples_of(expected);
     DialogScript script;
-    script.then(kFilterDialog, [&] { t::post_push_button(kFilterDialog, kFilterTracesButton); });
+    script.then(kFilterDialog, [&] { t::post_push_button(kFilterDialog, tv::kCmdFilterTraces); });
     script.then(kFilterDialog, [&] {
         EXPECT_TRUE(filter_window_view().passed);
         EXPECT_TRUE(same_bits(samples_of(*filter_window_view().filtered), want));
         // A second pass starts again from the unfiltered samples.
-        t::post_push_button(kFilterDialog, kFilterTracesButton);
+        t::post_push_button(kFilterDialog, tv::kCmdFilterTraces);
     });
     script.then(kFilterDialog, [&] {
         EXPECT_TRUE(same_bits(samples_of(*filter_window_view().filtered), want));
@@ -216,7 +217,8 @@ TEST_F(BandpassFilter, CancelOrTheInputCloseBoxAfterAPassLeavesEverySample) {
     const std::vector<float> before = samples_of(shot_record);
     for (const bool close_box : {false, true}) {
         DialogScript script;
-        script.then(kFilterDialog, [&] { t::post_push_button(kFilterDialog, kFilterTracesButton); });
+        script.then(kFilterDialog,
+                    [&] { t::post_push_button(kFilterDialog, tv::kCmdFilterTraces); });
         script.then(kFilterDialog, [&] {
             if (close_box)
                 t::press_close_box(shot_window());
@@ -340,7 +342,7 @@ TEST_F(BandpassFilter, FloatingMenusAndPropertiesUndoneAtTheClose) {
     });
     script.then(kFilterDialog, [&] {
         t::answer_dialog(101, 1, [] { WDialogPutCheckBox(1001, 0); });
-        EXPECT_TRUE(t::choose_floating_item(40010));
+        EXPECT_TRUE(t::choose_floating_item(tv::kCmdProperties));
     });
     script.then(kFilterDialog, [&] {
         EXPECT_FALSE(trace_parms.LVERTICAL);
@@ -366,7 +368,7 @@ TEST_F(BandpassFilter, AChildClosedByItsCloseBoxIsSkippedAfterwards) {
         // A corner change and a pass draw into the windows left.
         t::type_text(kFilterDialog, 1028, "500");
         t::focus_field(kFilterDialog, 1025);
-        t::post_push_button(kFilterDialog, kFilterTracesButton);
+        t::post_push_button(kFilterDialog, tv::kCmdFilterTraces);
     });
     script.then(kFilterDialog, [&] {
         EXPECT_FLOAT_EQ(filter_settings.Freq4, 500.0f / 4000.0f);
@@ -383,7 +385,7 @@ TEST_F(BandpassFilter, ReadoutShowsTheUnfilteredSampleUnderThePointer) {
     int sample = 200;
     DialogScript script;
     int win = 0;
-    script.then(kFilterDialog, [&] { t::post_push_button(kFilterDialog, kFilterTracesButton); });
+    script.then(kFilterDialog, [&] { t::post_push_button(kFilterDialog, tv::kCmdFilterTraces); });
     script.then(kFilterDialog, [&] {
         const FilterWindowView v = filter_window_view();
         win = v.input;
@@ -421,12 +423,13 @@ TEST_F(BandpassFilter, ZoomInATraceWindowStepsByWholeTracesAndDrawsBoth) {
     TV_SHOT_WINDOW_OPEN();
     display_flags.LZOOM = false;
     DialogScript script;
-    script.then(kFilterDialog, [&] { post(MSG_MENU, filter_window_view().input, kZoomCommand, 0, 0, 0); });
+    script.then(kFilterDialog,
+                [&] { post(MSG_MENU, filter_window_view().input, tv::kCmdZoom, 0, 0, 0); });
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     AXISREC before{};
     script.then(kFilterDialog, [&] {
         EXPECT_TRUE(display_flags.LZOOM);
-        EXPECT_TRUE(t::menu_item_state(filter_window_view().input, kZoomCommand).checked);
+        EXPECT_TRUE(t::menu_item_state(filter_window_view().input, tv::kCmdZoom).checked);
         const FilterWindowView v = filter_window_view();
         before = *v.trace_axes;
         window_point(before, 4.0f, 50.0f, x1, y1);

@@ -8,6 +8,7 @@
 
 #include "dialogs/layer_edit_dialogs.h"
 #include "model/grm_parms.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shotwindow/shot_window.h"
 #include "tests/shell/calculate_fixture.h"
@@ -51,8 +52,8 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     std::size_t m0 = mark();
     t::answer_message_box(MB_RESULT_OK);
     t::answer_message_box(MB_RESULT_OK);
-    choose(kReciprocalTimesCommand);
-    choose(kGrmCommand);
+    choose(kCmdEstimateReciprocalTimes);
+    choose(kCmdGrmInterpretation);
     EXPECT_EQ(messages_since(m0),
               (std::vector<std::string>{std::string(kAssignLayersFirst),
                                         std::string(kReciprocalTimesFirst)}));
@@ -61,7 +62,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     // Layer assignments: the progress dialog, the flags and Color Code Layers.
     pick_file.LRECIP = true;
     display_flags.LAYERS = false;
-    choose(kLayerAssignmentsCommand);
+    choose(kCmdEstimateLayerAssignments);
     bool progress_shown = false;
     for (const t::ProgressValue& p : t::progress_log())
         if (p.dialog == kForwardProgressDialog) progress_shown = true;
@@ -69,7 +70,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     EXPECT_TRUE(pick_file.LASSIGNED);
     EXPECT_FALSE(pick_file.LRECIP);
     EXPECT_TRUE(display_flags.LAYERS);
-    EXPECT_TRUE(t::menu_item_state(0, kColorCodeLayersCommand).checked);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdColorCodeLayers).checked);
     EXPECT_FALSE(pick_file.LSAVED);
     for (const SHOTTIMES& s : pick_file.SHOTS)
         for (int g = 0; g < s.NGEO; ++g) ASSERT_TRUE(s.ILAYER[g] == 0 || s.ILAYER[g] == 1);
@@ -77,7 +78,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     // Reciprocal times: busy while it works, the tables filled.
     pick_file.LSAVED = true;
     const std::size_t cursors = t::cursor_log().size();
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
     EXPECT_FALSE(pick_file.LSAVED);
     const std::vector<int> shapes(t::cursor_log().begin() + static_cast<std::ptrdiff_t>(cursors),
@@ -109,7 +110,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
         return 0;
     });
     loop_state.LKEYHELPSEEN = false;
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(nxy_seen, 1);
     EXPECT_EQ(grm_parms.XYLAYER, std::vector<float>{0.0f});
@@ -131,7 +132,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
         WDialogGetReal(kAddVelocityField, proposed_velocity);
         WDialogGetReal(kAddThicknessField, proposed_thickness);
     });
-    choose(kAddModelLayerCommand);
+    choose(kCmdAddLayer);
     EXPECT_EQ(dialogs_since(m0), std::vector<int>{kAddLayerDialog});
     EXPECT_EQ(proposed_layer, 2);
     EXPECT_FLOAT_EQ(proposed_velocity, 2500.0f);
@@ -147,7 +148,7 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     EXPECT_FALSE(pick_file.LSAVED);
     m0 = mark();
     t::answer_message_box(MB_RESULT_OK);
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kReciprocalTimesFirst)});
     EXPECT_EQ(entries, 1);
 
@@ -155,11 +156,11 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     // answered, even when the layer dialog is then cancelled.
     ASSERT_TRUE(pick_file.LASSIGNED);
     cancel_dialog(148);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     EXPECT_TRUE(pick_file.LASSIGNED);
     answer_estimation(2, 4);
     cancel_dialog(157);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     EXPECT_FALSE(pick_file.LASSIGNED);
     EXPECT_EQ(tv::layer_model.NBOD, 2);
     EXPECT_EQ(t::pending_responders(), 0);
@@ -168,8 +169,8 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
 TEST_F(CalculateTest, EstimatesNeedData) {
     ASSERT_EQ(start_program_with(""), 0);
     ASSERT_FALSE(loop_state.LLOADED);
-    for (int id : {kEstimateModelCommand, kEstimateWithBoreholesCommand,
-                   kEstimateForcingBoreholesCommand}) {
+    for (int id :
+         {kCmdEstimateModel, kCmdEstimateModelUsingBoreholes, kCmdEstimateModelForcingBoreholes}) {
         const std::size_t m0 = mark();
         const bool fill = display_flags.LCFill;
         t::answer_message_box(MB_RESULT_OK);
@@ -194,7 +195,7 @@ TEST_F(CalculateTest, EstimatesKeepTheReciprocalTimesOnlyForTheSameLayerCount) {
         renew_model_estimate = false;
         answer_estimation(c.layers, 4);
         cancel_dialog(157);
-        choose(kEstimateModelCommand);
+        choose(kCmdEstimateModel);
         EXPECT_FALSE(pick_file.LASSIGNED) << c.layers;
         EXPECT_EQ(pick_file.LRECIP, c.recip_after) << c.layers;
         EXPECT_EQ(renew_model_estimate, !c.recip_after) << c.layers;
@@ -227,7 +228,7 @@ TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
         grm_parms.XYLAYER = c.before;
         grm_parms.NXY = c.nxy;
         loop_state.LASSIGN = true;
-        choose(kGrmCommand);
+        choose(kCmdGrmInterpretation);
         EXPECT_EQ(grm_parms.XYLAYER, c.after) << c.nxy;
         EXPECT_EQ(grm_parms.NXY, static_cast<int>(c.after.size())) << c.nxy;
         // A cancelled GRM dialog leaves the assignment state to the window.
@@ -238,7 +239,7 @@ TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
     // Without the GRM window installed the command does nothing.
     reset_grm_entry();
     const std::size_t m0 = mark();
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     EXPECT_TRUE(messages_since(m0).empty());
 }
 
@@ -273,7 +274,7 @@ TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
         seen_picked = s.LPICKED;
         return 0;
     });
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     EXPECT_EQ(seen_times, (std::vector<float>{5.0f, 7.0f}));
     EXPECT_TRUE(seen_picked);
     EXPECT_FALSE(shot_record.LARRAYS);
@@ -290,9 +291,9 @@ TEST_F(CalculateTest, ForwardCalculationShowsTheModelAndRecordsTheChange) {
     tv::layer_model.ZVRT[11] = tv::layer_model.ZVRT[14] = -12.0f;
     display_flags.IModelDisplay = 5;
     pick_file.LSAVED = true;
-    choose(kForwardCommand);
+    choose(kCmdForwardCalculation);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
-    EXPECT_TRUE(t::menu_item_state(0, 40049).checked);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdInvertedModel).checked);
     EXPECT_TRUE(FitBelongsToModel());
     EXPECT_GT(pick_file.RMSERR, 0.1f);
     EXPECT_FALSE(pick_file.LSAVED);
@@ -305,7 +306,7 @@ TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
     pick_file.LSAVED = true;
     std::size_t m0 = mark();
     t::answer_message_box(MB_RESULT_OK);
-    choose(kInvertModelCommand);
+    choose(kCmdInvertModel);
     EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kNoLayers)});
     EXPECT_TRUE(pick_file.LSAVED);
     WindowClose();
@@ -316,7 +317,7 @@ TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
     tv::layer_model.VBOD[0] = 2200.0f;
     display_flags.LCFill = true;
     pick_file.LSAVED = true;
-    choose(kForwardCommand);
+    choose(kCmdForwardCalculation);
     const float before = pick_file.RMSERR;
     bool fill_during = true;
     std::string iteration;
@@ -328,7 +329,7 @@ TEST_F(CalculateTest, InvertModelRunsOneIterationWithTheFillOff) {
     set_inversion_view(view);
     pick_file.LSAVED = true;
     m0 = mark();
-    choose(kInvertModelCommand);
+    choose(kCmdInvertModel);
     EXPECT_TRUE(dialogs_since(m0).empty());
     EXPECT_FALSE(fill_during);
     EXPECT_EQ(iteration, "Iteration   1 of   1");
@@ -349,8 +350,8 @@ TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount)
     open_project(write_spread(earth, "keep", true));
     ASSERT_EQ(tv::layer_model.NBOD, 2);
     ASSERT_EQ(pick_file.NLAYERS, 1);
-    choose(kLayerAssignmentsCommand);
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateLayerAssignments);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
     ASSERT_FALSE(pick_file.RECIP.empty());
     const PICKFILE tables = pick_file;
@@ -363,7 +364,7 @@ TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount)
         ASSERT_EQ(trial.NLAYERS, 2) << "the derivative run must reach layer 2";
     }
 
-    choose(kInvertModelCommand);
+    choose(kCmdInvertModel);
     EXPECT_TRUE(same_model(tv::layer_model, start));
     EXPECT_TRUE(FitBelongsToModel());
     EXPECT_EQ(pick_file.NLAYERS, 1);
@@ -379,7 +380,7 @@ TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount)
         return -1;
     });
     const std::size_t m0 = mark();
-    choose(kGrmCommand);
+    choose(kCmdGrmInterpretation);
     EXPECT_TRUE(messages_since(m0).empty());
     EXPECT_EQ(entries, 1);
 }
@@ -388,7 +389,7 @@ TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
     open_project(write_spread(earth_a(), "cancel", true));
     for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
     tv::layer_model.VBOD[0] = 2200.0f;
-    choose(kForwardCommand);
+    choose(kCmdForwardCalculation);
     const LAYERMODEL start = tv::layer_model;
     display_flags.LCFill = true;
     // A press of CANCEL reaches the first derivative: the start run's
@@ -401,7 +402,7 @@ TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
         t::post_push_button(kInversionDialog, kInversionCancel);
     };
     set_inversion_view(view);
-    choose(kInvertModelCommand);
+    choose(kCmdInvertModel);
     EXPECT_TRUE(same_model(tv::layer_model, start));
     EXPECT_TRUE(FitBelongsToModel());
     EXPECT_TRUE(display_flags.LCFill);
@@ -413,13 +414,13 @@ TEST_F(CalculateTest, LayerAssignmentsCancelledSetNoFlag) {
     display_flags.LAYERS = false;
     pick_file.LRECIP = true;
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(t::click_menu_item(0, kLayerAssignmentsCommand));
+    ASSERT_TRUE(t::click_menu_item(0, kCmdEstimateLayerAssignments));
     t::post_push_button(kForwardProgressDialog, kForwardCancelButton);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(pick_file.LASSIGNED);
     EXPECT_TRUE(pick_file.LRECIP);
     EXPECT_FALSE(display_flags.LAYERS);
-    EXPECT_FALSE(t::menu_item_state(0, kColorCodeLayersCommand).checked);
+    EXPECT_FALSE(t::menu_item_state(0, kCmdColorCodeLayers).checked);
 }
 
 TEST_F(CalculateTest, LayerToolsEditTheModelThenRecalculate) {
@@ -434,14 +435,35 @@ TEST_F(CalculateTest, LayerToolsEditTheModelThenRecalculate) {
         int points_after;  // boundary points of each body afterwards
         std::vector<float> velocities_after;
     } cases[] = {
-        {"delete a layer", kDeleteALayerCommand, kDeleteLayerDialog, kDeleteLayerField, 1, 0, 1, 11,
+        {"delete a layer",
+         kCmdDeleteALayer,
+         kDeleteLayerDialog,
+         kDeleteLayerField,
+         1,
+         0,
+         1,
+         11,
          {3000.0f}},
-        {"split a layer", kSplitLayerCommand, kSplitLayerDialog, kSplitLayerField, 2, 0, 3, 11,
+        {"split a layer",
+         kCmdSplitLayer,
+         kSplitLayerDialog,
+         kSplitLayerField,
+         2,
+         0,
+         3,
+         11,
          {1500.0f, 2250.0f, 3000.0f}},
-        {"resample", kResampleLayersCommand, kResampleDialog, kResampleField, 6, 0, 2, 6,
+        {"resample",
+         kCmdResampleLayers,
+         kResampleDialog,
+         kResampleField,
+         6,
+         0,
+         2,
+         6,
          {1500.0f, 3000.0f}},
-        {"pop-up delete", kPopupDeleteLayerCommand, 0, 0, 0, 2, 1, 11, {1500.0f}},
-        {"pop-up split", kPopupSplitLayerCommand, 0, 0, 0, 1, 3, 11, {1000.0f, 1500.0f, 3000.0f}},
+        {"pop-up delete", kCmdPopupDeleteLayer, 0, 0, 0, 2, 1, 11, {1500.0f}},
+        {"pop-up split", kCmdPopupSplitLayer, 0, 0, 0, 1, 3, 11, {1000.0f, 1500.0f, 3000.0f}},
     };
     for (const Case& c : cases) {
         reset_layer_edits();
@@ -481,7 +503,7 @@ TEST_F(CalculateTest, CancelledLayerDialogStillRecalculates) {
     for (SHOTTIMES& s : pick_file.SHOTS) std::fill(s.SYNTIMES.begin(), s.SYNTIMES.end(), 0.0f);
     pick_file.LSAVED = true;
     cancel_dialog(kDeleteLayerDialog);
-    choose(kDeleteALayerCommand);
+    choose(kCmdDeleteALayer);
     EXPECT_TRUE(same_model(tv::layer_model, before));
     EXPECT_TRUE(FitBelongsToModel());
     EXPECT_FALSE(pick_file.LSAVED);
@@ -491,15 +513,14 @@ TEST_F(CalculateTest, CancelledLayerDialogStillRecalculates) {
 TEST_F(CalculateTest, LayerToolsNeedAModel) {
     open_project(write_spread(earth_a(), "nomodel", false));
     ASSERT_EQ(tv::layer_model.NBOD, 0);
-    for (int id : {kAddModelLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
-                   kResampleLayersCommand})
+    for (int id : {kCmdAddLayer, kCmdDeleteALayer, kCmdSplitLayer, kCmdResampleLayers})
         EXPECT_FALSE(t::menu_item_state(0, id).enabled) << id;
     // Sent anyway (the pop-up commands are never greyed), each refuses.
     pick_file.LSAVED = true;
     const std::size_t m0 = mark();
     for (int k = 0; k < 6; ++k) t::answer_message_box(MB_RESULT_OK);
-    for (int id : {kAddModelLayerCommand, kDeleteALayerCommand, kSplitLayerCommand,
-                   kResampleLayersCommand, kPopupDeleteLayerCommand, kPopupSplitLayerCommand})
+    for (int id : {kCmdAddLayer, kCmdDeleteALayer, kCmdSplitLayer, kCmdResampleLayers,
+                   kCmdPopupDeleteLayer, kCmdPopupSplitLayer})
         ASSERT_TRUE(command(id));
     EXPECT_EQ(messages_since(m0), std::vector<std::string>(6, std::string(kNoLayers)));
     EXPECT_TRUE(dialogs_since(m0).empty());
@@ -515,12 +536,12 @@ TEST_F(CalculateTest, AutocalculateOnlySwitches) {
     for (bool expected : {!before.LAUTOCALC, before.LAUTOCALC}) {
         ASSERT_TRUE(settle());
         t::start_journal(0);
-        ASSERT_TRUE(t::click_menu_item(0, kAutocalculateCommand));
+        ASSERT_TRUE(t::click_menu_item(0, kCmdAutocalculate));
         ASSERT_TRUE(settle());
         EXPECT_TRUE(t::journal(0).empty());
         t::stop_journal(0);
         EXPECT_EQ(display_flags.LAUTOCALC, expected);
-        EXPECT_EQ(t::menu_item_state(0, kAutocalculateCommand).checked, expected);
+        EXPECT_EQ(t::menu_item_state(0, kCmdAutocalculate).checked, expected);
         EXPECT_EQ(display_flags.LCFill, before.LCFill);
         EXPECT_EQ(display_flags.LAYERS, before.LAYERS);
         EXPECT_EQ(display_flags.IModelDisplay, before.IModelDisplay);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "resources/command_ids.h"
 #include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/synthetic_spreads.h"
@@ -38,7 +39,7 @@ TEST_F(CalculateTest, EstimateModelRecoversTheEarth) {
         pick_file.LSAVED = true;
         const std::size_t m0 = mark();
         answer_whole_estimate(static_cast<int>(earth.vbod.size()) + 1, 4, kThorough, kThorough);
-        choose(kEstimateModelCommand);
+        choose(kCmdEstimateModel);
         EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151})) << earth.name;
         EXPECT_EQ(messages_since(m0),
                   std::vector<std::string>{std::string(kReadyToMakeLayersAgain)})
@@ -88,7 +89,7 @@ TEST_F(CalculateTest, EstimateModelOfTheFieldSurveyIsPlausible) {
 
     // The user's defaults throughout.
     answer_proposed_estimate();
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(ESTINV1.MAXITER, 2);
     EXPECT_EQ(ESTINV2.MAXITER, 5);
@@ -157,7 +158,7 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
         pick_file.LSAVED = true;
         const std::size_t m0 = mark();
         c.answers();
-        choose(kEstimateModelCommand);
+        choose(kCmdEstimateModel);
         EXPECT_EQ(dialogs_since(m0), c.dialogs) << c.name;
         EXPECT_EQ(messages_since(m0).size(), c.ready_box ? 1u : 0u) << c.name;
         EXPECT_EQ(t::pending_responders(), 0) << c.name;
@@ -180,7 +181,7 @@ TEST_F(CalculateTest, EstimateWritesItsStatusTextsIntoTheMainWindow) {
     answer_estimation(2, 4);
     t::answer_dialog(157, 1);
     cancel_dialog(151);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     t::stop_journal(0);
     std::vector<std::pair<std::vector<float>, std::string>> texts;
     for (const t::DrawPrimitive& p : t::journal(0))
@@ -204,7 +205,7 @@ TEST_F(CalculateTest, ExposeDuringAnInversionRepaintsTheMainWindow) {
         for (int k = 0; k < 11; ++k) tv::layer_model.ZVRT[k] = -12.0f;
         ASSERT_TRUE(settle());
         t::start_journal(0);
-        ASSERT_TRUE(t::click_menu_item(0, kInvertModelCommand));
+        ASSERT_TRUE(t::click_menu_item(0, kCmdInvertModel));
         for (int k = 0; k < exposes; ++k) t::post_message(MSG_EXPOSE, 0);
         ASSERT_TRUE(settle());
         t::stop_journal(0);
@@ -237,7 +238,7 @@ TEST_F(CalculateTest, CancelledInversionEndsTheEstimate) {
     answer_estimation(2, 4);
     t::answer_dialog(157, 1);
     answer_inversion(kThorough);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     // No "ready" box, no second dialog: the estimate ended with the model
     // the cancelled iteration started from, and its fit.
     EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151}));
@@ -261,7 +262,7 @@ TEST_F(CalculateTest, ForcedBoreholeFitKeepsTheNearestNodesAtTheRows) {
     t::answer_dialog(157, 1);
     answer_inversion({0.999f, 0.0f, 3});
     answer_inversion({0.999f, 0.0f, 3});
-    choose(kEstimateForcingBoreholesCommand);
+    choose(kCmdEstimateModelForcingBoreholes);
     EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151}));
     EXPECT_TRUE(messages_since(m0).empty());
     const LAYERMODEL& m = tv::layer_model;
@@ -318,7 +319,7 @@ TEST_F(CalculateTest, BoreholeEstimateFreesTheDepthsBeforeItsSecondRun) {
         t::answer_dialog(157, 1);
         answer_inversion({0.999f, 0.0f, 1});
         answer_inversion({0.999f, 0.0f, 2});
-        choose(kEstimateWithBoreholesCommand);
+        choose(kCmdEstimateModelUsingBoreholes);
         EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151})) << c.name;
         EXPECT_TRUE(messages_since(m0).empty()) << c.name;
         EXPECT_FALSE(fill_during) << c.name;
@@ -373,10 +374,10 @@ TEST_F(CalculateTest, NodesNoArrivalReachesKeepTheRefractorDepthBeyondTheLastSho
             }
         };
         answer_proposed_estimate();
-        choose(kEstimateModelCommand);
+        choose(kCmdEstimateModel);
         ASSERT_EQ(t::pending_responders(), 0);
         expect_refractor_at_13_m("Estimate Model");
-        for (int k = 0; k < 10; ++k) choose(kInvertModelCommand);
+        for (int k = 0; k < 10; ++k) choose(kCmdInvertModel);
         expect_refractor_at_13_m("Invert Model");
         EXPECT_LT(pick_file.RMSERR, 0.1f);
         WindowClose();

@@ -14,6 +14,7 @@
 #include "model/layer_edits.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
+#include "resources/command_ids.h"
 #include "shell/calculate_commands.h"
 #include "shell/main_window.h"
 #include "tests/model/inversion_test_support.h"
@@ -92,8 +93,6 @@ inline std::size_t mark() { return tv::testing::modal_log().size(); }
 
 class CalculateTest : public ProgramTest {
 protected:
-    static constexpr int kOpenCommand = 40002;
-
     void SetUp() override {
         ProgramTest::SetUp();
         reset_layer_table();
@@ -156,7 +155,7 @@ protected:
         ASSERT_EQ(start_program_with(""), 0);
         ASSERT_FALSE(loop_state.LLOADED);
         tv::testing::answer_file(path);
-        choose(kOpenCommand);
+        choose(kCmdOpen);
         ASSERT_TRUE(loop_state.LLOADED);
         ASSERT_TRUE(renew_model_estimate);
         // The pointer moves on: the loop's first pass with data loaded

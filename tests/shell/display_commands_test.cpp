@@ -13,6 +13,7 @@
 #include "dialogs/topography_dialog.h"
 #include "dialogs/travel_time_editors.h"
 #include "library/velocity_colours.h"
+#include "resources/command_ids.h"
 #include "shell/display_commands.h"
 #include "shell/menu_states.h"
 #include "shell/redisplay.h"
@@ -64,26 +65,26 @@ TEST_F(DisplayCommands, SwitchesFlipTheirFlagAndRedraw) {
     auto code = [](int DISPLAYFLAGS::*m) { return [m] { return display_flags.*m; }; };
     const DISPLAYFLAGS d;
     const Case cases[] = {
-        {40051, flag(&DISPLAYFLAGS::LCFill), !d.LCFill, true},
-        {40168, flag(&DISPLAYFLAGS::LSTATS), !d.LSTATS, true},
-        {40068, flag(&DISPLAYFLAGS::LRAYS), !d.LRAYS, true},
-        {40137, flag(&DISPLAYFLAGS::LVLabels), !d.LVLabels, true},
-        {40120, flag(&DISPLAYFLAGS::LEBars), !d.LEBars, true},
-        {40149, flag(&DISPLAYFLAGS::BOREH), !d.BOREH, true},
-        {40047, flag(&DISPLAYFLAGS::LARCS), !d.LARCS, true},
-        {40119, flag(&DISPLAYFLAGS::LViewMask), !d.LViewMask, true},
-        {40069, flag(&DISPLAYFLAGS::LAYERS), !d.LAYERS, true},
-        {40084, code(&DISPLAYFLAGS::IModelDisplay), 1, false},
-        {40049, code(&DISPLAYFLAGS::IModelDisplay), 3, false},
-        {40088, code(&DISPLAYFLAGS::IModelDisplay), 4, false},
-        {40086, code(&DISPLAYFLAGS::IModelDisplay), 5, false},
-        {40087, code(&DISPLAYFLAGS::IModelDisplay), 6, false},
-        {40049, code(&DISPLAYFLAGS::IModelDisplay), 3, false},
-        {40094, code(&DISPLAYFLAGS::IDiffDisplay), 1, false},
-        {40095, code(&DISPLAYFLAGS::IDiffDisplay), 2, false},
-        {40096, code(&DISPLAYFLAGS::IDiffDisplay), 3, false},
-        {40097, code(&DISPLAYFLAGS::IDiffDisplay), 4, false},
-        {40173, code(&DISPLAYFLAGS::IDataDisplay), 6, false},
+        {kCmdColorFillVelocity, flag(&DISPLAYFLAGS::LCFill), !d.LCFill, true},
+        {kCmdShowStatistics, flag(&DISPLAYFLAGS::LSTATS), !d.LSTATS, true},
+        {kCmdDrawRays, flag(&DISPLAYFLAGS::LRAYS), !d.LRAYS, true},
+        {kCmdLabels, flag(&DISPLAYFLAGS::LVLabels), !d.LVLabels, true},
+        {kCmdErrorBars, flag(&DISPLAYFLAGS::LEBars), !d.LEBars, true},
+        {kCmdDrawBoreholes, flag(&DISPLAYFLAGS::BOREH), !d.BOREH, true},
+        {kCmdDrawArcs, flag(&DISPLAYFLAGS::LARCS), !d.LARCS, true},
+        {kCmdMaskedShots, flag(&DISPLAYFLAGS::LViewMask), !d.LViewMask, true},
+        {kCmdColorCodeLayers, flag(&DISPLAYFLAGS::LAYERS), !d.LAYERS, true},
+        {kCmdNoModelDisplay, code(&DISPLAYFLAGS::IModelDisplay), 1, false},
+        {kCmdInvertedModel, code(&DISPLAYFLAGS::IModelDisplay), 3, false},
+        {kCmdGrmInterpretedTimeDepth, code(&DISPLAYFLAGS::IModelDisplay), 4, false},
+        {kCmdGrmInterpretedDepth, code(&DISPLAYFLAGS::IModelDisplay), 5, false},
+        {kCmdGrmInterpretedElevation, code(&DISPLAYFLAGS::IModelDisplay), 6, false},
+        {kCmdInvertedModel, code(&DISPLAYFLAGS::IModelDisplay), 3, false},
+        {kCmdLikeDifferences, code(&DISPLAYFLAGS::IDiffDisplay), 1, false},
+        {kCmdOpposingDifferences, code(&DISPLAYFLAGS::IDiffDisplay), 2, false},
+        {kCmdInteriorDifferences, code(&DISPLAYFLAGS::IDiffDisplay), 3, false},
+        {kCmdAllDifferences, code(&DISPLAYFLAGS::IDiffDisplay), 4, false},
+        {kCmdVelocityInsteadOfData, code(&DISPLAYFLAGS::IDataDisplay), 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -93,7 +94,7 @@ TEST_F(DisplayCommands, SwitchesFlipTheirFlagAndRedraw) {
         EXPECT_EQ(checked(c.id), c.check_mark ? c.after == 1 : true);
     }
     // Switched back: the check marks follow.
-    for (int id : {40051, 40068, 40137, 40047}) {
+    for (int id : {kCmdColorFillVelocity, kCmdDrawRays, kCmdLabels, kCmdDrawArcs}) {
         const bool was = checked(id);
         choose(id);
         EXPECT_NE(checked(id), was) << id;
@@ -104,7 +105,7 @@ TEST_F(DisplayCommands, DisplayRulesBetweenTheSwitches) {
     open_line();
     // No Model with no data shown turns the data on; the two are never both off.
     display_flags.IDataDisplay = 1;
-    choose(40084);
+    choose(kCmdNoModelDisplay);
     EXPECT_EQ(display_flags.IModelDisplay, 1);
     EXPECT_EQ(display_flags.IDataDisplay, 2);
 
@@ -116,24 +117,24 @@ TEST_F(DisplayCommands, DisplayRulesBetweenTheSwitches) {
     } cases[] = {{4, 5}, {3, 5}, {6, 6}, {5, 5}};
     for (const Case& c : cases) {
         display_flags.IModelDisplay = c.before;
-        command(40047);
+        command(kCmdDrawArcs);
         EXPECT_EQ(display_flags.IModelDisplay, c.after) << c.before;
     }
     dd_section.LPRESENT = false;
     display_flags.IModelDisplay = 4;
-    command(40047);
+    command(kCmdDrawArcs);
     EXPECT_EQ(display_flags.IModelDisplay, 4);
 }
 
 TEST_F(DisplayCommands, SplitWindowOpensAndCloses) {
     open_line();
     ASSERT_FALSE(window_open(child_windows.IWINSPLIT));
-    choose(40154);
+    choose(kCmdSplitWindow);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(display_flags.LSplitWindow);
     EXPECT_TRUE(window_open(child_windows.IWINSPLIT));
-    EXPECT_TRUE(checked(40154));
-    choose(40154);
+    EXPECT_TRUE(checked(kCmdSplitWindow));
+    choose(kCmdSplitWindow);
     EXPECT_FALSE(display_flags.LSplitWindow);
     EXPECT_FALSE(window_open(child_windows.IWINSPLIT));
 }
@@ -143,7 +144,7 @@ TEST_F(DisplayCommands, AssignArrivalsIsRefusedWithoutAssignments) {
     pick_file.LASSIGNED = false;
     t::answer_message_box(MB_RESULT_OK);
     const std::size_t m0 = mark();
-    choose(40089);
+    choose(kCmdAssignArrivals);
     // The message box shows each CR LF as one line break.
     std::string shown(kAssignFirstMessage);
     for (std::size_t p = shown.find("\r\n"); p != std::string::npos; p = shown.find("\r\n", p)) shown.erase(p, 1);
@@ -164,16 +165,16 @@ TEST_F(DisplayCommands, AssignModeIsEnteredAndLeftEveryWay) {
         std::function<void()> leave;
         int data_display_after;
     } cases[] = {
-        {"Close", [this] { choose(40111); }, 4},
-        {"Velocity instead of data", [this] { choose(40173); }, 4},
+        {"Close", [this] { choose(kCmdClose); }, 4},
+        {"Velocity instead of data", [this] { choose(kCmdVelocityInsteadOfData); }, 4},
         {"the close box", [this] { ASSERT_TRUE(serve(MSG_CLOSE_REQUEST, 0)); }, 4},
-        {"a model display", [this] { command(40088); }, 4},
+        {"a model display", [this] { command(kCmdGrmInterpretedTimeDepth); }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         display_flags.LAYERS = false;
         display_flags.IDataDisplay = 4;
-        choose(40089);
+        choose(kCmdAssignArrivals);
         ASSERT_TRUE(loop_state.LASSIGN);
         EXPECT_TRUE(display_flags.LAYERS);
         EXPECT_EQ(display_flags.IDataDisplay, 3);
@@ -183,8 +184,8 @@ TEST_F(DisplayCommands, AssignModeIsEnteredAndLeftEveryWay) {
             const char* dir = std::getenv("TARNOVAL_GRAB_DIR");
             EXPECT_TRUE(t::grab_window_png(0, (dir && *dir ? std::string(dir) : temp_dir()) + "/assign_mode.png"));
         }
-        EXPECT_TRUE(t::menu_item_state(0, 40111).present);
-        EXPECT_TRUE(t::toolbar_button_state(0, 40111).present);
+        EXPECT_TRUE(t::menu_item_state(0, kCmdClose).present);
+        EXPECT_TRUE(t::toolbar_button_state(0, kCmdClose).present);
         // 0 to 100 ms in 10 divisions: -50 to +50 in steps of 10, at the
         // model graph's height.
         EXPECT_EQ(DIFFAXES.YSTART, -50.0f);
@@ -218,7 +219,7 @@ TEST_F(DisplayCommands, PropertiesDialogByDisplayCodes) {
         display_flags.IDataDisplay = c.data;
         DialogScript script;
         if (c.dialog != 0) script.then(c.dialog, [&] { EXPECT_TRUE(t::click_button(c.dialog, 2)); });
-        EXPECT_TRUE(redrawn_by(40010));  // after Cancel too
+        EXPECT_TRUE(redrawn_by(kCmdProperties));  // after Cancel too
         if (c.data == 6) {
             EXPECT_EQ(display_flags.IDataDisplay, 4);
         }
@@ -238,7 +239,7 @@ TEST_F(DisplayCommands, PropertiesDialogByDisplayCodes) {
         EXPECT_TRUE(t::type_text(183, 1081, "3"));
         EXPECT_TRUE(t::click_button(183, 1));
     });
-    choose(40010);
+    choose(kCmdProperties);
     EXPECT_EQ(TVAXES.NY, 3);
     EXPECT_NE(divisions, 3);
     EXPECT_EQ(TDAXES[0].XSTART, TVAXES.XSTART);
@@ -248,7 +249,7 @@ TEST_F(DisplayCommands, ColorsRedrawsAfterOkAndCancel) {
     open_line();
     for (int button : {1, 2}) {
         t::answer_dialog(253, button, [] { EXPECT_TRUE(t::choose_entry(253, 1366, 1)); });
-        EXPECT_TRUE(redrawn_by(40144));
+        EXPECT_TRUE(redrawn_by(kCmdColors));
         EXPECT_EQ(display_flags.KRAYS, button == 1 ? 0 : DISPLAYFLAGS{}.KRAYS);
         display_flags.KRAYS = DISPLAYFLAGS{}.KRAYS;
     }
@@ -281,14 +282,14 @@ TEST_F(DisplayCommands, HelpFindsThePageBesideTheProgram) {
     std::filesystem::remove(page);
     t::answer_message_box(MB_RESULT_OK);
     const std::size_t m0 = mark();
-    choose(40103);
+    choose(kCmdHelpContents);
     std::string shown = std::string(kHelpMissing) + page;
     shown.erase(shown.find('\r'), 1);
     EXPECT_EQ(messages_since(m0), std::vector<std::string>{shown});
     EXPECT_FALSE(t::help_viewer_open());
 
     { std::ofstream(page) << "<html><body>Help</body></html>"; }
-    choose(40103);
+    choose(kCmdHelpContents);
     EXPECT_TRUE(t::help_viewer_open());
     EXPECT_EQ(t::help_viewer_file(), page);
     std::filesystem::remove(page);
@@ -301,7 +302,7 @@ TEST_F(DisplayCommands, AboutShowsTheVersion) {
         EXPECT_NE(t::dialog_field(kAboutDialog, kAboutNoticeField).text.find("without warranty"), std::string::npos);
         grab_dialog(kAboutDialog);
     });
-    choose(40042);
+    choose(kCmdAbout);
 }
 
 TEST_F(DisplayCommands, ClearTopographyWithOkAndCancel) {
@@ -314,7 +315,7 @@ TEST_F(DisplayCommands, ClearTopographyWithOkAndCancel) {
     const std::vector<float> x_before = tv::layer_model.XTOPO;
 
     t::answer_dialog(182, 2);
-    choose(40133);
+    choose(kCmdClearTopography);
     EXPECT_EQ(tv::layer_model.XTOPO, x_before);
     EXPECT_GT(tv::layer_model.NBOD, 0);
     EXPECT_TRUE(pick_file.LSAVED);
@@ -324,7 +325,7 @@ TEST_F(DisplayCommands, ClearTopographyWithOkAndCancel) {
         EXPECT_EQ(q.rfind("You are about to clear all topography values and set topography to zero.", 0), 0u);
         EXPECT_EQ(q.substr(q.size() - 23), "Do you wish to proceed?");
     });
-    EXPECT_TRUE(redrawn_by(40133));
+    EXPECT_TRUE(redrawn_by(kCmdClearTopography));
     const LAYERMODEL& m = tv::layer_model;
     ASSERT_EQ(m.NTOPO, 2);
     EXPECT_EQ(m.XTOPO, (std::vector<float>{pick_file.XFIRST, pick_file.XLAST, 1.0e11f, 1.0e11f, -1.0e11f, -1.0e11f}));
@@ -343,7 +344,7 @@ TEST_F(DisplayCommands, TopographyEditorsFromTheEditMenu) {
     open_line();
     for (Logical& f : pick_file.CALCFLAG) f = Logical(true);
     t::answer_dialog(220, 2);
-    choose(40165);
+    choose(kCmdTopography);
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(pick_file.CALCFLAG[0]);
 
@@ -351,7 +352,7 @@ TEST_F(DisplayCommands, TopographyEditorsFromTheEditMenu) {
         EXPECT_TRUE(t::type_grid_cell(211, 1368, 2, 1, "-3"));
         grab_dialog(211);
     });
-    EXPECT_TRUE(redrawn_by(40174));
+    EXPECT_TRUE(redrawn_by(kCmdTopographyNorthingEasting));
     EXPECT_EQ(tv::layer_model.XTOPO[0], -3.0f);
     EXPECT_FALSE(pick_file.LSAVED);
     for (Logical f : pick_file.CALCFLAG) EXPECT_FALSE(f);
@@ -363,13 +364,13 @@ TEST_F(DisplayCommands, LayerVelocitiesNeedBodiesAndRecalculate) {
     tv::layer_model.NBOD = 0;
     t::answer_message_box(MB_RESULT_OK);
     const std::size_t m0 = mark();
-    command(40114);
+    command(kCmdLayerVelocities);
     EXPECT_EQ(messages_since(m0), std::vector<std::string>{"There are no velocities to edit. Please Estimate Model first."});
     tv::layer_model = model;
 
     const float syn = pick_file.SHOTS[0].SYNTIMES[5];
     t::answer_dialog(191, 1, [] { WGridPutCellReal(1002, 1, 1, 4000.0f); });
-    EXPECT_TRUE(redrawn_by(40114));
+    EXPECT_TRUE(redrawn_by(kCmdLayerVelocities));
     EXPECT_EQ(tv::layer_model.VBOD[0], 4000.0f);
     EXPECT_NE(pick_file.SHOTS[0].SYNTIMES[5], syn);
     EXPECT_FALSE(pick_file.LSAVED);
@@ -381,7 +382,7 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
     const SHOTTIMES before = pick_file.SHOTS[1];
     DialogScript script;
     script.then(kTravelTimeEditor, [] { EXPECT_TRUE(t::click_button(kTravelTimeEditor, 2)); });
-    command(40135);
+    command(kCmdEditTravelTimes);
     EXPECT_TRUE(pick_file.LSAVED);
     script.then(kTravelTimeEditor, [] {
         EXPECT_TRUE(t::type_grid_cell(kTravelTimeEditor, kTravelTimeGrid, 5, 1, "42"));
@@ -389,7 +390,7 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
     });
     ASSERT_TRUE(settle());
     t::start_journal(0);
-    command(40135);
+    command(kCmdEditTravelTimes);
     EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
     EXPECT_EQ(pick_file.SHOTS[1].TRTIMES[0], 42.0f);
@@ -401,7 +402,7 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
     pick_file.LRECIP = true;
     pick_file.NLAYERS = 2;
     script.then(kLayerAssignmentEditor, [] { EXPECT_TRUE(t::click_button(kLayerAssignmentEditor, 2)); });
-    command(40136);
+    command(kCmdEditLayerAssignments);
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(pick_file.LRECIP);
     // A stored number outside the spread's refractors (as the forward
@@ -413,7 +414,7 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
         EXPECT_TRUE(t::type_grid_cell(kLayerAssignmentEditor, kTravelTimeGrid, 5, 1, std::to_string(other)));
         EXPECT_TRUE(t::click_button(kLayerAssignmentEditor, 1));
     });
-    command(40136);
+    command(kCmdEditLayerAssignments);
     EXPECT_EQ(pick_file.SHOTS[1].ILAYER[0], other);
     EXPECT_EQ(pick_file.SHOTS[1].ILAYER[1], -7);
     EXPECT_FALSE(pick_file.LSAVED);
@@ -423,7 +424,7 @@ TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
     // Display Traces on a shot without a trace file opens the editor instead.
     pick_file.SHOTS[1].SRFILE.clear();
     script.then(kTravelTimeEditor, [] { EXPECT_TRUE(t::click_button(kTravelTimeEditor, 2)); });
-    command(40054);
+    command(kCmdDisplayTraces);
     EXPECT_FALSE(t::dialog_loaded(kTravelTimeEditor));
 }
 

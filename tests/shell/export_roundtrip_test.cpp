@@ -26,6 +26,7 @@
 #include "library/dialog_values.h"
 #include "library/interpolation.h"
 #include "reports/mavrel.h"
+#include "resources/command_ids.h"
 #include "tests/shell/shot_window_fixture.h"
 #include "tests/shell/own_loop_answers.h"
 
@@ -95,7 +96,7 @@ TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
         } else {
             click_in_own_loop(kSegyOutputDialog, {c.format_button, c.msb ? kMsbFirst : kLsbFirst, c.ebcdic ? kEbcdic : kAscii, 1});
         }
-        ASSERT_TRUE(shot_command(c.seg2 ? 40176 : 40177));
+        ASSERT_TRUE(shot_command(c.seg2 ? kCmdExportSeg2 : kCmdExportSegy));
         end_own_loop_answers();
         ASSERT_TRUE(settle());
         ASSERT_TRUE(file_exists(out));
@@ -151,10 +152,10 @@ TEST_F(ShotWindowTest, TraceExportsReadBackInEveryFormatAndByteOrder) {
     }
     shot_record.DELAY = delay;
     // Cancel in either dialog writes nothing.
-    for (int id : {40176, 40177}) {
+    for (int id : {kCmdExportSeg2, kCmdExportSegy}) {
         const std::string out = work + "/cancelled" + std::to_string(id);
         t::answer_file(out);
-        if (id == 40176)
+        if (id == kCmdExportSeg2)
             t::answer_dialog(kSeg2OutputDialog, 2);
         else
             click_in_own_loop(kSegyOutputDialog, {2});
@@ -201,7 +202,7 @@ TEST_F(ShotWindowTest, AsciiTraceExportHoldsTheChosenLayoutAndEverySample) {
             WDIALOGPUTCHECKBOXL(1265, c.time);
             WDIALOGPUTCHECKBOXL(1266, c.positions);
         });
-        ASSERT_TRUE(shot_command(40178));
+        ASSERT_TRUE(shot_command(kCmdExportAscii));
         ASSERT_TRUE(settle());
         std::ifstream in(out);
         ASSERT_TRUE(in.good());
@@ -250,7 +251,7 @@ TEST_F(ShotWindowTest, AsciiTraceExportHoldsTheChosenLayoutAndEverySample) {
     const std::string cancelled = work + "/cancelled.txt";
     t::answer_file(cancelled);
     t::answer_dialog(kAsciiTraceDialog, 2);
-    ASSERT_TRUE(shot_command(40178));
+    ASSERT_TRUE(shot_command(kCmdExportAscii));
     EXPECT_FALSE(file_exists(cancelled));
     EXPECT_TRUE(shot_record.LPICKSAVED);
     EXPECT_TRUE(pick_file.LSAVED);
@@ -275,7 +276,7 @@ protected:
         reset_import_settings();
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         ProgramTest::TearDown();
     }
@@ -305,7 +306,7 @@ TEST_F(MainExportTest, TravelTimeFilesReadBackAsTheSpread) {
         SCOPED_TRACE(synthetic ? "GRM synthetics" : "GRM data");
         const std::string path = work + (synthetic ? "/syn.grm" : "/data.grm");
         t::answer_file(path);
-        ASSERT_TRUE(command(synthetic ? 40063 : 40112));
+        ASSERT_TRUE(command(synthetic ? kCmdExportSyntheticsGrm : kCmdExportDataGrm));
         ASSERT_TRUE(file_exists(path));
         EXPECT_TRUE(pick_file.LSAVED);
         PICKFILE back;
@@ -323,7 +324,7 @@ TEST_F(MainExportTest, TravelTimeFilesReadBackAsTheSpread) {
         const std::string path = work + (synthetic ? "/syn.dat" : "/data.dat");
         t::answer_file(path);
         click_in_own_loop(kFlatUnitsDialog, {1});
-        ASSERT_TRUE(command(synthetic ? 40131 : 40130));
+        ASSERT_TRUE(command(synthetic ? kCmdExportSyntheticsFlat : kCmdExportDataFlat));
         end_own_loop_answers();
         ASSERT_TRUE(file_exists(path));
         EXPECT_TRUE(pick_file.LSAVED);
@@ -340,13 +341,14 @@ TEST_F(MainExportTest, TravelTimeFilesReadBackAsTheSpread) {
     // Cancel in the file dialogs, or in the flat file's units dialog, writes nothing.
     const std::size_t files = static_cast<std::size_t>(
         std::distance(std::filesystem::directory_iterator(work), {}));
-    for (int id : {40112, 40063, 40130, 40131}) {
+    for (int id : {kCmdExportDataGrm, kCmdExportSyntheticsGrm, kCmdExportDataFlat,
+                   kCmdExportSyntheticsFlat}) {
         t::answer_cancel();
         ASSERT_TRUE(command(id));
     }
     t::answer_file(work + "/never.dat");
     click_in_own_loop(kFlatUnitsDialog, {2});
-    ASSERT_TRUE(command(40131));
+    ASSERT_TRUE(command(kCmdExportSyntheticsFlat));
     end_own_loop_answers();
     EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(work), {})),
               files);
@@ -383,7 +385,7 @@ TEST_F(MainExportTest, XyzTieValuesAreKeptAndOfferedAgain) {
             });
             const std::string path = work + "/mode" + std::to_string(tie.mode) + "_" + file;
             t::answer_file(path);
-            ASSERT_TRUE(command(40006));
+            ASSERT_TRUE(command(kCmdExportResultsXyz));
             EXPECT_EQ(display_flags.IAngle, tie.mode);
             EXPECT_TRUE(file_exists(path));
         };
@@ -407,18 +409,18 @@ TEST_F(MainExportTest, XyzTieValuesAreKeptAndOfferedAgain) {
         // And after a save and a reload of the project.
         t::answer_file(project);
         t::answer_message_box(MB_RESULT_OK);  // replace the project file
-        ASSERT_TRUE(command(40003));
+        ASSERT_TRUE(command(kCmdSaveAs));
         pick_file.TIEDIST = pick_file.TIEEAST = pick_file.TIENORTH = 0.0f;
         pick_file.LSAVED = true;
         t::answer_file(project);
-        ASSERT_TRUE(command(40002));
+        ASSERT_TRUE(command(kCmdOpen));
         export_xyz("third.xyz", false, offered);
         for (int f = 0; f < fields; ++f) EXPECT_FLOAT_EQ(offered[f], tie.values[f]) << 1288 + f;
     }
     // Cancel in the tie dialog writes nothing.
     t::answer_dialog(kXyzDialog, 1);
     t::answer_dialog(kTieEndPointDialog, 2);
-    ASSERT_TRUE(command(40006));
+    ASSERT_TRUE(command(kCmdExportResultsXyz));
     EXPECT_FALSE(file_exists(work + "/line.XYZ"));
 }
 
@@ -427,7 +429,7 @@ TEST_F(MainExportTest, XyzTieValuesAreKeptAndOfferedAgain) {
 TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
     const std::string path = work + "/section.scr";
     t::answer_file(path);
-    ASSERT_TRUE(command(40061));
+    ASSERT_TRUE(command(kCmdExportResultsScr));
     ASSERT_TRUE(file_exists(path));
     EXPECT_TRUE(pick_file.LSAVED);
     std::vector<std::string> lines;
@@ -458,7 +460,7 @@ TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
                        dd_section.DDPOS[0]),
                 0.005f);
     t::answer_cancel();
-    ASSERT_TRUE(command(40061));
+    ASSERT_TRUE(command(kCmdExportResultsScr));
 }
 
 // Trimmed Data for GRM on a spread large enough for it: the item is enabled,
@@ -473,7 +475,7 @@ TEST_F(ProgramTest, TrimmedGrmExportOfALargeSpread) {
     ASSERT_EQ(write_project(path, p.records(), quiet), 0);
     ASSERT_EQ(start_program_with(path), 0);
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(t::menu_item_state(0, 40180).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdExportTrimmedGrm).enabled);
     const PICKFILE loaded = pick_file;
     const float stored_xstart = TTAXES.XSTART;
     const std::string out = work + "/trimmed.grm";
@@ -482,13 +484,13 @@ TEST_F(ProgramTest, TrimmedGrmExportOfALargeSpread) {
         WDialogPutReal(1377, 150.0f);
     });
     t::answer_file(out);
-    ASSERT_TRUE(command(40180));
+    ASSERT_TRUE(command(kCmdExportTrimmedGrm));
     ASSERT_TRUE(file_exists(out));
     // The Unzoom that follows marks the project changed, as Unzoom does
     // anywhere (the axes are stored with the project).
     const AXISREC unzoomed_tt = TTAXES, unzoomed_bd = BDAXES;
     EXPECT_NE(TTAXES.XSTART, stored_xstart);
-    ASSERT_TRUE(command(40018));
+    ASSERT_TRUE(command(kCmdUnzoom));
     EXPECT_EQ(TTAXES.XSTART, unzoomed_tt.XSTART);
     EXPECT_EQ(TTAXES.XSTEP, unzoomed_tt.XSTEP);
     EXPECT_EQ(TTAXES.YSTART, unzoomed_tt.YSTART);
@@ -530,11 +532,11 @@ TEST_F(ProgramTest, TrimmedGrmExportOfALargeSpread) {
     t::answer_file(out);
     t::answer_message_box(MB_RESULT_OK);  // the kit's replace question
     t::answer_message_box(MB_RESULT_OK);  // the refusal
-    ASSERT_TRUE(command(40180));
+    ASSERT_TRUE(command(kCmdExportTrimmedGrm));
     EXPECT_EQ(file_text(out), before);
     EXPECT_EQ(t::pending_responders(), 0);
     pick_file.LSAVED = true;
-    command(kExitCommand);
+    command(kCmdExit);
 }
 
 }  // namespace

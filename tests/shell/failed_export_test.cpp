@@ -13,6 +13,7 @@
 
 #include "dialogs/trace_output_dialogs.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "tests/shell/shot_window_fixture.h"
 #include "tests/shell/own_loop_answers.h"
 
@@ -38,10 +39,12 @@ TEST_F(ShotWindowTest, FailedExportsShowOneMessageAndKeepTheOldFile) {
     TV_SHOT_WINDOW_OPEN();
     ASSERT_TRUE(settle());
     const FailedExport cases[] = {
-        {"DXF", 40121, false, "view.dxf", [](bool) {}, 3, 2},
-        {"SEG-2", 40176, true, "shot.sg2", [](bool) { t::answer_dialog(kSeg2OutputDialog, 1); }, 4, 3},
-        {"SEG-Y", 40177, true, "shot.sgy", [](bool) { click_in_own_loop(kSegyOutputDialog, {1}); }, 3, 2},
-        {"GRM file", 40112, false, "data.grm",
+        {"DXF", kCmdExportDxf, false, "view.dxf", [](bool) {}, 3, 2},
+        {"SEG-2", kCmdExportSeg2, true, "shot.sg2",
+         [](bool) { t::answer_dialog(kSeg2OutputDialog, 1); }, 4, 3},
+        {"SEG-Y", kCmdExportSegy, true, "shot.sgy",
+         [](bool) { click_in_own_loop(kSegyOutputDialog, {1}); }, 3, 2},
+        {"GRM file", kCmdExportDataGrm, false, "data.grm",
          [](bool exists) {
              if (exists) t::answer_message_box(MB_RESULT_OK);  // overwrite it
          },

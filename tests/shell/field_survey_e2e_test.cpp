@@ -26,6 +26,7 @@
 #include "library/missing.h"
 #include "reports/mavrel.h"
 #include "reports/xyz_results.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/training_command.h"
@@ -38,8 +39,6 @@ namespace tv::test {
 namespace {
 
 namespace t = tv::testing;
-
-constexpr int kPickBreaks = 40091, kNextShot = 40058, kOkCommand = 40111, kCancelCommand = 2;
 
 struct PickFigures {
     int compared = 0, unpicked = 0;
@@ -72,14 +71,14 @@ protected:
     // at the end (the window is open on shot 1 or opened here).
     void pick_every_shot() {
         if (!window_open(shot_window())) {
-            ASSERT_TRUE(command(kPickBreaks));
+            ASSERT_TRUE(command(kCmdPickBreaks));
         }
         ASSERT_EQ(current_shot, 1);
         for (int s = 1; s <= pick_file.NSHOTS; ++s) {
-            ASSERT_TRUE(shot_command(kSimplePickCommand));
+            ASSERT_TRUE(shot_command(kCmdSimplePick));
             const bool last = s == pick_file.NSHOTS;
             if (last && pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
-            ASSERT_TRUE(shot_command(last ? kOkCommand : kNextShot));
+            ASSERT_TRUE(shot_command(last ? kCmdClose : kCmdNextShot));
         }
         EXPECT_FALSE(window_open(shot_window()));
     }
@@ -141,11 +140,11 @@ protected:
         RecordProperty(std::string("picks_") + when + "_p90_ms", std::to_string(f.p90));
     }
 
-    // The traces of the shown shot exported (SEG-Y 40177, SEG-2 40176 with
+    // The traces of the shown shot exported (SEG-Y kCmdExportSegy, SEG-2 kCmdExportSeg2 with
     // its dialog 128) and read back by our reader.
     void export_traces(int id, const std::string& path) {
         t::answer_file(path);
-        if (id == 40176) t::answer_dialog(128, 1);
+        if (id == kCmdExportSeg2) t::answer_dialog(128, 1);
         ASSERT_TRUE(shot_command(id));
         SHOTREC back;
         int record = 0, status = 0;
@@ -200,7 +199,7 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     const PickFigures before = compare();
     report("before", before);
     // Shot 1 picked by hand, the simple picker trained on it.
-    ASSERT_TRUE(command(kPickBreaks));
+    ASSERT_TRUE(command(kCmdPickBreaks));
     ASSERT_EQ(current_shot, 1);
     ASSERT_NO_FATAL_FAILURE(hand_pick_shown_shot());
     const SimplePickSet untrained = pick_parms.simple;
@@ -208,7 +207,7 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
         const float v[9] = {1.0f, 9.0f, 2.0f, 1.0f, 9.0f, 2.0f, 2.0f, 8.0f, 2.0f};
         for (int i = 0; i < 9; ++i) WDialogPutReal(1041 + i, v[i]);
     });
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(kCmdTrainSimplePicker));
     const bool changed = pick_parms.simple.min_increase != untrained.min_increase ||
                          pick_parms.simple.spike_threshold != untrained.spike_threshold ||
                          pick_parms.simple.pulse_width != untrained.pulse_width;
@@ -225,24 +224,25 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
 
     // ---- the travel-time plot of the picks
     t::start_journal(0);
-    choose(40085);
-    EXPECT_TRUE(display_flags.IDataDisplay == 1 || t::menu_item_state(0, 40085).checked);
+    choose(kCmdMeasuredDataOnly);
+    EXPECT_TRUE(display_flags.IDataDisplay == 1 ||
+                t::menu_item_state(0, kCmdMeasuredDataOnly).checked);
     EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
 
     // ---- layers, model, inversion
-    choose(kLayerAssignmentsCommand);
+    choose(kCmdEstimateLayerAssignments);
     ASSERT_TRUE(pick_file.LASSIGNED);
     answer_proposed(148);
     answer_proposed(157);
     answer_proposed(151);
     t::answer_message_box(MB_RESULT_OK);
     answer_proposed(151);
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     ASSERT_EQ(t::pending_responders(), 0);
     ASSERT_EQ(tv::layer_model.NBOD, 1);
     const float rms_estimate = pick_file.RMSERR;
-    for (int k = 0; k < 3; ++k) choose(kInvertModelCommand);
+    for (int k = 0; k < 3; ++k) choose(kCmdInvertModel);
     const LAYERMODEL& m = tv::layer_model;
     EXPECT_TRUE(ModelIsValid(m));
     EXPECT_LE(pick_file.RMSERR, rms_estimate + 1.0e-3f);
@@ -263,9 +263,9 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
 
     // ---- GRM to the composite section, from the layers of the arrivals
     // under the model and the reciprocal times
-    choose(kLayerAssignmentsCommand);
+    choose(kCmdEstimateLayerAssignments);
     ASSERT_TRUE(pick_file.LASSIGNED);
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
     drive::Coverage coverage;
     std::vector<std::string> grm_messages;
@@ -294,7 +294,7 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     t::answer_dialog(kPrintSelectionDialog, 1, [] {
         for (int f : {1058, 1283, 1051, 1285, 1284, 1280, 1281}) t::click_button(kPrintSelectionDialog, f);
     });
-    choose(40012);
+    choose(kCmdPrint);
     ASSERT_EQ(t::hardcopy_log().size(), printed + 1);
     EXPECT_GT(t::hardcopy_log().back().pages.size(), 1u);
     EXPECT_EQ(pdf_pages(file_text(pdf)), static_cast<int>(t::hardcopy_log().back().pages.size()));
@@ -311,14 +311,14 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     });
     const std::string dxf_path = work + "/section.dxf";
     t::answer_file(dxf_path);
-    choose(40121);
+    choose(kCmdExportDxf);
     Dxf dxf;
     ASSERT_TRUE(read_dxf(file_text(dxf_path), dxf));
     EXPECT_FALSE(dxf_texts(dxf).empty());
 
     const std::string grm_path = work + "/times.grm";
     t::answer_file(grm_path);
-    choose(40112);
+    choose(kCmdExportDataGrm);
     {
         PICKFILE back;
         LAYERMODEL topo;
@@ -332,7 +332,7 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     // import with its initial column choice.
     const std::string flat_path = work + "/times.dat";
     t::answer_file(flat_path);
-    choose(40130);
+    choose(kCmdExportDataFlat);
     {
         PICKFILE back;
         LAYERMODEL topo;
@@ -352,7 +352,7 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
             WDialogPutReal(1291, 90.0f);
         });
     t::answer_file(xyz_path);
-    choose(40006);
+    choose(kCmdExportResultsXyz);
     ASSERT_EQ(t::pending_responders(), 0);
     {
         bool layout_ok = false;
@@ -364,46 +364,46 @@ TEST_F(FieldSurveyEndToEnd, FromShotRecordsToSavedInterpretation) {
     }
     const std::string scr_path = work + "/section.scr";
     t::answer_file(scr_path);
-    choose(40061);
+    choose(kCmdExportResultsScr);
     EXPECT_EQ(lines_of(scr_path), tv::scr_lines(dd_section, tv::layer_model));
     EXPECT_GT(lines_of(scr_path).size(), 2u);
 
     // The traces of shot 1 from the shot window, SEG-Y and SEG-2.
-    ASSERT_TRUE(command(kPickBreaks));
-    ASSERT_NO_FATAL_FAILURE(export_traces(40177, work + "/shot1.sgy"));
-    ASSERT_NO_FATAL_FAILURE(export_traces(40176, work + "/shot1.sg2"));
+    ASSERT_TRUE(command(kCmdPickBreaks));
+    ASSERT_NO_FATAL_FAILURE(export_traces(kCmdExportSegy, work + "/shot1.sgy"));
+    ASSERT_NO_FATAL_FAILURE(export_traces(kCmdExportSeg2, work + "/shot1.sg2"));
     tv::set_dialog_wait_hook(nullptr);
     for (int d : {196, static_cast<int>(kAsciiColumnsDialog), 124})
         EXPECT_NE(std::find(waited.begin(), waited.end(), d), waited.end()) << d;
     if (!shot_record.LPICKSAVED) t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kCancelCommand));
+    ASSERT_TRUE(shot_command(kCmdCancel));
     ASSERT_FALSE(window_open(shot_window()));
     ASSERT_EQ(t::pending_responders(), 0);
 
     // ---- Save As, Exit, start again, Open: every record as saved
     const std::string saved = work + "/field.TVL";
     t::answer_file(saved);
-    choose(40003);
+    choose(kCmdSaveAs);
     ASSERT_TRUE(pick_file.LSAVED);
     const PICKFILE spread = pick_file;
     const std::vector<float> zvrt = tv::layer_model.ZVRT;
     const std::vector<char> a = file_bytes(saved);
     ASSERT_TRUE(drive::settle());
-    ASSERT_TRUE(t::click_menu_item(0, 40007));
+    ASSERT_TRUE(t::click_menu_item(0, kCmdExit));
     drive::settle();
     ASSERT_TRUE(loop_state.finished);
     loop_state.finished = false;
     ASSERT_EQ(start_program_with(""), 0);
     ASSERT_TRUE(drive::settle());
     t::answer_file(saved);
-    choose(40002);
+    choose(kCmdOpen);
     ASSERT_TRUE(loop_state.LLOADED);
     expect_same_times(spread, pick_file, 0.0f, "reopened project");
     EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
     EXPECT_TRUE(dd_section.LPRESENT);
     // Saved once more, the file holds the same records, byte for byte.
     std::filesystem::remove(saved);
-    choose(40004);
+    choose(kCmdSave);
     const std::vector<char> b = file_bytes(saved);
     const std::vector<RecordInfo> ra = records_of(a), rb = records_of(b);
     ASSERT_EQ(ra.size(), rb.size());

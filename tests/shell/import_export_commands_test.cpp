@@ -18,6 +18,7 @@
 #include "library/display_flags.h"
 #include "model/survey_plan.h"
 #include "reports/report.h"
+#include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/program.h"
 #include "tests/common/graphics_readers.h"
@@ -41,7 +42,7 @@ protected:
         EXPECT_EQ(t::pending_responders(), 0);
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         print_select = PRINTSELECT{};
         reset_plan_parms();
@@ -67,9 +68,9 @@ struct GraphicsCase {
     const char* title;
 };
 const GraphicsCase kGraphics[] = {
-    {40121, "view.dxf", HARDCOPY_DXF, "DXF graphics file"},
-    {40060, "view.cgm", HARDCOPY_CGM, "CGM graphics file"},
-    {40062, "view.wmf", HARDCOPY_WMF, "WMF graphics file"},
+    {kCmdExportDxf, "view.dxf", HARDCOPY_DXF, "DXF graphics file"},
+    {kCmdExportCgm, "view.cgm", HARDCOPY_CGM, "CGM graphics file"},
+    {kCmdExportWmf, "view.wmf", HARDCOPY_WMF, "WMF graphics file"},
 };
 
 TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
@@ -119,7 +120,7 @@ TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
         EXPECT_TRUE(pick_file.LSAVED);
     }
     // The toolbar's pop-up reaches the same command; a dismissed pop-up runs nothing.
-    ASSERT_TRUE(serve(MSG_MENU, 0, kExportDataButton, 120, 40));
+    ASSERT_TRUE(serve(MSG_MENU, 0, kCmdExportData, 120, 40));
     t::FloatingMenu menu = t::floating_menu();
     ASSERT_TRUE(menu.open);
     EXPECT_EQ(menu.menu, 30003);
@@ -129,15 +130,15 @@ TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
     t::dismiss_floating_menu();
     ASSERT_TRUE(settle());
     EXPECT_EQ(t::hardcopy_log().size(), logged);
-    ASSERT_TRUE(serve(MSG_MENU, 0, kExportDataButton, 10, 20));
+    ASSERT_TRUE(serve(MSG_MENU, 0, kCmdExportData, 10, 20));
     t::answer_file(work + "/popup.dxf");
-    ASSERT_TRUE(t::choose_floating_item(40121));
+    ASSERT_TRUE(t::choose_floating_item(kCmdExportDxf));
     ASSERT_TRUE(settle());
     EXPECT_EQ(t::hardcopy_log().size(), logged + 1);
     EXPECT_TRUE(file_exists(work + "/popup.dxf"));
     // Cancel in the file dialog writes nothing.
     t::answer_cancel();
-    ASSERT_TRUE(command(40060));
+    ASSERT_TRUE(command(kCmdExportCgm));
     EXPECT_EQ(t::hardcopy_log().size(), logged + 1);
 }
 
@@ -153,7 +154,7 @@ TEST_F(ImportExportTest, AReadOnlyTargetIsRefusedWithOneMessageAndKeepsItsBytes)
     t::answer_file(path);
     t::answer_message_box(MB_RESULT_OK);  // replace it
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(40121));
+    ASSERT_TRUE(command(kCmdExportDxf));
     EXPECT_EQ(t::modal_log().size(), modals + 3);  // the file dialog, its question, one message
     const std::string message = last_message_text();
     EXPECT_NE(message.find("Read-Only"), std::string::npos) << message;
@@ -165,7 +166,7 @@ TEST_F(ImportExportTest, AReadOnlyTargetIsRefusedWithOneMessageAndKeepsItsBytes)
     const std::string nowhere = work + "/missing/view.cgm";
     t::answer_file(nowhere);
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(40060));
+    ASSERT_TRUE(command(kCmdExportCgm));
     EXPECT_NE(last_message_text().find(nowhere), std::string::npos);
     EXPECT_FALSE(file_exists(work + "/missing"));
     ::chmod(path.c_str(), 0644);
@@ -178,7 +179,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
     // Cancel in the printer set-up: nothing printed, the cursor normal.
     std::size_t logged = t::hardcopy_log().size();
     t::answer_hardcopy_options(0);
-    ASSERT_TRUE(command(40012));
+    ASSERT_TRUE(command(kCmdPrint));
     EXPECT_EQ(t::hardcopy_log().size(), logged);
     EXPECT_EQ(t::window_cursor(0), 0);
     // Cancel, or nothing ticked, in the selection: nothing printed, no message.
@@ -187,7 +188,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
         const std::size_t modals = t::modal_log().size();
         t::answer_hardcopy_options(1, pdf);
         t::answer_dialog(kPrintSelectionDialog, button);
-        ASSERT_TRUE(command(40012));
+        ASSERT_TRUE(command(kCmdPrint));
         EXPECT_EQ(t::modal_log().size(), modals + 2);
         EXPECT_EQ(t::hardcopy_log().size(), logged);
         EXPECT_EQ(t::cursor_log().back(), 0);
@@ -196,7 +197,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
     // Print Graphic alone: one page into the PDF file.
     t::answer_hardcopy_options(1, pdf);
     t::answer_dialog(kPrintSelectionDialog, 1, [] { t::click_button(kPrintSelectionDialog, 1058); });
-    ASSERT_TRUE(command(40012));
+    ASSERT_TRUE(command(kCmdPrint));
     ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
     EXPECT_EQ(t::hardcopy_log().back().pages.size(), 1u);
     EXPECT_EQ(t::hardcopy_log().back().file, pdf);
@@ -211,7 +212,7 @@ TEST_F(ImportExportTest, PrintRunsTheSelectionAndTheReport) {
     t::answer_dialog(kPrintSelectionDialog, 1, [] {
         for (int f : {1283, 1051, 1285, 1284, 1280, 1281}) t::click_button(kPrintSelectionDialog, f);
     });
-    ASSERT_TRUE(command(40012));
+    ASSERT_TRUE(command(kCmdPrint));
     ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
     EXPECT_GT(t::hardcopy_log().back().pages.size(), 1u);
     EXPECT_EQ(pdf_pages(file_text(pdf)), static_cast<int>(t::hardcopy_log().back().pages.size()));
@@ -225,7 +226,8 @@ TEST_F(ImportExportTest, FileExportsLeaveTheSavedFlagAndCancelsWriteNothing) {
         int id;
         const char* file;
     };
-    for (const Case& c : {Case{40112, "data.grm"}, Case{40063, "syn.grm"}}) {
+    for (const Case& c :
+         {Case{kCmdExportDataGrm, "data.grm"}, Case{kCmdExportSyntheticsGrm, "syn.grm"}}) {
         SCOPED_TRACE(c.id);
         const std::string path = work + "/" + c.file;
         t::answer_file(path);
@@ -238,7 +240,7 @@ TEST_F(ImportExportTest, FileExportsLeaveTheSavedFlagAndCancelsWriteNothing) {
     // The XYZ export: its own dialog's Cancel ends the command before any file.
     const std::size_t modals = t::modal_log().size();
     t::answer_dialog(169, 2);
-    ASSERT_TRUE(command(40006));
+    ASSERT_TRUE(command(kCmdExportResultsXyz));
     EXPECT_EQ(t::modal_log().size(), modals + 1);
     // Tie mode 1: the tie dialog is asked through the hook and its values stay.
     display_flags.IAngle = 1;
@@ -250,7 +252,7 @@ TEST_F(ImportExportTest, FileExportsLeaveTheSavedFlagAndCancelsWriteNothing) {
         WDialogPutReal(1291, 30.0f);
     });
     t::answer_file(work + "/line.xyz");
-    ASSERT_TRUE(command(40006));
+    ASSERT_TRUE(command(kCmdExportResultsXyz));
     EXPECT_FLOAT_EQ(pick_file.TIEDIST, 12.5f);
     EXPECT_FLOAT_EQ(pick_file.TIEAZIM, 30.0f);
     EXPECT_TRUE(file_exists(work + "/line.xyz"));
@@ -269,14 +271,14 @@ TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
     // Cancel changes nothing.
     const std::vector<float> old_x = tv::layer_model.XTOPO;
     t::answer_cancel();
-    ASSERT_TRUE(command(40093));
+    ASSERT_TRUE(command(kCmdImportTopography));
     EXPECT_EQ(tv::layer_model.XTOPO, old_x);
     EXPECT_TRUE(pick_file.LSAVED);
     // Import replaces the surface, rescales and redraws.
     t::answer_file(surface);
     columns();
     t::start_journal(0);
-    ASSERT_TRUE(command(40093));
+    ASSERT_TRUE(command(kCmdImportTopography));
     EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
     EXPECT_EQ(tv::layer_model.NTOPO, 2);
@@ -288,17 +290,18 @@ TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
     t::answer_file(surface);
     columns();
     t::start_journal(0);
-    ASSERT_TRUE(command(40099));
+    ASSERT_TRUE(command(kCmdAppendTopography));
     EXPECT_TRUE(t::journal(0).empty());
     t::stop_journal(0);
     EXPECT_EQ(tv::layer_model.NTOPO, 3);
     EXPECT_FALSE(pick_file.LSAVED);
     // The import pop-up opens at the message's position with the import items.
-    ASSERT_TRUE(serve(MSG_MENU, 0, 40052, 300, 15));
+    ASSERT_TRUE(serve(MSG_MENU, 0, kCmdImportData, 300, 15));
     const t::FloatingMenu menu = t::floating_menu();
     EXPECT_EQ(menu.menu, 30015);
     EXPECT_EQ(menu.x, 300);
-    EXPECT_EQ(menu.items, (std::vector<int>{40055, 40064, 40093, 40099, 40075}));
+    EXPECT_EQ(menu.items, (std::vector<int>{kCmdCreateSpread, kCmdAppendData, kCmdImportTopography,
+                                            kCmdAppendTopography, kCmdImportBoreholes}));
     t::dismiss_floating_menu();
     ASSERT_TRUE(settle());
 }
@@ -329,7 +332,7 @@ TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     ASSERT_EQ(start_program_with(""), 0);
     ASSERT_TRUE(settle());
     answer_planning();
-    ASSERT_TRUE(command(40152));
+    ASSERT_TRUE(command(kCmdCreateSurvey));
     ASSERT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(pick_file.PFNAME, "design *");
     ASSERT_EQ(pick_file.NSHOTS, 9);
@@ -342,7 +345,7 @@ TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     EXPECT_TRUE(pick_file.LASSIGNED);
     EXPECT_FALSE(pick_file.LRECIP);
     EXPECT_FALSE(pick_file.LSAVED);
-    EXPECT_TRUE(t::menu_item_state(0, 40069).checked);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdColorCodeLayers).checked);
     EXPECT_EQ(t::window_title(0), "Kestrane Seismic Refraction Interpretation [design *]");
     EXPECT_EQ(label_list.NLABELS, 0);
     EXPECT_EQ(pick_file.NBH, 0);
@@ -354,11 +357,11 @@ TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     const std::vector<float> zvrt = tv::layer_model.ZVRT;
     const std::string file = work + "/design.TVL";
     t::answer_file(file);
-    ASSERT_TRUE(command(40004));
+    ASSERT_TRUE(command(kCmdSave));
     ASSERT_TRUE(file_exists(file));
     EXPECT_TRUE(pick_file.LSAVED);
     t::answer_file(file);
-    ASSERT_TRUE(command(40002));
+    ASSERT_TRUE(command(kCmdOpen));
     ASSERT_EQ(pick_file.NSHOTS, planned.NSHOTS);
     for (int s = 0; s < planned.NSHOTS; ++s) {
         EXPECT_EQ(pick_file.SHOTS[s].SHOTX, planned.SHOTS[s].SHOTX);
@@ -389,30 +392,30 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         std::function<void()> answers;
     };
     const std::vector<Case> cases = {
-        {"save question", 40152, [] { t::answer_dialog(186, 2); }},
-        {"planning dialog", 40152,
+        {"save question", kCmdCreateSurvey, [] { t::answer_dialog(186, 2); }},
+        {"planning dialog", kCmdCreateSurvey,
          [] {
              t::answer_dialog(186, 7);
              t::answer_dialog(kSurveyPlanningDialog, 2);
          }},
-        {"estimation dialog", 40152,
+        {"estimation dialog", kCmdCreateSurvey,
          [] {
              t::answer_dialog(186, 7);
              t::answer_dialog(kSurveyPlanningDialog, 1);
              t::answer_dialog(148, 2);
          }},
-        {"layer dialog", 40153,
+        {"layer dialog", kCmdCreateModel,
          [] {
              t::answer_dialog(186, 7);
              t::answer_dialog(148, 1);
              t::answer_dialog(157, 2);
          }},
-        {"plan editor", 40167,
+        {"plan editor", kCmdEditSurvey,
          [] {
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 2);
          }},
-        {"save of a read-only project", 40152,
+        {"save of a read-only project", kCmdCreateSurvey,
          [this] {
              ::chmod(project.c_str(), 0444);
              t::answer_dialog(186, 6);
@@ -441,7 +444,7 @@ TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     start_loaded();
     const LAYERMODEL before = tv::layer_model;
     t::answer_dialog(kEditSurveyPlanDialog, 1);
-    ASSERT_TRUE(command(40167));
+    ASSERT_TRUE(command(kCmdEditSurvey));
     ASSERT_EQ(pick_file.NSHOTS, 9);
     EXPECT_EQ(tv::layer_model.VBOD, before.VBOD);
     EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
@@ -456,7 +459,7 @@ TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     tv::layer_model.NBOD = 0;
     pick_file.LSAVED = true;
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(40167));
+    ASSERT_TRUE(command(kCmdEditSurvey));
     EXPECT_EQ(last_message_text(), "Model contains no layers");
     EXPECT_EQ(pick_file.NSHOTS, 9);
     tv::layer_model.NBOD = before.NBOD;

@@ -18,6 +18,7 @@
 #include "model/noise.h"
 #include "model/survey_plan.h"
 #include "reports/boreholes.h"
+#include "resources/command_ids.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -40,7 +41,7 @@ protected:
         reset_borehole_state();
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         reset_plan_parms();
         ProgramTest::TearDown();
@@ -56,7 +57,7 @@ protected:
 TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     start_loaded();
     ASSERT_FALSE(display_flags.BOREH);
-    ASSERT_TRUE(command(40149));  // Draw Boreholes on
+    ASSERT_TRUE(command(kCmdDrawBoreholes));  // Draw Boreholes on
     ASSERT_TRUE(display_flags.BOREH);
     const std::vector<int> before = t::surface_pixels(0);
     const std::vector<float> old_positions = pick_file.BHPOS;
@@ -65,7 +66,7 @@ TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     // Cancel in the column dialog changes nothing.
     set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 2); });
     t::answer_file(file);
-    ASSERT_TRUE(command(40075));
+    ASSERT_TRUE(command(kCmdImportBoreholes));
     EXPECT_EQ(pick_file.BHPOS, old_positions);
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_EQ(t::surface_pixels(0), before);
@@ -73,7 +74,7 @@ TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 1); });
     t::answer_file(file);
     t::start_journal(0);
-    ASSERT_TRUE(command(40075));
+    ASSERT_TRUE(command(kCmdImportBoreholes));
     EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
     ASSERT_EQ(pick_file.NBH, 3);
@@ -81,7 +82,7 @@ TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     EXPECT_EQ(pick_file.BHDEPTH, (std::vector<float>{2.5f, 4.0f, 6.5f}));
     EXPECT_EQ(pick_file.NUMBERBH, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(pick_file.LSAVED);
-    EXPECT_TRUE(t::menu_item_state(0, 40149).checked);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdDrawBoreholes).checked);
     EXPECT_NE(t::surface_pixels(0), before);
 }
 
@@ -92,8 +93,18 @@ TEST_F(MainCommandTest, PopupsOpenAtTheMessageAndADismissedOneRunsNothing) {
         std::vector<int> items;
     };
     const Popup popups[] = {
-        {40102, 30003, 250, 30, {40112, 40063, 40130, 40131, 40006, 40061, 40180}},
-        {40052, 30015, 15, 400, {40055, 40064, 40093, 40099, 40075}},
+        {kCmdExportData,
+         30003,
+         250,
+         30,
+         {kCmdExportDataGrm, kCmdExportSyntheticsGrm, kCmdExportDataFlat, kCmdExportSyntheticsFlat,
+          kCmdExportResultsXyz, kCmdExportResultsScr, kCmdExportTrimmedGrm}},
+        {kCmdImportData,
+         30015,
+         15,
+         400,
+         {kCmdCreateSpread, kCmdAppendData, kCmdImportTopography, kCmdAppendTopography,
+          kCmdImportBoreholes}},
     };
     for (const Popup& p : popups) {
         SCOPED_TRACE(p.id);
@@ -112,9 +123,9 @@ TEST_F(MainCommandTest, PopupsOpenAtTheMessageAndADismissedOneRunsNothing) {
         EXPECT_TRUE(pick_file.LSAVED);
     }
     // A chosen item runs its command: here its file dialog, cancelled.
-    ASSERT_TRUE(serve(MSG_MENU, 0, 40102, 5, 5));
+    ASSERT_TRUE(serve(MSG_MENU, 0, kCmdExportData, 5, 5));
     t::answer_cancel();
-    ASSERT_TRUE(t::choose_floating_item(40112));
+    ASSERT_TRUE(t::choose_floating_item(kCmdExportDataGrm));
     ASSERT_TRUE(settle());
     EXPECT_EQ(t::modal_log().back().kind, t::ModalRequest::Kind::SelectFile);
 }
@@ -134,13 +145,13 @@ TEST_F(MainCommandTest, NoisyTransferedTimesSurviveASaveAndAReload) {
         t::type_grid_cell(157, 1002, 1, 1, "2000");
         t::type_grid_cell(157, 1004, 1, 1, "10");
     });
-    ASSERT_TRUE(command(40152));
+    ASSERT_TRUE(command(kCmdCreateSurvey));
     ASSERT_TRUE(loop_state.LLOADED);
     ASSERT_EQ(pick_file.NSHOTS, 9);
 
     tv::reset_noise_state();
     t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 0.5f); });
-    ASSERT_TRUE(command(40151));
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
     // The same deviates again, in shot and geophone order.
     tv::reset_noise_state();
     std::int16_t seed = -1;
@@ -159,7 +170,7 @@ TEST_F(MainCommandTest, NoisyTransferedTimesSurviveASaveAndAReload) {
     const LAYERMODEL model = tv::layer_model;
     const std::string file = work + "/noisy.TVL";
     t::answer_file(file);
-    ASSERT_TRUE(command(40003));
+    ASSERT_TRUE(command(kCmdSaveAs));
     ASSERT_TRUE(file_exists(file));
     ASSERT_TRUE(pick_file.LSAVED);
     // The picture with the spread's new name.
@@ -168,7 +179,7 @@ TEST_F(MainCommandTest, NoisyTransferedTimesSurviveASaveAndAReload) {
     pick_file.SHOTS[0].TRTIMES[0] += 1.0f;  // what the reload must replace
     pick_file.LSAVED = true;
     t::answer_file(file);
-    ASSERT_TRUE(command(40002));
+    ASSERT_TRUE(command(kCmdOpen));
     ASSERT_EQ(pick_file.NSHOTS, saved.NSHOTS);
     auto head = [](const std::vector<float>& v, int n) {
         return std::vector<float>(v.begin(), v.begin() + std::min<std::size_t>(v.size(), n));
@@ -207,7 +218,7 @@ TEST_F(ShotWindowTest, PrintsOfTheShotAndRefractionWindowsAreOnePageEach) {
     // Cancel in the printer set-up prints nothing.
     const std::size_t outputs = t::hardcopy_log().size();
     t::answer_hardcopy_options(0);
-    ASSERT_TRUE(shot_command(40012));
+    ASSERT_TRUE(shot_command(kCmdPrint));
     ASSERT_TRUE(settle());
     EXPECT_EQ(t::hardcopy_log().size(), outputs);
     EXPECT_EQ(t::window_cursor(child_windows.IWINSHOT), 0);
@@ -222,7 +233,7 @@ TEST_F(ShotWindowTest, PrintsOfTheShotAndRefractionWindowsAreOnePageEach) {
                 const float ms = std::min(d / 0.8f, 13.235f + d / 1.7f);
                 shot_record.IBPICK[j] = static_cast<int>(std::lround((ms - shot_record.DELAY) / shot_record.DT));
             }
-            shot_command(40025);
+            shot_command(kCmdRefractionFlatLayer);
             ASSERT_TRUE(settle());
             ASSERT_TRUE(window_open(child_windows.IWINREF));
         }
@@ -231,7 +242,7 @@ TEST_F(ShotWindowTest, PrintsOfTheShotAndRefractionWindowsAreOnePageEach) {
         const std::string pdf = work + "/print" + std::to_string(win) + ".pdf";
         const std::size_t logged = t::hardcopy_log().size();
         t::answer_hardcopy_options(1, pdf);
-        ASSERT_TRUE(serve(MSG_MENU, win, 40012));
+        ASSERT_TRUE(serve(MSG_MENU, win, kCmdPrint));
         ASSERT_TRUE(settle());
         ASSERT_EQ(t::hardcopy_log().size(), logged + 1);
         EXPECT_EQ(t::hardcopy_log().back().pages.size(), 1u);

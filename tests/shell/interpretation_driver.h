@@ -18,6 +18,7 @@
 #include "library/axis.h"
 #include "library/message_wait.h"
 #include "model/travel_times.h"
+#include "resources/command_ids.h"
 #include "shell/calculate_commands.h"
 #include "shell/program.h"
 #include "storage/records/grm_results.h"
@@ -128,7 +129,6 @@ struct Coverage {
 inline bool run_grm(Coverage& coverage, std::string& fault, std::vector<std::string>& messages) {
     constexpr int kAnalysisDialog = 204, kParameterDialog = 155, kFitDialog = 153;
     constexpr int kReviewField = 1039, kWaitField = 1042;
-    constexpr int kMakeComposite = 40110, kDepthComposite = 40080;
     coverage.ranges.clear();
     GrmServices& sv = grm_services();
     const auto editor = sv.TIMEDEPTHDLG;
@@ -158,9 +158,9 @@ inline bool run_grm(Coverage& coverage, std::string& fault, std::vector<std::str
         }
         ++fits;
         t::post_push_button(kFitDialog, 1);
-        t::post_message(MSG_MENU, 0, kMakeComposite);
+        t::post_message(MSG_MENU, 0, kCmdMakeCompositeSection);
         t::post_message(MSG_MENU, 0, 1);  // the editor's OK
-        t::post_message(MSG_MENU, 0, kDepthComposite);
+        t::post_message(MSG_MENU, 0, kCmdGrmDepthComposite);
         for (char key : {'T', 'E', 'D', 'e'}) t::post_message(MSG_KEY_DOWN, 0, key);
         t::post_message(MSG_MENU, 0, 1);  // Close
     });
@@ -185,7 +185,7 @@ inline bool run_grm(Coverage& coverage, std::string& fault, std::vector<std::str
         return a;
     };
     t::respond(section_or_message);
-    const bool served = choose(kGrmCommand);
+    const bool served = choose(kCmdGrmInterpretation);
     set_dialog_idle_hook({});
     sv.TIMEDEPTHDLG = editor;
     if (!served) fault = "the program ended";

@@ -17,6 +17,7 @@
 #include "model/layer_edits.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
+#include "resources/command_ids.h"
 #include "shell/calculate_commands.h"
 #include "shotwindow/pick_params.h"
 #include "tests/shell/interpretation_driver.h"
@@ -70,7 +71,7 @@ protected:
             t::click_button(kImportFormatDialog, 1127);
         });
         t::answer_files(files);
-        choose(40055);
+        choose(kCmdCreateSpread);
         ASSERT_EQ(pick_file.NSHOTS, 5);
         ASSERT_TRUE(loop_state.LLOADED);
     }

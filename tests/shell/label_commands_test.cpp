@@ -7,6 +7,7 @@
 #include "dialogs/simple_dialogs.h"
 #include "library/axis.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
@@ -39,7 +40,7 @@ protected:
         display_flags.IModelDisplay = 3;
         display_flags.LSplitWindow = false;
         display_flags.LVLabels = true;
-        command(40018);
+        command(kCmdUnzoom);
         ASSERT_TRUE(settle());
         labels.NLABELS = 0;
         pick_file.LSAVED = true;
@@ -92,7 +93,7 @@ TEST_F(LabelTest, NewLabelInTheGraphClickedWithTheOldestMatchingSize) {
     empty_travel_time_point(x, y);
     ASSERT_EQ(right_click(x, y), kDataPopup);
     answer_text(1, "Refractor");
-    choose_popup(40139);
+    choose_popup(kCmdNewLabel);
     ASSERT_EQ(labels.NLABELS, 1);
     EXPECT_EQ(labels.CMODL[0], "Refractor");
     EXPECT_EQ(labels.IWINDOW[0], 1);
@@ -109,7 +110,7 @@ TEST_F(LabelTest, NewLabelInTheGraphClickedWithTheOldestMatchingSize) {
     x = wx(TTAXES.XSTART + 1.6f * TTAXES.XSTEP, TTAXES);
     ASSERT_EQ(right_click(x, y), kDataPopup);
     answer_text(2, "never");
-    choose_popup(40139);
+    choose_popup(kCmdNewLabel);
     EXPECT_EQ(labels.NLABELS, 1);
     EXPECT_TRUE(pick_file.LSAVED);
 
@@ -119,7 +120,7 @@ TEST_F(LabelTest, NewLabelInTheGraphClickedWithTheOldestMatchingSize) {
     add_label(100.0f, 20.0f, 9.0f, 4.0f);
     ASSERT_EQ(right_click(x, y), kDataPopup);
     answer_text(1, "third");
-    choose_popup(40139);
+    choose_popup(kCmdNewLabel);
     ASSERT_EQ(labels.NLABELS, 3);
     EXPECT_EQ(labels.WDLAB[2], 7.0f);
     EXPECT_EQ(labels.HILAB[2], 3.0f);
@@ -128,14 +129,14 @@ TEST_F(LabelTest, NewLabelInTheGraphClickedWithTheOldestMatchingSize) {
     const int mx = wx(50.0f, BDAXES), my = wy(-15.0f, BDAXES);
     ASSERT_EQ(right_click(mx, my), kModelPopup);
     answer_text(1, "model");
-    choose_popup(40139);
+    choose_popup(kCmdNewLabel);
     ASSERT_EQ(labels.NLABELS, 4);
     EXPECT_EQ(labels.IWINDOW[3], 3);
     EXPECT_NEAR(labels.YCLAB[3], -15.0f, 0.1f);
 
     // Without a model display the lower graph takes none.
     display_flags.IModelDisplay = 1;
-    command(40139);
+    command(kCmdNewLabel);
     EXPECT_EQ(labels.NLABELS, 4);
 }
 
@@ -146,7 +147,7 @@ TEST_F(LabelTest, TheFiftyFirstLabelIsRefused) {
     empty_travel_time_point(x, y);
     ASSERT_EQ(right_click(x, y), kDataPopup);
     tv::testing::answer_message_box(1);
-    choose_popup(40139);
+    choose_popup(kCmdNewLabel);
     EXPECT_EQ(last_message_text(), std::string(kTooManyLabels));
     EXPECT_EQ(labels.NLABELS, MAXLABELS);
 }
@@ -166,13 +167,13 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
         if (c.velocity == 0.0f) {
             // Refused: no label, and the saved flag as it was.
             tv::testing::answer_message_box(1);
-            choose_popup(40138);
+            choose_popup(kCmdLabelVelocity);
             EXPECT_EQ(last_message_text(), "Must be inside layer to label velocity");
             EXPECT_EQ(labels.NLABELS, before);
             EXPECT_TRUE(pick_file.LSAVED);
             continue;
         }
-        choose_popup(40138);
+        choose_popup(kCmdLabelVelocity);
         ASSERT_EQ(labels.NLABELS, before + 1);
         const auto k = static_cast<std::size_t>(before);
         EXPECT_EQ(labels.IPARAM[k], 1);
@@ -184,7 +185,7 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
     // Its text cannot be edited.
     loop_state.popup_label = 1;
     tv::testing::answer_message_box(1);
-    command(40143);
+    command(kCmdEditLabel);
     EXPECT_EQ(last_message_text(), "Cannot edit text in velocity labels");
     EXPECT_EQ(labels.NLABELS, 2);
 }
@@ -194,26 +195,26 @@ TEST_F(LabelTest, ArrowsEditsAndDeletes) {
     add_label(50.0f, 30.0f, 20.0f, 4.0f);
     add_label(150.0f, 30.0f, 20.0f, 4.0f);
     loop_state.popup_label = 1;
-    command(40140);
+    command(kCmdAddArrow);
     EXPECT_FLOAT_EQ(labels.XARRO[0], 50.0f - 0.75f * 20.0f);
     EXPECT_FLOAT_EQ(labels.YARRO[0], 30.0f - 0.5f * 4.0f);
-    command(40141);
+    command(kCmdDeleteArrow);
     EXPECT_EQ(labels.XARRO[0], labels.XCLAB[0]);
     EXPECT_EQ(labels.YARRO[0], labels.YCLAB[0]);
 
     answer_text(1, "edited");
-    command(40143);
+    command(kCmdEditLabel);
     EXPECT_EQ(labels.CMODL[0], "edited");
 
-    command(40142);
+    command(kCmdDeleteLabel);
     ASSERT_EQ(labels.NLABELS, 1);
     EXPECT_EQ(labels.XCLAB[0], 150.0f);
 
     tv::testing::answer_dialog(kConfirmationDialog, 2);
-    command(40145);
+    command(kCmdDeleteLabels);
     EXPECT_EQ(labels.NLABELS, 1);
     tv::testing::answer_dialog(kConfirmationDialog, 1);
-    command(40145);
+    command(kCmdDeleteLabels);
     EXPECT_EQ(labels.NLABELS, 0);
     EXPECT_FALSE(pick_file.LSAVED);
 }

@@ -7,6 +7,7 @@
 
 #include "library/display_flags.h"
 #include "model/layer_assignment.h"
+#include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
@@ -37,7 +38,7 @@ protected:
 TEST_F(MouseClicks, AssignModeClicksAssignTheLastOrFirstPointOfALayer) {
     open();
     pick_file.LASSIGNED = true;
-    command(40089);
+    command(kCmdAssignArrivals);
     ASSERT_TRUE(loop_state.LASSIGN);
     ASSERT_TRUE(settle());
     {
@@ -185,7 +186,7 @@ TEST_F(MouseClicks, AZoomBoxInTheSplitWindowZoomsTheTravelTimesAndSharesTheirAxi
         }
         EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
         expect_one_distance_axis();
-        command(40048);
+        command(kCmdLastZoom);
         EXPECT_TRUE(same_axes(TTAXES, before));
     }
     display_flags.LSplitWindow = false;
@@ -208,7 +209,7 @@ TEST_F(MouseClicks, AVelocityLabelDraggedOnADepthSectionShowsTheVelocityThere) {
     s.LPRESENT = true;
     display_flags.IModelDisplay = 5;
     display_flags.LVLabels = true;
-    command(40018);
+    command(kCmdUnzoom);
     ASSERT_TRUE(settle());
 
     // A right click on the section remembers the velocity there; Label
@@ -222,7 +223,7 @@ TEST_F(MouseClicks, AVelocityLabelDraggedOnADepthSectionShowsTheVelocityThere) {
     ASSERT_EQ(t::floating_menu().menu, kModelPopup);
     EXPECT_FLOAT_EQ(loop_state.popup_velocity, 1500.0f);
     EXPECT_TRUE(same_axes(loop_state.popup_axes, DAXES));
-    ASSERT_TRUE(t::choose_floating_item(40138));
+    ASSERT_TRUE(t::choose_floating_item(kCmdLabelVelocity));
     ASSERT_TRUE(settle());
     ASSERT_EQ(l.NLABELS, 1);
     EXPECT_EQ(l.IWINDOW[0], 5);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "library/axis.h"
+#include "resources/command_ids.h"
 #include "shell/main_mouse.h"
 #include "tests/shell/calculate_fixture.h"
 
@@ -48,7 +49,7 @@ protected:
         display_flags.IDataDisplay = 3;
         display_flags.IModelDisplay = 3;
         display_flags.LSplitWindow = false;
-        command(40018);  // Unzoom: the graphs laid out for these displays
+        command(kCmdUnzoom);  // Unzoom: the graphs laid out for these displays
         ASSERT_TRUE(settle());
         pick_file.LSAVED = true;
     }

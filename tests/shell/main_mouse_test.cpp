@@ -7,6 +7,7 @@
 
 #include "library/axis.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/display_commands.h"
 #include "shell/main_mouse.h"
@@ -82,7 +83,7 @@ TEST_F(MouseTest, FindShotRecordsOffersTheShotOfThePointPopup) {
         tv::testing::answer_dialog(136, 2, [&] {
             offered.push_back(tv::testing::dialog_field(136, 1167).text);
         });
-        choose(40181);
+        choose(kCmdFindShotRecords);
     };
     find_shot_records();
     int x = 0, y = 0;
@@ -278,7 +279,7 @@ TEST_F(MouseTest, ZoomBoxesSetOneDistanceAxisAndLastZoomReturns) {
         }
         EXPECT_LT(static_cast<float>(TTAXES.NX) * TTAXES.XSTEP, static_cast<float>(before.NX) * before.XSTEP);
         expect_one_distance_axis();
-        command(40048);
+        command(kCmdLastZoom);
         EXPECT_TRUE(same_axes(TTAXES, before));
     }
 }
@@ -289,20 +290,20 @@ TEST_F(MouseTest, UnzoomLastZoomAndPansReturnExactly) {
     drag(1, wx(45.0f, BDAXES), model_y(-5.0f), wx(125.0f, BDAXES), model_y(-25.0f));
     ASSERT_EQ(BDAXES.XSTART, 40.0f);
     const AXISREC zoomed_tt = TTAXES, zoomed_tv = TVAXES, zoomed_bd = BDAXES;
-    command(40018);
+    command(kCmdUnzoom);
     EXPECT_FALSE(same_axes(TTAXES, zoomed_tt));
     expect_one_distance_axis(false);
     for (int twice = 0; twice < 2; ++twice) {
-        command(40048);
+        command(kCmdLastZoom);
         EXPECT_TRUE(same_axes(TTAXES, zoomed_tt));
         EXPECT_TRUE(same_axes(TVAXES, zoomed_tv));
         EXPECT_TRUE(same_axes(BDAXES, zoomed_bd));
     }
     const float start = TTAXES.XSTART;
-    command(40019);
+    command(kCmdPanRight);
     EXPECT_FLOAT_EQ(TTAXES.XSTART, start + static_cast<float>(TTAXES.NX) * TTAXES.XSTEP);
     EXPECT_EQ(BDAXES.XSTART, TTAXES.XSTART);
-    command(40015);
+    command(kCmdPanLeft);
     EXPECT_FLOAT_EQ(TTAXES.XSTART, start);
     EXPECT_EQ(BDAXES.XSTART, start);
 }
@@ -310,15 +311,15 @@ TEST_F(MouseTest, UnzoomLastZoomAndPansReturnExactly) {
 TEST_F(MouseTest, DataDisplaySwitches) {
     open();
     display_flags.IModelDisplay = 1;
-    command(40083);
+    command(kCmdNoDataDisplay);
     EXPECT_EQ(display_flags.IDataDisplay, 1);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
-    command(40085);
+    command(kCmdMeasuredDataOnly);
     EXPECT_EQ(display_flags.IDataDisplay, 3);
-    command(40009);
+    command(kCmdFitToForwardModeling);
     EXPECT_EQ(display_flags.IDataDisplay, 4);
     const bool zoom = display_flags.LZOOM;
-    command(40017);
+    command(kCmdZoom);
     EXPECT_NE(display_flags.LZOOM, zoom);
 }
 
@@ -328,14 +329,14 @@ TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
     pick_file.NLAYERS = 5;
     tv::testing::answer_dialog(222, 2);
     tv::testing::answer_message_box(1);
-    command(40179);
+    command(kCmdSlopeInterceptFits);
     EXPECT_EQ(last_message_text(), std::string(kFitLayerCountRefused));
     EXPECT_EQ(display_flags.IDataDisplay, 3);
 
     pick_file.NLAYERS = 2;
     tv::testing::answer_dialog(222, 2);
     for (int i = 0; i < 10; ++i) tv::testing::answer_message_box(1);  // the fits' own notes
-    command(40179);
+    command(kCmdSlopeInterceptFits);
     ASSERT_EQ(display_flags.IDataDisplay, 5);
     EXPECT_FALSE(pick_file.LSAVED);
     const PICKFILE fitted = pick_file;
@@ -499,11 +500,11 @@ TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis
     EXPECT_EQ(DIFFAXES.XSTART, TTAXES.XSTART);
     EXPECT_EQ(DIFFAXES.XSTEP, TTAXES.XSTEP);
     expect_one_distance_axis();
-    command(40048);
+    command(kCmdLastZoom);
     EXPECT_TRUE(same_axes(TTAXES, before));
     EXPECT_TRUE(same_axes(DIFFAXES, diff_before));
     // Unzoom in assign mode rebuilds the differences axes centred on zero.
-    command(40018);
+    command(kCmdUnzoom);
     const float top = TTAXES.YSTART + static_cast<float>(TTAXES.NY) * TTAXES.YSTEP;
     EXPECT_FLOAT_EQ(DIFFAXES.YSTART, -top / 2.0f);
     EXPECT_FLOAT_EQ(DIFFAXES.YSTEP, std::fabs(top) / static_cast<float>(TTAXES.NY));
@@ -523,7 +524,7 @@ TEST_F(MouseTest, EditShotHeaderFromThePointPopUpTakesTheHighlightOff) {
     ASSERT_EQ(tv::testing::floating_menu().menu, kPointPopup);
     // The spread has no shot-record files: the command says so.
     tv::testing::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(tv::testing::choose_floating_item(40045));
+    ASSERT_TRUE(tv::testing::choose_floating_item(kCmdShotHeader));
     ASSERT_TRUE(settle());
     EXPECT_EQ(loop_state.highlighted_shot, 0);
 }

@@ -10,6 +10,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "library/menu_states.h"
+#include "resources/command_ids.h"
 #include "shell/menu_states.h"
 #include "shell/program.h"
 
@@ -19,12 +20,24 @@ namespace t = tv::testing;
 constexpr int kShotTestMenu = 906;  // a shot-window menu of the test resources
 
 // The nine commands that need data, and the four layer tools.
-const std::vector<int> kNeedData{40012, 40052, 40102, 40003, 40004, 40089, 40091, 40114, 40153};
-const std::vector<int> kLayerTools{40033, 40070, 40071, 40072};
-const std::vector<int> kChecks{40068, 40168, 40119, 40154, 40047, 40149, 40120, 40137, 40017, 40069, 40031};
-const std::vector<int> kDataGroup{40083, 40085, 40009, 40179, 40173};
-const std::vector<int> kModelGroup{40084, 40049, 40088, 40086, 40087};
-const std::vector<int> kDiffGroup{40094, 40095, 40096, 40097};
+const std::vector<int> kNeedData{
+    tv::kCmdPrint,      tv::kCmdImportData,     tv::kCmdExportData, tv::kCmdSaveAs,
+    tv::kCmdSave,       tv::kCmdAssignArrivals, tv::kCmdPickBreaks, tv::kCmdLayerVelocities,
+    tv::kCmdCreateModel};
+const std::vector<int> kLayerTools{tv::kCmdAddLayer, tv::kCmdDeleteALayer, tv::kCmdSplitLayer,
+                                   tv::kCmdResampleLayers};
+const std::vector<int> kChecks{
+    tv::kCmdDrawRays, tv::kCmdShowStatistics,  tv::kCmdMaskedShots,  tv::kCmdSplitWindow,
+    tv::kCmdDrawArcs, tv::kCmdDrawBoreholes,   tv::kCmdErrorBars,    tv::kCmdLabels,
+    tv::kCmdZoom,     tv::kCmdColorCodeLayers, tv::kCmdAutocalculate};
+const std::vector<int> kDataGroup{tv::kCmdNoDataDisplay, tv::kCmdMeasuredDataOnly,
+                                  tv::kCmdFitToForwardModeling, tv::kCmdSlopeInterceptFits,
+                                  tv::kCmdVelocityInsteadOfData};
+const std::vector<int> kModelGroup{tv::kCmdNoModelDisplay, tv::kCmdInvertedModel,
+                                   tv::kCmdGrmInterpretedTimeDepth, tv::kCmdGrmInterpretedDepth,
+                                   tv::kCmdGrmInterpretedElevation};
+const std::vector<int> kDiffGroup{tv::kCmdLikeDifferences, tv::kCmdOpposingDifferences,
+                                  tv::kCmdInteriorDifferences, tv::kCmdAllDifferences};
 
 class MenuStates : public ::testing::Test {
 protected:
@@ -84,82 +97,190 @@ TEST_F(MenuStates, MainWindowTable) {
     auto& loop = tv::loop_state;
     const std::vector<int> none;
     const Case cases[] = {
-        {"start values, nothing loaded", [] {}, none, none, false, {40168, 40051}, {40009}, {40049}, {40094}},
-        {"loaded, a model without bodies", [&] { loop.LLOADED = true; }, kNeedData, none, false,
-         {40168, 40051}, {40009}, {40049}, {40094}},
+        {"start values, nothing loaded",
+         [] {},
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
+        {"loaded, a model without bodies",
+         [&] { loop.LLOADED = true; },
+         kNeedData,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"loaded with bodies",
          [&] {
              loop.LLOADED = true;
              tv::layer_model.NBOD = 2;
          },
-         kNeedData, kLayerTools, false, {40168, 40051}, {40009}, {40049}, {40094}},
-        {"bodies without data", [&] { tv::layer_model.NBOD = 2; }, none, none, false, {40168, 40051},
-         {40009}, {40049}, {40094}},
+         kNeedData,
+         kLayerTools,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
+        {"bodies without data",
+         [&] { tv::layer_model.NBOD = 2; },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"trimmed export allowed",
          [&] {
              loop.LLOADED = true;
              loop.LTRIMOK = true;
          },
-         kNeedData, none, true, {40168, 40051}, {40009}, {40049}, {40094}},
+         kNeedData,
+         none,
+         true,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"every switch on",
          [&] {
              f.LRAYS = f.LSTATS = f.LViewMask = f.LSplitWindow = f.LARCS = f.BOREH = true;
              f.LEBars = f.LVLabels = f.LZOOM = f.LAYERS = f.LAUTOCALC = f.LCFill = true;
              loop.LASSIGN = true;
          },
-         none, none, false, {40068, 40168, 40119, 40154, 40047, 40149, 40120, 40137, 40017, 40069, 40031, 40051, 40089},
-         {40009}, {40049}, {40094}},
+         none,
+         none,
+         false,
+         {tv::kCmdDrawRays, tv::kCmdShowStatistics, tv::kCmdMaskedShots, tv::kCmdSplitWindow,
+          tv::kCmdDrawArcs, tv::kCmdDrawBoreholes, tv::kCmdErrorBars, tv::kCmdLabels, tv::kCmdZoom,
+          tv::kCmdColorCodeLayers, tv::kCmdAutocalculate, tv::kCmdColorFillVelocity,
+          tv::kCmdAssignArrivals},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"every switch off",
-         [&] {
-             f.LSTATS = f.LCFill = false;
-         },
-         none, none, false, {}, {40009}, {40049}, {40094}},
+         [&] { f.LSTATS = f.LCFill = false; },
+         none,
+         none,
+         false,
+         {},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"slope/intercept fits, then measured only",
          [&] {
              f.IDataDisplay = 5;
              SETMENUSTATES();
              f.IDataDisplay = 3;
          },
-         none, none, false, {40168, 40051}, {40085}, {40049}, {40094}},
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdMeasuredDataOnly},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdLikeDifferences}},
         {"display 2 leaves both groups unchecked",
          [&] {
              SETMENUSTATES();
              f.IDataDisplay = 2;
              f.IModelDisplay = 2;
          },
-         none, none, false, {40168, 40051}, {}, {}, {40094}},
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {},
+         {},
+         {tv::kCmdLikeDifferences}},
         {"no data, no model",
          [&] {
              f.IDataDisplay = 1;
              f.IModelDisplay = 1;
          },
-         none, none, false, {40168, 40051}, {40083}, {40084}, {40094}},
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdNoDataDisplay},
+         {tv::kCmdNoModelDisplay},
+         {tv::kCmdLikeDifferences}},
         {"below 1 and above 6",
          [&] {
              f.IDataDisplay = 0;
              f.IModelDisplay = 9;
          },
-         none, none, false, {40168, 40051}, {40083}, {40087}, {40094}},
-        {"velocity instead of data, GRM time-depth", [&] {
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdNoDataDisplay},
+         {tv::kCmdGrmInterpretedElevation},
+         {tv::kCmdLikeDifferences}},
+        {"velocity instead of data, GRM time-depth",
+         [&] {
              f.IDataDisplay = 6;
              f.IModelDisplay = 4;
-         }, none, none, false, {40168, 40051}, {40173}, {40088}, {40094}},
-        {"GRM depth, opposing differences", [&] {
+         },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdVelocityInsteadOfData},
+         {tv::kCmdGrmInterpretedTimeDepth},
+         {tv::kCmdLikeDifferences}},
+        {"GRM depth, opposing differences",
+         [&] {
              f.IModelDisplay = 5;
              f.IDiffDisplay = 2;
-         }, none, none, false, {40168, 40051}, {40009}, {40086}, {40095}},
-        {"GRM elevation, interior differences", [&] {
+         },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdGrmInterpretedDepth},
+         {tv::kCmdOpposingDifferences}},
+        {"GRM elevation, interior differences",
+         [&] {
              f.IModelDisplay = 6;
              f.IDiffDisplay = 3;
-         }, none, none, false, {40168, 40051}, {40009}, {40087}, {40096}},
-        {"differences 0", [&] { f.IDiffDisplay = 0; }, none, none, false, {40168, 40051}, {40009}, {40049},
-         {40097}},
-        {"differences 7", [&] { f.IDiffDisplay = 7; }, none, none, false, {40168, 40051}, {40009}, {40049},
-         {40097}},
+         },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdGrmInterpretedElevation},
+         {tv::kCmdInteriorDifferences}},
+        {"differences 0",
+         [&] { f.IDiffDisplay = 0; },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdAllDifferences}},
+        {"differences 7",
+         [&] { f.IDiffDisplay = 7; },
+         none,
+         none,
+         false,
+         {tv::kCmdShowStatistics, tv::kCmdColorFillVelocity},
+         {tv::kCmdFitToForwardModeling},
+         {tv::kCmdInvertedModel},
+         {tv::kCmdAllDifferences}},
     };
     std::vector<int> all_checks = kChecks;
-    all_checks.push_back(40051);
-    all_checks.push_back(40089);
+    all_checks.push_back(tv::kCmdColorFillVelocity);
+    all_checks.push_back(tv::kCmdAssignArrivals);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -168,13 +289,13 @@ TEST_F(MenuStates, MainWindowTable) {
         EXPECT_EQ(WInfoWindow(10), 0);
         EXPECT_EQ(enabled_of(0, kNeedData), c.enabled_data);
         EXPECT_EQ(enabled_of(0, kLayerTools), c.enabled_tools);
-        EXPECT_EQ(t::menu_item_state(0, 40180).enabled, c.trimmed);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdExportTrimmedGrm).enabled, c.trimmed);
         EXPECT_EQ(checked_of(0, all_checks), c.checks);
         EXPECT_EQ(checked_of(0, kDataGroup), c.data);
         EXPECT_EQ(checked_of(0, kModelGroup), c.model);
         EXPECT_EQ(checked_of(0, kDiffGroup), c.diff);
         // The toolbar's Zoom button shows the item's check.
-        EXPECT_EQ(t::toolbar_button_state(0, 40017).checked, display_flags.LZOOM);
+        EXPECT_EQ(t::toolbar_button_state(0, tv::kCmdZoom).checked, display_flags.LZOOM);
         TearDown();
     }
 }
@@ -199,37 +320,37 @@ TEST_F(MenuStates, EndsWithTheShotWindowWhenItIsOpen) {
     // Closed (not known as open): the main window ends current.
     SETMENUSTATES();
     EXPECT_EQ(WInfoWindow(10), 0);
-    EXPECT_FALSE(t::menu_item_state(shot, 40017).checked);
+    EXPECT_FALSE(t::menu_item_state(shot, tv::kCmdZoom).checked);
     child_windows.IWINSHOT = shot;
     for (auto routine : {SETMENUSTATES, SETASSIGNMENUSTATES}) {
         WindowSelect(0);
-        WMenuSetState(40017, 2, 0);
+        WMenuSetState(tv::kCmdZoom, 2, 0);
         WindowSelect(shot);
-        WMenuSetState(40017, 2, 0);
+        WMenuSetState(tv::kCmdZoom, 2, 0);
         routine();
         EXPECT_EQ(WInfoWindow(10), shot);
-        EXPECT_TRUE(t::menu_item_state(shot, 40017).checked);
-        EXPECT_TRUE(t::menu_item_state(0, 40017).checked);
+        EXPECT_TRUE(t::menu_item_state(shot, tv::kCmdZoom).checked);
+        EXPECT_TRUE(t::menu_item_state(0, tv::kCmdZoom).checked);
     }
 }
 
 TEST_F(MenuStates, AssignModeSetsItsOwnItemsOnly) {
     auto& f = display_flags;
-    WMenuSetState(40068, 2, 1);  // Draw Rays checked from before
-    WMenuSetState(40012, 1, 0);  // Print greyed from before
+    WMenuSetState(tv::kCmdDrawRays, 2, 1);  // Draw Rays checked from before
+    WMenuSetState(tv::kCmdPrint, 1, 0);     // Print greyed from before
     f.LZOOM = true;
     f.LSplitWindow = true;
     f.IDataDisplay = 3;
     f.IDiffDisplay = 3;
     f.IModelDisplay = 1;
     SETASSIGNMENUSTATES();
-    EXPECT_TRUE(t::menu_item_state(0, 40017).checked);
-    EXPECT_TRUE(t::menu_item_state(0, 40154).checked);
-    EXPECT_EQ(checked_of(0, kDataGroup), std::vector<int>{40085});
-    EXPECT_EQ(checked_of(0, kDiffGroup), std::vector<int>{40096});
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdZoom).checked);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdSplitWindow).checked);
+    EXPECT_EQ(checked_of(0, kDataGroup), std::vector<int>{tv::kCmdMeasuredDataOnly});
+    EXPECT_EQ(checked_of(0, kDiffGroup), std::vector<int>{tv::kCmdInteriorDifferences});
     EXPECT_EQ(checked_of(0, kModelGroup), std::vector<int>{}) << "the model group is not touched";
-    EXPECT_TRUE(t::menu_item_state(0, 40068).checked);
-    EXPECT_FALSE(t::menu_item_state(0, 40012).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdDrawRays).checked);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdPrint).enabled);
 }
 
 // The GRM window's setter works on the current window and leaves it current,
@@ -244,16 +365,20 @@ TEST_F(MenuStates, GrmSetterRestoresTheWindowCurrentOnEntry) {
     WindowSelect(grm);
     SETMENUSTATESGRM();
     EXPECT_EQ(WInfoWindow(10), grm);
-    EXPECT_EQ(checked_of(grm, {40017, 40069, 40047, 40120, 40154, 40051, 40068}),
-              (std::vector<int>{40017, 40069, 40047, 40120, 40154, 40051}));
-    EXPECT_TRUE(t::menu_item_state(shot, 40017).checked);
-    EXPECT_EQ(checked_of(0, {40017, 40069}), std::vector<int>{}) << "the main window is not touched";
+    EXPECT_EQ(
+        checked_of(grm, {tv::kCmdZoom, tv::kCmdColorCodeLayers, tv::kCmdDrawArcs, tv::kCmdErrorBars,
+                         tv::kCmdSplitWindow, tv::kCmdColorFillVelocity, tv::kCmdDrawRays}),
+        (std::vector<int>{tv::kCmdZoom, tv::kCmdColorCodeLayers, tv::kCmdDrawArcs,
+                          tv::kCmdErrorBars, tv::kCmdSplitWindow, tv::kCmdColorFillVelocity}));
+    EXPECT_TRUE(t::menu_item_state(shot, tv::kCmdZoom).checked);
+    EXPECT_EQ(checked_of(0, {tv::kCmdZoom, tv::kCmdColorCodeLayers}), std::vector<int>{})
+        << "the main window is not touched";
 
     f.LAYERS = f.LARCS = false;
     child_windows.IWINSHOT = -1;
     SETMENUSTATESGRM();
     EXPECT_EQ(WInfoWindow(10), grm);
-    EXPECT_EQ(checked_of(grm, {40069, 40047}), std::vector<int>{});
+    EXPECT_EQ(checked_of(grm, {tv::kCmdColorCodeLayers, tv::kCmdDrawArcs}), std::vector<int>{});
 }
 
 TEST_F(MenuStates, ShotWindowStates) {
@@ -262,7 +387,7 @@ TEST_F(MenuStates, ShotWindowStates) {
     f.LZOOM = true;
     SETSHOTMENUSTATES();
     EXPECT_EQ(WInfoWindow(10), 0);
-    EXPECT_FALSE(t::menu_item_state(0, 40017).checked);
+    EXPECT_FALSE(t::menu_item_state(0, tv::kCmdZoom).checked);
 
     const int shot = open_child(kShotTestMenu, "Shot");
     child_windows.IWINSHOT = shot;
@@ -275,11 +400,11 @@ TEST_F(MenuStates, ShotWindowStates) {
         WindowSelect(0);
         SETSHOTMENUSTATES();
         EXPECT_EQ(WInfoWindow(10), shot);
-        EXPECT_EQ(t::menu_item_state(shot, 40017).checked, c.zoom);
-        EXPECT_EQ(t::menu_item_state(shot, 40023).checked, c.pick);
+        EXPECT_EQ(t::menu_item_state(shot, tv::kCmdZoom).checked, c.zoom);
+        EXPECT_EQ(t::menu_item_state(shot, tv::kCmdPickWindow).checked, c.pick);
         // Export to ASCII is offered in every state.
-        EXPECT_TRUE(t::menu_item_state(shot, 40178).present);
-        EXPECT_TRUE(t::menu_item_state(shot, 40178).enabled);
+        EXPECT_TRUE(t::menu_item_state(shot, tv::kCmdExportAscii).present);
+        EXPECT_TRUE(t::menu_item_state(shot, tv::kCmdExportAscii).enabled);
     }
 }
 
@@ -291,9 +416,10 @@ TEST_F(MenuStates, SingleSettersActOnTheCurrentWindow) {
         int id, option;
     };
     const Case cases[] = {
-        {SETZOOMSTATE, true, 40017, 2},  {SETZOOMSTATE, false, 40017, 2}, {SETFILESTATE, true, 40017, 2},
-        {SETFILESTATE, false, 40017, 2}, {SETPANSTATE, false, 40019, 1},  {SETPANSTATE, true, 40019, 1},
-        {SETPANSTATE, false, 40015, 1},  {SETPANSTATE, true, 40015, 1},
+        {SETZOOMSTATE, true, tv::kCmdZoom, 2},     {SETZOOMSTATE, false, tv::kCmdZoom, 2},
+        {SETFILESTATE, true, tv::kCmdZoom, 2},     {SETFILESTATE, false, tv::kCmdZoom, 2},
+        {SETPANSTATE, false, tv::kCmdPanRight, 1}, {SETPANSTATE, true, tv::kCmdPanRight, 1},
+        {SETPANSTATE, false, tv::kCmdPanLeft, 1},  {SETPANSTATE, true, tv::kCmdPanLeft, 1},
     };
     for (int window : {0, shot}) {
         for (const Case& c : cases) {
@@ -307,9 +433,9 @@ TEST_F(MenuStates, SingleSettersActOnTheCurrentWindow) {
     // Pan greys both directions at once, and only in the current window.
     WindowSelect(shot);
     SETPANSTATE(false);
-    EXPECT_FALSE(t::menu_item_state(shot, 40019).enabled);
-    EXPECT_FALSE(t::menu_item_state(shot, 40015).enabled);
-    EXPECT_TRUE(t::menu_item_state(0, 40019).enabled);
+    EXPECT_FALSE(t::menu_item_state(shot, tv::kCmdPanRight).enabled);
+    EXPECT_FALSE(t::menu_item_state(shot, tv::kCmdPanLeft).enabled);
+    EXPECT_TRUE(t::menu_item_state(0, tv::kCmdPanRight).enabled);
 }
 
 TEST(TrimmedExport, NeedsDataAndMoreShotsThanThreeQuartersOfTheGeophones) {

@@ -6,6 +6,7 @@
 
 #include "library/plotter.h"
 #include "library/rubber_band.h"
+#include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/message_loop.h"
 #include "tests/shell/program_fixture.h"
@@ -28,38 +29,58 @@ std::vector<GroupIds> expected_groups() {
         return more;
     };
     return {
-        {CommandGroup::Loop, {40007, 40169, 40171}},
-        {CommandGroup::Labels, range(40138, 40143, {40145})},
+        {CommandGroup::Loop, {kCmdExit, kCmdNewFault, kCmdDeleteFault}},
+        {CommandGroup::Labels, range(kCmdLabelVelocity, kCmdEditLabel, {kCmdDeleteLabels})},
         {CommandGroup::PointShotTrace,
-         {40053, 40054, 40135, 40136, 40056, 40115, 40117, 40118, 40057, 40058, 40059, 40013,
-          40014, 40183, 40111, 2, 5}},
+         {kCmdFlatRefractionInterpretation, kCmdDisplayTraces, kCmdEditTravelTimes,
+          kCmdEditLayerAssignments, kCmdMaskPoint, kCmdUnmaskPoint, kCmdMaskShot, kCmdUnmaskShot,
+          kCmdDeletePoint, kCmdNextShot, kCmdPreviousShot, kCmdKillTrace, kCmdFlipTrace,
+          kCmdShotDelayFromBreak, kCmdClose, 2, 5}},
         {CommandGroup::Picking,
-         {40034, 40126, 40032, 40124, 40028, 40129, 40029, 40038, 40039, 40040, 40044, 40025,
-          40030, 40035, 40090, 40036, 40011, 40050, 40188}},
-        {CommandGroup::PickExport, {40187}},
-        {CommandGroup::Survey, {40152, 40153, 40167}},
+         {kCmdSimplePick, kCmdHatherlyPick, kCmdBoxPick, kCmdWaveletPick, kCmdSelectWavelet,
+          kCmdViewWavelet, kCmdDifferentiate, kCmdIntegrate, kCmdDetrend, kCmdRemoveDcLevel,
+          kCmdBandpassFilter, kCmdRefractionFlatLayer, kCmdFlatAddLayer, kCmdFlatRemoveLayer,
+          kCmdEnlargePickWindow, kCmdContractPickWindow, kCmdPickWindowGainUp,
+          kCmdPickWindowGainDown, kCmdTrainSimplePicker}},
+        {CommandGroup::PickExport, {kCmdExportShotPicksGrm}},
+        {CommandGroup::Survey, {kCmdCreateSurvey, kCmdCreateModel, kCmdEditSurvey}},
         {CommandGroup::Calculate,
-         range(40070, 40072,
-               {40073, 40037, 40074, 40076, 40098, 40077, 40082, 40078, 40033, 40081, 40113,
-                40031})},
+         range(
+             kCmdDeleteALayer, kCmdResampleLayers,
+             {kCmdEstimateModel, kCmdEstimateModelUsingBoreholes, kCmdEstimateModelForcingBoreholes,
+              kCmdEstimateLayerAssignments, kCmdEstimateReciprocalTimes, kCmdForwardCalculation,
+              kCmdInvertModel, kCmdGrmInterpretation, kCmdAddLayer, kCmdPopupDeleteLayer,
+              kCmdPopupSplitLayer, kCmdAutocalculate})},
         {CommandGroup::Display,
-         range(40086, 40088,
-               range(40094, 40097,
-                     {40010, 40144, 40042, 40103, 40051, 40168, 40068, 40084, 40049, 40089,
-                      40137, 40120, 40149, 40047, 40154, 40119, 40069, 40173}))},
-        {CommandGroup::Project, {40002, 40004, 40003, 40151, 40181, 40116, 40055, 40064}},
+         range(kCmdGrmInterpretedDepth, kCmdGrmInterpretedTimeDepth,
+               range(kCmdLikeDifferences, kCmdAllDifferences,
+                     {kCmdProperties, kCmdColors, kCmdAbout, kCmdHelpContents,
+                      kCmdColorFillVelocity, kCmdShowStatistics, kCmdDrawRays, kCmdNoModelDisplay,
+                      kCmdInvertedModel, kCmdAssignArrivals, kCmdLabels, kCmdErrorBars,
+                      kCmdDrawBoreholes, kCmdDrawArcs, kCmdSplitWindow, kCmdMaskedShots,
+                      kCmdColorCodeLayers, kCmdVelocityInsteadOfData}))},
+        {CommandGroup::Project,
+         {kCmdOpen, kCmdSave, kCmdSaveAs, kCmdTransferSynthetic, kCmdFindShotRecords,
+          kCmdSaveTraces, kCmdCreateSpread, kCmdAppendData}},
         {CommandGroup::ImportExport,
-         range(40176, 40178,
-               {40012, 40060, 40062, 40121, 40061, 40006, 40131, 40130, 40063, 40112, 40180,
-                40093, 40099, 40075, 40102, 40052, 40184})},
+         range(kCmdExportSeg2, kCmdExportAscii,
+               {kCmdPrint, kCmdExportCgm, kCmdExportWmf, kCmdExportDxf, kCmdExportResultsScr,
+                kCmdExportResultsXyz, kCmdExportSyntheticsFlat, kCmdExportDataFlat,
+                kCmdExportSyntheticsGrm, kCmdExportDataGrm, kCmdExportTrimmedGrm,
+                kCmdImportTopography, kCmdAppendTopography, kCmdImportBoreholes, kCmdExportData,
+                kCmdImportData, kCmdSubtractShots})},
         {CommandGroup::Zoom,
-         range(40017, 40021,
-               range(40158, 40162,
-                     {40015, 40048, 40009, 40085, 40083, 40179, 40023, 40163, 40146, 40147,
-                      40092, 40172}))},
+         range(kCmdZoom, kCmdPanDown,
+               range(kCmdGainTraceMax, kCmdTraceGainDown,
+                     {kCmdPanLeft, kCmdLastZoom, kCmdFitToForwardModeling, kCmdMeasuredDataOnly,
+                      kCmdNoDataDisplay, kCmdSlopeInterceptFits, kCmdPickWindow, kCmdOtherShots,
+                      kCmdByTraceNumber, kCmdByPosition, kCmdZoomToBreaks,
+                      kCmdAutoscaleVelocityColors}))},
         {CommandGroup::Edit,
-         {40133, 40165, 40174, 40114, 40134, 40182, 40185, 40164, 40045, 40148, 40008, 40132,
-          40091, 40186}},
+         {kCmdClearTopography, kCmdTopography, kCmdTopographyNorthingEasting, kCmdLayerVelocities,
+          kCmdShiftData, kCmdReversePolarities, kCmdRemoveTraces, kCmdFlipShot, kCmdShotHeader,
+          kCmdGuidedPickParameters, kCmdPickParameters, kCmdShotHeaders, kCmdPickBreaks,
+          kCmdShotRecords}},
     };
 }
 
@@ -73,8 +94,8 @@ TEST(CommandDispatch, EveryIdentifierReachesItsGroupsHandler) {
         EXPECT_EQ(command_ids(g.group).size(), g.ids.size());
     }
     // Nothing else has a handler: the shot window's OK (1), the Cancel of
-    // the fault pop-up (40170) and every other number.
-    for (int id = 0; id <= 40300; ++id) {
+    // the fault pop-up (kCmdFaultCancel) and every other number.
+    for (int id = 0; id <= 40'300; ++id) {
         if (!known.count(id)) {
             EXPECT_EQ(command_group(id), CommandGroup::None) << id;
         }
@@ -88,16 +109,26 @@ TEST(CommandDispatch, ShortcutKeysByWindow) {
         int command;
     };
     const Case cases[] = {
-        {WindowKind::Main, '2', 40049},  {WindowKind::Main, 'A', 40047},
-        {WindowKind::Main, 'B', 40120},  {WindowKind::Main, 'D', 40086},
-        {WindowKind::Main, 'E', 40087},  {WindowKind::Main, 'H', 40149},
-        {WindowKind::Main, 'R', 40068},  {WindowKind::Main, 'T', 40088},
-        {WindowKind::Main, 'V', 40051},  {WindowKind::Split, 'V', 40051},
-        {WindowKind::Split, '2', 40049}, {WindowKind::Main, 'O', 0},
-        {WindowKind::Main, 'W', 0},      {WindowKind::Main, 'N', 0},
-        {WindowKind::Main, 'v', 0},      {WindowKind::ShotRecord, 'O', 40163},
-        {WindowKind::ShotRecord, 'W', 40023}, {WindowKind::Pick, 'W', 40023},
-        {WindowKind::ShotRecord, 'V', 0}, {WindowKind::Refraction, 'V', 0},
+        {WindowKind::Main, '2', kCmdInvertedModel},
+        {WindowKind::Main, 'A', kCmdDrawArcs},
+        {WindowKind::Main, 'B', kCmdErrorBars},
+        {WindowKind::Main, 'D', kCmdGrmInterpretedDepth},
+        {WindowKind::Main, 'E', kCmdGrmInterpretedElevation},
+        {WindowKind::Main, 'H', kCmdDrawBoreholes},
+        {WindowKind::Main, 'R', kCmdDrawRays},
+        {WindowKind::Main, 'T', kCmdGrmInterpretedTimeDepth},
+        {WindowKind::Main, 'V', kCmdColorFillVelocity},
+        {WindowKind::Split, 'V', kCmdColorFillVelocity},
+        {WindowKind::Split, '2', kCmdInvertedModel},
+        {WindowKind::Main, 'O', 0},
+        {WindowKind::Main, 'W', 0},
+        {WindowKind::Main, 'N', 0},
+        {WindowKind::Main, 'v', 0},
+        {WindowKind::ShotRecord, 'O', kCmdOtherShots},
+        {WindowKind::ShotRecord, 'W', kCmdPickWindow},
+        {WindowKind::Pick, 'W', kCmdPickWindow},
+        {WindowKind::ShotRecord, 'V', 0},
+        {WindowKind::Refraction, 'V', 0},
         {WindowKind::Other, 'O', 0},
     };
     for (const Case& c : cases)
@@ -115,7 +146,7 @@ protected:
     void TearDown() override {
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         ProgramTest::TearDown();
     }
@@ -123,18 +154,18 @@ protected:
 
 TEST_F(LoopTest, ACommandTheWindowDoesNotOfferChangesNothing) {
     start_loaded();
-    const int before_checked = tv::testing::menu_item_state(0, 40051).checked;
+    const int before_checked = tv::testing::menu_item_state(0, kCmdColorFillVelocity).checked;
     const DISPLAYFLAGS flags = display_flags;
     ASSERT_TRUE(settle());
     tv::testing::start_journal(0);
     const std::size_t asked = tv::testing::modal_log().size();
     // Train Simple Picker belongs to the shot window: from the main window
     // its group has nothing to run, and says nothing.
-    EXPECT_TRUE(command(40188));
+    EXPECT_TRUE(command(kCmdTrainSimplePicker));
     EXPECT_EQ(tv::testing::modal_log().size(), asked);
     EXPECT_TRUE(tv::testing::journal(0).empty());
     EXPECT_TRUE(pick_file.LSAVED);
-    EXPECT_EQ(tv::testing::menu_item_state(0, 40051).checked, before_checked);
+    EXPECT_EQ(tv::testing::menu_item_state(0, kCmdColorFillVelocity).checked, before_checked);
     EXPECT_EQ(display_flags.IDataDisplay, flags.IDataDisplay);
     tv::testing::stop_journal(0);
 }
@@ -144,7 +175,7 @@ TEST_F(LoopTest, ShortcutLetterActsAsItsMenuCommand) {
     // What the menu command does...
     const bool lcfill = display_flags.LCFill;
     const std::size_t m0 = tv::testing::modal_log().size();
-    EXPECT_TRUE(command(40051));
+    EXPECT_TRUE(command(kCmdColorFillVelocity));
     const std::size_t by_menu = tv::testing::modal_log().size() - m0;
     const bool after_menu = display_flags.LCFill;
     EXPECT_NE(after_menu, lcfill);
@@ -174,7 +205,7 @@ TEST_F(LoopTest, NewFaultIsSortedInAndMarksTheProjectChanged) {
     start_loaded();
     ASSERT_EQ(tv::layer_model.NFAULTS, 3);
     loop_state.model_x = 20.0f;
-    EXPECT_TRUE(command(kNewFaultCommand));
+    EXPECT_TRUE(command(kCmdNewFault));
     ASSERT_EQ(tv::layer_model.NFAULTS, 4);
     EXPECT_EQ(std::vector<float>(tv::layer_model.FAULTPOS.begin(), tv::layer_model.FAULTPOS.begin() + 4),
               (std::vector<float>{12.5f, 20.0f, 30.0f, 31.0f}));
@@ -214,7 +245,7 @@ TEST_F(LoopTest, DeleteFaultRemovesTheChosenFaultAndNothingWithoutOne) {
         pick_file.LSAVED = true;
         loop_state.chosen_fault = chosen;
         tv::testing::start_journal(0);
-        EXPECT_TRUE(command(kDeleteFaultCommand));
+        EXPECT_TRUE(command(kCmdDeleteFault));
         tv::testing::stop_journal(0);
         EXPECT_EQ(tv::layer_model.NFAULTS, 3);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), tv::layer_model.FAULTPOS.begin()));
@@ -224,7 +255,7 @@ TEST_F(LoopTest, DeleteFaultRemovesTheChosenFaultAndNothingWithoutOne) {
     }
     loop_state.chosen_fault = 2;
     tv::testing::start_journal(0);
-    EXPECT_TRUE(command(kDeleteFaultCommand));
+    EXPECT_TRUE(command(kCmdDeleteFault));
     tv::testing::stop_journal(0);
     ASSERT_EQ(tv::layer_model.NFAULTS, 2);
     EXPECT_FLOAT_EQ(tv::layer_model.FAULTPOS[0], 12.5f);
@@ -250,8 +281,8 @@ TEST_F(LoopTest, CloseRequestInAssignModeEndsTheModeNotTheProgram) {
     EXPECT_EQ(display_flags.IDataDisplay, 5);
     EXPECT_EQ(tv::testing::window_menu(0), kMainMenu);
     EXPECT_EQ(tv::testing::window_toolbar(0), kMainToolbar);
-    EXPECT_TRUE(tv::testing::menu_item_state(0, 40069).checked);
-    EXPECT_TRUE(tv::testing::menu_item_state(0, 40179).checked);
+    EXPECT_TRUE(tv::testing::menu_item_state(0, kCmdColorCodeLayers).checked);
+    EXPECT_TRUE(tv::testing::menu_item_state(0, kCmdSlopeInterceptFits).checked);
     EXPECT_TRUE(tv::testing::window_open(0));
 }
 
@@ -291,7 +322,7 @@ TEST_F(LoopTest, MenuCommandEndsTheScreenModesWithoutErasing) {
     loop_state.button = 1;
     loop_state.fault_drag = true;
     loop_state.fit_line_drag = true;
-    EXPECT_TRUE(command(40170));  // matches no handler
+    EXPECT_TRUE(command(kCmdFaultCancel));  // matches no handler
     EXPECT_FALSE(loop_state.LZOOMBOX);
     EXPECT_FALSE(loop_state.LRUBBERLINE);
     EXPECT_EQ(loop_state.button, 0);

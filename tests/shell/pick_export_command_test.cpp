@@ -14,6 +14,7 @@
 #include "dialogs/pick_export_dialogs.h"
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_export.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -117,7 +118,7 @@ protected:
         t::answer_files(files);
         t::answer_file(out);
         for (int k = 0; k < boxes; ++k) t::answer_message_box(1);
-        ASSERT_TRUE(command(kPickExportCommand));
+        ASSERT_TRUE(command(tv::kCmdExportShotPicksGrm));
     }
 };
 
@@ -183,16 +184,16 @@ TEST_F(PickExportCommand, CancelledQuestionsAndAnUnwritableTargetWriteNothing) {
     TV_PICK_EXPORT_SHOTS();
     // Cancel on the dead-trace dialog: no file is asked for.
     t::answer_dialog(kPickExportDialog, 2);
-    command(kPickExportCommand);
+    command(tv::kCmdExportShotPicksGrm);
     EXPECT_EQ(t::modal_log().size(), 1u);
     // Cancel on the input files, then on the output file.
     t::answer_dialog(kPickExportDialog, 1);
     t::answer_cancel();
-    command(kPickExportCommand);
+    command(tv::kCmdExportShotPicksGrm);
     t::answer_dialog(kPickExportDialog, 1);
     t::answer_files(shots);
     t::answer_cancel();
-    command(kPickExportCommand);
+    command(tv::kCmdExportShotPicksGrm);
     EXPECT_EQ(t::pending_responders(), 0);
     // A folder that does not exist: the message, and no file.
     const std::string out = work + "/missing/out.grm";
@@ -209,7 +210,7 @@ TEST_F(PickExportCommand, TheShownRecordsNameIsProposedUpToItsFirstFullStop) {
     t::answer_dialog(kPickExportDialog, 1);
     t::answer_files({data + "/2001.dat"});
     t::answer_cancel();
-    command(kPickExportCommand);
+    command(tv::kCmdExportShotPicksGrm);
     ASSERT_EQ(t::modal_log().size(), before + 3u);
     EXPECT_EQ(t::modal_log()[before + 2].name, "2001");
 }
@@ -246,7 +247,7 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         if (c.reader_sees_it) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(settle());
         const std::size_t before = t::modal_log().size();
-        t::post_message(MSG_MENU, 0, kPickExportCommand);
+        t::post_message(MSG_MENU, 0, tv::kCmdExportShotPicksGrm);
         // The Cancel button's message, waiting when the export first looks.
         t::post_message(MSG_PUSH_BUTTON, 0, 2);
         ASSERT_TRUE(serve_message());

@@ -19,6 +19,7 @@
 #include "dialogs/import_format_dialog.h"
 #include "dialogs/pick_parameter_dialogs.h"
 #include "library/missing.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
@@ -33,8 +34,6 @@ using tv::test::HandPicks;
 using tv::test::point_at;
 using tv::test::read_sgt;
 using tv::test::ShotWindowTest;
-
-constexpr int kPickBreaks = 40091, kNextShot = 40058, kOkCommand = 40111, kCancelCommand = 2;
 
 struct Comparison {
     int compared = 0;
@@ -70,7 +69,7 @@ protected:
             t::click_button(kImportFormatDialog, 1127);
         });
         t::answer_files(files);
-        if (!command(40055)) return false;
+        if (!command(tv::kCmdCreateSpread)) return false;
         return pick_file.NSHOTS == 5 && !hand.time.empty();
     }
 
@@ -86,7 +85,7 @@ protected:
     // the end.
     void pick_every_shot(int picker) {
         if (!window_open(child_windows.IWINSHOT)) {
-            ASSERT_TRUE(command(kPickBreaks));
+            ASSERT_TRUE(command(tv::kCmdPickBreaks));
         }
         ASSERT_EQ(current_shot, 1);
         for (int s = 1; s <= pick_file.NSHOTS; ++s) {
@@ -95,7 +94,7 @@ protected:
             expect_picks_inside(s);
             const bool last = s == pick_file.NSHOTS;
             if (last && pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
-            ASSERT_TRUE(shot_command(last ? kOkCommand : kNextShot));
+            ASSERT_TRUE(shot_command(last ? tv::kCmdClose : tv::kCmdNextShot));
         }
         EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     }
@@ -166,14 +165,14 @@ protected:
         point_of(u - 0.45f * spacing, hand_ms - 4.0f, x1, y1);
         point_of(u + 0.45f * spacing, hand_ms + 16.0f, x2, y2);
         t::answer_message_box(MB_RESULT_OK);
-        ASSERT_TRUE(shot_command(kSelectWaveletCommand));
+        ASSERT_TRUE(shot_command(tv::kCmdSelectWavelet));
         mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
         mouse(MSG_MOUSE_MOVE, 1, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
         mouse(MSG_MOUSE_MOVE, 1, x2, y2, 1400);
         ASSERT_TRUE(settle());
         t::post_message(MSG_MOUSE_UP, shot_window(), 1, x2, y2, 1500);
         // The message the wavelet's display takes and drops.
-        t::post_message(MSG_MENU, shot_window(), kViewWaveletCommand, 0, 0, 1600);
+        t::post_message(MSG_MENU, shot_window(), tv::kCmdViewWavelet, 0, 0, 1600);
         ASSERT_TRUE(serve_message());
         ASSERT_TRUE(settle());
         ASSERT_TRUE(pick_wavelet.selected);
@@ -187,31 +186,31 @@ TEST_F(PickerFieldSurveyTest, PickersAgainstTheHandPicks) {
         const char* name;
         int command;
     };
-    const Picker pickers[] = {{"simple", kSimplePickCommand},
-                              {"hatherly", kHatherlyPickCommand},
-                              {"box", kBoxPickCommand},
-                              {"wavelet", kWaveletPickCommand}};
+    const Picker pickers[] = {{"simple", tv::kCmdSimplePick},
+                              {"hatherly", tv::kCmdHatherlyPick},
+                              {"box", tv::kCmdBoxPick},
+                              {"wavelet", tv::kCmdWaveletPick}};
     for (const Picker& p : pickers) {
         SCOPED_TRACE(p.name);
-        if (p.command == kWaveletPickCommand) {
-            ASSERT_TRUE(command(kPickBreaks));
+        if (p.command == tv::kCmdWaveletPick) {
+            ASSERT_TRUE(command(tv::kCmdPickBreaks));
             select_wavelet_on_first_shot();
         }
         pick_every_shot(p.command);
         const Comparison c = compare();
         report(p.name, c);
         EXPECT_GT(c.compared, 0);
-        if (p.command == kSimplePickCommand) {
+        if (p.command == tv::kCmdSimplePick) {
             ASSERT_FALSE(c.near_errors.empty());
             for (float e : c.near_errors) EXPECT_LE(e, 4.0f);
         }
         // Half the simple and Hatherly picks lie within a few ms of the hand
         // picks. The box and wavelet pickers with their start parameters pick
         // the ground roll where the first break is weak: recorded only.
-        if (p.command == kSimplePickCommand) {
+        if (p.command == tv::kCmdSimplePick) {
             EXPECT_LE(c.median, 6.0f);
         }
-        if (p.command == kHatherlyPickCommand) {
+        if (p.command == tv::kCmdHatherlyPick) {
             EXPECT_LE(c.median, 5.0f);
         }
     }
@@ -223,38 +222,39 @@ TEST_F(PickerFieldSurveyTest, PickersAgainstTheHandPicks) {
 TEST_F(PickerFieldSurveyTest, RepickNowFromEachPageGivesTheCommandsPicks) {
     if (tv::test::testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
     ASSERT_TRUE(create_spread());
-    ASSERT_TRUE(command(kPickBreaks));
+    ASSERT_TRUE(command(tv::kCmdPickBreaks));
     select_wavelet_on_first_shot();
     struct Page {
         int page, command;
     };
-    const Page pages[] = {{kSimplePickPage, kSimplePickCommand},
-                          {kHatherlyPickPage, kHatherlyPickCommand},
-                          {kBoxPickPage, kBoxPickCommand},
-                          {kWaveletPickPage, kWaveletPickCommand}};
+    const Page pages[] = {{kSimplePickPage, tv::kCmdSimplePick},
+                          {kHatherlyPickPage, tv::kCmdHatherlyPick},
+                          {kBoxPickPage, tv::kCmdBoxPick},
+                          {kWaveletPickPage, tv::kCmdWaveletPick}};
     for (const Page& p : pages) {
         SCOPED_TRACE(p.page);
         ASSERT_TRUE(shot_command(p.command));
         const std::vector<int> by_command = shot_record.IBPICK;
         // Other picks in between, so the repick must make its own.
-        ASSERT_TRUE(shot_command(p.command == kSimplePickCommand ? kHatherlyPickCommand : kSimplePickCommand));
+        ASSERT_TRUE(shot_command(p.command == tv::kCmdSimplePick ? tv::kCmdHatherlyPick
+                                                                 : tv::kCmdSimplePick));
         t::answer_dialog(kPickParametersDialog, kRepickNowButton,
                          [&] { t::choose_tab(kPickParametersDialog, kPickParametersTab, p.page); });
-        ASSERT_TRUE(shot_command(kPickParametersCommand));
+        ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
         EXPECT_EQ(pick_parameters_page(), p.page);
         for (int k = 1; k <= shot_record.NTRACE; ++k) {
             const int repicked = shot_record.IBPICK[k - 1];
-            const int want = p.command != kWaveletPickCommand ? by_command[k - 1]
+            const int want = p.command != tv::kCmdWaveletPick ? by_command[k - 1]
                              : repicked > 0                   ? repicked - 5
                                                               : 0;
-            if (p.command == kWaveletPickCommand && repicked <= 0)
+            if (p.command == tv::kCmdWaveletPick && repicked <= 0)
                 EXPECT_LE(by_command[k - 1], 0) << "trace " << k;
             else
                 EXPECT_EQ(by_command[k - 1], want) << "trace " << k;
         }
     }
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kCancelCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdCancel));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/simple_dialogs.h"
+#include "resources/command_ids.h"
 #include "shotwindow/trace_processing.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -56,10 +57,10 @@ TEST_F(ProcessingCommands, EachProcessCommandGivesTheOperationsSamplesAndKeepsPi
         std::function<void(SHOTREC&)> op;
     };
     const Case cases[] = {
-        {40029, [](SHOTREC& s) { differentiate_traces(s); }},
-        {40038, [](SHOTREC& s) { integrate_traces(s); }},
-        {40039, [](SHOTREC& s) { detrend_traces(s); }},
-        {40040, [](SHOTREC& s) { remove_dc_level(s); }},
+        {tv::kCmdDifferentiate, [](SHOTREC& s) { differentiate_traces(s); }},
+        {tv::kCmdIntegrate, [](SHOTREC& s) { integrate_traces(s); }},
+        {tv::kCmdDetrend, [](SHOTREC& s) { detrend_traces(s); }},
+        {tv::kCmdRemoveDcLevel, [](SHOTREC& s) { remove_dc_level(s); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -88,7 +89,9 @@ TEST_F(ProcessingCommands, ProcessCommandsWithoutTracesDoNothingAndSayNothing) {
     shot_command(2);  // Cancel: the window closes and the record goes
     ASSERT_FALSE(shot_record.LARRAYS);
     const std::size_t boxes = t::modal_log().size();
-    for (int id : {40029, 40038, 40039, 40040}) command(id);
+    for (int id :
+         {tv::kCmdDifferentiate, tv::kCmdIntegrate, tv::kCmdDetrend, tv::kCmdRemoveDcLevel})
+        command(id);
     EXPECT_EQ(t::modal_log().size(), boxes);
     EXPECT_FALSE(shot_record.LARRAYS);
 }
@@ -96,12 +99,12 @@ TEST_F(ProcessingCommands, ProcessCommandsWithoutTracesDoNothingAndSayNothing) {
 TEST_F(ProcessingCommands, ReverseTwiceRestoresTheSamplesExactly) {
     TV_SHOT_WINDOW_OPEN();
     const std::vector<float> original = samples_of(shot_record);
-    shot_command(40182);
+    shot_command(tv::kCmdReversePolarities);
     const std::vector<float> once = samples_of(shot_record);
     ASSERT_EQ(once.size(), original.size());
     for (std::size_t i = 0; i < once.size(); i += 997) EXPECT_EQ(once[i], 0.0f - original[i]);
     EXPECT_FALSE(shot_record.LPICKSAVED);
-    shot_command(40182);
+    shot_command(tv::kCmdReversePolarities);
     EXPECT_TRUE(same_bits(samples_of(shot_record), original));
 }
 
@@ -111,7 +114,8 @@ TEST_F(ProcessingCommands, ReverseAndShiftActOnlyWhenTheMessageCameFromTheShotWi
     const std::size_t boxes = t::modal_log().size();
     pick_file.LASSIGNED = true;
     pick_file.LRECIP = true;
-    for (int id : {40182, 40134}) command(id);  // as from the main window
+    for (int id : {tv::kCmdReversePolarities, tv::kCmdShiftData})
+        command(id);  // as from the main window
     EXPECT_TRUE(same_bits(samples_of(shot_record), original));
     EXPECT_EQ(shot_record.IBPICK[0], pick_of(1));
     EXPECT_TRUE(shot_record.LPICKSAVED);
@@ -122,7 +126,7 @@ TEST_F(ProcessingCommands, ReverseAndShiftActOnlyWhenTheMessageCameFromTheShotWi
     shift_data_to_picks(expected, pick_file);
     pick_file.LASSIGNED = true;
     pick_file.LRECIP = true;
-    shot_command(40134);
+    shot_command(tv::kCmdShiftData);
     EXPECT_TRUE(same_bits(samples_of(shot_record), samples_of(expected)));
     const float* trace3 = shot_record.TRACES.column(3);
     const int ns = shot_record.NSAMP;
@@ -141,7 +145,7 @@ TEST_F(ProcessingCommands, PopupKillAndFlipActOnTheirTraceOnly) {
     const int ns = shot_record.NSAMP;
     // Kill Trace: the pick goes and the marks are drawn in exclusive-or.
     t::start_journal(shot_window());
-    popup(6, 40013);
+    popup(6, tv::kCmdKillTrace);
     EXPECT_EQ(shot_record.IBPICK[5], 0);
     EXPECT_EQ(shot_record.IBPICK[4], pick_of(5));
     EXPECT_TRUE(shot_record.LPICKS);
@@ -153,7 +157,7 @@ TEST_F(ProcessingCommands, PopupKillAndFlipActOnTheirTraceOnly) {
     EXPECT_TRUE(same_bits(samples_of(shot_record), original));
 
     // Flip Trace: trace 9 only.
-    popup(9, 40014);
+    popup(9, tv::kCmdFlipTrace);
     const std::vector<float> flipped = samples_of(shot_record);
     for (std::size_t i = 0; i < flipped.size(); ++i) {
         const bool on_trace = i / static_cast<std::size_t>(ns) == 8;
@@ -174,7 +178,7 @@ TEST_F(ProcessingCommands, SetShotDelayPutsThePickAtTheTimeEnteredAndCancelChang
     t::answer_dialog(kRealQuestionDialog, 2, [] {
         EXPECT_EQ(t::dialog_field(kRealQuestionDialog, kPromptField).text, kFirstBreakPrompt);
     });
-    popup(4, 40183);
+    popup(4, tv::kCmdShotDelayFromBreak);
     EXPECT_EQ(shot_record.DELAY, delay);
     EXPECT_TRUE(shot_record.LPICKSAVED);
     struct Case {
@@ -190,7 +194,7 @@ TEST_F(ProcessingCommands, SetShotDelayPutsThePickAtTheTimeEnteredAndCancelChang
             EXPECT_FLOAT_EQ(shown, offered);
             WDialogPutReal(kRealValueField, c.entered);
         });
-        popup(c.trace, 40183);
+        popup(c.trace, tv::kCmdShotDelayFromBreak);
         EXPECT_FLOAT_EQ(shot_record.DELAY, c.want_delay);
         EXPECT_FLOAT_EQ(remembered_first_break(), c.entered);
         EXPECT_FALSE(shot_record.LPICKSAVED);

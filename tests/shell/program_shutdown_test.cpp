@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dialogs/simple_dialogs.h"
+#include "resources/command_ids.h"
 #include "tests/shell/program_fixture.h"
 
 namespace tv::test {
@@ -47,13 +48,13 @@ TEST_F(ProgramTest, SaveQuestionAtShutdown) {
         ASSERT_EQ(start_program_with(path), 0);
         ASSERT_TRUE(loop_state.LLOADED);
         loop_state.model_x = 20.0f;
-        ASSERT_TRUE(command(kNewFaultCommand));
+        ASSERT_TRUE(command(kCmdNewFault));
         ASSERT_FALSE(pick_file.LSAVED);
         if (c.read_only) fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
 
         tv::testing::answer_dialog(kSaveChangesDialog, c.button);
         if (c.read_only) tv::testing::answer_message_box(MB_RESULT_OK);
-        const bool running = c.close_box ? serve(MSG_CLOSE_REQUEST, 0) : command(kExitCommand);
+        const bool running = c.close_box ? serve(MSG_CLOSE_REQUEST, 0) : command(kCmdExit);
         EXPECT_EQ(tv::testing::pending_responders(), 0);
         EXPECT_EQ(running, !c.ends);
         EXPECT_EQ(tv::testing::window_open(0), !c.ends);
@@ -66,7 +67,7 @@ TEST_F(ProgramTest, SaveQuestionAtShutdown) {
             EXPECT_FALSE(pick_file.LSAVED);
             EXPECT_EQ(tv::layer_model.NFAULTS, 4);
             tv::testing::answer_dialog(kSaveChangesDialog, kNoButton);
-            EXPECT_FALSE(command(kExitCommand));
+            EXPECT_FALSE(command(kCmdExit));
         }
     }
 }
@@ -87,7 +88,7 @@ TEST_F(ProgramTest, OpenSplitWindowIsClosedAtShutdownAndItsGeometryWritten) {
     EXPECT_TRUE(tv::testing::window_open(split));
     WindowSelect(split);
     const int w = WInfoWindow(1), h = WInfoWindow(2);
-    EXPECT_FALSE(command(kExitCommand));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_FALSE(tv::testing::window_open(split));
     EXPECT_EQ(settings_value("Split Window W="), IFmtWriteI(w, 5));
     EXPECT_EQ(settings_value("Split Window H="), IFmtWriteI(h, 5));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "resources/command_ids.h"
 #include "tests/shell/program_fixture.h"
 
 namespace tv::test {
@@ -63,13 +64,14 @@ TEST_F(ProgramTest, EmptyStartOpensTheMainWindowAndExitWritesTheSettings) {
     EXPECT_EQ(WInfoWindow(9), 1);
     EXPECT_FALSE(loop_state.LLOADED);
 
-    EXPECT_FALSE(tv::testing::toolbar_button_state(0, 40102).enabled);
+    EXPECT_FALSE(tv::testing::toolbar_button_state(0, kCmdExportData).enabled);
     // The forward calculation asks the display switch for its statistics line.
     EXPECT_TRUE(layer_statistics_on());
     display_flags.LSTATS = false;
     EXPECT_FALSE(layer_statistics_on());
     display_flags.LSTATS = true;
-    for (int id : {40168, 40051, 40009, 40049, 40094})
+    for (int id : {kCmdShowStatistics, kCmdColorFillVelocity, kCmdFitToForwardModeling,
+                   kCmdInvertedModel, kCmdLikeDifferences})
         EXPECT_TRUE(tv::testing::menu_item_state(0, id).checked) << id;
     // Mouse moves and keys reach the loop.
     ASSERT_TRUE(settle());
@@ -79,7 +81,7 @@ TEST_F(ProgramTest, EmptyStartOpensTheMainWindowAndExitWritesTheSettings) {
     EXPECT_TRUE(serve_message());
     EXPECT_TRUE(serve_message());
 
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_FALSE(serve_message());
     EXPECT_TRUE(loop_state.finished);
     ASSERT_TRUE(file_exists(settings_path()));
@@ -118,15 +120,15 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     EXPECT_EQ(project_file_name, work + "/data/line.TVL");
     EXPECT_EQ(pick_file.NSHOTS, 3);
     EXPECT_TRUE(pick_file.LSAVED);
-    EXPECT_TRUE(tv::testing::menu_item_state(0, 40004).enabled);
+    EXPECT_TRUE(tv::testing::menu_item_state(0, kCmdSave).enabled);
 
     // The key-help panel is up once, and the next menu command closes it.
     EXPECT_TRUE(tv::testing::dialog_visible(kKeyHelpInstance));
     EXPECT_TRUE(loop_state.LKEYHELP);
     EXPECT_TRUE(loop_state.LKEYHELPSEEN);
-    EXPECT_TRUE(command(40168));  // Show Statistics, switched and back
+    EXPECT_TRUE(command(kCmdShowStatistics));  // Show Statistics, switched and back
     EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
-    EXPECT_TRUE(command(40168));
+    EXPECT_TRUE(command(kCmdShowStatistics));
     EXPECT_FALSE(loop_state.LKEYHELP);
     show_key_help_once();
     EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
@@ -144,7 +146,7 @@ TEST_F(ProgramTest, RelativeArgumentLoadsFromTheStartingFolderNotLastDir) {
     for (const auto& p : tv::testing::journal(0)) cleared = cleared || p.kind == "clear";
     EXPECT_TRUE(cleared);
     tv::testing::stop_journal(0);
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
 }
 
 TEST_F(ProgramTest, KeyHelpPanelOnlyWithTheCompositeSection) {
@@ -158,7 +160,7 @@ TEST_F(ProgramTest, KeyHelpPanelOnlyWithTheCompositeSection) {
         EXPECT_EQ(dd_section.LPRESENT, section);
         EXPECT_EQ(tv::testing::dialog_visible(kKeyHelpInstance), section);
         EXPECT_EQ(loop_state.LKEYHELPSEEN, section);
-        EXPECT_FALSE(command(kExitCommand));
+        EXPECT_FALSE(command(kCmdExit));
     }
 }
 
@@ -175,7 +177,7 @@ TEST_F(ProgramTest, RayRedrawShowsTheMisfitAndLeavesTheProjectAlone) {
     EXPECT_EQ(pick_file.NLAYERS, before.pf.NLAYERS);
     EXPECT_EQ(pick_file.LRECIP, before.pf.LRECIP);
     EXPECT_EQ(pick_file.RECIP.storage(), before.pf.RECIP.storage());
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
 }
 
 // Broken project files, named on the command line or by "Last File=".
@@ -214,11 +216,11 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         EXPECT_FALSE(loop_state.LLOADED);
         EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
         EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));
-        EXPECT_FALSE(tv::testing::menu_item_state(0, 40004).enabled);
+        EXPECT_FALSE(tv::testing::menu_item_state(0, kCmdSave).enabled);
         EXPECT_TRUE(pick_file.PFNAME.empty());
         // The feet setting survives the failed load.
         EXPECT_EQ(plot_units, "(ft)");
-        EXPECT_FALSE(command(40007));
+        EXPECT_FALSE(command(kCmdExit));
         EXPECT_EQ(settings_value("LFeet="), "T");
         EXPECT_EQ(settings_value("Last File="), c.on_command_line ? good : "");
     }
@@ -255,9 +257,9 @@ TEST_F(ProgramTest, DamagedSettingsOrAMissingProjectCostOneMessageAndStartEmpty)
         EXPECT_FALSE(loop_state.LLOADED);
         EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
         EXPECT_TRUE(pick_file.PFNAME.empty());
-        EXPECT_TRUE(tv::testing::menu_item_state(0, 40055).enabled);  // Create Spread
-        EXPECT_FALSE(tv::testing::menu_item_state(0, 40004).enabled);  // Save
-        EXPECT_FALSE(command(40007));
+        EXPECT_TRUE(tv::testing::menu_item_state(0, kCmdCreateSpread).enabled);  // Create Spread
+        EXPECT_FALSE(tv::testing::menu_item_state(0, kCmdSave).enabled);         // Save
+        EXPECT_FALSE(command(kCmdExit));
         EXPECT_TRUE(file_exists(settings_path()));
     }
 }
@@ -272,7 +274,7 @@ TEST_F(ProgramTest, ProjectArgumentIsTestedWithoutCaseAndLoadedAsGiven) {
     EXPECT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(project_file_name, mixed);
     EXPECT_EQ(tv::testing::window_title(0), "Kestrane Seismic Refraction Interpretation [Line7]");
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_EQ(settings_value("Last File="), mixed);
 
     // An argument that names no project file is ignored: "Last File=" loads.
@@ -281,7 +283,7 @@ TEST_F(ProgramTest, ProjectArgumentIsTestedWithoutCaseAndLoadedAsGiven) {
     ASSERT_EQ(start_program_with("x.txt"), 0);
     EXPECT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(tv::testing::window_title(0), "Kestrane Seismic Refraction Interpretation [last]");
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
 }
 
 TEST_F(ProgramTest, SecondStartReloadsTheFirstStartsProject) {
@@ -289,7 +291,7 @@ TEST_F(ProgramTest, SecondStartReloadsTheFirstStartsProject) {
     const std::string path = write_full_project(work + "/p", "first.TVL", "first");
     ASSERT_EQ(start_program_with(path), 0);
     ASSERT_TRUE(loop_state.LLOADED);
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_EQ(settings_value("Last File="), path);
 
     tv::testing::start();
@@ -297,7 +299,7 @@ TEST_F(ProgramTest, SecondStartReloadsTheFirstStartsProject) {
     EXPECT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(project_file_name, path);
     EXPECT_EQ(tv::testing::window_title(0), "Kestrane Seismic Refraction Interpretation [first]");
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
 }
 
 TEST_F(ProgramTest, OldBareLastFileNameIsReloadedFromLastDir) {
@@ -309,7 +311,7 @@ TEST_F(ProgramTest, OldBareLastFileNameIsReloadedFromLastDir) {
     ASSERT_EQ(start_program_with(""), 0);
     EXPECT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(pick_file.PFNAME, "survey");
-    EXPECT_FALSE(command(40007));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_EQ(settings_value("Last File="), folder + "/survey.TVL");
 }
 
@@ -341,7 +343,7 @@ TEST_F(ProgramTest, RememberedMainWindowGeometry) {
         EXPECT_EQ(WInfoWindow(1), want_w);
         EXPECT_EQ(WInfoWindow(2), want_h);
         if (c.maximise) tv::testing::set_window_state(0, 2);
-        EXPECT_FALSE(command(40007));
+        EXPECT_FALSE(command(kCmdExit));
         EXPECT_EQ(settings_value("Window State="), IFmtWriteI(c.stored_state, 5));
         EXPECT_EQ(settings_value("Window W="), IFmtWriteI(want_w, 5));
         EXPECT_EQ(settings_value("Window H="), IFmtWriteI(want_h, 5));

@@ -24,6 +24,7 @@
 #include "formats/segy.h"
 #include "library/binary_file.h"
 #include "reports/mavrel.h"
+#include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/main_window.h"
 #include "storage/project_file.h"
@@ -42,9 +43,6 @@ namespace {
 namespace t = tv::testing;
 namespace fs = std::filesystem;
 using t::ModalRequest;
-
-constexpr int kCreate = 40055, kAppend = 40064, kOpen = 40002, kSave = 40004, kSaveAs = 40003;
-constexpr int kTransfer = 40151, kSaveTraces = 40116;
 
 std::vector<std::string> field_files() {
     std::vector<std::string> files;
@@ -70,7 +68,7 @@ class ProjectCommands : public ProgramTest {
         fail_writes_after(-1);
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         reset_import_settings();
         ProgramTest::TearDown();
@@ -103,7 +101,7 @@ class ProjectCommands : public ProgramTest {
             t::click_button(kImportFormatDialog, 1127);
         });
         t::answer_files(field_files());
-        ASSERT_TRUE(command(kCreate));
+        ASSERT_TRUE(command(kCmdCreateSpread));
         ASSERT_EQ(pick_file.NSHOTS, 5);
     }
 };
@@ -156,7 +154,7 @@ TEST_F(ProjectCommands, FieldSurveyCreatedSavedAndOpenedAgain) {
     // Save asks for a file (the "*" in the name).
     const std::string project = work + "/survey.TVL";
     t::answer_file(project);
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 1);
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_EQ(pick_file.PFNAME.find('*'), std::string::npos);
@@ -167,7 +165,7 @@ TEST_F(ProjectCommands, FieldSurveyCreatedSavedAndOpenedAgain) {
     const LAYERMODEL saved_model = tv::layer_model;
     TTAXES.XSTART += 10.0f;  // a zoom in between
     t::answer_file(project);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(pack_mainhead(pick_file), pack_mainhead(saved));
     ASSERT_EQ(pick_file.SHOTS.size(), saved.SHOTS.size());
     for (std::size_t s = 0; s < saved.SHOTS.size(); ++s) {
@@ -228,7 +226,7 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
 
     t::answer_dialog(kImportFormatDialog, 1);
     t::answer_files({sixth});
-    ASSERT_TRUE(command(kAppend));  // no save question although unsaved
+    ASSERT_TRUE(command(kCmdAppendData));                   // no save question although unsaved
     EXPECT_EQ(modal_count(ModalRequest::Kind::Dialog), 2);  // both wizard pages
     ASSERT_EQ(pick_file.NSHOTS, 6);
     for (int s = 0; s < 5; ++s) EXPECT_EQ(pack_shothead(pick_file.SHOTS[s]), pack_shothead(before.SHOTS[s]));
@@ -244,7 +242,7 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
 
     // The new spread is not saved: Exit asks, and Cancel keeps the program.
     t::answer_dialog(kSaveChangesDialog, 2);
-    EXPECT_TRUE(command(kExitCommand));
+    EXPECT_TRUE(command(kCmdExit));
     EXPECT_FALSE(loop_state.finished);
     EXPECT_EQ(t::pending_responders(), 0);
 }
@@ -267,39 +265,39 @@ TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
         std::function<void()> answers;
     };
     const Case cases[] = {
-        {"Cancel in the save question", kCreate,
+        {"Cancel in the save question", kCmdCreateSpread,
          [] { t::answer_dialog(kSaveChangesDialog, 2); }},
-        {"Yes, then the save dialog cancelled", kCreate,
+        {"Yes, then the save dialog cancelled", kCmdCreateSpread,
          [] {
              t::answer_dialog(kSaveChangesDialog, kYesButton);
              t::answer_cancel();
          }},
-        {"No, then Cancel on the wizard page", kCreate,
+        {"No, then Cancel on the wizard page", kCmdCreateSpread,
          [] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 2);
          }},
-        {"Cancel in the file dialog", kCreate,
+        {"Cancel in the file dialog", kCmdCreateSpread,
          [] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 1);
              t::answer_cancel();
          }},
-        {"one existing file", kCreate,
+        {"one existing file", kCmdCreateSpread,
          [one] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 1);
              t::answer_files({one});
              t::answer_message_box(MB_RESULT_OK);
          }},
-        {"the one-shot-per-file choice cannot be taken", kCreate,
+        {"the one-shot-per-file choice cannot be taken", kCmdCreateSpread,
          [] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 1,
                               [] { t::click_button(kImportFormatDialog, 1211); });
              t::answer_cancel();
          }},
-        {"Append cannot take a MAVREL or multiple-shot file", kAppend,
+        {"Append cannot take a MAVREL or multiple-shot file", kCmdAppendData,
          [] {
              t::answer_dialog(kImportFormatDialog, 1, [] {
                  t::click_button(kImportFormatDialog, 1210);
@@ -342,7 +340,7 @@ TEST_F(ProjectCommands, AppendOfAFileCutInHalfShowsTheReadersMessageAndOneSummar
     t::answer_files({cut});
     t::answer_message_box(MB_RESULT_OK);
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kAppend));
+    ASSERT_TRUE(command(kCmdAppendData));
     EXPECT_EQ(t::pending_responders(), 0);
     std::vector<std::string> boxes;
     for (const auto& r : t::modal_log())
@@ -370,7 +368,7 @@ TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
     });
     // The SEG-2 reader sees the Cancel in the first file and says so.
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     EXPECT_EQ(last_message_text(), "INPUT TERMINATED BY USER");
     ASSERT_EQ(pick_file.NSHOTS, 1);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
@@ -385,12 +383,12 @@ TEST_F(ProjectCommands, OpenChangesNothingWhenCancelledOrCorrupt) {
     std::ofstream(corrupt, std::ios::binary) << "Tarnoval" << std::string(50, '\x7f');
 
     t::answer_cancel();
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_TRUE(snapshot() == before);
 
     t::answer_file(corrupt);
     for (int i = 0; i < 3; ++i) t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_TRUE(snapshot() == before);
     EXPECT_TRUE(loop_state.LLOADED);
 }
@@ -411,7 +409,7 @@ TEST_F(ProjectCommands, OpenSetsTheTrimmedExportFlagAndShowsKeyHelpOnce) {
         MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
         ASSERT_EQ(write_project(path, p.records(), quiet), 0);
         t::answer_file(path);
-        ASSERT_TRUE(command(kOpen));
+        ASSERT_TRUE(command(kCmdOpen));
         EXPECT_EQ(pick_file.NSHOTS, c.shots);
         EXPECT_EQ(loop_state.LTRIMOK, c.trimmed);
     }
@@ -419,33 +417,33 @@ TEST_F(ProjectCommands, OpenSetsTheTrimmedExportFlagAndShowsKeyHelpOnce) {
     // A project with a composite section shows the key help, once in the run.
     const std::string with_section = write_full_project(work, "sect.TVL", "sect");
     t::answer_file(with_section);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_TRUE(loop_state.LKEYHELPSEEN);
     EXPECT_TRUE(t::dialog_loaded(kKeyHelpInstance));
     t::answer_file(with_section);
-    ASSERT_TRUE(command(kOpen));  // the command itself takes the panel down first
+    ASSERT_TRUE(command(kCmdOpen));  // the command itself takes the panel down first
     EXPECT_FALSE(t::dialog_loaded(kKeyHelpInstance));
     EXPECT_TRUE(renew_model_estimate);
 }
 
 TEST_F(ProjectCommands, SaveAndSaveAsNeedDataAndStopOnACancelledDialog) {
     start_empty();
-    for (int id : {kSave, kSaveAs}) {
+    for (int id : {kCmdSave, kCmdSaveAs}) {
         t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(command(id));
         EXPECT_EQ(last_message_text(), "PLEASE LOAD TRAVEL TIME DATA FIRST");
         EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 0);
     }
-    EXPECT_FALSE(command(kExitCommand));  // the program ends; start it again with a project
+    EXPECT_FALSE(command(kCmdExit));  // the program ends; start it again with a project
     ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
     ASSERT_TRUE(settle());
     pick_file.LSAVED = false;
     t::answer_cancel();
-    ASSERT_TRUE(command(kSaveAs));
+    ASSERT_TRUE(command(kCmdSaveAs));
     EXPECT_FALSE(pick_file.LSAVED);
     const std::string other = work + "/other.TVL";
     t::answer_file(other);
-    ASSERT_TRUE(command(kSaveAs));
+    ASSERT_TRUE(command(kCmdSaveAs));
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(fs::exists(other));
     EXPECT_EQ(t::window_title(0), loaded_title());
@@ -473,7 +471,7 @@ TEST_F(ProjectCommands, SaveThroughALinkKeepsTheLinkAndTheFilesOwnerAndPermissio
     pick_file.SHOTS[0].TRTIMES[0] += 1.0f;
     pick_file.LSAVED = false;
 
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), 0);
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(fs::is_symlink(link));
@@ -499,7 +497,7 @@ TEST_F(ProjectCommands, TransferSyntheticToData) {
     pick_file.LSAVED = true;
     const std::string before = snapshot();
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kTransfer));
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
     EXPECT_EQ(last_message_text(), "Sythetic data not valid. Please do forward model");
     EXPECT_TRUE(snapshot() == before);
 
@@ -511,7 +509,7 @@ TEST_F(ProjectCommands, TransferSyntheticToData) {
     ASSERT_TRUE(dd_section.LPRESENT);
     ASSERT_GT(pick_file.NBH, 0);
     t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 0.0f); });
-    ASSERT_TRUE(command(kTransfer));
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
     for (const SHOTTIMES& shot : pick_file.SHOTS)
         for (int g = 0; g < shot.NGEO; ++g) EXPECT_EQ(shot.TRTIMES[g], shot.SYNTIMES[g]);
     EXPECT_FALSE(dd_section.LPRESENT);
@@ -523,18 +521,18 @@ TEST_F(ProjectCommands, TransferSyntheticToData) {
     EXPECT_EQ(grm_grid.NXGRM, 0);
     EXPECT_EQ(display_flags.IModelDisplay, 3);
     EXPECT_FALSE(pick_file.LSAVED);
-    EXPECT_TRUE(t::menu_item_state(0, 40049).checked);
+    EXPECT_TRUE(t::menu_item_state(0, kCmdInvertedModel).checked);
 
     // A noise amplitude moves the times and is offered next time.
     float offered = -1.0f;
     t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 2.5f); });
-    ASSERT_TRUE(command(kTransfer));
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
     int moved = 0;
     for (const SHOTTIMES& shot : pick_file.SHOTS)
         for (int g = 0; g < shot.NGEO; ++g) moved += shot.TRTIMES[g] != shot.SYNTIMES[g];
     EXPECT_GT(moved, 0);
     t::answer_dialog(kRealQuestionDialog, 2, [&] { WDialogGetReal(kRealValueField, offered); });
-    ASSERT_TRUE(command(kTransfer));
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
     EXPECT_EQ(offered, 2.5f);
 }
 
@@ -596,14 +594,14 @@ TEST_F(SaveTraces, Seg2ShotAskedThenWrittenWithItsDelay) {
     const std::string original = bytes_of(file);
 
     answer_boxes(1, MB_RESULT_NO);
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
     EXPECT_EQ(bytes_of(file), original);
 
     answer_boxes(1, MB_RESULT_OK);
     const bool saved_before = pick_file.LSAVED;
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     const SHOTREC back = reread(file);
     EXPECT_EQ(back.DELAY, 10.0f);
     EXPECT_EQ(back.NSAMP, 80);
@@ -617,7 +615,7 @@ TEST_F(SaveTraces, Seg2ShotAskedThenWrittenWithItsDelay) {
     shot_record.TRACES(3, 2) = 7.0f;
     answer_boxes(4, MB_RESULT_OK);
     fail_writes_after(100);
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     fail_writes_after(-1);
     EXPECT_GE(boxes.size(), 4u);  // the question, then the writer's message
     EXPECT_EQ(bytes_of(file), written);
@@ -633,7 +631,7 @@ TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
     const auto text = shot_record.SEGYTEXT;
     shot_record.TRACES(5, 1) = -3.5f;
     answer_boxes(1, MB_RESULT_OK);
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     const SHOTREC back = reread(single);
     EXPECT_EQ(back.SEGYTEXT, text);
     EXPECT_EQ(back.SHOTX, 12.0f);
@@ -655,7 +653,7 @@ TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
         const std::string original = bytes_of(three);
         boxes.clear();
         answer_boxes(1, MB_RESULT_OK);
-        ASSERT_TRUE(command(kSaveTraces));
+        ASSERT_TRUE(command(kCmdSaveTraces));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], "Record is part of a multi-record SEG-Y file; use Export");
         EXPECT_EQ(bytes_of(three), original);
@@ -668,7 +666,7 @@ TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
     write_seg2(sr, file);
     load(file, 1);
     answer_boxes(1, MB_RESULT_OK);
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     EXPECT_EQ(last_message_text(), "Only Sondravel, SEG-2 and SEG-Y files can be saved.");
 
     // A name stored the Windows way; the shot window read the file under
@@ -679,7 +677,7 @@ TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
     shot_record.TRACES(1, 1) = 9.0f;
     boxes.clear();
     answer_boxes(1, MB_RESULT_OK);
-    ASSERT_TRUE(command(kSaveTraces));
+    ASSERT_TRUE(command(kCmdSaveTraces));
     EXPECT_EQ(boxes[0], "Replace the trace file " + file + " with the traces shown?");
     EXPECT_EQ(reread(file).TRACES(1, 1), 9.0f);
     EXPECT_FALSE(fs::exists(work + "/C:\\SURVEY\\found.sg2"));
@@ -712,7 +710,7 @@ TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
         t::click_button(134, 1315);  // seconds
         t::click_button(134, 1);
     }}));
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     set_dialog_wait_hook(nullptr);
     EXPECT_EQ(import_choice, 5);
     ASSERT_EQ(pick_file.NSHOTS, 2);
@@ -731,7 +729,7 @@ TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
     wizard();
     t::answer_file(file);
     set_dialog_wait_hook(steps({[](int) { t::click_button(134, 2); }}));
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     set_dialog_wait_hook(nullptr);
     EXPECT_TRUE(snapshot() == before);
 }
@@ -750,7 +748,7 @@ TEST_F(ProjectCommands, MavrelFileThroughTheWizard) {
         t::click_button(134, 1315);
         t::click_button(134, 1);
     }}));
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     set_dialog_wait_hook(nullptr);
     ASSERT_EQ(pick_file.NSHOTS, 2);
     const std::string grm = work + "/line.GRM";
@@ -763,7 +761,7 @@ TEST_F(ProjectCommands, MavrelFileThroughTheWizard) {
     start_empty();
     t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1210); });
     t::answer_file(grm);
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     ASSERT_EQ(pick_file.NSHOTS, 2);
     for (int s = 0; s < 2; ++s) {
         EXPECT_EQ(pick_file.SHOTS[s].SHOTX, written.SHOTS[s].SHOTX);
@@ -809,7 +807,7 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
             offered.push_back(v);
             WDialogPutInteger(kIntegerValueField, 2);
         });
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     EXPECT_EQ(t::pending_responders(), 0);
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], 1);  // a fresh start: record 1 first
@@ -826,8 +824,6 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
 
 namespace tv::test {
 namespace {
-
-constexpr int kExportFlat = 40130, kExportScr = 40061, kCreateModel = 40153;
 
 // The last file selection the program asked for.
 const ModalRequest& last_file_request() {
@@ -849,7 +845,7 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
     const std::string flat = work + "/line.DAT";
     t::answer_file(flat);
     click_in_own_loop(kFlatUnitsDialog, {1});
-    ASSERT_TRUE(command(kExportFlat));
+    ASSERT_TRUE(command(kCmdExportDataFlat));
     end_own_loop_answers();
     ASSERT_TRUE(fs::exists(flat));
     const std::string line_bytes = bytes_of(line);
@@ -865,19 +861,19 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
              t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1212); });
              t::answer_file(flat);
              click_in_own_loop(kAsciiColumnsDialog, {1});
-             ASSERT_TRUE(command(kCreate));
+             ASSERT_TRUE(command(kCmdCreateSpread));
              end_own_loop_answers();
          }},
         {"Create Model", "model.TVL",
          [] {
              answer_model_estimation();
-             ASSERT_TRUE(command(kCreateModel));
+             ASSERT_TRUE(command(kCmdCreateModel));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         t::answer_file(line);
-        ASSERT_TRUE(command(kOpen));
+        ASSERT_TRUE(command(kCmdOpen));
         ASSERT_TRUE(pick_file.LSAVED);
         c.make();
         EXPECT_EQ(t::pending_responders(), 0);
@@ -887,7 +883,7 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
         // Save asks, as Save As does; Cancel writes nothing anywhere.
         const int asked = modal_count(ModalRequest::Kind::SelectFile);
         t::answer_cancel();
-        ASSERT_TRUE(command(kSave));
+        ASSERT_TRUE(command(kCmdSave));
         EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 1);
         EXPECT_EQ(last_file_request().flags, 47);
         EXPECT_FALSE(pick_file.LSAVED);
@@ -896,13 +892,13 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
         // The file chosen is the project's own from then on.
         const std::string own = work + "/" + c.file;
         t::answer_file(own);
-        ASSERT_TRUE(command(kSave));
+        ASSERT_TRUE(command(kCmdSave));
         EXPECT_TRUE(pick_file.LSAVED);
         ASSERT_TRUE(fs::exists(own));
         loop_state.model_x = 20.0f;
-        ASSERT_TRUE(command(kNewFaultCommand));
+        ASSERT_TRUE(command(kCmdNewFault));
         const int faults = tv::layer_model.NFAULTS;
-        ASSERT_TRUE(command(kSave));
+        ASSERT_TRUE(command(kCmdSave));
         EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 2);
         EXPECT_TRUE(pick_file.LSAVED);
         OwnedProject back;
@@ -913,11 +909,11 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
     }
     // An opened project is saved where it came from, without a question.
     t::answer_file(line);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     loop_state.model_x = 20.0f;
-    ASSERT_TRUE(command(kNewFaultCommand));
+    ASSERT_TRUE(command(kCmdNewFault));
     const int asked = modal_count(ModalRequest::Kind::SelectFile);
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked);
     EXPECT_TRUE(bytes_of(line) != line_bytes);
 }
@@ -941,14 +937,14 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
         t::click_button(kImportFormatDialog, 1127);
     });
     t::answer_files(copies);
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     ASSERT_EQ(pick_file.PFNAME, "new *");
 
     // Data as Flat ASCII File, answered with a name typed alone.
     auto export_flat = [](const std::string& typed) {
         t::answer_file(typed);
         click_in_own_loop(kFlatUnitsDialog, {1});
-        ASSERT_TRUE(command(kExportFlat));
+        ASSERT_TRUE(command(kCmdExportDataFlat));
         end_own_loop_answers();
     };
     // It offers the spread's name without the mark.
@@ -958,12 +954,12 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
     EXPECT_FALSE(fs::exists(work + "/times.DAT"));
     // So does Results as AutoCAD SCR File.
     t::answer_cancel();
-    ASSERT_TRUE(command(kExportScr));
+    ASSERT_TRUE(command(kCmdExportResultsScr));
     EXPECT_EQ(last_file_request().name, "new.SCR");
 
     // The project's own dialog starts there too.
     t::answer_file("line.TVL");
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_TRUE(fs::exists(survey + "/line.TVL"));
     EXPECT_EQ(pick_file.PFNAME, "line");
 
@@ -971,7 +967,7 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
     const std::string projects = root + "/projects";
     fs::create_directories(projects);
     t::answer_file(projects + "/moved.TVL");
-    ASSERT_TRUE(command(kSaveAs));
+    ASSERT_TRUE(command(kCmdSaveAs));
     export_flat("moved.DAT");
     EXPECT_EQ(last_file_request().name, "moved");
     EXPECT_TRUE(fs::exists(projects + "/moved.DAT"));
@@ -1008,12 +1004,12 @@ TEST_F(ProjectCommands, TheStatusBarShowsTheSpreadACommandMade) {
     pick_file.LSAVED = true;
     t::answer_dialog(kImportFormatDialog, 1);
     t::answer_files({field_files()[0]});
-    ASSERT_TRUE(command(kAppend));
+    ASSERT_TRUE(command(kCmdAppendData));
     EXPECT_EQ(shown(), expected(6, 24, "    0.00", "    0.00"));
     // Open: the project's own counts again.
     pick_file.LSAVED = true;
     t::answer_file(line);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(shown(), expected(pick_file.NSHOTS, pick_file.NGEOPOS, rms, avg));
 }
 
@@ -1038,7 +1034,7 @@ TEST_F(ProjectCommands, ShotPathsLongerThanTheProjectFileHoldsAreRefused) {
     pick_file.SHOTS[1].SRFILE = longer;
     pick_file.LSAVED = false;
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(last_message_text(),
               "The trace file path of shot 2 is longer than 256 characters:\n" + longer);
@@ -1049,7 +1045,7 @@ TEST_F(ProjectCommands, ShotPathsLongerThanTheProjectFileHoldsAreRefused) {
     EXPECT_EQ(names, std::vector<std::string>{"line.TVL"});
     // 256 characters fit.
     pick_file.SHOTS[1].SRFILE = longer.substr(0, 256);
-    ASSERT_TRUE(command(kSave));
+    ASSERT_TRUE(command(kCmdSave));
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(bytes_of(line) != before);
 
@@ -1065,7 +1061,7 @@ TEST_F(ProjectCommands, ShotPathsLongerThanTheProjectFileHoldsAreRefused) {
     });
     t::answer_files({field_files()[0], field_files()[1], far});
     for (int k = 0; k < 2; ++k) t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     EXPECT_EQ(t::pending_responders(), 0);
     ASSERT_EQ(pick_file.NSHOTS, 2);
     for (const SHOTTIMES& shot : pick_file.SHOTS) EXPECT_NE(shot.SRFILE, far);

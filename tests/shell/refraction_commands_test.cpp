@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/point_commands.h"
 #include "shotwindow/flat_fit.h"
 #include "shotwindow/refraction_plot.h"
@@ -66,7 +67,7 @@ protected:
     bool open_refraction() {
         if (!open_first()) return false;
         pick_two_layers();
-        shot_command(40025);
+        shot_command(tv::kCmdRefractionFlatLayer);
         return window_open(ref());
     }
     // The message texts shown since `before`.
@@ -101,8 +102,8 @@ TEST_F(RefractionCommands, RefractionFromTheShotWindowOpensTheWindowOnTheShownPi
     EXPECT_NEAR(flat_fit_results().V[0], 800.0f, 40.0f);
     EXPECT_NEAR(flat_fit_results().V[1], 1700.0f, 60.0f);
     // Two layers: Remove Layer greyed, Add Layer enabled.
-    EXPECT_FALSE(t::menu_item_state(ref(), 40035).enabled);
-    EXPECT_TRUE(t::menu_item_state(ref(), 40030).enabled);
+    EXPECT_FALSE(t::menu_item_state(ref(), tv::kCmdFlatRemoveLayer).enabled);
+    EXPECT_TRUE(t::menu_item_state(ref(), tv::kCmdFlatAddLayer).enabled);
 }
 
 TEST_F(RefractionCommands, APickWithTheMouseRefitsFromTheShownPicks) {
@@ -132,8 +133,10 @@ TEST_F(RefractionCommands, AddAndRemoveLayerChangeTheLegendAndTheMenuStates) {
     struct Case {
         int id, layers;
         bool remove_enabled, add_enabled;
-    } cases[] = {{40030, 3, true, true}, {40030, 4, true, false}, {40030, 4, true, false},
-                 {40035, 3, true, true}, {40035, 2, false, true}, {40035, 2, false, true}};
+    } cases[] = {
+        {tv::kCmdFlatAddLayer, 3, true, true},     {tv::kCmdFlatAddLayer, 4, true, false},
+        {tv::kCmdFlatAddLayer, 4, true, false},    {tv::kCmdFlatRemoveLayer, 3, true, true},
+        {tv::kCmdFlatRemoveLayer, 2, false, true}, {tv::kCmdFlatRemoveLayer, 2, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id * 10 + c.layers);
         // A velocity-order message may lower the count: answer it.
@@ -148,8 +151,8 @@ TEST_F(RefractionCommands, AddAndRemoveLayerChangeTheLegendAndTheMenuStates) {
         if (want == c.layers) {
             EXPECT_TRUE(has(texts, velocity_legend(c.layers, flat_fit_results().V[static_cast<std::size_t>(c.layers - 1)])));
             EXPECT_FALSE(has(texts, velocity_legend(c.layers + 1, 0.0f)));
-            EXPECT_EQ(t::menu_item_state(ref(), 40035).enabled, c.remove_enabled);
-            EXPECT_EQ(t::menu_item_state(ref(), 40030).enabled, c.add_enabled);
+            EXPECT_EQ(t::menu_item_state(ref(), tv::kCmdFlatRemoveLayer).enabled, c.remove_enabled);
+            EXPECT_EQ(t::menu_item_state(ref(), tv::kCmdFlatAddLayer).enabled, c.add_enabled);
         }
         NFITLAYERS = c.layers;
     }
@@ -160,13 +163,13 @@ TEST_F(RefractionCommands, CloseAndCloseBoxRememberTheGeometry) {
     t::user_resize(ref(), 700, 500);
     ASSERT_TRUE(settle());
     // Close from the window's menu.
-    ASSERT_TRUE(ref_command(40111));
+    ASSERT_TRUE(ref_command(tv::kCmdClose));
     EXPECT_FALSE(window_open(ref()));
     EXPECT_EQ(GEOM_REFWINDOW.State, 1);
     EXPECT_EQ(GEOM_REFWINDOW.W, 700);
     EXPECT_EQ(GEOM_REFWINDOW.H, 500);
     // Opened again where it was; the close box closes it the same way.
-    shot_command(40025);
+    shot_command(tv::kCmdRefractionFlatLayer);
     ASSERT_TRUE(window_open(ref()));
     ASSERT_TRUE(settle());
     t::user_resize(ref(), 650, 450);
@@ -211,7 +214,7 @@ TEST_F(RefractionCommands, PrintGoesToAPdfAndTheWindowIsDrawnAgain) {
     t::answer_hardcopy_options(1, pdf);
     const std::size_t outputs = t::hardcopy_log().size();
     t::start_journal(ref());
-    ASSERT_TRUE(ref_command(40012));
+    ASSERT_TRUE(ref_command(tv::kCmdPrint));
     ASSERT_TRUE(std::filesystem::exists(pdf));
     ASSERT_EQ(t::hardcopy_log().size(), outputs + 1);
     std::vector<std::string> page;
@@ -304,8 +307,11 @@ TEST_F(PointCommands, MasksSetTheirFlagsAndMarkTheProjectChanged) {
     struct Case {
         int id, shot, point;
         bool point_mask, shot_mask;
-    } cases[] = {{40056, 1, 4, true, false}, {40115, 1, 4, false, false}, {40117, 1, 4, false, true},
-                 {40118, 1, 4, false, false}, {40056, 0, 2, true, false}};
+    } cases[] = {{tv::kCmdMaskPoint, 1, 4, true, false},
+                 {tv::kCmdUnmaskPoint, 1, 4, false, false},
+                 {tv::kCmdMaskShot, 1, 4, false, true},
+                 {tv::kCmdUnmaskShot, 1, 4, false, false},
+                 {tv::kCmdMaskPoint, 0, 2, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         pick_file.LSAVED = true;
@@ -323,14 +329,14 @@ TEST_F(PointCommands, MasksSetTheirFlagsAndMarkTheProjectChanged) {
     // A pop-up beyond the spread changes nothing.
     pick_file.LSAVED = true;
     popup(3, 1);
-    ASSERT_TRUE(command(40056));
+    ASSERT_TRUE(command(tv::kCmdMaskPoint));
     EXPECT_TRUE(pick_file.LSAVED);
 }
 
 TEST_F(PointCommands, DeletePointShiftsEveryArrayAndRefusesThreePoints) {
     // Point 1 of the 10-point shot: points 2..10 move down, 9 left.
     popup(1, 1);
-    ASSERT_TRUE(command(40057));
+    ASSERT_TRUE(command(tv::kCmdDeletePoint));
     SHOTTIMES& s = pick_file.SHOTS[0];
     ASSERT_EQ(s.NGEO, 9);
     EXPECT_FALSE(pick_file.LSAVED);
@@ -348,14 +354,14 @@ TEST_F(PointCommands, DeletePointShiftsEveryArrayAndRefusesThreePoints) {
     // The last point: only shortened.
     const std::vector<float> offsets = s.OFFSETS;
     popup(1, 9);
-    ASSERT_TRUE(command(40057));
+    ASSERT_TRUE(command(tv::kCmdDeletePoint));
     EXPECT_EQ(s.NGEO, 8);
     EXPECT_TRUE(s.OFFSETS == offsets);
     // Three points: the message, nothing changes.
     pick_file.LSAVED = true;
     popup(2, 1);
     t::answer_message_box(1);
-    ASSERT_TRUE(command(40057));
+    ASSERT_TRUE(command(tv::kCmdDeletePoint));
     EXPECT_EQ(last_message_text(), kThreePointsLeft);
     EXPECT_EQ(pick_file.SHOTS[1].NGEO, 3);
     EXPECT_EQ(pick_file.SHOTS[1].OFFSETS[0], 5.0f);
@@ -365,7 +371,7 @@ TEST_F(PointCommands, DeletePointShiftsEveryArrayAndRefusesThreePoints) {
 TEST_F(PointCommands, CancelAndCloseFromTheMainWindowDoNothing) {
     popup(1, 4);
     const std::size_t before = t::modal_log().size();
-    for (int id : {2, 40111}) {
+    for (int id : {2, tv::kCmdClose}) {
         ASSERT_TRUE(command(id));
         EXPECT_TRUE(pick_file.LSAVED);
         EXPECT_EQ(t::modal_log().size(), before);
@@ -378,7 +384,7 @@ TEST_F(PointCommands, FlatRefractionOnThePopupShotAndTheClickOnAPoint) {
     for (int g = 0; g < s.NGEO; ++g)
         s.TRTIMES[static_cast<std::size_t>(g)] = two_layer_time(s.OFFSETS[static_cast<std::size_t>(g)]);
     popup(0, 1);  // taken as shot 1
-    ASSERT_TRUE(command(40053));
+    ASSERT_TRUE(command(tv::kCmdFlatRefractionInterpretation));
     ASSERT_TRUE(window_open(child_windows.IWINREF));
     EXPECT_FALSE(refraction_view().shows_copy);
     EXPECT_EQ(refraction_view().shot, 1);
@@ -386,15 +392,15 @@ TEST_F(PointCommands, FlatRefractionOnThePopupShotAndTheClickOnAPoint) {
     EXPECT_EQ(t::window_title(child_windows.IWINREF), std::string(kRefractionTitle));
     // Beyond the spread nothing happens.
     popup(3, 1);
-    ASSERT_TRUE(command(40053));
+    ASSERT_TRUE(command(tv::kCmdFlatRefractionInterpretation));
     EXPECT_EQ(refraction_view().shot, 1);
-    // The click on a point of shot 2 (too few points: its message) and 40111
+    // The click on a point of shot 2 (too few points: its message) and kCmdClose
     // from the refraction window closes it.
     t::answer_message_box(1);
     refraction_point_click(2, 1);
     EXPECT_EQ(refraction_view().shot, 2);
     EXPECT_EQ(last_message_text(), "Need at least 3 points for 2 layers");
-    ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINREF, 40111));
+    ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINREF, tv::kCmdClose));
     EXPECT_FALSE(window_open(child_windows.IWINREF));
 }
 
@@ -415,7 +421,7 @@ TEST_F(RefractionCommands, DisplayTracesPutsTheCursorOnThePickOfTheTrace) {
         display_flags.LPickWin = c.pick_window;
         loop_state.popup_shot = 2;
         loop_state.popup_point = c.point;
-        ASSERT_TRUE(command(40054));
+        ASSERT_TRUE(command(tv::kCmdDisplayTraces));
         ASSERT_TRUE(window_open(child_windows.IWINSHOT));
         EXPECT_EQ(current_shot, 2);
         EXPECT_EQ(tv::shot_window.cursor.trace, c.trace);
@@ -440,7 +446,7 @@ TEST_F(RefractionCommands, DisplayTracesSendsPendingPicksToTheShownShotFirst) {
     pick_file.LSAVED = true;
     loop_state.popup_shot = 3;
     loop_state.popup_point = 2;
-    ASSERT_TRUE(command(40054));
+    ASSERT_TRUE(command(tv::kCmdDisplayTraces));
     EXPECT_EQ(current_shot, 3);
     const SHOTTIMES& first = pick_file.SHOTS[0];
     EXPECT_FLOAT_EQ(first.TRTIMES[3], 321.0f * dt + delay);
@@ -456,7 +462,7 @@ TEST_F(RefractionCommands, FlatRefractionFromThePopupLeavesTheShotWindowsShot) {
     const std::vector<float> third = pick_file.SHOTS[2].TRTIMES;
     // Its made-up picks lie on one line: the velocity-order message, once.
     t::answer_message_box(1);
-    ASSERT_TRUE(command(40053));
+    ASSERT_TRUE(command(tv::kCmdFlatRefractionInterpretation));
 
     EXPECT_TRUE(window_open(child_windows.IWINREF));
     EXPECT_EQ(current_shot, 1);
@@ -465,7 +471,7 @@ TEST_F(RefractionCommands, FlatRefractionFromThePopupLeavesTheShotWindowsShot) {
     // A later OK sends the shown record to its own shot, not the pop-up's.
     shot_record.IBPICK[0] = 222;
     const float dt = shot_record.DT, delay = shot_record.DELAY;
-    ASSERT_TRUE(shot_command(40111));
+    ASSERT_TRUE(shot_command(tv::kCmdClose));
     EXPECT_TRUE(pick_file.SHOTS[2].TRTIMES == third);
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[0], 222.0f * dt + delay);
     // The window's redraws did not repeat the message.

@@ -12,6 +12,7 @@
 
 #include "formats/import.h"
 #include "formats/seg2.h"
+#include "resources/command_ids.h"
 #include "shotwindow/shot_difference.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/shell/shot_window_fixture.h"
@@ -152,7 +153,7 @@ TEST_F(ShotDifferenceCommandTest, WindowWeightsAndCancel) {
         t::click_button(kShotDiffDialog, 2);
     });
     const int files_before = modal_count(t::ModalRequest::Kind::SelectFile);
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::SelectFile), files_before + 2);
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_FALSE(t::dialog_loaded(kShotDiffDialog));
@@ -197,12 +198,12 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
         loop_state.LKEYHELPSEEN = false;
         show_key_help_once();
         EXPECT_TRUE(t::dialog_visible(kKeyHelpInstance));
-        t::post_message(MSG_MENU, shot_diff_window, 40017);
+        t::post_message(MSG_MENU, shot_diff_window, tv::kCmdZoom);
     });
     steps.push_back([&] {
         EXPECT_FALSE(t::dialog_visible(kKeyHelpInstance));
         EXPECT_TRUE(display_flags.LZOOM);
-        EXPECT_TRUE(t::menu_item_state(shot_diff_window, 40017).checked);
+        EXPECT_TRUE(t::menu_item_state(shot_diff_window, tv::kCmdZoom).checked);
         drag(3000, 3000, 3015, 3015);
     });
     steps.push_back(release);
@@ -214,12 +215,12 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
     steps.push_back(release);
     steps.push_back([&] {
         EXPECT_NE(shot_difference_axes().YSTART, first.YSTART);
-        t::post_message(MSG_MENU, shot_diff_window, 40048);
+        t::post_message(MSG_MENU, shot_diff_window, tv::kCmdLastZoom);
     });
     steps.push_back([&] {
         EXPECT_EQ(shot_difference_axes().XSTART, first.XSTART);
         EXPECT_EQ(shot_difference_axes().YSTART, first.YSTART);
-        t::post_message(MSG_MENU, shot_diff_window, 40018);
+        t::post_message(MSG_MENU, shot_diff_window, tv::kCmdUnzoom);
     });
     steps.push_back([&] {
         const AXISREC& a = shot_difference_axes();
@@ -229,7 +230,7 @@ TEST_F(ShotDifferenceCommandTest, ZoomLastZoomAndUnzoom) {
         EXPECT_FLOAT_EQ(std::fabs(a.YLEN) * static_cast<float>(a.NY), 3.0f);
         t::press_close_box(shot_diff_window);
     });
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(shot_diff_window, -1);
     display_flags.LZOOM = false;
 }
@@ -260,7 +261,7 @@ TEST_F(ShotDifferenceCommandTest, OkWritesTheDifferenceAndAFailedWriteKeepsTheWi
         EXPECT_FALSE(file_exists(bad));
         t::post_message(MSG_MENU, shot_diff_window, 1);
     });
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(shot_diff_window, -1);
     std::string proposed;
     for (const auto& r : t::modal_log())
@@ -296,7 +297,7 @@ TEST_F(ShotDifferenceCommandTest, StatusBarAndPrint) {
         EXPECT_EQ(t::status_widths(shot_diff_window), std::vector<int>(6, 1500));
         outputs = t::hardcopy_log().size();
         t::answer_hardcopy_options(1, pdf);
-        t::post_message(MSG_MENU, shot_diff_window, 40012);
+        t::post_message(MSG_MENU, shot_diff_window, tv::kCmdPrint);
     });
     steps.push_back([&] {
         ASSERT_EQ(t::hardcopy_log().size(), outputs + 1);
@@ -309,7 +310,7 @@ TEST_F(ShotDifferenceCommandTest, StatusBarAndPrint) {
         EXPECT_TRUE(window_open(shot_diff_window));
         t::post_message(MSG_MENU, shot_diff_window, 2);
     });
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(shot_diff_window, -1);
 }
 
@@ -320,7 +321,7 @@ TEST_F(ShotDifferenceCommandTest, CancelledSecondFileAndShotsOfDifferentSizes) {
     const int boxes = modal_count(t::ModalRequest::Kind::MessageBox);
     t::answer_file(left_path);
     t::answer_cancel();
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), boxes);
     EXPECT_EQ(shot_difference_record().NTRACE, 0);
@@ -333,7 +334,7 @@ TEST_F(ShotDifferenceCommandTest, CancelledSecondFileAndShotsOfDifferentSizes) {
     t::answer_file(left_path);
     t::answer_file(shorter);
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     EXPECT_EQ(shot_diff_window, -1);
     EXPECT_EQ(last_message_text(), kShotsDifferInSize);
     EXPECT_EQ(t::pending_responders(), 0);
@@ -357,7 +358,7 @@ TEST_F(ShotDifferenceCommandTest, NoMemoryForTheDifferenceOpensNothing) {
         return a;
     });
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(command(kSubtractShotsCommand));
+    ASSERT_TRUE(command(tv::kCmdSubtractShots));
     ASSERT_TRUE(fail && fail->fired());
     fail.reset();
     EXPECT_EQ(last_message_text(), kShotDiffNoMemory);

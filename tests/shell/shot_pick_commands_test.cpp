@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
@@ -68,9 +69,10 @@ TEST_F(ShotPickCommandsTest, EachPickerGivesItsLoopsPicksAndMarksThemUnsaved) {
         PickOutcome (*loop)(SHOTREC&);
     };
     const Case cases[] = {
-        {kSimplePickCommand, [](SHOTREC& s) { return simple_pick_record(s, pick_parms.simple); }},
-        {kHatherlyPickCommand, [](SHOTREC& s) { return hatherly_pick_record(s, pick_parms.hatherly); }},
-        {kBoxPickCommand, [](SHOTREC& s) { return box_pick_record(s, pick_parms.box); }},
+        {tv::kCmdSimplePick, [](SHOTREC& s) { return simple_pick_record(s, pick_parms.simple); }},
+        {tv::kCmdHatherlyPick,
+         [](SHOTREC& s) { return hatherly_pick_record(s, pick_parms.hatherly); }},
+        {tv::kCmdBoxPick, [](SHOTREC& s) { return box_pick_record(s, pick_parms.box); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -95,7 +97,7 @@ TEST_F(ShotPickCommandsTest, PickersRefuseWithoutTracesOrWavelet) {
     TV_SHOT_WINDOW_OPEN();
     const std::vector<int> before = shot_record.IBPICK;
     t::answer_message_box(MB_RESULT_OK);
-    shot_command(kWaveletPickCommand);
+    shot_command(tv::kCmdWaveletPick);
     EXPECT_EQ(last_message_text(), "Please select wavelet first");
     EXPECT_EQ(shot_record.IBPICK, before);
     EXPECT_TRUE(shot_record.LPICKSAVED);
@@ -107,10 +109,10 @@ TEST_F(ShotPickCommandsTest, PickersRefuseWithoutTracesOrWavelet) {
     const struct {
         int command;
         const char* text;
-    } cases[] = {{kSimplePickCommand, "PLEASE LOAD TRACES FIRST"},
-                 {kHatherlyPickCommand, "PLEASE LOAD TRACES FIRST"},
-                 {kBoxPickCommand, "PLEASE LOAD TRACES FIRST"},
-                 {kWaveletPickCommand, "Please load traces first"}};
+    } cases[] = {{tv::kCmdSimplePick, "PLEASE LOAD TRACES FIRST"},
+                 {tv::kCmdHatherlyPick, "PLEASE LOAD TRACES FIRST"},
+                 {tv::kCmdBoxPick, "PLEASE LOAD TRACES FIRST"},
+                 {tv::kCmdWaveletPick, "Please load traces first"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         t::answer_message_box(MB_RESULT_OK);
@@ -129,7 +131,7 @@ TEST_F(ShotPickCommandsTest, SelectWaveletBoxCutsShowsAndEnablesWaveletPick) {
     display_flags.LZOOM = true;
     display_flags.LPickWin = true;
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kSelectWaveletCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdSelectWavelet));
     // One text of 229 characters with CR LF line breaks (the message box
     // shows each break as one line end).
     const std::string help = kSelectWaveletHelp;
@@ -140,8 +142,8 @@ TEST_F(ShotPickCommandsTest, SelectWaveletBoxCutsShowsAndEnablesWaveletPick) {
     EXPECT_TRUE(tv::shot_window.wavelet_armed);
     EXPECT_FALSE(display_flags.LZOOM);
     EXPECT_FALSE(display_flags.LPickWin);
-    EXPECT_TRUE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
-    EXPECT_TRUE(t::menu_item_state(shot_window(), kViewWaveletCommand).enabled);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdSelectWavelet).checked);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdViewWavelet).enabled);
 
     // The box around the trace nearest the middle of the spread, from 2 ms
     // before its pick to 18 ms after it.
@@ -156,13 +158,13 @@ TEST_F(ShotPickCommandsTest, SelectWaveletBoxCutsShowsAndEnablesWaveletPick) {
               WaveletCut::Done);
 
     const std::vector<int> before = shot_record.IBPICK;
-    drag_box(x1, y1, x2, y2, kSimplePickCommand);
+    drag_box(x1, y1, x2, y2, tv::kCmdSimplePick);
     EXPECT_EQ(t::pending_messages(), 0);
     EXPECT_EQ(shot_record.IBPICK, before) << "the consumed command was carried out";
     EXPECT_FALSE(tv::shot_window.wavelet_armed);
     EXPECT_TRUE(display_flags.LZOOM);
     EXPECT_FALSE(display_flags.LPickWin);
-    EXPECT_FALSE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), tv::kCmdSelectWavelet).checked);
     ASSERT_TRUE(pick_wavelet.selected);
     EXPECT_EQ(pick_wavelet.samples, expected.samples);
     EXPECT_EQ(pick_wavelet.DT, shot_record.DT);
@@ -172,7 +174,7 @@ TEST_F(ShotPickCommandsTest, SelectWaveletBoxCutsShowsAndEnablesWaveletPick) {
 
     SHOTREC picked = shot_record;
     ASSERT_EQ(wavelet_pick_record(picked, pick_parms.wavelet, pick_wavelet), PickOutcome::Done);
-    ASSERT_TRUE(shot_command(kWaveletPickCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdWaveletPick));
     EXPECT_EQ(shot_record.IBPICK, picked.IBPICK);
     EXPECT_FALSE(shot_record.LPICKSAVED);
 }
@@ -186,7 +188,7 @@ TEST_F(ShotPickCommandsTest, ABoxBeyondTheRecordKeepsTheWavelet) {
     pick_wavelet.selected = true;
     pick_wavelet.DT = 1.0f;
     t::answer_message_box(MB_RESULT_OK);
-    shot_command(kSelectWaveletCommand);
+    shot_command(tv::kCmdSelectWavelet);
     const float end = shot_record.DELAY + static_cast<float>(shot_record.NSAMP) * shot_record.DT;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     trace_point(3, end + 50.0f, x1, y1);
@@ -210,10 +212,10 @@ TEST_F(ShotPickCommandsTest, ABoxOfOneSampleKeepsTheEarlierWaveletAndTheMenu) {
     pick_wavelet.selected = true;
     pick_wavelet.DT = shot_record.DT;
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kSelectWaveletCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdSelectWavelet));
     ASSERT_TRUE(tv::shot_window.wavelet_armed);
-    const bool pick_enabled = t::menu_item_state(shot_window(), kWaveletPickCommand).enabled;
-    const bool view_enabled = t::menu_item_state(shot_window(), kViewWaveletCommand).enabled;
+    const bool pick_enabled = t::menu_item_state(shot_window(), tv::kCmdWaveletPick).enabled;
+    const bool view_enabled = t::menu_item_state(shot_window(), tv::kCmdViewWavelet).enabled;
 
     // A box of no height at the time of one sample of the middle trace.
     const int k = (shot_record.NTRACE + 1) / 2;
@@ -230,9 +232,9 @@ TEST_F(ShotPickCommandsTest, ABoxOfOneSampleKeepsTheEarlierWaveletAndTheMenu) {
     EXPECT_TRUE(pick_wavelet.selected);
     EXPECT_EQ(pick_wavelet.samples, (std::vector<float>{0.25f, 0.5f, 0.25f}));
     EXPECT_EQ(pick_wavelet.NW, 3);
-    EXPECT_EQ(t::menu_item_state(shot_window(), kWaveletPickCommand).enabled, pick_enabled);
-    EXPECT_EQ(t::menu_item_state(shot_window(), kViewWaveletCommand).enabled, view_enabled);
-    EXPECT_FALSE(t::menu_item_state(shot_window(), kSelectWaveletCommand).checked);
+    EXPECT_EQ(t::menu_item_state(shot_window(), tv::kCmdWaveletPick).enabled, pick_enabled);
+    EXPECT_EQ(t::menu_item_state(shot_window(), tv::kCmdViewWavelet).enabled, view_enabled);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), tv::kCmdSelectWavelet).checked);
 }
 
 // View Wavelet: refused before a selection; afterwards it draws the wavelet
@@ -240,7 +242,7 @@ TEST_F(ShotPickCommandsTest, ABoxOfOneSampleKeepsTheEarlierWaveletAndTheMenu) {
 TEST_F(ShotPickCommandsTest, ViewWaveletNeedsAWaveletAndConsumesOneMessage) {
     TV_SHOT_WINDOW_OPEN();
     t::answer_message_box(MB_RESULT_OK);
-    shot_command(kViewWaveletCommand);
+    shot_command(tv::kCmdViewWavelet);
     EXPECT_EQ(last_message_text(), "Please select wavelet first");
 
     pick_wavelet.samples = {0.1f, 0.4f, -0.3f, 0.0f};
@@ -250,8 +252,8 @@ TEST_F(ShotPickCommandsTest, ViewWaveletNeedsAWaveletAndConsumesOneMessage) {
     SCALEWAVE(pick_wavelet.samples.data(), pick_wavelet.DT, pick_wavelet.NW, WVAXES);
     const std::vector<int> before = shot_record.IBPICK;
     ASSERT_TRUE(settle());
-    t::post_message(MSG_MENU, shot_window(), kViewWaveletCommand, 0, 0, 0);
-    t::post_message(MSG_MENU, shot_window(), kSimplePickCommand, 0, 0, 0);
+    t::post_message(MSG_MENU, shot_window(), tv::kCmdViewWavelet, 0, 0, 0);
+    t::post_message(MSG_MENU, shot_window(), tv::kCmdSimplePick, 0, 0, 0);
     t::post_message(MSG_KEY_DOWN, shot_window(), 'X', 0, 0, 0);
     ASSERT_TRUE(serve_message());
     EXPECT_EQ(t::pending_messages(), 1);
@@ -315,9 +317,9 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
         int page;
         int command;
         int shift;
-    } cases[] = {{kHatherlyPickPage, kHatherlyPickCommand, 0},
-                 {kSimplePickPage, kSimplePickCommand, 0},
-                 {kWaveletPickPage, kWaveletPickCommand, 5}};
+    } cases[] = {{kHatherlyPickPage, tv::kCmdHatherlyPick, 0},
+                 {kSimplePickPage, tv::kCmdSimplePick, 0},
+                 {kWaveletPickPage, tv::kCmdWaveletPick, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         ASSERT_TRUE(shot_command(c.command));
@@ -329,7 +331,7 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
         t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
             ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, c.page));
         });
-        ASSERT_TRUE(shot_command(kPickParametersCommand));
+        ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
         if (c.shift == 0) {
             EXPECT_EQ(shot_record.IBPICK, expected);
         } else {
@@ -346,7 +348,7 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
     t::answer_dialog(kPickParametersDialog, 1, [&] {
         ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "5"));
     });
-    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
     EXPECT_EQ(shot_record.IBPICK, before);
     EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 5.0f);
 
@@ -356,7 +358,7 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
         ASSERT_TRUE(t::type_text(kPickParametersDialog, 1027, "7"));
     });
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kPickParametersCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
     EXPECT_EQ(last_message_text(), "Cannot pick without traces loaded");
     EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 7.0f);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/pick_training_dialogs.h"
+#include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/picker_training.h"
@@ -52,9 +53,9 @@ protected:
 // The menu carries the item with its hint.
 TEST_F(ShotTrainingCommandTest, PickMenuCarriesTheItem) {
     TV_SHOT_WINDOW_OPEN();
-    EXPECT_TRUE(t::menu_item_state(shot_window(), kTrainSimplePickerCommand).present);
-    EXPECT_TRUE(t::menu_item_state(shot_window(), kTrainSimplePickerCommand).enabled);
-    EXPECT_EQ(t::menu_hint(shot_window(), kTrainSimplePickerCommand),
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdTrainSimplePicker).present);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdTrainSimplePicker).enabled);
+    EXPECT_EQ(t::menu_hint(shot_window(), tv::kCmdTrainSimplePicker),
               "Train the simple picker against the picks of this record");
 }
 
@@ -71,7 +72,7 @@ TEST_F(ShotTrainingCommandTest, TrainingInstallsTheBestSetAndKeepsThePicks) {
         blocks = t::dialog_blocks_input(kTrainingProgressDialog);
     });
     answer_small_grid();
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
 
     SimplePickSet expected;  // the start set the command began from
     ASSERT_EQ(train_simple_picker(shot_record, expected, pick_parms.training, nullptr), 0);
@@ -109,7 +110,7 @@ TEST_F(ShotTrainingCommandTest, CancelAtATrialKeepsTheBestSoFar) {
         if (trial == kStopAt) t::post_push_button(kTrainingProgressDialog, 2);
     });
     answer_small_grid();
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
     EXPECT_EQ(last_trial, kStopAt);
 
     struct StopAfter : TrainingMonitor {
@@ -132,7 +133,7 @@ TEST_F(ShotTrainingCommandTest, CancelAtATrialKeepsTheBestSoFar) {
 TEST_F(ShotTrainingCommandTest, NoTracesAndCancelChangeNothing) {
     TV_SHOT_WINDOW_OPEN();
     t::answer_dialog(kSimpleTrainingDialog, 2, [] { WDialogPutReal(1041, 3.0f); });
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
     EXPECT_FLOAT_EQ(pick_parms.training.min_increase.starting, 0.001f);
     EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, 0.043f);
     EXPECT_TRUE(bar_values().empty());
@@ -141,7 +142,7 @@ TEST_F(ShotTrainingCommandTest, NoTracesAndCancelChangeNothing) {
     DEALLOCSR(shot_record, status);
     const int dialogs = modal_count(t::ModalRequest::Kind::Dialog);
     t::answer_message_box(MB_RESULT_OK);
-    ASSERT_TRUE(shot_command(kTrainSimplePickerCommand));
+    ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
     EXPECT_EQ(last_message_text(), "PLEASE LOAD TRACES FIRST");
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::Dialog), dialogs);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -24,8 +25,9 @@ TEST_F(ShotWindowTest, GraphicsExportsDrawTheShotWindowsTraces) {
         int driver;
         const char* file;
     };
-    for (const Case& c : {Case{40121, HARDCOPY_DXF, "shot.dxf"}, Case{40060, HARDCOPY_CGM, "shot.cgm"},
-                          Case{40062, HARDCOPY_WMF, "shot.wmf"}}) {
+    for (const Case& c : {Case{kCmdExportDxf, HARDCOPY_DXF, "shot.dxf"},
+                          Case{kCmdExportCgm, HARDCOPY_CGM, "shot.cgm"},
+                          Case{kCmdExportWmf, HARDCOPY_WMF, "shot.wmf"}}) {
         SCOPED_TRACE(c.file);
         const std::string path = work + "/" + c.file;
         const std::size_t logged = t::hardcopy_log().size();

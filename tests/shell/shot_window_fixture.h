@@ -13,6 +13,7 @@
 #include "formats/spread_transfer.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shell/program.h"
 #include "shell/window_events.h"
 #include "shotwindow/shot_window_events.h"
@@ -106,7 +107,7 @@ protected:
     // Opens shot 1 with Pick Breaks; false when it did not open.
     bool open_first() {
         if (!make_spread()) return false;
-        command(40091);
+        command(kCmdPickBreaks);
         return window_open(child_windows.IWINSHOT);
     }
 };

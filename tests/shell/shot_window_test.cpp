@@ -11,6 +11,7 @@
 
 #include "formats/seg2.h"
 #include "library/menu_states.h"
+#include "resources/command_ids.h"
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_window.h"
@@ -32,10 +33,10 @@ TEST_F(ShotWindowTest, PickBreaksOpensShotOneWithItsMenusAndTheSpreadsPicks) {
     EXPECT_EQ(t::window_toolbar(w), 30102);
     EXPECT_EQ(t::window_title(w), "Kestrane Seismic Refraction Interpretation [2001]");
     EXPECT_EQ(t::status_widths(w).size(), 5u);
-    EXPECT_FALSE(t::menu_item_state(w, 40059).enabled);
-    EXPECT_TRUE(t::menu_item_state(w, 40058).enabled);
-    EXPECT_FALSE(t::menu_item_state(w, 40048).enabled);
-    EXPECT_TRUE(t::menu_item_state(w, 40178).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdPreviousShot).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdNextShot).enabled);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdLastZoom).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdExportAscii).enabled);
     ASSERT_EQ(shot_record.NTRACE, 24);
     for (int j = 1; j <= 24; ++j) EXPECT_EQ(shot_record.IBPICK[j - 1], pick_of(j)) << j;
     EXPECT_TRUE(shot_record.LPICKSAVED);
@@ -44,7 +45,7 @@ TEST_F(ShotWindowTest, PickBreaksOpensShotOneWithItsMenusAndTheSpreadsPicks) {
     shot_command(2);
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_FALSE(shot_record.LARRAYS);
-    command(40091);
+    command(tv::kCmdPickBreaks);
     ASSERT_TRUE(window_open(child_windows.IWINSHOT));
     EXPECT_FALSE(tv::shot_window.key_help_shown);
 }
@@ -124,7 +125,7 @@ TEST_F(ShotWindowTest, AClickPicksAtItsTimeOnlyOnATraceAndOnlyWhenShort) {
     EXPECT_FALSE(shot_record.LPICKSAVED);
     // By position, a click farther than one geophone interval from every
     // trace picks nothing.
-    shot_command(40147);
+    shot_command(tv::kCmdByPosition);
     ASSERT_TRUE(trace_parms.LGEOPOS);
     const float beyond = shot_record.GEOLOC[23] + 1.5f * shot_record.GEOSPACE;
     point_of(beyond, t, x, y);
@@ -169,7 +170,7 @@ TEST_F(ShotWindowTest, PickBreaksWhileOpenSendsTheShownPicksFirst) {
     ASSERT_EQ(current_shot, 2);
     tv::shot_window.cursor = {6, 444, 6.0f, 444.0f * shot_record.DT + shot_record.DELAY};
     key(' ');
-    command(40091);
+    command(tv::kCmdPickBreaks);
     EXPECT_EQ(current_shot, 1);
     EXPECT_FLOAT_EQ(pick_file.SHOTS[1].TRTIMES[5], 444.0f * 0.125f);
     EXPECT_TRUE(shot_record.LPICKSAVED);
@@ -193,7 +194,7 @@ TEST_F(ShotWindowTest, PropertiesRescaleOnlyWhenThePlacementChanges) {
         trace_parms.LGEOPOS = false;
         trace_parms.LVERTICAL = true;
         trace_parms.TRCLIP = 2.0f;
-        shot_command(40018);
+        shot_command(tv::kCmdUnzoom);
         TRAXES.XSTART += 1.0f;  // a view of our own that a rescale replaces
         const float start = TRAXES.XSTART;
         t::answer_dialog(101, 1, [&] {
@@ -201,7 +202,7 @@ TEST_F(ShotWindowTest, PropertiesRescaleOnlyWhenThePlacementChanges) {
             WDialogPutCheckBox(1001, c.vertical ? 1 : 0);
             WDialogPutReal(1016, c.clip);
         });
-        shot_command(40010);
+        shot_command(tv::kCmdProperties);
         EXPECT_EQ(t::pending_responders(), 0);
         EXPECT_EQ(trace_parms.LGEOPOS, c.position);
         EXPECT_EQ(TRAXES.XSTART != start, c.rescaled)
@@ -226,21 +227,21 @@ TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) 
     // The key places the cursor on trace 1 at its pick.
     EXPECT_EQ(c.trace, 1);
     EXPECT_EQ(c.sample, pick_of(1));
-    EXPECT_TRUE(t::menu_item_state(shot_window(), 40059).enabled);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdPreviousShot).enabled);
 }
 
 TEST_F(ShotWindowTest, EndsOfTheSpreadSayWhereTheyAreAndSendNothing) {
     TV_SHOT_WINDOW_OPEN();
     t::answer_message_box(MB_RESULT_OK);
-    shot_command(40059);
+    shot_command(tv::kCmdPreviousShot);
     EXPECT_EQ(last_message_text(), "FIRST SHOT ALREADY DISPLAYED");
     EXPECT_FALSE(pick_file.SHOTS[0].LPICKED);
-    for (int s = 2; s <= kShots; ++s) shot_command(40058);
+    for (int s = 2; s <= kShots; ++s) shot_command(tv::kCmdNextShot);
     ASSERT_EQ(current_shot, kShots);
-    EXPECT_FALSE(t::menu_item_state(shot_window(), 40058).enabled);
+    EXPECT_FALSE(t::menu_item_state(shot_window(), tv::kCmdNextShot).enabled);
     pick_file.SHOTS[kShots - 1].LPICKED = false;
     t::answer_message_box(MB_RESULT_OK);
-    shot_command(40058);
+    shot_command(tv::kCmdNextShot);
     EXPECT_EQ(last_message_text(), "LAST SHOT ALREADY DISPLAYED");
     EXPECT_FALSE(pick_file.SHOTS[kShots - 1].LPICKED);
 }
@@ -252,7 +253,7 @@ TEST_F(ShotWindowTest, AMissingFileLeavesIndexWindowAndRecordAndOkSendsToTheShow
     tv::shot_window.cursor.trace = 2;
     tv::shot_window.cursor.sample = 777;
     key(' ');
-    shot_command(40058);
+    shot_command(tv::kCmdNextShot);
     EXPECT_EQ(last_message_text(),
               "File \"" + data + "/2002.dat\" not found. It may have been deleted or moved.\n\n"
               "Use File/Find Shot Records to redirect input");
@@ -260,7 +261,7 @@ TEST_F(ShotWindowTest, AMissingFileLeavesIndexWindowAndRecordAndOkSendsToTheShow
     EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2001");
     // OK sends the shown record to its own shot, not to the missing one.
     pick_file.SHOTS[1].LPICKED = false;
-    shot_command(40111);
+    shot_command(tv::kCmdClose);
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 777.0f * 0.125f);
     EXPECT_FALSE(pick_file.SHOTS[1].LPICKED);
@@ -272,7 +273,7 @@ TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {
     // No edit: Cancel says nothing.
     shot_command(2);
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), before_boxes);
-    command(40091);
+    command(tv::kCmdPickBreaks);
     tv::shot_window.cursor.trace = 4;
     tv::shot_window.cursor.sample = 999;
     key(' ');
@@ -284,13 +285,13 @@ TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[3], pick_of(4) * 0.125f);
 
     // The close box: no question without an edit; after one, No sends nothing.
-    command(40091);
+    command(tv::kCmdPickBreaks);
     const int boxes = modal_count(t::ModalRequest::Kind::MessageBox);
     t::press_close_box(shot_window());
     ASSERT_TRUE(settle());
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), boxes);
-    command(40091);
+    command(tv::kCmdPickBreaks);
     key(' ');
     t::answer_message_box(MB_RESULT_NO);
     t::press_close_box(shot_window());
@@ -299,7 +300,7 @@ TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_FALSE(pick_file.SHOTS[0].LPICKED);
     // Yes sends.
-    command(40091);
+    command(tv::kCmdPickBreaks);
     key(' ');
     t::answer_message_box(MB_RESULT_OK);
     t::press_close_box(shot_window());
@@ -313,7 +314,7 @@ TEST_F(ShotWindowTest, ViewCommands) {
     const int w = shot_window();
     // Last Zoom does nothing before a view was stored.
     const AXISREC start = TRAXES;
-    shot_command(40048);
+    shot_command(tv::kCmdLastZoom);
     EXPECT_EQ(std::memcmp(&TRAXES, &start, sizeof(float) * 8), 0);
     // Four Gain Ups in float.
     trace_parms.TRWIDTH = 2.0f;
@@ -330,18 +331,18 @@ TEST_F(ShotWindowTest, ViewCommands) {
     // Zoom to Breaks stores the view; Last Zoom is then enabled and twice
     // gives the same view.
     const AXISREC before = TRAXES;
-    shot_command(40092);
-    EXPECT_TRUE(t::menu_item_state(w, 40048).enabled);
-    shot_command(40048);
+    shot_command(tv::kCmdZoomToBreaks);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdLastZoom).enabled);
+    shot_command(tv::kCmdLastZoom);
     const AXISREC once = TRAXES;
-    shot_command(40048);
+    shot_command(tv::kCmdLastZoom);
     EXPECT_EQ(std::memcmp(&once, &TRAXES, sizeof(AXISREC)), 0);
     EXPECT_EQ(once.YSTART, before.YSTART);
     // Pans move by one screen and leave the last view.
     const float x0 = TRAXES.XSTART;
-    shot_command(40019);
+    shot_command(tv::kCmdPanRight);
     EXPECT_FLOAT_EQ(TRAXES.XSTART, x0 + TRAXES.NX * TRAXES.XSTEP);
-    shot_command(40048);
+    shot_command(tv::kCmdLastZoom);
     EXPECT_FLOAT_EQ(TRAXES.XSTART, x0);
     // A box of 15 units changes nothing; a drag 2.5 traces wide gives whole
     // traces per division.
@@ -361,10 +362,10 @@ TEST_F(ShotWindowTest, ViewCommands) {
     EXPECT_NEAR(TRAXES.XSTEP, std::round(TRAXES.XSTEP), 1e-5f);
     EXPECT_LT(TRAXES.NX * TRAXES.XSTEP, 8.0f);
     EXPECT_FALSE(tv::shot_window.zoom_box);
-    EXPECT_TRUE(t::menu_item_state(w, 40019).enabled);
+    EXPECT_TRUE(t::menu_item_state(w, tv::kCmdPanRight).enabled);
     // Unzoom greys the pans again.
-    shot_command(40018);
-    EXPECT_FALSE(t::menu_item_state(w, 40019).enabled);
+    shot_command(tv::kCmdUnzoom);
+    EXPECT_FALSE(t::menu_item_state(w, tv::kCmdPanRight).enabled);
     display_flags.LZOOM = false;
 }
 
@@ -389,11 +390,11 @@ TEST_F(ShotWindowTest, ExportToSeg2WritesTheRecordAndCancelWritesNothing) {
     const std::string out = work + "/export.sg2";
     t::answer_file(out);
     t::answer_dialog(128, 2);
-    shot_command(40176);
+    shot_command(tv::kCmdExportSeg2);
     EXPECT_FALSE(file_exists(out));
     t::answer_file(out);
     t::answer_dialog(128, 1);
-    shot_command(40176);
+    shot_command(tv::kCmdExportSeg2);
     ASSERT_TRUE(file_exists(out));
     SHOTREC back;
     int record = 0, status = 0;
@@ -410,7 +411,7 @@ TEST_F(ShotWindowTest, PrintLeavesTheWindowAsItWas) {
     const std::vector<int> before = t::surface_pixels(shot_window());
     const std::string pdf = work + "/shot.pdf";
     t::answer_hardcopy_options(1, pdf);
-    shot_command(40012);
+    shot_command(tv::kCmdPrint);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(file_exists(pdf));
     EXPECT_EQ(t::surface_pixels(shot_window()), before);
@@ -480,11 +481,11 @@ TEST_F(ShotWindowTest, OtherShotsCurvesAreTheReviewedUnmaskedOnesOnly) {
     t::start_journal(shot_window());
     key('O');
     EXPECT_TRUE(display_flags.LOtherTT);
-    EXPECT_TRUE(t::menu_item_state(shot_window(), 40163).checked);
+    EXPECT_TRUE(t::menu_item_state(shot_window(), tv::kCmdOtherShots).checked);
     EXPECT_EQ(curves(), 1);
     display_flags.LViewMask = true;
     t::start_journal(shot_window());
-    shot_command(40018);
+    shot_command(tv::kCmdUnzoom);
     EXPECT_EQ(curves(), 2);
     t::start_journal(shot_window());
     key('O');
@@ -523,11 +524,11 @@ TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstFor
     shot.IRECORD = 1;
     shot.DELAY = 1.0e10f;
     loop_state.LLOADED = true;
-    command(40091);
+    command(tv::kCmdPickBreaks);
     ASSERT_TRUE(window_open(child_windows.IWINSHOT));
     trace_output_options = TraceOutputOptions{};
     t::answer_message_box(MB_RESULT_OK);  // replace the trace file
-    shot_command(40116);
+    shot_command(tv::kCmdSaveTraces);
     EXPECT_TRUE(trace_output_options.ebcdic);
     EXPECT_TRUE(trace_output_options.msb_first);
     // Export starts from them: they are the options the SEG-Y output dialog
@@ -580,7 +581,7 @@ TEST_F(ShotWindowTest, ExportToSeg2InEachFormatAndByteOrderReadsBack) {
             WDialogPutRadioButton(c.button);
             WDialogPutRadioButton(c.msb ? 1175 : 1174);
         });
-        shot_command(40176);
+        shot_command(tv::kCmdExportSeg2);
         EXPECT_EQ(trace_output_options.format, c.format);
         EXPECT_EQ(trace_output_options.msb_first, c.msb);
         SHOTREC back;
@@ -623,7 +624,7 @@ TEST_F(ShotWindowTest, AFieldShotDrawsEveryTraceWithinItsBandForEachGain) {
             trace_parms.LVARAREA = fill;
             ASSERT_TRUE(settle());
             t::start_journal(shot_window());
-            shot_command(40018);
+            shot_command(tv::kCmdUnzoom);
             int lines = 0, strokes = 0;
             for (const t::DrawPrimitive& p : t::journal(shot_window())) {
                 if (p.kind != "line" || p.colour != display_flags.KTRAC || p.values.size() < 4) continue;
@@ -669,7 +670,7 @@ TEST_F(ShotWindowTest, ABinaryTraceFileBringsBackItsDisplayParametersWithinTheir
     pick_file.SHOTS[0].SRFILE = name;
     pick_file.SHOTS[0].IFILEKIND = 4;
     trace_parms = TRPARMS{};
-    command(40091);
+    command(tv::kCmdPickBreaks);
     ASSERT_TRUE(window_open(child_windows.IWINSHOT));
     EXPECT_EQ(trace_parms.TRWIDTH, 3.5f);
     EXPECT_GT(trace_parms.PIXSCALE, 0.0f);
@@ -686,13 +687,13 @@ TEST_F(ShotWindowTest, UnzoomKeepsThePansInTheMainWindowsAssignmentMode) {
     const int w = shot_window();
     for (bool assigning : {false, true}) {
         SCOPED_TRACE(assigning);
-        shot_command(40092);
+        shot_command(tv::kCmdZoomToBreaks);
         WindowSelect(w);
         SETPANSTATE(true);
         loop_state.LASSIGN = assigning;
-        shot_command(40018);
-        EXPECT_EQ(t::menu_item_state(w, 40019).enabled, assigning);
-        EXPECT_EQ(t::menu_item_state(w, 40015).enabled, assigning);
+        shot_command(tv::kCmdUnzoom);
+        EXPECT_EQ(t::menu_item_state(w, tv::kCmdPanRight).enabled, assigning);
+        EXPECT_EQ(t::menu_item_state(w, tv::kCmdPanLeft).enabled, assigning);
     }
     loop_state.LASSIGN = false;
 }
@@ -710,7 +711,7 @@ TEST_F(ShotWindowTest, ThePickWindowShowsOnlyWhileSwitchedOn) {
     const int w = shot_window();
     auto shown = [] { return window_open(child_windows.IWINPICK); };
     ASSERT_FALSE(display_flags.LPickWin);
-    ASSERT_FALSE(t::menu_item_state(w, 40023).checked);
+    ASSERT_FALSE(t::menu_item_state(w, tv::kCmdPickWindow).checked);
     tv::shot_window.cursor = {3, 200, 3.0f, 200.0f * shot_record.DT + shot_record.DELAY};
     for (int k : {KEY_RIGHT, KEY_DOWN, KEY_PAGE_DOWN, int(' '), int('N'), int('P'), KEY_LEFT}) {
         key(k);
@@ -733,7 +734,7 @@ TEST_F(ShotWindowTest, ThePickWindowShowsOnlyWhileSwitchedOn) {
         key(c.key);
         EXPECT_EQ(shown(), c.shown_after);
         EXPECT_EQ(display_flags.LPickWin, c.shown_after);
-        EXPECT_EQ(t::menu_item_state(w, 40023).checked, c.shown_after);
+        EXPECT_EQ(t::menu_item_state(w, tv::kCmdPickWindow).checked, c.shown_after);
     }
     EXPECT_EQ(current_shot, 2);
 }
@@ -747,7 +748,7 @@ TEST_F(ShotWindowTest, ThePickWindowStaysOpenOverTheMainAndSplitWindows) {
     tv::layer_model = tv::test::flat_model(500.0f, {2000.0f}, {-10.0f}, 0.0f, 100.0f);
     display_flags.IDataDisplay = 3;
     display_flags.IModelDisplay = 3;
-    command(40154);
+    command(tv::kCmdSplitWindow);
     ASSERT_TRUE(window_open(child_windows.IWINSPLIT));
     key('W');
     int x = 0, y = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/command_ids.h"
 #include "tests/shell/interpretation_driver.h"
 
 namespace tv::test {
@@ -58,11 +59,13 @@ inline bool make_synthetic_survey(LAYERMODEL& truth, std::string& fault) {
         t::type_grid_cell(157, 1004, 1, 1, "5");
         t::type_grid_cell(157, 1004, 1, 2, "12");
     });
-    if (!choose(40152) || !loop_state.LLOADED) return fault = "Create Survey made no spread", false;
+    if (!choose(kCmdCreateSurvey) || !loop_state.LLOADED)
+        return fault = "Create Survey made no spread", false;
     if (t::pending_responders() != 0) return fault = "Create Survey asked less than planned", false;
     if (tv::layer_model.NBOD != 2) return fault = "Create Survey made no three-layer model", false;
     // The model graph shown alone, laid out afresh.
-    if (!choose(40083) || !choose(40049) || !choose(40018)) return fault = "the view commands", false;
+    if (!choose(kCmdNoDataDisplay) || !choose(kCmdInvertedModel) || !choose(kCmdUnzoom))
+        return fault = "the view commands", false;
     drive::Mouse mouse;
     const auto [first, last] = drive::boundary_nodes(tv::layer_model, 2);
     for (int k = first; k <= last; ++k) {
@@ -72,19 +75,21 @@ inline bool make_synthetic_survey(LAYERMODEL& truth, std::string& fault) {
         if (!mouse.drag(drive::model_px(x), drive::model_py(z), drive::model_px(x), drive::model_py(to)))
             return fault = "a drag ended the program", false;
         // Laid out afresh, so the next, deeper node's target lies inside the graph.
-        if (!choose(40018)) return fault = "Unzoom", false;
+        if (!choose(kCmdUnzoom)) return fault = "Unzoom", false;
         const float now = tv::layer_model.ZVRT[static_cast<std::size_t>(k)];
         if (std::fabs(now - to) > 0.3f)
             return fault = "the node at " + std::to_string(x) + " m went to " + std::to_string(now) +
                            " in place of " + std::to_string(to),
                    false;
     }
-    if (!choose(kForwardCommand)) return fault = "Forward (MRG) Calculation", false;
+    if (!choose(kCmdForwardCalculation)) return fault = "Forward (MRG) Calculation", false;
     truth = tv::layer_model;
     t::answer_dialog(118, 1, [] { WDialogPutReal(1062, kSyntheticNoiseMs); });
-    if (!choose(40151) || t::pending_responders() != 0) return fault = "Transfer Synthetic to Data", false;
+    if (!choose(kCmdTransferSynthetic) || t::pending_responders() != 0)
+        return fault = "Transfer Synthetic to Data", false;
     // The layers of the arrivals, as the user would have them estimated.
-    if (!pick_file.LASSIGNED && !choose(kLayerAssignmentsCommand)) return fault = "layer assignment", false;
+    if (!pick_file.LASSIGNED && !choose(kCmdEstimateLayerAssignments))
+        return fault = "layer assignment", false;
     if (!pick_file.LASSIGNED) return fault = "no layer assignment", false;
     return true;
 }

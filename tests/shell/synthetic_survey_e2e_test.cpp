@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "resources/command_ids.h"
 #include "tests/shell/calculate_fixture.h"
 #include "tests/shell/interpretation_driver.h"
 #include "tests/shell/synthetic_survey.h"
@@ -83,12 +84,12 @@ TEST_F(SyntheticSurveyEndToEnd, EstimateInvertAndGrmRecoverTheModel) {
     EXPECT_GT(moved, 50);
 
     answer_synthetic_estimate();
-    choose(kEstimateModelCommand);
+    choose(kCmdEstimateModel);
     ASSERT_EQ(t::pending_responders(), 0);
     ASSERT_TRUE(ModelIsValid(tv::layer_model));
     report_model("estimate", tv::layer_model, model_errors(tv::layer_model, truth));
 
-    for (int k = 0; k < kSyntheticInversions; ++k) choose(kInvertModelCommand);
+    for (int k = 0; k < kSyntheticInversions; ++k) choose(kCmdInvertModel);
     ASSERT_TRUE(ModelIsValid(tv::layer_model));
     const ModelErrors inverted = model_errors(tv::layer_model, truth);
     report_model("inverted", tv::layer_model, inverted);
@@ -96,9 +97,9 @@ TEST_F(SyntheticSurveyEndToEnd, EstimateInvertAndGrmRecoverTheModel) {
     EXPECT_LE(inverted.depth, 0.05f);
 
     // The GRM run starts from the layers of the arrivals and the reciprocal times.
-    choose(kLayerAssignmentsCommand);
+    choose(kCmdEstimateLayerAssignments);
     ASSERT_TRUE(pick_file.LASSIGNED);
-    choose(kReciprocalTimesCommand);
+    choose(kCmdEstimateReciprocalTimes);
     ASSERT_TRUE(pick_file.LRECIP);
     drive::Coverage coverage;
     std::vector<std::string> grm_messages;

@@ -15,6 +15,7 @@
 #include "dialogs/simple_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
 #include "model/survey_plan.h"
+#include "resources/command_ids.h"
 #include "tests/shell/shot_window_fixture.h"
 #include "tests/shell/survey_answers.h"
 
@@ -24,8 +25,6 @@ namespace {
 namespace t = tv::testing;
 using t::ModalRequest;
 
-constexpr int kOpen = 40002, kCreate = 40055, kAppend = 40064;
-constexpr int kCreateSurvey = 40152, kCreateModel = 40153, kEditSurvey = 40167;
 constexpr int kCancelButton = 2;  // of the Save Changes dialog
 constexpr int kEditedTrace = 3, kEditedSample = 555;
 constexpr const char* kPicksQuestion = "Save changes to break picks?";
@@ -42,7 +41,7 @@ protected:
             // Nothing left to ask about on the way out.
             if (window_open(child_windows.IWINSHOT)) shot_record.LPICKSAVED = true;
             pick_file.LSAVED = true;
-            command(kExitCommand);
+            command(kCmdExit);
         }
         reset_plan_parms();
         ShotWindowTest::TearDown();
@@ -118,14 +117,18 @@ TEST_F(UnsavedPicks, EveryCommandThatReplacesTheSpreadClosesTheShotWindowFirst) 
         std::function<void()> check;    // the spread it made
     };
     const std::vector<Case> cases = {
-        {"Open", kOpen, {},
+        {"Open",
+         kCmdOpen,
+         {},
          [this] { t::answer_file(write_full_project(work, "six.TVL", "six")); },
          [] {
              EXPECT_EQ(pick_file.PFNAME, "six");
              ASSERT_EQ(pick_file.NSHOTS, 3);
              EXPECT_EQ(pick_file.SHOTS[0].NGEO, 6);
          }},
-        {"Create Spread", kCreate, {},
+        {"Create Spread",
+         kCmdCreateSpread,
+         {},
          [this] {
              answer_wizard();
              t::answer_files({field_copy(1), field_copy(2), field_copy(3)});
@@ -134,7 +137,9 @@ TEST_F(UnsavedPicks, EveryCommandThatReplacesTheSpreadClosesTheShotWindowFirst) 
              EXPECT_EQ(pick_file.PFNAME, "new *");
              EXPECT_EQ(pick_file.NSHOTS, 3);
          }},
-        {"Append", kAppend, {},
+        {"Append",
+         kCmdAppendData,
+         {},
          [this] {
              answer_wizard();
              t::answer_files({field_copy(4)});
@@ -145,17 +150,20 @@ TEST_F(UnsavedPicks, EveryCommandThatReplacesTheSpreadClosesTheShotWindowFirst) 
              EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1],
                              pick_of(kEditedTrace) * 0.125f);
          }},
-        {"Create Survey", kCreateSurvey, {},
+        {"Create Survey",
+         kCmdCreateSurvey,
+         {},
          [] {
              t::answer_dialog(kSurveyPlanningDialog, 1);
              answer_model_estimation();
          },
          [] { EXPECT_EQ(pick_file.PFNAME, "design *"); }},
-        {"Create Model", kCreateModel, {},
+        {"Create Model",
+         kCmdCreateModel,
+         {},
          [] { answer_model_estimation(); },
          [] { EXPECT_GE(tv::layer_model.NBOD, 1); }},
-        {"Edit Survey", kEditSurvey,
-         [] { tv::layer_model = full_project().model; },
+        {"Edit Survey", kCmdEditSurvey, [] { tv::layer_model = full_project().model; },
          [] { t::answer_dialog(kEditSurveyPlanDialog, 1); },
          [] { EXPECT_TRUE(loop_state.LLOADED); }},
     };
@@ -189,7 +197,7 @@ TEST_F(UnsavedPicks, TheQuestionBeforeACommandAndItsAnswers) {
 
     // Cancel: nothing happens, not even the command's own dialogs.
     t::answer_message_box(MB_RESULT_CANCEL);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(t::modal_log().back().text, kPicksQuestion);
     EXPECT_EQ(t::modal_log().back().buttons, MB_YES_NO_CANCEL);
@@ -202,7 +210,7 @@ TEST_F(UnsavedPicks, TheQuestionBeforeACommandAndItsAnswers) {
     // spread, the window still shows it, nothing was imported.
     t::answer_message_box(MB_RESULT_OK);
     t::answer_dialog(kSaveChangesDialog, kCancelButton);
-    ASSERT_TRUE(command(kCreate));
+    ASSERT_TRUE(command(kCmdCreateSpread));
     EXPECT_EQ(t::pending_responders(), 0);
     expect_window_as_it_was();
     EXPECT_EQ(pick_file.NSHOTS, kShots);
@@ -217,7 +225,7 @@ TEST_F(UnsavedPicks, TheQuestionBeforeACommandAndItsAnswers) {
     t::answer_dialog(kSaveChangesDialog, kYesButton);
     t::answer_file(saved);
     t::answer_file(six);
-    ASSERT_TRUE(command(kOpen));
+    ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(t::pending_responders(), 0);
     expect_window_released();
     EXPECT_EQ(pick_file.PFNAME, "six");
@@ -255,7 +263,7 @@ TEST_F(UnsavedPicks, ShutdownAsksAboutUnsentPicksFirst) {
         if (c.save_button != 0) t::answer_dialog(kSaveChangesDialog, c.save_button);
         if (c.save_button == kYesButton) t::answer_file(file);
         const float edited = edited_time();
-        const bool running = c.close_box ? serve(MSG_CLOSE_REQUEST, 0) : command(kExitCommand);
+        const bool running = c.close_box ? serve(MSG_CLOSE_REQUEST, 0) : command(kCmdExit);
         EXPECT_EQ(t::pending_responders(), 0);
         EXPECT_EQ(questions_asked(), 1);
         EXPECT_EQ(save_question_asked(), c.save_button != 0);
@@ -276,7 +284,7 @@ TEST_F(UnsavedPicks, ShutdownAsksAboutUnsentPicksFirst) {
     TearDown();
     SetUp();
     ASSERT_TRUE(open_first());
-    EXPECT_FALSE(command(kExitCommand));
+    EXPECT_FALSE(command(kCmdExit));
     EXPECT_EQ(questions_asked(), 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shotwindow/filter_response.h"
 #include "shotwindow/filter_window.h"
 #include "shotwindow/spectrum.h"
@@ -110,7 +111,7 @@ TEST_F(FilterWindowTest, SpectrumMenuUnzoomFollowsTheCornersLastZoomGoesBackAndP
         t::type_text(kDialog, 1028, "900");
         t::focus_field(kDialog, 1025);
     });
-    menu_item(script, spectrum, 40018, 1000);
+    menu_item(script, spectrum, tv::kCmdUnzoom, 1000);
     script.then(kDialog, [&] {
         const AXISREC& a = *tv::filter_window_view().spectrum_axes;
         EXPECT_GE(a.XSTART + a.NX * a.XSTEP, 900.0f);
@@ -119,12 +120,12 @@ TEST_F(FilterWindowTest, SpectrumMenuUnzoomFollowsTheCornersLastZoomGoesBackAndP
     });
     script.then(kDialog, [&] { t::post_message(MSG_MOUSE_UP, spectrum(), MOUSE_RIGHT, 5000, 5000, 2050); });
     const std::size_t printed = 0;
-    script.then(kDialog, [&] { EXPECT_TRUE(t::choose_floating_item(40012)); });
+    script.then(kDialog, [&] { EXPECT_TRUE(t::choose_floating_item(tv::kCmdPrint)); });
     script.then(kDialog, [&] {
         EXPECT_EQ(t::hardcopy_log().size(), printed + 1);
         t::post_message(MSG_MOUSE_MOVE, spectrum(), 0, 1, 1, 2100);
     });
-    menu_item(script, spectrum, 40048, 3000);
+    menu_item(script, spectrum, tv::kCmdLastZoom, 3000);
     script.then(kDialog, [&] {
         EXPECT_TRUE(same_x(*tv::filter_window_view().spectrum_axes, opened));
         t::post_push_button(kDialog, 2);
@@ -190,7 +191,7 @@ TEST_F(FilterWindowTest, StatusAndRecordOnEachWayOut) {
         {
             DialogScript script;
             if (c.pass) {
-                script.then(kDialog, [] { t::post_push_button(kDialog, tv::kFilterTracesButton); });
+                script.then(kDialog, [] { t::post_push_button(kDialog, tv::kCmdFilterTraces); });
                 script.then(kDialog, [&] {
                     // The output the OK is to take, copied while the window holds it.
                     const tv::FilterWindowView v = tv::filter_window_view();

@@ -12,6 +12,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "shotwindow/flat_fit.h"
 
 namespace {
@@ -223,7 +224,7 @@ TEST_F(FlatFit, TooFewPointsPerLayerCountAndMode) {
             }
             SHOTTIMES shot = make_shot(0.0f, x, tt);
             int layers = c.layers;
-            WMenuSetState(tv::kAddLayerCommand, 1, 1);
+            WMenuSetState(tv::kCmdFlatAddLayer, 1, 1);
             const auto texts = fit(shot, 1, layers, mode);
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0], c.text);
@@ -281,8 +282,8 @@ TEST_F(FlatFit, MenuStatesFollowTheLayerCount) {
         SHOTTIMES shot = layered_shot(0.0f, 1.0f, 1.0f, 120, v, z);
         int layers = c.layers;
         fit(shot, 1, layers, 0);
-        EXPECT_EQ(t::menu_item_state(0, tv::kRemoveLayerCommand).enabled, c.remove == 1);
-        EXPECT_EQ(t::menu_item_state(0, tv::kAddLayerCommand).enabled, c.add == 1);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdFlatRemoveLayer).enabled, c.remove == 1);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdFlatAddLayer).enabled, c.add == 1);
     }
 }
 

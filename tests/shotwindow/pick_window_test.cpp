@@ -9,6 +9,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "shot_fixtures.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_window.h"
@@ -200,22 +201,22 @@ TEST_F(PickWindow, HalfWidthCycleAndGain) {
     shot_window_cursor_at(7, 200);
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
-        tv::pick_window_command(records, 40036);
+        tv::pick_window_command(records, tv::kCmdContractPickWindow);
         seen.push_back(NWindowBy2);
     }
     // 50, 40, 32, 26, 21: the drawing that follows resets 21 to 50.
     EXPECT_EQ(seen, (std::vector<int>{40, 32, 26, 50}));
-    tv::pick_window_command(records, 40090);
+    tv::pick_window_command(records, tv::kCmdEnlargePickWindow);
     EXPECT_EQ(NWindowBy2, 60);
     EXPECT_EQ(tv::pick_window_view().last_half, 60);
 
-    for (int i = 0; i < 3; ++i) tv::pick_window_command(records, 40011);
+    for (int i = 0; i < 3; ++i) tv::pick_window_command(records, tv::kCmdPickWindowGainUp);
     EXPECT_EQ(WindowGain, 8.0f);
     EXPECT_EQ(tv::pick_window_view().parms.TRWIDTH, 8.0f);
     EXPECT_EQ(tv::pick_window_view().parms.IGAIN, 2);
     EXPECT_EQ(tv::pick_window_view().parms.TRCLIP, 1.0f);
     EXPECT_EQ(tp.TRWIDTH, 2.0f);
-    tv::pick_window_command(records, 40050);
+    tv::pick_window_command(records, tv::kCmdPickWindowGainDown);
     EXPECT_EQ(WindowGain, 4.0f);
     // The commands show the window whatever the switch, and the switch follows.
     EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
@@ -225,7 +226,8 @@ TEST_F(PickWindow, HalfWidthCycleAndGain) {
 TEST_F(PickWindow, ShortRecordKeepsTheHalfWidthAndCentre) {
     use_record(tv::test::shot_record(100, 24, 0.25f, [](int i, int) { return 0.01f * i; }));
     shot_window_cursor_at(3, 90);
-    tv::pick_window_command(records, 40090);  // 50 is not below 100 div 3: nothing
+    tv::pick_window_command(records,
+                            tv::kCmdEnlargePickWindow);  // 50 is not below 100 div 3: nothing
     EXPECT_EQ(NWindowBy2, 50);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
     for (int sample : {90, 5, 50}) {
@@ -309,23 +311,25 @@ TEST_F(PickWindow, PlacementFollowsTheHalfOfTheTraceAxis) {
 
 TEST_F(PickWindow, NothingWithoutTracesAndTheSwitchTogglesTheWindow) {
     tv::shot_window.traces_loaded = false;
-    for (int id : {40090, 40036, 40011, 40050}) EXPECT_TRUE(tv::pick_window_command(records, id));
+    for (int id : {tv::kCmdEnlargePickWindow, tv::kCmdContractPickWindow, tv::kCmdPickWindowGainUp,
+                   tv::kCmdPickWindowGainDown})
+        EXPECT_TRUE(tv::pick_window_command(records, id));
     EXPECT_EQ(NWindowBy2, 50);
     EXPECT_EQ(WindowGain, 1.0f);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
-    EXPECT_FALSE(tv::pick_window_command(records, 40017));
+    EXPECT_FALSE(tv::pick_window_command(records, tv::kCmdZoom));
 
     tv::shot_window.traces_loaded = true;
     tp.LGEOPOS = true;
     int trace = 0, sample = 0;
-    EXPECT_TRUE(tv::pick_window_command(records, 40023));
+    EXPECT_TRUE(tv::pick_window_command(records, tv::kCmdPickWindow));
     EXPECT_TRUE(display_flags.LPickWin);
     EXPECT_FALSE(tp.LGEOPOS);  // switched to trace numbers
     // With the switch on, the readout over a trace opens the window.
     readout(9.0f, 30.0f, trace, sample);
     EXPECT_TRUE(tv::window_open(child_windows.IWINPICK));
     EXPECT_EQ(tv::shot_window.cursor.trace, 9);
-    tv::pick_window_command(records, 40023);
+    tv::pick_window_command(records, tv::kCmdPickWindow);
     EXPECT_FALSE(display_flags.LPickWin);
     EXPECT_FALSE(tv::window_open(child_windows.IWINPICK));
 }

@@ -14,6 +14,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "library/plotter.h"
+#include "resources/command_ids.h"
 #include "shotwindow/flat_fit.h"
 #include "shotwindow/refraction_plot.h"
 #include "shotwindow/refraction_window.h"
@@ -295,7 +296,7 @@ TEST_F(RefractionWindow, VerticalProfileUsesPointsBelowTheSource) {
     ASSERT_GT(refwin, 0);
     EXPECT_EQ(t::window_title(refwin), std::string(tv::kVspTitle));
     EXPECT_TRUE(t::status_texts(refwin).empty());
-    EXPECT_FALSE(t::menu_item_state(refwin, tv::kRemoveLayerCommand).enabled);
+    EXPECT_FALSE(t::menu_item_state(refwin, tv::kCmdFlatRemoveLayer).enabled);
 
     // Too few points: the message of the layer count, nothing drawn.
     SHOTTIMES few;

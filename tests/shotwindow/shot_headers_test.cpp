@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/command_ids.h"
 #include "tests/common/testdata.h"
 #include "dialogs/dialog_loop.h"
 #include "dialogs/shot_header_dialogs.h"
@@ -281,15 +282,16 @@ TEST_F(ShotHeaders, WalkThroughTheEditorDialog) {
         int button;
         const char* depth;
     };
-    const std::vector<Step> steps = {{tv::kNextShotButton, "7.5"}, {tv::kNextShotButton, "8.5"}, {2, "9.5"}};
+    const std::vector<Step> steps = {
+        {tv::kCmdNextShot, "7.5"}, {tv::kCmdNextShot, "8.5"}, {2, "9.5"}};
     std::vector<Seen> seen;
     // Each time the editor waits for the user: look at it, type, press.
     tv::set_dialog_idle_hook([&](int dialog) {
         ASSERT_EQ(dialog, tv::kShotHeaderWalkDialog);
         ASSERT_LT(seen.size(), steps.size());
         const Step& st = steps[seen.size()];
-        seen.push_back({t::dialog_field(dialog, tv::kNextShotButton).state,
-                        t::dialog_field(dialog, tv::kPreviousShotButton).state});
+        seen.push_back({t::dialog_field(dialog, tv::kCmdNextShot).state,
+                        t::dialog_field(dialog, tv::kCmdPreviousShot).state});
         EXPECT_TRUE(t::type_text(dialog, tv::kShotDepthField, st.depth));
         EXPECT_TRUE(t::click_button(dialog, st.button));
     });

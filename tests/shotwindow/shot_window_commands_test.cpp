@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shot_fixtures.h"
 #include "shotwindow/shot_window_commands.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -70,10 +71,10 @@ TEST_F(EditCommands, ActOnlyFromTheShotWindowAndMarkTheRecordAndSpread) {
     };
     // Flip; every other trace; a reversed range and a cancelled dialog remove
     // nothing and leave the assignments and reciprocal times standing.
-    const Case cases[] = {{40164, {}, 0, 24, 2401.0f, true},
-                          {40185, {1, 24, 1, 2}, 0, 12, 201.0f, true},
-                          {40185, {10, 5, 1, 1}, 0, 24, 101.0f, false},
-                          {40185, {1, 24, 1, 2}, -1, 24, 101.0f, false}};
+    const Case cases[] = {{tv::kCmdFlipShot, {}, 0, 24, 2401.0f, true},
+                          {tv::kCmdRemoveTraces, {1, 24, 1, 2}, 0, 12, 201.0f, true},
+                          {tv::kCmdRemoveTraces, {10, 5, 1, 1}, 0, 24, 101.0f, false},
+                          {tv::kCmdRemoveTraces, {1, 24, 1, 2}, -1, 24, 101.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " status " << c.status << " first " << c.request.first);
         sr = tv::test::shot_record(40, 24, 0.5f, [](int i, int j) { return static_cast<float>(j * 100 + i); });
@@ -94,11 +95,11 @@ TEST_F(EditCommands, ActOnlyFromTheShotWindowAndMarkTheRecordAndSpread) {
         EXPECT_EQ(picks.LASSIGNED, !c.marks);
         EXPECT_EQ(picks.LRECIP, !c.marks);
     }
-    EXPECT_FALSE(tv::record_edit_command(records, 40017));
+    EXPECT_FALSE(tv::record_edit_command(records, tv::kCmdZoom));
     // Without traces the commands do nothing.
     tv::shot_window.traces_loaded = false;
     sr.LPICKSAVED = true;
-    EXPECT_TRUE(tv::record_edit_command(records, 40164));
+    EXPECT_TRUE(tv::record_edit_command(records, tv::kCmdFlipShot));
     EXPECT_TRUE(sr.LPICKSAVED);
 }
 

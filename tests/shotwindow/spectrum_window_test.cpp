@@ -13,6 +13,7 @@
 #include "formats/import.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "resources/command_ids.h"
 #include "shotwindow/fk_transform.h"
 #include "shotwindow/spectrum.h"
 #include "shotwindow/spectrum_window.h"
@@ -104,11 +105,11 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
         EXPECT_EQ(t::window_title(win), "Kestrane Limited Spectrum: " + std::string(sr.SRNAME.substr(0, sr.SRNAME.find_last_not_of(' ') + 1)));
         EXPECT_EQ(t::window_menu(win), kMenu);
         scaled = tv::spectrum_window_axes();
-        t::post_message(MSG_MENU, win, 40017);
+        t::post_message(MSG_MENU, win, tv::kCmdZoom);
     });
     script.then(kMenu, [&] {
         EXPECT_TRUE(display_flags.LZOOM);
-        EXPECT_TRUE(t::menu_item_state(win, 40017).checked);
+        EXPECT_TRUE(t::menu_item_state(win, tv::kCmdZoom).checked);
         t::post_message(MSG_MOUSE_DOWN, win, MOUSE_LEFT, 1500, 2000, 1000);
     });
     // A move inside the first 300 ms draws nothing; a later one draws the box.
@@ -121,12 +122,12 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
     script.then(kMenu, [&] {
         const AXISREC& a = tv::spectrum_window_axes();
         EXPECT_LT(a.XSTEP * a.NX, scaled.XSTEP * scaled.NX);
-        t::post_message(MSG_MENU, win, 40018);
+        t::post_message(MSG_MENU, win, tv::kCmdUnzoom);
     });
     script.then(kMenu, [&] {
         EXPECT_TRUE(same_axes(tv::spectrum_window_axes(), scaled));
         t::answer_file(good);
-        t::post_message(MSG_MENU, win, 40004);
+        t::post_message(MSG_MENU, win, tv::kCmdSave);
     });
     script.then(kMenu, [&] {
         const std::vector<t::ModalRequest>& log = t::modal_log();
@@ -140,13 +141,13 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
         EXPECT_EQ(lines.front().substr(0, 11), "0.00000E+00");
         t::answer_file(bad);
         t::answer_message_box(MB_RESULT_OK);
-        t::post_message(MSG_MENU, win, 40004);
+        t::post_message(MSG_MENU, win, tv::kCmdSave);
     });
     script.then(kMenu, [&] {
         EXPECT_EQ(t::modal_log().back().kind, t::ModalRequest::Kind::MessageBox);
         EXPECT_EQ(t::modal_log().back().text, "CANNOT OPEN FILE: " + bad);
         t::set_window_state(win, 2);
-        t::post_message(MSG_MENU, win, 40111);
+        t::post_message(MSG_MENU, win, tv::kCmdClose);
     });
     int status = 5;
     TRACESPECTRUM(sr, tp, view, status);
@@ -165,11 +166,11 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
     DialogScript again;
     again.then(kMenu, [&] {
         t::answer_file(good);
-        t::post_message(MSG_MENU, tv::spectrum_window_number(), 40004);
+        t::post_message(MSG_MENU, tv::spectrum_window_number(), tv::kCmdSave);
     });
     again.then(kMenu, [&] {
         t::answer_cancel();
-        t::post_message(MSG_MENU, tv::spectrum_window_number(), 40004);
+        t::post_message(MSG_MENU, tv::spectrum_window_number(), tv::kCmdSave);
     });
     again.then(kMenu, [&] { t::press_close_box(tv::spectrum_window_number()); });
     status = 5;

@@ -5,6 +5,7 @@
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "resources/command_ids.h"
 #include "tests/kit/demo_window.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
             const auto dot = screen.rfind(".png");
             screen.insert(dot == std::string::npos ? screen.size() : dot, "-screen");
             tv::testing::grab_screen_png(screen);
-            tv::testing::post_message(MSG_MENU, 0, 40007);
+            tv::testing::post_message(MSG_MENU, 0, tv::kCmdExit);
         };
     }
     tv::demo::run_demo_window(on_timer);
