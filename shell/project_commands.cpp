@@ -143,6 +143,9 @@ void transfer_synthetic() {
         WINMSG(kSyntheticNotValid);
         return;
     }
+    // Every shot's times are replaced: the shot window's record, whose picks
+    // a later OK, Next or Previous would write into its shot, goes first.
+    if (!settle_unsaved_work(UnsentPicks::Ask, false)) return;
     float amplitude = g_state.noise_amplitude;
     int status = 0;
     NUMINDLG(kNoisePrompt, amplitude, status);

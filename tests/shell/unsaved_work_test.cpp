@@ -1,11 +1,12 @@
 // Picks the shot-record window has not sent into the spread, when a command
 // replaces or extends the spread (Open, Create Spread, Append, the survey
-// planning commands) or the program ends (Exit, the main window's close box):
-// the user is asked about them first, a Cancel changes nothing, and the
-// window never outlives the spread it was showing.
+// planning commands, Transfer Synthetic to Data) or the program ends (Exit,
+// the main window's close box): the user is asked about them first, a Cancel
+// changes nothing, and the window never outlives the spread it was showing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +167,20 @@ TEST_F(UnsavedPicks, EveryCommandThatReplacesTheSpreadClosesTheShotWindowFirst) 
         {"Edit Survey", kCmdEditSurvey, [] { tv::layer_model = full_project().model; },
          [] { t::answer_dialog(kEditSurveyPlanDialog, 1); },
          [] { EXPECT_TRUE(loop_state.LLOADED); }},
+        // Every shot's times become the synthetic ones; the record's edit,
+        // sent later, would have replaced shot 1's.
+        {"Transfer Synthetic to Data",
+         kCmdTransferSynthetic,
+         [] {
+             for (SHOTTIMES& shot : pick_file.SHOTS)
+                 for (int g = 0; g < shot.NGEO; ++g) shot.SYNTIMES[g] = 7.0f + 0.5f * g;
+             std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(true));
+         },
+         [] { t::answer_dialog(kRealQuestionDialog, 1, [] { WDialogPutReal(kRealValueField, 0.0f); }); },
+         [] {
+             EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1], 7.0f + 0.5f * (kEditedTrace - 1));
+             EXPECT_FALSE(pick_file.LSAVED);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
