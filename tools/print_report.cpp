@@ -3,7 +3,9 @@
 // item of the Print Selection dialog is ticked (the graphic and every table).
 // Nothing is saved: the project is left as it was.
 //
-//   print_report <project.TVL> <report.pdf>
+//   print_report <project.TVL> <report.pdf> [portrait]
+//
+// "portrait" prints on portrait paper (the print set-up's default otherwise).
 //
 // Run by tools/print_report.sh.
 
@@ -22,7 +24,7 @@ using tv::tools::Session;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <project.TVL> <report.pdf>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <project.TVL> <report.pdf> [portrait]\n", argv[0]);
         return 2;
     }
     const fs::path project = fs::absolute(argv[1]);
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
     Session session("tarnoval_report");
     bool ok = session.start(project.string());
     if (ok && !tv::loop_state.LLOADED) ok = Session::fail("the project did not load");
-    ok = ok && session.print_report(pdf.string());
+    const int orientation = argc > 3 && std::string(argv[3]) == "portrait" ? 2 : 0;
+    ok = ok && session.print_report(pdf.string(), "", orientation);
     if (ok) std::printf("wrote %s\n", pdf.string().c_str());
     session.quit_without_saving();
     return ok ? 0 : 1;

@@ -3,7 +3,7 @@
 # (tools/print_report.cpp), which opens the project in the program and
 # prints it through File > Print... with every item ticked. Read the pages
 # with poppler's pdftotext -layout or pdftoppm. Not part of CI.
-#   tools/print_report.sh [project.TVL [report.pdf]]
+#   tools/print_report.sh [project.TVL [report.pdf [portrait]]]
 set -euo pipefail
 TARNOVAL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$TARNOVAL_ROOT/tools/setup.sh"
@@ -11,4 +11,4 @@ project="${1:-$TARNOVAL_ROOT/examples/field_line.TVL}"
 out="${2:-$PWD/report.pdf}"
 tarnoval_install_packages
 tarnoval_build "$TARNOVAL_ROOT/build" -DTARNOVAL_BUILD_TOOLS=ON
-QT_QPA_PLATFORM=offscreen "$TARNOVAL_ROOT/build/print_report" "$project" "$out"
+QT_QPA_PLATFORM=offscreen "$TARNOVAL_ROOT/build/print_report" "$project" "$out" ${3:+"$3"}
