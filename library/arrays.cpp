@@ -3,7 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -139,14 +146,53 @@ int MEMORY() {
 
 namespace {
 double g_assumed_memory = -1.0;  // the memory tests pretend the machine has; < 0: none
+// The text tests give in place of /proc/meminfo; none: the file is read.
+std::optional<std::string> g_meminfo_for_tests;
+
+// Requests up to this size are not what gets a program killed: they are
+// answered without reading the system's figures.
+constexpr double kSmallRequest = 64.0 * 1024 * 1024;
+
+std::string meminfo_text() {
+    if (g_meminfo_for_tests) return *g_meminfo_for_tests;
+    std::ifstream in("/proc/meminfo");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 }  // namespace
 
 void tv::assume_memory_for_tests(double bytes) { g_assumed_memory = bytes; }
+
+void tv::assume_meminfo_for_tests(std::optional<std::string> text) { g_meminfo_for_tests = std::move(text); }
+
+double tv::available_memory_of(std::string_view meminfo) {
+    constexpr std::string_view key = "MemAvailable:";
+    std::size_t at = 0;
+    while (at < meminfo.size()) {
+        const std::size_t end = std::min(meminfo.find('\n', at), meminfo.size());
+        const std::string_view line = meminfo.substr(at, end - at);
+        at = end + 1;
+        if (line.substr(0, key.size()) != key) continue;
+        const std::string rest(line.substr(key.size()));
+        char* stop = nullptr;
+        const double kib = std::strtod(rest.c_str(), &stop);
+        if (stop == rest.c_str() || !(kib >= 0.0)) return -1.0;
+        return kib * 1024.0;
+    }
+    return -1.0;
+}
 
 bool tv::fits_in_memory(double bytes) {
     if (g_assumed_memory >= 0.0) return bytes <= g_assumed_memory;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page <= 0) return true;  // cannot be told: the allocation decides
-    return bytes <= static_cast<double>(pages) * static_cast<double>(page);
+    double limit = pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) : -1.0;
+    if (bytes <= kSmallRequest) return limit < 0.0 || bytes <= limit;
+    // What the system can give now without swapping: the memory the program
+    // and the others already hold is not there to be had, and a block that
+    // fits the machine but not what is free gets the program killed too.
+    const double available = available_memory_of(meminfo_text());
+    if (available >= 0.0) limit = limit < 0.0 ? available : std::min(limit, available);
+    return limit < 0.0 || bytes <= limit;  // no figure at all: the allocation decides
 }

@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "library/logical.h"
@@ -88,12 +91,20 @@ int MEMORY();
 
 namespace tv {
 // Whether a block of `bytes` can be held: at most the machine's physical
-// memory. The system hands out memory lazily, so a size far beyond it does
-// not fail its allocation but gets the program killed filling it; sizes that
-// come from typed counts are checked here before anything is allocated.
+// memory and, for a block above 64 MiB, at most the memory the system can
+// give now ("MemAvailable" of /proc/meminfo). The system hands out memory
+// lazily, so a size beyond it does not fail its allocation but gets the
+// program killed filling it (a second survey plan of 100 million geophones
+// beside the first one in memory did); sizes that come from typed counts
+// are checked here before anything is allocated.
 bool fits_in_memory(double bytes);
+// The "MemAvailable" figure of a /proc/meminfo text in bytes; -1 when the
+// text has none.
+double available_memory_of(std::string_view meminfo);
 // For tests: fits_in_memory answers as if the machine held `bytes` of
 // memory, so that a refusal can be shown with sizes a test can afford; a
 // negative value gives the machine's own memory back.
 void assume_memory_for_tests(double bytes);
+// For tests: the /proc/meminfo text fits_in_memory reads (none: the file).
+void assume_meminfo_for_tests(std::optional<std::string> text);
 }  // namespace tv

@@ -271,3 +271,35 @@ TEST(Swap4, ExchangesBitPatternsOfAnyType) {
     EXPECT_EQ(q, 1);
     EXPECT_EQ(MEMORY(), 0);
 }
+
+// The free-memory figure of /proc/meminfo texts: in kB, wherever the line
+// stands; none (-1) when the line is missing or holds no number.
+TEST(FitsInMemory, AvailableMemoryOfMeminfoTexts) {
+    struct Case {
+        const char* text;
+        double bytes;
+    } cases[] = {
+        {"MemTotal:       25165824 kB\nMemFree:         1000 kB\nMemAvailable:   20971520 kB\n", 20971520.0 * 1024},
+        {"MemAvailable: 0 kB", 0.0},
+        {"MemTotal:       25165824 kB\nMemFree:         1000 kB\n", -1.0},
+        {"MemAvailable:   lots\n", -1.0},
+        {"", -1.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tv::available_memory_of(c.text), c.bytes) << c.text;
+}
+
+// A large block is held to the memory free now, a small one only to the
+// machine's.
+TEST(FitsInMemory, LargeBlocksAreHeldToTheFreeMemory) {
+    tv::assume_meminfo_for_tests("MemAvailable:   102400 kB\n");  // 100 MiB free
+    EXPECT_TRUE(tv::fits_in_memory(60.0 * 1024 * 1024));
+    EXPECT_TRUE(tv::fits_in_memory(100.0 * 1024 * 1024));
+    EXPECT_FALSE(tv::fits_in_memory(101.0 * 1024 * 1024));
+    tv::assume_meminfo_for_tests("MemAvailable:   1024 kB\n");
+    EXPECT_TRUE(tv::fits_in_memory(32.0 * 1024 * 1024));
+    tv::assume_meminfo_for_tests("no such figure\n");
+    EXPECT_TRUE(tv::fits_in_memory(1.0e9));
+    EXPECT_FALSE(tv::fits_in_memory(1.0e18));  // beyond any machine's memory
+    tv::assume_meminfo_for_tests(std::nullopt);
+}
+

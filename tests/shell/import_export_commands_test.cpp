@@ -12,9 +12,10 @@
 
 #include "dialogs/print_tie_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
-#include "kit/kit.h"
 #include "formats/import_settings.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
+#include "library/arrays.h"
 #include "library/display_flags.h"
 #include "model/survey_plan.h"
 #include "reports/report.h"
@@ -327,6 +328,29 @@ protected:
         return static_cast<float>(std::min(direct, refracted));
     }
 };
+
+// A plan that fits the machine but not the memory free now is refused with
+// the dialog's storage message before anything is made, and the program
+// keeps what it had (a second plan of 100 million geophones, made beside a
+// first one in memory, took the machine's last memory).
+TEST_F(SurveyCommandTest, CreateSurveyRefusesAPlanBeyondTheFreeMemory) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    struct Meminfo {
+        Meminfo() { tv::assume_meminfo_for_tests("MemTotal:       25165824 kB\nMemAvailable:      51200 kB\n"); }
+        ~Meminfo() { tv::assume_meminfo_for_tests(std::nullopt); }
+    } free_50_mib;
+    t::answer_dialog(kSurveyPlanningDialog, 1, [] {
+        WDialogPutInteger(1343, 300000);  // 9 shots of 300,000 geophones: about 170 MB
+        WDialogPutReal(1213, 2.0f);
+    });
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(), kPlanAllocFailed);
+    EXPECT_FALSE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.NSHOTS, 0);
+}
 
 TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     ASSERT_EQ(start_program_with(""), 0);
