@@ -15,10 +15,6 @@ int held_points(const SHOTTIMES& shot) {
     return std::min(shot.NGEO, held);
 }
 
-bool point_masked(const SHOTTIMES& shot, int k0) {
-    return k0 < static_cast<int>(shot.LMASK.size()) && shot.LMASK[k0];
-}
-
 // The spread's shots that feed a half: unmasked and holding points.
 bool feeds_pairs(const SHOTTIMES& shot) { return !shot.LSHOTMASK && shot.NGEO > 0; }
 
@@ -30,6 +26,11 @@ int held_shots(const PICKFILE& pf) {
 
 namespace {
 
+// Point k0 (0-based) of the shot is masked.
+bool point_masked(const SHOTTIMES& shot, int k0) {
+    return k0 < static_cast<int>(shot.LMASK.size()) && shot.LMASK[k0];
+}
+
 // Takes the unmasked points of one shot into a half: forward, its points at
 // or beyond the shot in stored order; reverse, its points at or before it,
 // from the last to the first. Raises highest to the largest layer taken.
@@ -38,7 +39,7 @@ void take_shot(const SHOTTIMES& shot, SHOTTIMES& half, bool forward, int& highes
     const float xs = shot.SHOTX;
     for (int i = 0; i < n; ++i) {
         const int k0 = forward ? i : n - 1 - i;
-        if (tv::point_masked(shot, k0)) continue;
+        if (point_masked(shot, k0)) continue;
         const float x = shot.OFFSETS[k0];
         if (forward ? x < xs : x > xs) continue;
         tv::insert_point(half, x, shot.TRTIMES[k0], shot.ILAYER[k0]);
@@ -114,8 +115,7 @@ bool at_shot_position(float x, float p, float dx) {
 }
 
 int first_shot_at(const PICKFILE& spread, float p) {
-    const int n = std::min(spread.NSHOTS, static_cast<int>(spread.SHOTS.size()));
-    for (int s = 0; s < n; ++s) {
+    for (int s = 0; s < held_shots(spread); ++s) {
         const SHOTTIMES& shot = spread.SHOTS[s];
         if (!shot.LSHOTMASK && at_shot_position(shot.SHOTX, p, spread.GEOSPACE)) return s + 1;
     }

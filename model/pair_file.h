@@ -17,8 +17,6 @@ namespace tv {
 
 // Points of a shot that its arrays hold.
 int held_points(const SHOTTIMES& shot);
-// Point k0 (0-based) of the shot is masked.
-bool point_masked(const SHOTTIMES& shot, int k0);
 // The spread's shots that feed a half: unmasked and holding points.
 bool feeds_pairs(const SHOTTIMES& shot);
 // Shots of the pick file that its array holds.
