@@ -277,6 +277,10 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
         WINMSG(kSpacingNotPositive);
         return;
     }
+    if (!grm_grid_fits_spread(pf)) {
+        WINMSG(kSpacingTooSmall);
+        return;
+    }
     WMenuSetState(tv::kCmdGrmElevation, 1, 1);
     WMenuSetState(tv::kCmdGrmDepth, 1, 1);
     st.saved_LVLabels = display_flags.LVLabels;

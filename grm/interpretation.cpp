@@ -728,6 +728,23 @@ RunEnd Run::go() {
 
 }  // namespace
 
+double grm_grid_points(const PICKFILE& spread) {
+    double lo = spread.XFIRST, hi = spread.XLAST;
+    const int n = std::min(spread.NGEOPOS, static_cast<int>(spread.GEOPOS.size()));
+    if (n > 0) {
+        lo = std::min(lo, static_cast<double>(spread.GEOPOS.front()));
+        hi = std::max(hi, static_cast<double>(spread.GEOPOS[static_cast<std::size_t>(n - 1)]));
+    }
+    const double dx = spread.GEOSPACE;
+    if (!(dx > 0.0)) return HUGE_VAL;
+    return std::floor(std::max(hi - lo, 0.0) / dx) + 1.0;
+}
+
+bool grm_grid_fits_spread(const PICKFILE& spread) {
+    const double positions = std::max(spread.NGEOPOS, 1);
+    return grm_grid_points(spread) <= kGridPointsPerGeophone * positions;
+}
+
 int grm_sample_count(float xpmin, float xpmax, float xy, float dx) {
     const float n = (xpmax - xpmin - 2.0f * xy) / dx;
     if (!(std::fabs(n) < 1.0e9f)) return n > 0 ? 1000000000 : -1000000000;

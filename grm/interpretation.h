@@ -35,6 +35,13 @@ inline constexpr std::string_view kCannotAllocateAutoGrm = "Cannot allocate arra
 inline constexpr std::string_view kNoLayersToInterpret = "No layers available for interpretation";
 inline constexpr std::string_view kSpacingNotPositive =
     "The geophone spacing of the spread must be positive for the GRM interpretation";
+// The most points a grid of the GRM window (a pair's samples, the segment
+// records, the composite section) may have per geophone position of the
+// spread; the text below names the same figure.
+inline constexpr int kGridPointsPerGeophone = 100;
+inline constexpr std::string_view kSpacingTooSmall =
+    "The geophone spacing of the spread is too small for the GRM interpretation: "
+    "its grid would have more than 100 points per geophone position";
 
 // One velocity-analysis segment of the first pass as the review shows it.
 // Its curves are in the state's ANALFILE (side 1 the velocity-analysis
@@ -127,6 +134,19 @@ float pair_xy(const PICKFILE& spread, const GRMPARMS& parms, const GrmState& st,
 // for a spread of at most two layers; with more the depths stay unset. The
 // run and every edit of a segment's time-depths ask this one test.
 inline bool grm_depths_from_time_depths(const PICKFILE& spread) { return spread.NLAYERS <= 2; }
+
+// The points of a grid of one geophone spacing over the spread's length
+// (the geophone positions and XFIRST to XLAST, whichever reach further):
+// every grid of the GRM window lies within it. Computed in double; a spacing
+// that is not positive gives infinity.
+double grm_grid_points(const PICKFILE& spread);
+
+// Whether the spread can fill that grid: at most kGridPointsPerGeophone
+// points per geophone position (NGEOPOS, at least 1). A spacing far below
+// the geophones' asks for more points than the data can give, and for
+// memory and time in proportion; such a spread is refused before anything
+// is made.
+bool grm_grid_fits_spread(const PICKFILE& spread);
 
 // The samples of a pair's common range: trunc((xpmax - xpmin - 2 xy) / dx)
 // in float arithmetic.

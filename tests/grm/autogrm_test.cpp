@@ -58,6 +58,7 @@ TEST_F(GrmEntry, SetUpRefusals) {
     } cases[] = {
         {"no layers", 0, 5.0f, tv::kNoLayersToInterpret, true},
         {"no spacing", 1, 0.0f, tv::kSpacingNotPositive, false},
+        {"a grid the spread cannot fill", 1, 1.0e-5f, tv::kSpacingTooSmall, false},
     };
     for (const Case& c : cases) {
         Window w;

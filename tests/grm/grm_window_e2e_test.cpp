@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "dialogs/dialog_loop.h"
+#include "library/arrays.h"
 #include "grm/grm_services.h"
+#include "grm/interpretation.h"
 #include "grm/section_readout.h"
 #include "library/velocity_colours.h"
 #include "model/travel_times.h"
@@ -284,6 +286,82 @@ TEST_F(GrmWindowEndToEnd, SyntheticSpreads) {
         std::printf("[ GRM %s%s ] depth at 0/100/200: %.3f/%.3f/%.3f\n", c.earth.name,
                     c.run.optimum ? " optimum" : "", dd_section.DDDPTH(1, 1),
                     dd_section.DDDPTH((dd_section.NP + 1) / 2, 1), dd_section.DDDPTH(dd_section.NP, 1));
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+// A spacing far below the geophones' (a 14 KB project with 1e-5 m took
+// gigabytes and most of a minute) is refused with a message before the run
+// makes anything; up to 100 grid points per geophone position still run.
+// The spread: 41 geophone positions over 0 to 200 m, so at most 4100 points.
+// The machine is taken to hold 64 MiB, so a run that sized its grids from
+// such a spacing would fail for storage here instead of taking the memory.
+TEST_F(GrmWindowEndToEnd, SpacingTheSpreadCannotFillIsRefused) {
+    struct Memory {
+        Memory() { tv::assume_memory_for_tests(64.0 * 1024 * 1024); }
+        ~Memory() { tv::assume_memory_for_tests(-1.0); }
+    } memory;
+    struct Case {
+        float spacing;
+        bool refused;
+    } cases[] = {
+        {0.05f, false},    // 4001 points
+        {0.0476f, true},   // 4202 points
+        {1.0e-5f, true},   // 20 million points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        OwnedProject p;
+        p.pf = survey_spread();
+        p.pf.GEOSPACE = 5.0f;
+        const LAYERMODEL truth = earth_a().model();
+        observe(p.pf, truth);
+        run_forward(p.pf, truth, false, nullptr, nullptr);
+        p.pf.PFNAME = "spacing";
+        p.pf.UNITS = "(m)";
+        // The stored spacing and extent, as the project file gives them.
+        p.pf.GEOSPACE = c.spacing;
+        p.pf.XFIRST = 0.0f;
+        p.pf.XLAST = 200.0f;
+        p.model = truth;
+        const std::string path = work + "/spacing.TVL";
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        ASSERT_EQ(write_project(path, p.records(), quiet), 0);
+        open(path);
+        assign_and_reciprocals();
+        ASSERT_EQ(pick_file.NGEOPOS, 41);
+        ASSERT_FLOAT_EQ(pick_file.GEOSPACE, c.spacing);
+        const PICKFILE spread = pick_file;
+
+        // The analysis kind and the parameters answered OK; the fit
+        // statistics, when a run gets there, cancelled.
+        int fits = 0;
+        set_dialog_idle_hook([&fits](int dialog) {
+            if (dialog == kFitDialog) ++fits;
+            t::post_push_button(dialog, dialog == kFitDialog ? 2 : 1);
+        });
+        answer_everything({}, c.refused ? 2 : 1);
+        const std::size_t m0 = mark();
+        choose(kCmdGrmInterpretation);
+        set_dialog_idle_hook({});
+        const std::vector<std::string> texts = messages_since(m0);
+        if (c.refused) {
+            EXPECT_EQ(texts, std::vector<std::string>{std::string(kSpacingTooSmall)});
+            EXPECT_EQ(fits, 0);
+        } else {
+            EXPECT_TRUE(texts.empty()) << texts.front();
+            EXPECT_EQ(fits, 1);
+        }
+        EXPECT_EQ(t::pending_responders(), 0);
+        // Nothing of the project changed, and the main window is back.
+        EXPECT_FALSE(td_results.LTDVALID);
+        EXPECT_FALSE(dd_section.LPRESENT);
+        EXPECT_FLOAT_EQ(pick_file.GEOSPACE, c.spacing);
+        for (int s = 0; s < pick_file.NSHOTS; ++s)
+            EXPECT_EQ(pick_file.SHOTS[s].TRTIMES, spread.SHOTS[s].TRTIMES) << s;
+        EXPECT_EQ(t::window_menu(0), 30001);
+        EXPECT_EQ(t::window_toolbar(0), 30101);
         WindowClose();
         loop_state.finished = true;
     }

@@ -10,6 +10,7 @@
 #include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
 #include "tests/common/synthetic_spreads.h"
+#include "model/node_coverage.h"
 #include "model/travel_times.h"
 #include "tests/common/testdata.h"
 #include "tests/shell/calculate_fixture.h"
@@ -380,6 +381,58 @@ TEST_F(CalculateTest, NodesNoArrivalReachesKeepTheRefractorDepthBeyondTheLastSho
         for (int k = 0; k < 10; ++k) choose(kCmdInvertModel);
         expect_refractor_at_13_m("Invert Model");
         EXPECT_LT(pick_file.RMSERR, 0.1f);
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+TEST_F(CalculateTest, PicksBeyondTheLastShotConstrainTheNodesUnderThem) {
+    // 48 geophones 5 m apart (0 to 235 m), nine shots every 27.5 m from
+    // -42.5 to 177.5 m; 300 over 2000 m/s, the refractor 9 m below a level
+    // ground. The geophones at 225, 230 and 235 m hold only the last shot's
+    // picks, and those are 8.6, 9.5 and 10.5 ms: 5500 m/s from the shot,
+    // where its head wave arrives at 83 to 88 ms. They are head waves of the
+    // model, so the nodes under them are reached and fitted: every metre of
+    // cover there adds time (3.3 ms in this earth) and a cover below 0 adds
+    // time again, so the closest fit is the refractor at the surface, still
+    // some 50 ms later than the picks. Masked, the picks leave those nodes to
+    // the levelling: the depth of the node at 220 m.
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "live");
+        PICKFILE line = spread(positions(9, -42.5f, 27.5f), positions(48, 0.0f, 5.0f));
+        observe(line, flat_model(300.0f, {2000.0f}, {-9.0f}));
+        SHOTTIMES& last = line.SHOTS[8];
+        ASSERT_FLOAT_EQ(last.SHOTX, 177.5f);
+        for (int g = 45; g < 48; ++g) {
+            last.TRTIMES[g] = (last.OFFSETS[g] - last.SHOTX) / 5.5f;
+            last.LMASK[g] = masked;
+            for (int s = 0; s < 8; ++s) line.SHOTS[s].TRTIMES[g] = 1.0e20f;
+        }
+        ASSERT_NO_FATAL_FAILURE(open_spread(std::move(line), "fast"));
+        answer_proposed_estimate();
+        choose(kCmdEstimateModel);
+        ASSERT_EQ(t::pending_responders(), 0);
+        const LAYERMODEL& m = tv::layer_model;
+        ASSERT_EQ(m.NBOD, 1);
+        EXPECT_TRUE(ModelIsValid(m));
+        const std::vector<bool> reached = reached_nodes(pick_file, m, 1);
+        const int first = m.IV1[0] - 1;
+        const int n = m.IV2[0] - 4 - first;
+        ASSERT_EQ(n, 48);
+        ASSERT_EQ(m.XVRT[static_cast<std::size_t>(first + 44)], 220.0f);
+        const float at_220 = -m.ZVRT[static_cast<std::size_t>(first + 44)];
+        for (int j = 45; j < 48; ++j) {
+            const float depth = -m.ZVRT[static_cast<std::size_t>(first + j)];
+            const SHOTTIMES& s = pick_file.SHOTS[8];
+            EXPECT_EQ(reached[static_cast<std::size_t>(j)], !masked) << "node " << j + 1;
+            if (masked) {
+                EXPECT_NEAR(depth, at_220, 1.0e-3f) << "node " << j + 1;
+                EXPECT_NEAR(depth, 9.0f, 0.1f) << "node " << j + 1;
+            } else {
+                EXPECT_NEAR(depth, 0.0f, 0.5f) << "node " << j + 1;
+                EXPECT_GT(s.SYNTIMES[j] - s.TRTIMES[j], 40.0f) << "geophone " << j + 1;
+            }
+        }
         WindowClose();
         loop_state.finished = true;
     }
