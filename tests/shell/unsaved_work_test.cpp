@@ -264,10 +264,11 @@ TEST_F(UnsavedPicks, PicksSentBeforeAStoppedCommandAreNotCalledDiscarded) {
     EXPECT_EQ(t::pending_responders(), 0);
     expect_window_as_it_was();
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1], edited_time());
-    const std::size_t before = t::modal_log().size();
+    // An answer ready for a message that must not come.
+    t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINSHOT, 2));
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
-    EXPECT_EQ(t::modal_log().size(), before) << t::modal_log().back().text;
+    EXPECT_EQ(t::drop_responders(), 1) << "Cancel said: " << t::modal_log().back().text;
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1], edited_time());
 }
 
