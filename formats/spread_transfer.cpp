@@ -1,17 +1,36 @@
-// SRTOTT: a shot record's picks into its shot of the spread.
+// SRTOTT: a shot record's picks into its shot of the spread; and the send of
+// only what changed in a record shown in a window or editor.
 
 #include "formats/spread_transfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <new>
 
 #include "library/numeric.h"
 
-int SRTOTT(const SHOTREC& sr, SHOTTIMES& shot) {
-    // Traces the record's arrays really hold (NTRACE may name more than a
-    // record without arrays has).
+namespace {
+
+// Traces the record's arrays really hold (NTRACE may name more than a record
+// without arrays has).
+std::size_t usable_traces(const SHOTREC& sr) {
     std::size_t n = sr.NTRACE > 0 ? static_cast<std::size_t>(sr.NTRACE) : 0;
-    n = std::min({n, sr.IBPICK.size(), sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.GEOELE.size()});
+    return std::min({n, sr.IBPICK.size(), sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.GEOELE.size()});
+}
+
+// The time of pick p: the product first, then the delay, both in single
+// precision.
+float pick_time(int p, float dt, float delay) {
+    const float product = static_cast<float>(p) * dt;
+    return product + delay;
+}
+
+}  // namespace
+
+int SRTOTT(const SHOTREC& sr, SHOTTIMES& shot) {
+    const std::size_t n = usable_traces(sr);
     if (tv::grow_shot_arrays(shot, static_cast<int>(n)) != 0) return -1;
 
     int m = 0;
@@ -20,9 +39,7 @@ int SRTOTT(const SHOTREC& sr, SHOTTIMES& shot) {
         const std::size_t k = static_cast<std::size_t>(m++);
         shot.MapLoc[k] = static_cast<int>(i) + 1;
         shot.OFFSETS[k] = sr.GEOLOC[i];
-        // The product first, then the delay, both in single precision.
-        const float product = static_cast<float>(sr.IBPICK[i]) * sr.DT;
-        shot.TRTIMES[k] = product + sr.DELAY;
+        shot.TRTIMES[k] = pick_time(sr.IBPICK[i], sr.DT, sr.DELAY);
         shot.GEOLOCE[k] = sr.GEOLOC[i];
         shot.GEOLOCN[k] = sr.GEOLOCY[i];
         shot.GEOLOCZ[k] = sr.GEOELE[i];
@@ -51,3 +68,275 @@ int SRTOTT(const SHOTREC& sr, SHOTTIMES& shot) {
     shot.GEOYN = 0.0f;
     return 0;
 }
+
+namespace {
+
+// One geophone entry: a value of each of the twelve arrays.
+struct Entry {
+    float e = 0.0f, n = 0.0f, z = 0.0f, offset = 0.0f, offline = 0.0f, time = 0.0f, synthetic = 0.0f;
+    int layer = 0, trace = 0;
+    float x = 0.0f, y = 0.0f;
+    bool mask = false;
+};
+
+Entry entry_of(const SHOTTIMES& s, std::size_t g) {
+    return {s.GEOLOCE[g], s.GEOLOCN[g], s.GEOLOCZ[g], s.OFFSETS[g], s.OFFLINES[g], s.TRTIMES[g],
+            s.SYNTIMES[g], s.ILAYER[g], s.MapLoc[g], s.GEOLOC[g], s.GEOLOCY[g], s.LMASK[g]};
+}
+
+void put_entry(SHOTTIMES& s, std::size_t k, const Entry& v) {
+    s.GEOLOCE[k] = v.e;
+    s.GEOLOCN[k] = v.n;
+    s.GEOLOCZ[k] = v.z;
+    s.OFFSETS[k] = v.offset;
+    s.OFFLINES[k] = v.offline;
+    s.TRTIMES[k] = v.time;
+    s.SYNTIMES[k] = v.synthetic;
+    s.ILAYER[k] = v.layer;
+    s.MapLoc[k] = v.trace;
+    s.GEOLOC[k] = v.x;
+    s.GEOLOCY[k] = v.y;
+    s.LMASK[k] = v.mask;
+}
+
+// Equal as stored: the same bits (a NaN stays equal to itself).
+bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The built entry a as entry b of the shot. A trace number where b has
+// none is no change by itself: the shot's geophones were matched to their
+// traces by position, and they still are.
+bool same_entry(const Entry& a, const Entry& b) {
+    return same(a.e, b.e) && same(a.n, b.n) && same(a.z, b.z) && same(a.offset, b.offset) &&
+           same(a.offline, b.offline) && same(a.time, b.time) && same(a.synthetic, b.synthetic) &&
+           a.layer == b.layer && (a.trace == b.trace || b.trace == 0) && same(a.x, b.x) &&
+           same(a.y, b.y) && a.mask == b.mask;
+}
+
+// A built entry and the trace of the record it stands for (1-based, 0 none).
+struct Built {
+    Entry value;
+    int trace = 0;
+};
+
+// The shot values SRTOTT copies from a record.
+struct ShotValues {
+    float shotx, shotxrec, shoty, shotyrec, depth, uphole, elevation, delay;
+    int number;
+};
+
+ShotValues values_of(const SHOTTIMES& s) {
+    return {s.SHOTX, s.SHOTXREC, s.SHOTY, s.SHOTYREC, s.SHOTDEPTH, s.UPHOLE, s.SHOTELEV, s.DELAY, s.SHOTNO};
+}
+
+bool same_values(const ShotValues& a, const ShotValues& b) {
+    return same(a.shotx, b.shotx) && same(a.shotxrec, b.shotxrec) && same(a.shoty, b.shoty) &&
+           same(a.shotyrec, b.shotyrec) && same(a.depth, b.depth) && same(a.uphole, b.uphole) &&
+           same(a.elevation, b.elevation) && same(a.delay, b.delay) && a.number == b.number;
+}
+
+// The snapshot after SRTOTT: trace i showed entry k when it carried the k-th
+// pick.
+void remember_whole(tv::ShownRecord& shown, const SHOTREC& sr, const SHOTTIMES& shot) {
+    std::vector<int> entry;
+    try {
+        entry.assign(usable_traces(sr), 0);
+    } catch (const std::bad_alloc&) {
+        tv::forget_shown(shown);
+        return;
+    }
+    int k = 0;
+    for (std::size_t i = 0; i < entry.size(); ++i)
+        if (sr.IBPICK[i] > 0) entry[i] = ++k;
+    if (tv::remember_shown(shown, sr, entry, shot.NGEO) != 0) tv::forget_shown(shown);
+}
+
+}  // namespace
+
+namespace tv {
+
+int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>& entry_of_trace,
+                   int ngeo) {
+    const std::size_t n = usable_traces(sr);
+    ShownRecord fresh;
+    try {
+        fresh.pick.assign(sr.IBPICK.begin(), sr.IBPICK.begin() + static_cast<std::ptrdiff_t>(n));
+        fresh.x.assign(sr.GEOLOC.begin(), sr.GEOLOC.begin() + static_cast<std::ptrdiff_t>(n));
+        fresh.y.assign(sr.GEOLOCY.begin(), sr.GEOLOCY.begin() + static_cast<std::ptrdiff_t>(n));
+        fresh.z.assign(sr.GEOELE.begin(), sr.GEOELE.begin() + static_cast<std::ptrdiff_t>(n));
+        fresh.entry.assign(n, 0);
+        fresh.origin.resize(n);
+    } catch (const std::bad_alloc&) {
+        forget_shown(shown);
+        return -1;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        fresh.origin[i] = static_cast<int>(i) + 1;
+        if (i < entry_of_trace.size() && entry_of_trace[i] >= 1 && entry_of_trace[i] <= ngeo)
+            fresh.entry[i] = entry_of_trace[i];
+    }
+    fresh.record = &sr;
+    fresh.ngeo = ngeo;
+    fresh.DT = sr.DT;
+    fresh.DELAY = sr.DELAY;
+    fresh.UPHOLE = sr.UPHOLE;
+    fresh.SHOTX = sr.SHOTX;
+    fresh.SHOTY = sr.SHOTY;
+    fresh.SHOTDEPTH = sr.SHOTDEPTH;
+    fresh.SHOTELEV = sr.SHOTELEV;
+    fresh.ISHOT = sr.ISHOT;
+    shown = std::move(fresh);
+    return 0;
+}
+
+void forget_shown(ShownRecord& shown) { shown = ShownRecord{}; }
+
+void follow_kept_traces(ShownRecord& shown, const std::vector<int>& kept) {
+    if (shown.record == nullptr) return;
+    std::vector<int> origin;
+    try {
+        origin.reserve(kept.size());
+    } catch (const std::bad_alloc&) {
+        forget_shown(shown);
+        return;
+    }
+    for (const int k : kept) {
+        const bool known = k >= 1 && static_cast<std::size_t>(k) <= shown.origin.size();
+        origin.push_back(known ? shown.origin[static_cast<std::size_t>(k - 1)] : 0);
+    }
+    shown.origin.swap(origin);
+}
+
+RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot) {
+    const std::size_t n = usable_traces(sr);
+    const int ngeo = std::min(std::max(shot.NGEO, 0), shot_capacity(shot));
+    const bool known = shown.record == &sr && shown.origin.size() == n && shown.ngeo == shot.NGEO &&
+                       ngeo == shot.NGEO;
+    if (!known) {
+        // Nothing to compare with: the record goes in whole.
+        if (SRTOTT(sr, shot) != 0) return RecordSend::failed;
+        remember_whole(shown, sr, shot);
+        return RecordSend::sent;
+    }
+
+    const bool dt_changed = !same(sr.DT, shown.DT);
+    const bool delay_changed = !same(sr.DELAY, shown.DELAY);
+    const std::size_t shown_traces = shown.pick.size();
+
+    std::vector<Built> built;
+    std::vector<int> trace_of_entry;  // per entry: its trace now, 0 none, -1 removed
+    std::vector<int> now_of_shown;    // per shown trace: its number now, 0 removed
+    try {
+        built.reserve(static_cast<std::size_t>(ngeo) + n);
+        trace_of_entry.assign(static_cast<std::size_t>(ngeo), 0);
+        now_of_shown.assign(shown_traces, 0);
+    } catch (const std::bad_alloc&) {
+        return RecordSend::failed;
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        const int t = shown.origin[c];
+        if (t >= 1 && static_cast<std::size_t>(t) <= shown_traces)
+            now_of_shown[static_cast<std::size_t>(t - 1)] = static_cast<int>(c) + 1;
+    }
+    for (std::size_t t = 0; t < shown_traces; ++t) {
+        const int g = shown.entry[t];
+        if (g < 1 || g > ngeo) continue;
+        trace_of_entry[static_cast<std::size_t>(g - 1)] = now_of_shown[t] > 0 ? now_of_shown[t] : -1;
+    }
+
+    // The geophones the shot has, in their order.
+    for (int g = 1; g <= ngeo; ++g) {
+        const int c = trace_of_entry[static_cast<std::size_t>(g - 1)];
+        Entry v = entry_of(shot, static_cast<std::size_t>(g - 1));
+        if (c < 0) continue;  // its trace was removed
+        if (c == 0) {
+            built.push_back({v, 0});
+            continue;
+        }
+        const std::size_t i = static_cast<std::size_t>(c - 1);
+        const std::size_t t = static_cast<std::size_t>(shown.origin[i] - 1);
+        const int p = sr.IBPICK[i];
+        if (p <= 0 && shown.pick[t] > 0) continue;  // its pick was taken away
+        if (p > 0 && (p != shown.pick[t] || dt_changed || delay_changed))
+            v.time = pick_time(p, sr.DT, sr.DELAY);
+        if (!same(sr.GEOLOC[i], shown.x[t])) v.offset = v.e = v.x = sr.GEOLOC[i];
+        if (!same(sr.GEOLOCY[i], shown.y[t])) v.n = v.y = sr.GEOLOCY[i];
+        if (!same(sr.GEOELE[i], shown.z[t])) v.z = sr.GEOELE[i];
+        v.trace = c;
+        built.push_back({v, c});
+    }
+    // Traces that have a pick and no geophone of their own, each before the
+    // first geophone of a later trace, or of no trace and lying beyond it in
+    // the direction the record's positions run.
+    const bool ascending = n < 2 || !(sr.GEOLOC[n - 1] < sr.GEOLOC[0]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sr.IBPICK[i] <= 0) continue;
+        const int t = shown.origin[i];
+        const int g = t >= 1 && static_cast<std::size_t>(t) <= shown_traces
+                          ? shown.entry[static_cast<std::size_t>(t - 1)]
+                          : 0;
+        if (g >= 1 && g <= ngeo) continue;
+        const int c = static_cast<int>(i) + 1;
+        Entry v;
+        v.trace = c;
+        v.offset = v.e = v.x = sr.GEOLOC[i];
+        v.n = v.y = sr.GEOLOCY[i];
+        v.z = sr.GEOELE[i];
+        v.time = pick_time(sr.IBPICK[i], sr.DT, sr.DELAY);
+        const auto later = std::find_if(built.begin(), built.end(), [&](const Built& b) {
+            if (b.trace != 0) return b.trace > c;
+            return ascending ? b.value.offset > v.offset : b.value.offset < v.offset;
+        });
+        built.insert(later, {v, c});
+    }
+
+    const int m = static_cast<int>(built.size());
+    bool entries_changed = m != shot.NGEO;
+    for (int k = 0; !entries_changed && k < m; ++k)
+        entries_changed = !same_entry(built[static_cast<std::size_t>(k)].value,
+                                      entry_of(shot, static_cast<std::size_t>(k)));
+
+    const ShotValues before = values_of(shot);
+    ShotValues after = before;
+    if (!same(sr.SHOTX, shown.SHOTX)) after.shotx = after.shotxrec = sr.SHOTX;
+    if (!same(sr.SHOTY, shown.SHOTY)) after.shoty = after.shotyrec = sr.SHOTY;
+    if (!same(sr.SHOTDEPTH, shown.SHOTDEPTH)) after.depth = sr.SHOTDEPTH;
+    if (!same(sr.UPHOLE, shown.UPHOLE)) after.uphole = sr.UPHOLE;
+    if (!same(sr.SHOTELEV, shown.SHOTELEV)) after.elevation = sr.SHOTELEV;
+    if (delay_changed) after.delay = sr.DELAY;
+    if (sr.ISHOT != shown.ISHOT) after.number = sr.ISHOT;
+    if (!entries_changed && same_values(before, after)) return RecordSend::nothing;
+
+    if (grow_shot_arrays(shot, m) != 0) return RecordSend::failed;
+    std::vector<int> entry_of_trace;
+    try {
+        entry_of_trace.assign(n, 0);
+    } catch (const std::bad_alloc&) {
+        return RecordSend::failed;
+    }
+    for (int k = 0; k < m; ++k) {
+        const Built& b = built[static_cast<std::size_t>(k)];
+        put_entry(shot, static_cast<std::size_t>(k), b.value);
+        if (b.trace >= 1) entry_of_trace[static_cast<std::size_t>(b.trace - 1)] = k + 1;
+    }
+    shot.NGEO = m;
+    if (entries_changed) {
+        shot.GEOMIN = kNoGeoMin;
+        shot.GEOMAX = kNoGeoMax;
+        FINDNX(shot.OFFSETS.data(), m, shot.GEOMIN, shot.GEOMAX);
+        shot.GEOX1 = m > 0 ? shot.OFFSETS[0] : 0.0f;
+        shot.GEOXN = m > 0 ? shot.OFFSETS[static_cast<std::size_t>(m) - 1] : 0.0f;
+    }
+    shot.SHOTX = after.shotx;
+    shot.SHOTXREC = after.shotxrec;
+    shot.SHOTY = after.shoty;
+    shot.SHOTYREC = after.shotyrec;
+    shot.SHOTDEPTH = after.depth;
+    shot.UPHOLE = after.uphole;
+    shot.SHOTELEV = after.elevation;
+    shot.DELAY = after.delay;
+    shot.SHOTNO = after.number;
+    if (remember_shown(shown, sr, entry_of_trace, m) != 0) forget_shown(shown);
+    return RecordSend::sent;
+}
+
+}  // namespace tv

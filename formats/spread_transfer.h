@@ -1,8 +1,11 @@
 #pragma once
 // The transfer of a shot record's picks and shot values into its shot of the
-// spread (SRTOTT): the travel-time curves follow the shot record.
+// spread (SRTOTT): the travel-time curves follow the shot record. Beside it,
+// the transfer of what a window or editor changed in a record it showed
+// (tv::send_record_changes), which keeps everything else the shot holds.
 
 #include <string_view>
+#include <vector>
 
 #include "storage/pick_file.h"
 #include "storage/shot_record.h"
@@ -23,4 +26,58 @@
 
 namespace tv {
 inline constexpr std::string_view kSrttAllocFailed = "CANNOT ALLOCATE ARRAYS IN SRTOTT";
+
+// What a record showed once the spread's values were laid over it: its shot
+// values and, for each trace as shown, the pick, GEOLOC, GEOLOCY, GEOELE and
+// the entry of the shot's geophone arrays laid onto it (1-based, 0 none).
+// `record` names the record it describes, `ngeo` is the shot's NGEO at that
+// moment, and `origin` gives for each trace of the record now the trace it
+// was when shown (1-based: traces removed since are in none of it).
+struct ShownRecord {
+    const SHOTREC* record = nullptr;
+    int ngeo = 0;
+    float DT = 0.0f, DELAY = 0.0f, UPHOLE = 0.0f, SHOTX = 0.0f, SHOTY = 0.0f;
+    float SHOTDEPTH = 0.0f, SHOTELEV = 0.0f;
+    int ISHOT = 0;
+    std::vector<int> pick, entry, origin;
+    std::vector<float> x, y, z;
+};
+
+// Remembers what sr shows now: entry_of_trace(i) is the geophone entry of
+// the shot laid onto trace i + 1 (0 none; entries past the vector none), and
+// ngeo the shot's NGEO. Returns 0, or -1 when there is no memory for it (the
+// snapshot is then empty and a later send takes the whole record).
+int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>& entry_of_trace,
+                   int ngeo);
+
+// Forgets the snapshot: a later send takes the whole record (SRTOTT).
+void forget_shown(ShownRecord& shown);
+
+// Traces were removed from the record: kept(k) is the number the record's
+// trace k + 1 had before. The snapshot follows the record's numbering.
+void follow_kept_traces(ShownRecord& shown, const std::vector<int>& kept);
+
+enum class RecordSend { nothing, sent, failed };
+
+// Sends what changed in sr since `shown` into its shot. Nothing differs
+// (picks, positions, elevations and the shot values SRTOTT copies, all as
+// shown): the shot is left alone and the result is `nothing`. Otherwise the
+// geophone entries are rebuilt, in their order: a geophone whose trace
+// still has a pick, or never showed one, keeps its own entry (layer, mask,
+// synthetic time, off-line distance and every value the window did not
+// change; its time is made from the pick only when the pick, DT or DELAY
+// changed, its positions and elevation only when the trace's changed) and
+// MapLoc names its trace now; a geophone whose trace lost its pick or was
+// removed goes; entries no trace showed stay as they are; a trace that newly
+// has a pick gets an entry as SRTOTT makes it (layer 0, no mask, synthetic
+// time 0), placed before the first geophone of a later trace, or of no trace
+// and lying beyond it in the direction the record's positions run. The shot values go over only where they
+// changed; GEOMIN, GEOMAX and the first and last geophone follow the
+// entries when those changed. Without a snapshot of sr (or when the shot's
+// geophone count changed since) the whole record goes in with SRTOTT.
+// After a send the snapshot describes sr as sent. `failed`: the shot's
+// arrays could not be grown; shot and snapshot are as they were and the
+// caller reports kSrttAllocFailed.
+[[nodiscard]] RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot);
+
 }  // namespace tv

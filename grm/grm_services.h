@@ -20,6 +20,7 @@ struct TRPARMS;
 struct TDRESULTS;
 namespace tv {
 struct GrmRunStats;
+struct ShownRecord;
 }
 
 namespace tv {
@@ -90,6 +91,9 @@ struct GrmServices {
     // The shot window's traces-loaded flag.
     std::function<bool()> traces_loaded;
     std::function<void(bool)> set_traces_loaded;
+    // What the shot-record window showed of the record WINDOWSR read last
+    // (null or empty: a transfer takes the whole record).
+    std::function<tv::ShownRecord*()> shown_record;
 
     // ---- the dialogs
     // The GRM parameters: status 0 OK, -1 Cancel.

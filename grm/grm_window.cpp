@@ -63,15 +63,25 @@ bool is_window(int window, int number) { return tv::window_open(number) && windo
 
 // The shot-record window's picks into its shot of the portion file; false
 // when no shot is current there or its picks are unchanged since they were
-// read or last transferred (a shot only looked at changes nothing).
+// read or last transferred (a shot only looked at changes nothing). What the
+// window changed goes over; every geophone keeps its own layer, mask and
+// synthetic time.
 bool transfer_picks(GrmState& s) {
     if (s.GRMSHOTREC.LPICKSAVED || !s.GRMSHOTREC.LARRAYS) return false;
     if (s.ISHOTCUR < 1 || s.ISHOTCUR > static_cast<int>(s.PORTIONPF.SHOTS.size())) return false;
     SHOTTIMES& shot = s.PORTIONPF.SHOTS[static_cast<std::size_t>(s.ISHOTCUR - 1)];
-    if (SRTOTT(s.GRMSHOTREC, shot) != 0) return false;
+    const tv::GrmServices& sv = tv::grm_services();
+    tv::ShownRecord none;
+    tv::ShownRecord* shown = sv.shown_record ? sv.shown_record() : nullptr;
+    const tv::RecordSend sent = tv::send_record_changes(s.GRMSHOTREC, shown != nullptr ? *shown : none, shot);
+    if (sent == tv::RecordSend::failed) {
+        WINMSG(tv::kSrttAllocFailed);
+        return false;
+    }
+    s.GRMSHOTREC.LPICKSAVED = true;
+    if (sent == tv::RecordSend::nothing) return false;
     shot.LUNCHANGED = false;
     s.PORTIONPF.LSAVED = false;
-    s.GRMSHOTREC.LPICKSAVED = true;
     return true;
 }
 

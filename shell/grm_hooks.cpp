@@ -65,6 +65,7 @@ void install_grm_services() {
     s.PLOTPICKS = [](const SHOTREC& record, AXISREC& axes, TRPARMS& parms) { PLOTPICKS(record, axes, parms); };
     s.traces_loaded = [] { return shot_window.traces_loaded; };
     s.set_traces_loaded = [](bool loaded) { shot_window.traces_loaded = loaded; };
+    s.shown_record = [] { return &shot_window.shown; };
 
     s.VIEWDLGPAIR = [](AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& redraw, int& status) {
         VIEWDLGPAIR(tdaxes, ttaxes, redraw, status);

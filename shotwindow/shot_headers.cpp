@@ -4,8 +4,11 @@
 #include "shotwindow/shot_headers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "formats/format_detect.h"
 #include "formats/import.h"
@@ -52,16 +55,33 @@ int read_shot(const SHOTTIMES& shot, const std::string& name, SHOTREC& sr) {
     return 0;
 }
 
-// Sends the edited record into shot s and marks the project as changed; a
-// shot whose arrays cannot be grown is reported and left as it was.
-int send_record(PICKFILE& pf, const SHOTREC& sr, int s) {
-    if (SRTOTT(sr, pf.SHOTS[static_cast<std::size_t>(s - 1)]) != 0) {
+// Sends what the editor changed in the record into shot s and, when
+// something went, marks the project as changed; a shot whose arrays cannot
+// be grown is reported and left as it was.
+int send_record(PICKFILE& pf, const SHOTREC& sr, tv::ShownRecord& shown, int s) {
+    switch (tv::send_record_changes(sr, shown, pf.SHOTS[static_cast<std::size_t>(s - 1)])) {
+    case tv::RecordSend::failed:
         WINMSG(tv::kSrttAllocFailed);
         return -1;
+    case tv::RecordSend::sent:
+        pf.LSAVED = false;
+        tv::shot_mark_project_changed();
+        return 0;
+    case tv::RecordSend::nothing:
+        return 0;
     }
-    pf.LSAVED = false;
-    tv::shot_mark_project_changed();
     return 0;
+}
+
+// The pick sample of travel time t: (t - delay) / dt rounded, halves away
+// from zero; none (0) for a missing time or an interval that is not positive.
+int pick_at(float t, float delay, float dt) {
+    if (isMissingLib(t) || !(dt > 0.0f)) return 0;
+    const double v = (static_cast<double>(t) - static_cast<double>(delay)) / static_cast<double>(dt);
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(std::lround(v));
 }
 
 void remind_about_model(const PICKFILE& pf) {
@@ -82,8 +102,8 @@ int header_position(int s, int n) {
     return -1;
 }
 
-void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, SHOTREC& sr,
-                            bool recorded_unmapped) {
+void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, SHOTREC& sr, LayOver how,
+                            ShownRecord* shown) {
     const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
     sr.SHOTX = shot.SHOTX;
     sr.SHOTY = shot.SHOTY;
@@ -91,41 +111,57 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
     sr.UPHOLE = shot.UPHOLE;
     if (!isMissingGE(shot.DELAY)) sr.DELAY = shot.DELAY;
     sr.SHOTELEV = ground_at(model, sr.SHOTX);
-    if (!sr.LARRAYS) return;
-    const int ntr = std::min(sr.NTRACE, static_cast<int>(sr.GEOLOC.size()));
-    // The geophone arrays hold NGEO entries when the shot has its arrays.
-    int ngeo = shot.NGEO;
-    for (const auto* a : {&shot.OFFSETS, &shot.GEOLOC, &shot.GEOLOCY})
-        ngeo = std::min(ngeo, static_cast<int>(a->size()));
-    ngeo = std::min(ngeo, static_cast<int>(shot.TRTIMES.size()));
-    const bool mapped = !shot.MapLoc.empty() && shot.MapLoc[0] >= 1;
-    if (mapped) ngeo = std::min(ngeo, static_cast<int>(shot.MapLoc.size()));
-    const float reach = 0.1f * pf.GEOSPACE;
-    for (int g = 1; g <= ngeo; ++g) {
-        const auto gk = static_cast<std::size_t>(g - 1);
-        int i = 0;
-        if (mapped) {
-            i = shot.MapLoc[gk];
-            if (i < 1 || i > ntr) continue;
-        } else {
-            for (int j = 1; j <= ntr; ++j)
-                if (std::fabs(sr.GEOLOC[static_cast<std::size_t>(j - 1)] - shot.OFFSETS[gk]) <= reach) {
-                    i = j;
-                    break;
-                }
-            if (i == 0) continue;
+    std::vector<int> entry_of_trace;
+    if (sr.LARRAYS) {
+        const int ntr = std::min({sr.NTRACE, static_cast<int>(sr.GEOLOC.size()),
+                                  static_cast<int>(sr.IBPICK.size())});
+        if (how.window)
+            for (int j = 1; j <= ntr; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = 0;
+        // The geophone arrays hold NGEO entries when the shot has its arrays.
+        int ngeo = shot.NGEO;
+        for (const auto* a : {&shot.OFFSETS, &shot.GEOLOC, &shot.GEOLOCY})
+            ngeo = std::min(ngeo, static_cast<int>(a->size()));
+        ngeo = std::min(ngeo, static_cast<int>(shot.TRTIMES.size()));
+        const bool mapped = !shot.MapLoc.empty() && shot.MapLoc[0] >= 1;
+        if (mapped) ngeo = std::min(ngeo, static_cast<int>(shot.MapLoc.size()));
+        try {
+            if (shown != nullptr) entry_of_trace.assign(static_cast<std::size_t>(std::max(ntr, 0)), 0);
+        } catch (const std::bad_alloc&) {
+            shown = nullptr;
         }
-        const auto ik = static_cast<std::size_t>(i - 1);
-        const float t = shot.TRTIMES[gk];
-        sr.IBPICK[ik] = isMissingLib(t) || sr.DT <= 0.0f ? 0 : pick_nint((t - sr.DELAY) / sr.DT);
-        sr.GEOLOC[ik] = recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
-        sr.GEOLOCY[ik] = shot.GEOLOCY[gk];
+        const float reach = 0.1f * pf.GEOSPACE;
+        for (int g = 1; g <= ngeo; ++g) {
+            const auto gk = static_cast<std::size_t>(g - 1);
+            int i = 0;
+            if (mapped) {
+                i = shot.MapLoc[gk];
+                if (i < 1 || i > ntr) continue;
+            } else {
+                for (int j = 1; j <= ntr; ++j)
+                    if (std::fabs(sr.GEOLOC[static_cast<std::size_t>(j - 1)] - shot.OFFSETS[gk]) <= reach) {
+                        i = j;
+                        break;
+                    }
+                if (i == 0) continue;
+            }
+            const auto ik = static_cast<std::size_t>(i - 1);
+            sr.IBPICK[ik] = pick_at(shot.TRTIMES[gk], sr.DELAY, sr.DT);
+            sr.GEOLOC[ik] = how.recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
+            sr.GEOLOCY[ik] = shot.GEOLOCY[gk];
+            // The window gives the traces it matched their ground.
+            if (how.window) sr.GEOELE[ik] = ground_at(model, sr.GEOLOC[ik]);
+            if (shown != nullptr) entry_of_trace[ik] = g;
+        }
+        if (!how.window)
+            for (int j = 1; j <= ntr; ++j) {
+                const auto jk = static_cast<std::size_t>(j - 1);
+                sr.GEOELE[jk] = ground_at(model, sr.GEOLOC[jk]);
+            }
+        sr.LPICKS = true;
+    } else if (how.window) {
+        sr.LPICKS = true;
     }
-    for (int j = 1; j <= ntr; ++j) {
-        const auto jk = static_cast<std::size_t>(j - 1);
-        sr.GEOELE[jk] = ground_at(model, sr.GEOLOC[jk]);
-    }
-    sr.LPICKS = true;
+    if (shown != nullptr && remember_shown(*shown, sr, entry_of_trace, shot.NGEO) != 0) forget_shown(*shown);
 }
 
 }  // namespace tv
@@ -146,13 +182,14 @@ void HEADERSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int& s, AXISREC& /*a
         if (found != stored && found.size() <= tv::kSrFileChars) shot.SRFILE = found;
         if (read_shot(shot, found, sr) != 0) return;
         sr.LPICKSAVED = true;
-        tv::lay_spread_over_record(pf, s, model, sr);
+        tv::ShownRecord shown;
+        tv::lay_spread_over_record(pf, s, model, sr, {}, &shown);
 
         int navigation = 1;
         int answer = -1;
         tv::shot_header_dialog(sr, true, navigation, tv::header_position(s, pf.NSHOTS), answer);
         if (answer != 0) return;
-        if (send_record(pf, sr, s) != 0) return;
+        if (send_record(pf, sr, shown, s) != 0) return;
         if (navigation == 1) {
             if (s < pf.NSHOTS) ++s;
         } else if (navigation == -1) {
@@ -164,7 +201,7 @@ void HEADERSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int& s, AXISREC& /*a
     }
 }
 
-void OPENSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int h, int& status) {
+void OPENSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int h, int& status, tv::ShownRecord* shown) {
     status = -1;
     if (!shot_exists(pf, h)) return;
     const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(h - 1)];
@@ -188,7 +225,7 @@ void OPENSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int h, int& status) {
             sr.GEOLOCY[static_cast<std::size_t>(i - 1)] = shot.GEOLOCY[static_cast<std::size_t>(i - 1)];
         }
     }
-    tv::lay_spread_over_record(pf, h, model, sr, true);
+    tv::lay_spread_over_record(pf, h, model, sr, {.window = false, .recorded_unmapped = true}, shown);
 }
 
 namespace tv {
@@ -207,7 +244,7 @@ void shot_headers_command(ShotWindowRecords r) {
     int status = -1;
     HEADERSR(r.picks, own, r.model, s, r.axes, r.parms, true, false, status);
     if (status != 0) return;
-    if (send_record(r.picks, own, s) != 0) return;
+    // The walk's OK has sent the shot shown last.
     if (!window_open(child_windows.IWINSHOT)) r.shot = s;
     shot_redraw_main_window();
     remind_about_model(r.picks);
@@ -224,13 +261,14 @@ void shot_header_command(ShotWindowRecords r) {
 
 void point_shot_header_command(ShotWindowRecords r, int h) {
     SHOTREC own;
+    ShownRecord shown;
     int status = -1;
-    OPENSR(r.picks, own, r.model, h, status);
+    OPENSR(r.picks, own, r.model, h, status, &shown);
     if (status != 0) return;
     int navigation = 0;
     shot_header_dialog(own, false, navigation, header_position(h, r.picks.NSHOTS), status);
     if (status != 0) return;
-    if (send_record(r.picks, own, h) != 0) return;
+    if (send_record(r.picks, own, shown, h) != 0) return;
     shot_redraw_main_window();
     remind_about_model(r.picks);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "formats/spread_transfer.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
@@ -65,6 +66,9 @@ struct ShotWindowState {
     // The shown shot's travel times as the window sends them (a copy sized
     // for the record's traces).
     SHOTTIMES times;
+    // What the window showed of its record when the spread was laid over it
+    // (or last sent): a send carries only what differs from it.
+    ShownRecord shown;
 
     // The picking cursor and the readout's convert flag: true when the
     // readout takes the pointer's position (true at start), false when it

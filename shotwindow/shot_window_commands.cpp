@@ -3,7 +3,9 @@
 #include "shotwindow/shot_window_commands.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "formats/spread_transfer.h"
 #include "library/display_flags.h"
 #include "resources/command_ids.h"
 #include "shotwindow/message_sink.h"
@@ -48,8 +50,12 @@ bool record_edit_command(ShotWindowRecords r, int id) {
     // Cancelled, or a request that removes nothing: the record, its picks'
     // assignments and the reciprocal times stay as they were.
     const int traces = r.record.NTRACE;
-    REMOVESR(r.record, 1);
+    std::vector<int> kept;
+    REMOVESR(r.record, 1, &kept);
     if (r.record.NTRACE == traces) return true;
+    // What the window showed follows the traces, so that a send still knows
+    // each one's geophone.
+    follow_kept_traces(shot_window.shown, kept);
     mark_traces_moved(r);
     WindowSelect(child_windows.IWINSHOT);
     SCALETRACES(r.record, r.axes, r.parms, false, winmsg_sink());

@@ -8,12 +8,12 @@
 #include "formats/import.h"
 #include "formats/spread_transfer.h"
 #include "library/display_flags.h"
-#include "library/interpolation.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "library/strings.h"
 #include "resources/command_ids.h"
+#include "shotwindow/shot_headers.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
@@ -54,9 +54,6 @@ bool shape_changed(const SHOTREC& record) {
     if (sum == 0.0f) return a != b;
     return 2.0f * std::fabs(a - b) / sum > 0.5f;
 }
-
-// Nearest integer, halves away from zero.
-int nint(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
@@ -156,13 +153,21 @@ int send_shot_picks(ShotWindowRecords& r) {
     if (r.shot < 1 || r.shot > r.picks.NSHOTS) return -1;
     SHOTTIMES& shot = r.picks.SHOTS[static_cast<std::size_t>(r.shot - 1)];
     if (!shot_window.has_traces(r.record)) return 0;
-    if (SRTOTT(r.record, shot) != 0) {
+    switch (send_record_changes(r.record, shot_window.shown, shot)) {
+    case RecordSend::failed:
         WINMSG(kSrttAllocFailed);
         return -1;
+    case RecordSend::sent:
+        shot.LPICKED = true;
+        r.picks.LSAVED = false;
+        shot_mark_project_changed();
+        break;
+    case RecordSend::nothing:
+        break;
     }
-    shot.LPICKED = true;
-    r.picks.LSAVED = false;
-    shot_mark_project_changed();
+    // What the record holds is in the spread now: nothing of it is lost when
+    // the window is closed without sending.
+    r.record.LPICKSAVED = true;
     return 0;
 }
 
@@ -331,48 +336,9 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     }
     w.traces_loaded = true;
 
-    // 8, 9.
-    record.SHOTDEPTH = st.SHOTDEPTH;
-    record.UPHOLE = st.UPHOLE;
-    record.SHOTX = st.SHOTX;
-    record.SHOTY = st.SHOTY;
-    if (st.DELAY < 1.0e10f) record.DELAY = st.DELAY;
-    auto topography = [&](float x) {
-        if (model.NTOPO < 1) return 0.0f;
-        return TERPOL(model.XTOPO.data(), model.ZTOPO.data(), model.NTOPO, x);
-    };
-    record.SHOTELEV = topography(record.SHOTX);
-
-    // 10. The spread's picks and geometry over the record's.
-    const int ntr = record.LARRAYS ? record.NTRACE : 0;
-    for (int i = 0; i < ntr; ++i) record.IBPICK[static_cast<std::size_t>(i)] = 0;
-    const bool mapped = !st.MapLoc.empty() && st.MapLoc[0] >= 1;
-    const int ngeo = std::min<int>(st.NGEO, static_cast<int>(st.OFFSETS.size()));
-    const float tolerance = 0.1f * picks.GEOSPACE;
-    for (int g = 1; g <= ngeo; ++g) {
-        int trace = 0;
-        if (mapped) {
-            if (static_cast<std::size_t>(g) <= st.MapLoc.size()) trace = st.MapLoc[static_cast<std::size_t>(g - 1)];
-        } else {
-            for (int i = 1; i <= ntr; ++i) {
-                if (std::fabs(record.GEOLOC[static_cast<std::size_t>(i - 1)] - st.OFFSETS[static_cast<std::size_t>(g - 1)]) <= tolerance) {
-                    trace = i;
-                    break;
-                }
-            }
-        }
-        if (trace < 1 || trace > ntr) continue;
-        const std::size_t i = static_cast<std::size_t>(trace - 1);
-        const std::size_t gi = static_cast<std::size_t>(g - 1);
-        const float tt = gi < st.TRTIMES.size() ? st.TRTIMES[gi] : 0.0f;
-        if (record.DT > 0.0f && std::isfinite(tt))
-            record.IBPICK[i] = nint((static_cast<double>(tt) - record.DELAY) / record.DT);
-        record.GEOLOC[i] = st.OFFSETS[gi];
-        if (gi < st.GEOLOCY.size()) record.GEOLOCY[i] = st.GEOLOCY[gi];
-        record.GEOELE[i] = topography(record.GEOLOC[i]);
-    }
-    // 11.
-    record.LPICKS = true;
+    // 8 to 11: the spread's shot values, picks and geometry over the
+    // record's, remembered as shown.
+    lay_spread_over_record(picks, shot, model, record, {.window = true, .recorded_unmapped = false}, &w.shown);
 
     // 12.
     if (rescale || shape_differs) SCALETRACES(record, axes, parms, false, winmsg_sink());

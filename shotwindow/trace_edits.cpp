@@ -55,7 +55,7 @@ void reset_trace_edit_memory() {
     remembered_find = FindShotMemory{};
 }
 
-int remove_traces(SHOTREC& sr, const RemoveRequest& rq, MessageSink& messages) {
+int remove_traces(SHOTREC& sr, const RemoveRequest& rq, MessageSink& messages, std::vector<int>* kept) {
     if (!sr.LARRAYS) return 0;
     const int ntr = sr.NTRACE;
     if (ntr < 1 || rq.last < rq.first || rq.increment < 1 || rq.first < 1) return 0;
@@ -65,6 +65,10 @@ int remove_traces(SHOTREC& sr, const RemoveRequest& rq, MessageSink& messages) {
             return 0;
         }
         sr.NTRACE = rq.first - 1;
+        if (kept != nullptr) {
+            kept->resize(static_cast<std::size_t>(sr.NTRACE));
+            for (int j = 1; j <= sr.NTRACE; ++j) (*kept)[static_cast<std::size_t>(j - 1)] = j;
+        }
         return ntr - sr.NTRACE;
     }
     const int last = std::min(rq.last, ntr);
@@ -91,9 +95,11 @@ int remove_traces(SHOTREC& sr, const RemoveRequest& rq, MessageSink& messages) {
         return 0;
     }
     if (removed == 0) return 0;
+    if (kept != nullptr) kept->clear();
     int to = 0;
     for (int from = 1; from <= ntr; ++from) {
         if (!keep[static_cast<std::size_t>(from)]) continue;
+        if (kept != nullptr) kept->push_back(from);
         ++to;
         if (to == from) continue;
         std::copy_n(sr.TRACES.column(from), sr.NSAMP, sr.TRACES.column(to));
@@ -157,7 +163,7 @@ void FLIPSR(SHOTREC& sr) {
     }
 }
 
-void REMOVESR(SHOTREC& sr, int ask) {
+void REMOVESR(SHOTREC& sr, int ask, std::vector<int>* kept) {
     tv::RemoveRequest rq = remembered_request;
     if (ask < 2) {
         int status = -1;
@@ -165,7 +171,7 @@ void REMOVESR(SHOTREC& sr, int ask) {
         if (status != 0) return;
         remembered_request = rq;
     }
-    tv::remove_traces(sr, rq, tv::winmsg_sink());
+    tv::remove_traces(sr, rq, tv::winmsg_sink(), kept);
 }
 
 void FINDSR(PICKFILE& pf, int shot, int& status) {

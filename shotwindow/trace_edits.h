@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shotwindow/message_sink.h"
 #include "storage/pick_file.h"
@@ -46,8 +47,10 @@ void reset_trace_edit_memory();
 // traces close up in order with every per-trace value, stored SEG-Y trace
 // headers included. A request that leaves no trace is refused with "There
 // are no traces left!" and the record stays as it was. Returns the number
-// of traces removed.
-int remove_traces(SHOTREC& sr, const RemoveRequest& request, MessageSink& messages);
+// of traces removed; when it removed some, `kept` (if given) holds for each
+// trace left the number it had before.
+int remove_traces(SHOTREC& sr, const RemoveRequest& request, MessageSink& messages,
+                  std::vector<int>* kept = nullptr);
 
 // Splits a stored path at its folder part: the position (1-based) of the
 // last '/' or '\' among characters 2..n-1 of the path (n its length without
@@ -77,8 +80,9 @@ void FLIPSR(SHOTREC& sr);
 
 // Remove Traces: with ask below 2 the remembered request is offered in the
 // Remove Range of Traces dialog first (Cancel: nothing changes) and
-// remembered on OK; otherwise it is applied as it stands.
-void REMOVESR(SHOTREC& sr, int ask);
+// remembered on OK; otherwise it is applied as it stands. `kept` as for
+// tv::remove_traces.
+void REMOVESR(SHOTREC& sr, int ask, std::vector<int>* kept = nullptr);
 
 // Find Shot Records for shot `shot` of the spread: the dialog "Common Offset
 // file directories" with the shot's folder and file name, the new folder and

@@ -1,10 +1,14 @@
 // SRTOTT: the picked traces into the shot, the travel times in single
 // precision, the header, and the growth of a shot too small for the record.
+// The send of what changed in a record shown: the cases the shot window's
+// own tests do not reach.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "formats/spread_transfer.h"
 #include "tests/formats/import_fixture.h"
@@ -146,6 +150,71 @@ TEST(SpreadTransfer, GrowsASmallShotKeepingItsOtherEntries) {
     ASSERT_EQ(SRTOTT(sr, bare), 0);
     EXPECT_EQ(bare.NGEOARRAYS, 12);
     EXPECT_EQ(bare.NGEO, 48);
+}
+
+// A record shown with its shot laid over it (each trace on its geophone),
+// edited, then sent: what arrives, and what a second send makes of it.
+TEST(SpreadTransfer, SendingWhatChangedInAShownRecord) {
+    const auto unnumbered = [](SHOTTIMES& shot) {
+        for (int g = 0; g < shot.NGEO; ++g) shot.MapLoc[g] = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SHOTTIMES&)> spread;  // the shot before it is shown
+        std::function<void(SHOTREC&)> edit;      // the record once shown
+        tv::RecordSend result;
+        std::function<void(const SHOTTIMES&, const SHOTREC&)> check;
+    };
+    const std::vector<Case> cases = {
+        // Geophones matched to their traces by position have no trace
+        // numbers: looking at them gives them none.
+        {"a shot without trace numbers, only looked at", unnumbered, [](SHOTREC&) {},
+         tv::RecordSend::nothing, [](const SHOTTIMES& shot, const SHOTREC&) { EXPECT_EQ(shot.MapLoc[3], 0); }},
+        {"a shot without trace numbers, one pick moved", unnumbered, [](SHOTREC& sr) { sr.IBPICK[1] = 150; },
+         tv::RecordSend::sent,
+         [](const SHOTTIMES& shot, const SHOTREC&) {
+             for (int g = 0; g < shot.NGEO; ++g) EXPECT_EQ(shot.MapLoc[g], g + 1) << "numbered alike";
+         }},
+        // A new delay moves every pick's time, the one typed finer too.
+        {"the delay set anew", [](SHOTTIMES&) {}, [](SHOTREC& sr) { sr.DELAY = 4.0f; }, tv::RecordSend::sent,
+         [](const SHOTTIMES& shot, const SHOTREC& sr) {
+             EXPECT_EQ(shot.DELAY, 4.0f);
+             for (int g = 0; g < shot.NGEO; ++g)
+                 EXPECT_EQ(shot.TRTIMES[g], static_cast<float>(sr.IBPICK[g]) * sr.DT + 4.0f) << g;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = picked_record(8);
+        SHOTTIMES shot;
+        ASSERT_EQ(SRTOTT(sr, shot), 0);
+        shot.TRTIMES[5] += 0.03f;  // typed finer than a sample
+        shot.SHOTELEV = 99.0f;     // typed, where the record shows the ground
+        c.spread(shot);
+        tv::ShownRecord shown;
+        std::vector<int> entry(8);
+        for (int i = 0; i < 8; ++i) entry[i] = i + 1;
+        ASSERT_EQ(tv::remember_shown(shown, sr, entry, shot.NGEO), 0);
+        c.edit(sr);
+        EXPECT_EQ(tv::send_record_changes(sr, shown, shot), c.result);
+        EXPECT_EQ(shot.NGEO, 8);
+        EXPECT_EQ(shot.SHOTELEV, 99.0f);
+        c.check(shot, sr);
+        EXPECT_EQ(tv::send_record_changes(sr, shown, shot), tv::RecordSend::nothing) << "sent twice";
+    }
+}
+
+// A record without a snapshot of its own goes in whole, as SRTOTT puts it.
+TEST(SpreadTransfer, ARecordNotShownGoesInWhole) {
+    SHOTREC sr = picked_record(8);
+    SHOTREC other = picked_record(8);
+    SHOTTIMES shot;
+    ASSERT_EQ(SRTOTT(sr, shot), 0);
+    shot.SHOTELEV = 99.0f;
+    tv::ShownRecord shown;
+    ASSERT_EQ(tv::remember_shown(shown, other, {}, shot.NGEO), 0);
+    EXPECT_EQ(tv::send_record_changes(sr, shown, shot), tv::RecordSend::sent);
+    EXPECT_EQ(shot.SHOTELEV, sr.SHOTELEV);
 }
 
 }  // namespace

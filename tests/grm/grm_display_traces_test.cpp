@@ -138,7 +138,9 @@ TEST_F(GrmDisplayTraces, ShowsTheClickedPortionShotAndLeavesTheSpreadAlone) {
     EXPECT_TRUE(s.PORTIONPF.SHOTS[1].LUNCHANGED);
 
     // A pick made in the record goes to the portion's copy of that shot
-    // when the next shot is shown.
+    // when the next shot is shown: trace 5 lies at the first geophone's 20 m,
+    // which takes the new time and keeps its layer; the geophones no trace
+    // reaches stay as they were.
     for (int i = 0; i < s.GRMSHOTREC.NTRACE; ++i) s.GRMSHOTREC.IBPICK[static_cast<std::size_t>(i)] = 0;
     s.GRMSHOTREC.IBPICK[4] = 40;
     s.GRMSHOTREC.LPICKS = true;
@@ -148,8 +150,15 @@ TEST_F(GrmDisplayTraces, ShowsTheClickedPortionShotAndLeavesTheSpreadAlone) {
     EXPECT_EQ(s.ISHOTCUR, 1);
     EXPECT_EQ(s.GRMSHOTREC.NTRACE, 12);
     const SHOTTIMES& second = s.PORTIONPF.SHOTS[1];
-    ASSERT_EQ(second.NGEO, 1);
+    ASSERT_EQ(second.NGEO, 4);
     EXPECT_FLOAT_EQ(second.TRTIMES[0], pick_time);
+    for (int g = 0; g < 4; ++g) {
+        EXPECT_EQ(second.OFFSETS[g], 20.0f * (g + 1));
+        EXPECT_EQ(second.ILAYER[g], 1);
+        if (g > 0) {
+            EXPECT_EQ(second.TRTIMES[g], 2.0f * (g + 1) + 20.0f);
+        }
+    }
     EXPECT_FALSE(second.LUNCHANGED);
     EXPECT_FALSE(s.PORTIONPF.LSAVED);
     EXPECT_TRUE(s.PORTIONPF.SHOTS[0].LUNCHANGED);
@@ -240,9 +249,19 @@ TEST_F(GrmDisplayTraces, LookingAtAShotChangesNothing) {
             EXPECT_FALSE(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled);
             continue;
         }
-        // The changed shot replaced spread shot 2: its one pick.
-        ASSERT_EQ(pf.SHOTS[1].NGEO, 1);
-        EXPECT_FLOAT_EQ(pf.SHOTS[1].TRTIMES[0], pick_time);
+        // The changed shot replaced spread shot 2: the geophone at 20 m lost
+        // its pick, trace 3 at 10 m gained one ahead of the geophones no
+        // trace reaches, which keep their times and layers.
+        const SHOTTIMES& changed = pf.SHOTS[1];
+        ASSERT_EQ(changed.NGEO, 4);
+        EXPECT_EQ(changed.OFFSETS[0], 10.0f);
+        EXPECT_FLOAT_EQ(changed.TRTIMES[0], pick_time);
+        EXPECT_EQ(changed.ILAYER[0], 0);
+        for (int g = 1; g < 4; ++g) {
+            EXPECT_EQ(changed.OFFSETS[g], 20.0f * (g + 1));
+            EXPECT_EQ(changed.TRTIMES[g], 2.0f * (g + 1) + 20.0f);
+            EXPECT_EQ(changed.ILAYER[g], 1);
+        }
         EXPECT_EQ(pf.SHOTS[0].TRTIMES, spread.times[0]);
         EXPECT_FALSE(pf.LSAVED);
         EXPECT_FALSE(s.LNOCHANGE);

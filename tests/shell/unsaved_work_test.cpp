@@ -233,18 +233,43 @@ TEST_F(UnsavedPicks, TheQuestionBeforeACommandAndItsAnswers) {
     EXPECT_TRUE(pick_file.SHOTS[0].LPICKED);
     EXPECT_FALSE(pick_file.LSAVED);
 
-    // Yes, Yes: the project, edit included, is saved before the other opens.
+    // The edit went with that Yes: the record counts as sent, so no question
+    // about it comes again, and Yes to the project's question then saves it
+    // before the other opens.
+    EXPECT_TRUE(shot_record.LPICKSAVED);
     const std::string saved = work + "/field.TVL";
     const std::string six = write_full_project(work, "six.TVL", "six");
-    t::answer_message_box(MB_RESULT_OK);
     t::answer_dialog(kSaveChangesDialog, kYesButton);
     t::answer_file(saved);
     t::answer_file(six);
     ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(questions_asked(), 2);
     expect_window_released();
     EXPECT_EQ(pick_file.PFNAME, "six");
     EXPECT_FLOAT_EQ(stored_time(saved), edited_time());
+}
+
+// Yes to the picks question sends the edit; when the command then stops in
+// the project's save (its file dialog cancelled), the window stays open with
+// a record whose picks are all in the spread: its Cancel discards nothing and
+// says nothing.
+TEST_F(UnsavedPicks, PicksSentBeforeAStoppedCommandAreNotCalledDiscarded) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(open_with_an_edit());
+    t::answer_message_box(MB_RESULT_OK);
+    t::answer_dialog(kSaveChangesDialog, kYesButton);
+    t::answer_cancel();
+    ASSERT_TRUE(command(kCmdOpen));
+    EXPECT_EQ(t::pending_responders(), 0);
+    expect_window_as_it_was();
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1], edited_time());
+    // An answer ready for a message that must not come.
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(serve(MSG_MENU, child_windows.IWINSHOT, 2));
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+    EXPECT_EQ(t::drop_responders(), 1) << "Cancel said: " << t::modal_log().back().text;
+    EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[kEditedTrace - 1], edited_time());
 }
 
 // Exit and the main window's close box ask the same question when the shot

@@ -141,6 +141,20 @@ inline void fill_spread(PICKFILE& pf, int nshots, int ngeo, int layers) {
     }
 }
 
+// Geophone k (0-based) leaves the twelve arrays of a shot, the entries after
+// it moving up one place and the last place taking 0, as Delete Point takes
+// a point.
+inline void erase_geophone(SHOTTIMES& s, int k) {
+    const auto erase = [&](auto& a) {
+        a.erase(a.begin() + k);
+        a.push_back({});
+    };
+    erase(s.GEOLOCE), erase(s.GEOLOCN), erase(s.GEOLOCZ), erase(s.OFFSETS), erase(s.OFFLINES);
+    erase(s.TRTIMES), erase(s.SYNTIMES), erase(s.ILAYER), erase(s.MapLoc), erase(s.GEOLOC);
+    erase(s.GEOLOCY), erase(s.LMASK);
+    --s.NGEO;
+}
+
 // A project with every group of the file: a spread of nshots shots with
 // reciprocal tables and boreholes, a model of two layer bodies over nodes
 // with a vertex lock, topography with map coordinates and three faults, the

@@ -1,0 +1,289 @@
+// What the shot-record window sends into its shot of the spread, driven
+// through the program's menus and keys on the field spread: a record only
+// looked at sends nothing, however the window is left; a record with changes
+// carries them and leaves the rest of the shot as the spread had it; and
+// every geophone keeps its own layer, mask and synthetic time when picks or
+// traces come and go.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/dialog_loop.h"
+#include "dialogs/shot_header_dialogs.h"
+#include "dialogs/trace_edit_dialogs.h"
+#include "resources/command_ids.h"
+#include "tests/shell/shot_window_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+// A shot as the project file stores it: its header image and the twelve
+// geophone arrays up to NGEO, byte for byte.
+std::vector<unsigned char> image_of(const SHOTTIMES& s) {
+    const ShotHeadImage head = pack_shothead(s);
+    std::vector<unsigned char> bytes(head.begin(), head.end());
+    const auto add = [&](const auto& a) {
+        const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+        bytes.insert(bytes.end(), p, p + static_cast<std::size_t>(s.NGEO) * sizeof(a[0]));
+    };
+    add(s.GEOLOCE), add(s.GEOLOCN), add(s.GEOLOCZ), add(s.OFFSETS), add(s.OFFLINES), add(s.TRTIMES);
+    add(s.SYNTIMES), add(s.ILAYER), add(s.MapLoc), add(s.GEOLOC), add(s.GEOLOCY), add(s.LMASK);
+    return bytes;
+}
+
+constexpr float kTypedTime = 54.53f;  // on trace 5: its sample is 436, 54.50 ms
+constexpr int kTypedTrace = 5;
+
+class ShotTransfer : public ShotWindowTest {
+protected:
+    void TearDown() override {
+        set_dialog_idle_hook({});
+        ShotWindowTest::TearDown();
+    }
+
+    // What the geophone at position x holds besides its time and position.
+    static int layer_at(float x) { return x >= 48.0f ? 2 : 1; }
+    static bool mask_at(float x) { return x == 40.0f; }
+    static float synthetic_at(float x) { return 30.0f + 0.25f * x; }
+
+    // The field spread with values typed into every shot that a record does
+    // not hold: shot elevation, cross-line offsets, geophone elevations, a
+    // time finer than a sample; and the interpretation's layers, a mask and
+    // synthetic times. `edit` changes the spread further before shot 1 opens.
+    bool open_typed(const std::function<void()>& edit = {}) {
+        if (!make_spread()) return false;
+        for (SHOTTIMES& s : pick_file.SHOTS) {
+            s.SHOTELEV = 101.0f;
+            for (int g = 0; g < s.NGEO; ++g) {
+                const float x = s.OFFSETS[g];
+                s.OFFLINES[g] = 1.5f;
+                s.GEOLOCZ[g] = 100.0f + 0.1f * static_cast<float>(g);
+                s.ILAYER[g] = layer_at(x);
+                s.LMASK[g] = mask_at(x);
+                s.SYNTIMES[g] = synthetic_at(x);
+            }
+            s.TRTIMES[kTypedTrace - 1] = kTypedTime;
+        }
+        pick_file.NLAYERS = 2;
+        if (edit) edit();
+        command(kCmdPickBreaks);
+        return window_open(child_windows.IWINSHOT) && current_shot == 1;
+    }
+
+    // Every geophone of shot s has its own layer, mask and synthetic time.
+    static void expect_own_attributes(int s) {
+        const SHOTTIMES& shot = pick_file.SHOTS[s - 1];
+        for (int g = 0; g < shot.NGEO; ++g) {
+            const float x = shot.OFFSETS[g];
+            EXPECT_EQ(shot.ILAYER[g], layer_at(x)) << "geophone at " << x;
+            EXPECT_EQ(static_cast<bool>(shot.LMASK[g]), mask_at(x)) << "geophone at " << x;
+            EXPECT_EQ(shot.SYNTIMES[g], synthetic_at(x)) << "geophone at " << x;
+        }
+    }
+    static bool has_geophone_at(int s, float x) {
+        const SHOTTIMES& shot = pick_file.SHOTS[s - 1];
+        for (int g = 0; g < shot.NGEO; ++g)
+            if (shot.OFFSETS[g] == x) return true;
+        return false;
+    }
+
+    // Opens the trace popup on trace `trace` and chooses `id` in it.
+    void popup(int trace, int id) {
+        int x = 0, y = 0;
+        point_of(static_cast<float>(trace), 300.0f, x, y);
+        click(3, x, y);
+        ASSERT_TRUE(t::floating_menu().open);
+        ASSERT_TRUE(t::choose_floating_item(id));
+        ASSERT_TRUE(settle());
+    }
+    // The space key on trace `trace` at `sample`.
+    void pick(int trace, int sample) {
+        tv::shot_window.cursor.trace = trace;
+        tv::shot_window.cursor.sample = sample;
+        key(' ');
+    }
+};
+
+// A record only looked at sends nothing into its shot, whichever way the
+// window leaves it: the shot keeps every value, the reviewed flag and the
+// project's saved flag stay.
+TEST_F(ShotTransfer, ARecordOnlyLookedAtSendsNothing) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Case {
+        const char* what;
+        int left;                   // the shot the window leaves
+        std::function<void()> go;   // from shot 1 there and away
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"key N", 1, [] { key('N'); }, false},
+        {"File > Next Shot", 1, [] { shot_command(kCmdNextShot); }, false},
+        {"File > OK", 1, [] { shot_command(kCmdClose); }, true},
+        {"key P on shot 2", 2,
+         [] {
+             key('N');
+             pick_file.LSAVED = true;
+             key('P');
+         },
+         false},
+        {"Pick Breaks on shot 2", 2,
+         [] {
+             key('N');
+             pick_file.LSAVED = true;
+             command(kCmdPickBreaks);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_typed());
+        std::vector<std::vector<unsigned char>> before;
+        for (const SHOTTIMES& s : pick_file.SHOTS) before.push_back(image_of(s));
+        // The window shows the typed time at its sample.
+        EXPECT_EQ(shot_record.IBPICK[kTypedTrace - 1], 436);
+        c.go();
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(window_open(child_windows.IWINSHOT), !c.closes);
+        EXPECT_TRUE(image_of(pick_file.SHOTS[c.left - 1]) == before[c.left - 1])
+            << "shot " << c.left << " was rewritten";
+        EXPECT_FLOAT_EQ(pick_file.SHOTS[c.left - 1].TRTIMES[kTypedTrace - 1], kTypedTime);
+        EXPECT_EQ(pick_file.SHOTS[c.left - 1].SHOTELEV, 101.0f);
+        EXPECT_FALSE(pick_file.SHOTS[c.left - 1].LPICKED);
+        EXPECT_TRUE(pick_file.LSAVED) << "the project counts as changed";
+    }
+}
+
+// A pick moved in the window and a header edited in its Shot Header dialog go
+// over; what the spread holds that the record never had, and the time typed
+// finer than a sample on a trace the window did not move, stay.
+TEST_F(ShotTransfer, ASendCarriesTheChangesAndKeepsTheRest) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(open_typed());
+    const SHOTTIMES before = pick_file.SHOTS[0];
+    pick(3, 555);
+    set_dialog_idle_hook([](int dialog) {
+        ASSERT_EQ(dialog, kShotHeaderDialog);
+        EXPECT_TRUE(t::type_text(dialog, kShotDepthField, "7.5"));
+        EXPECT_TRUE(t::type_grid_cell(dialog, kGeophoneGrid, 3, 7, "2.25"));
+        EXPECT_TRUE(t::click_button(dialog, 1));
+    });
+    ASSERT_TRUE(shot_command(kCmdShotHeader));
+    set_dialog_idle_hook({});
+    ASSERT_TRUE(shot_command(kCmdClose));
+    EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+
+    const SHOTTIMES& s = pick_file.SHOTS[0];
+    ASSERT_EQ(s.NGEO, before.NGEO);
+    // The changes.
+    EXPECT_FLOAT_EQ(s.TRTIMES[2], 555.0f * 0.125f);
+    EXPECT_EQ(s.SHOTDEPTH, 7.5f);
+    EXPECT_EQ(s.GEOLOCY[6], 2.25f);
+    EXPECT_EQ(s.GEOLOCN[6], 2.25f);
+    // The rest as the spread had it.
+    for (int g = 0; g < s.NGEO; ++g) {
+        SCOPED_TRACE(g);
+        if (g != 2) {
+            EXPECT_EQ(s.TRTIMES[g], before.TRTIMES[g]);
+        }
+        if (g != 6) {
+            EXPECT_EQ(s.GEOLOCY[g], before.GEOLOCY[g]);
+            EXPECT_EQ(s.GEOLOCN[g], before.GEOLOCN[g]);
+        }
+        EXPECT_EQ(s.GEOLOCZ[g], before.GEOLOCZ[g]);
+        EXPECT_EQ(s.OFFLINES[g], 1.5f);
+        EXPECT_EQ(s.OFFSETS[g], before.OFFSETS[g]);
+        EXPECT_EQ(s.MapLoc[g], g + 1);
+    }
+    EXPECT_FLOAT_EQ(s.TRTIMES[kTypedTrace - 1], kTypedTime);
+    EXPECT_EQ(s.SHOTELEV, 101.0f);
+    EXPECT_EQ(s.SHOTX, before.SHOTX);
+    EXPECT_EQ(s.DELAY, before.DELAY);
+    expect_own_attributes(1);
+    EXPECT_TRUE(s.LPICKED);
+    EXPECT_FALSE(pick_file.LSAVED);
+}
+
+// Picks and traces that come and go in the window: each geophone keeps its
+// own layer, mask and synthetic time; a geophone that loses its pick or its
+// trace goes alone; one that newly has a pick starts without them.
+TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Case {
+        const char* what;
+        std::function<void()> spread;  // before the window opens
+        std::function<void()> edit;
+        int geophones;     // of shot 1 afterwards
+        float gone;        // the position no longer in the shot (-1 none)
+        float fresh;       // the position that newly has a pick (-1 none)
+    };
+    const std::vector<Case> cases = {
+        {"Kill Trace on trace 3", {}, [this] { popup(3, kCmdKillTrace); }, 23, 8.0f, -1.0f},
+        {"a pick on trace 6, which had none",
+         [] { erase_geophone(pick_file.SHOTS[0], 5); },
+         [this] { pick(6, 300); }, 24, -1.0f, 20.0f},
+        {"Remove Traces of trace 2", {},
+         [] {
+             t::answer_dialog(kRemoveTracesDialog, 1, [] {
+                 WDialogPutInteger(kRemoveFirstField, 2);
+                 WDialogPutInteger(kRemoveLastField, 2);
+                 WDialogPutInteger(kRemoveNumberField, 1);
+                 WDialogPutInteger(kRemoveIncrementField, 1);
+             });
+             shot_command(kCmdRemoveTraces);
+             EXPECT_EQ(shot_record.NTRACE, 23);
+         },
+         23, 4.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_typed(c.spread));
+        pick_file.LASSIGNED = true;
+        pick_file.LRECIP = true;
+        c.edit();
+        // The reminder about the model, while the assignments still count.
+        if (pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(kCmdClose));
+        EXPECT_EQ(t::pending_responders(), 0);
+        const SHOTTIMES& s = pick_file.SHOTS[0];
+        EXPECT_EQ(s.NGEO, c.geophones);
+        if (c.gone >= 0.0f) {
+            EXPECT_FALSE(has_geophone_at(1, c.gone));
+        }
+        for (int g = 0; g < s.NGEO; ++g) {
+            const float x = s.OFFSETS[g];
+            if (g > 0) {
+                EXPECT_LT(s.OFFSETS[g - 1], x) << "the geophones keep their order";
+            }
+            if (x == c.fresh) {
+                EXPECT_EQ(s.ILAYER[g], 0);
+                EXPECT_FALSE(s.LMASK[g]);
+                EXPECT_EQ(s.SYNTIMES[g], 0.0f);
+                EXPECT_FLOAT_EQ(s.TRTIMES[g], 300.0f * 0.125f);
+                continue;
+            }
+            SCOPED_TRACE(x);
+            EXPECT_EQ(s.ILAYER[g], layer_at(x));
+            EXPECT_EQ(static_cast<bool>(s.LMASK[g]), mask_at(x));
+            EXPECT_EQ(s.SYNTIMES[g], synthetic_at(x));
+            EXPECT_EQ(s.OFFLINES[g], 1.5f);
+        }
+        if (c.fresh >= 0.0f) {
+            EXPECT_TRUE(has_geophone_at(1, c.fresh));
+        }
+        EXPECT_FLOAT_EQ(s.TRTIMES[kTypedTrace - 1 - (c.gone >= 0.0f && c.gone < 16.0f ? 1 : 0)],
+                        kTypedTime);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
