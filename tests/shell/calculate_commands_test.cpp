@@ -374,15 +374,7 @@ TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount)
     EXPECT_EQ(pick_file.KOLOR, tables.KOLOR);
 
     // GRM Interpretation takes them.
-    int entries = 0;
-    set_grm_entry([&] {
-        ++entries;
-        return -1;
-    });
-    const std::size_t m0 = mark();
-    choose(kCmdGrmInterpretation);
-    EXPECT_TRUE(messages_since(m0).empty());
-    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(grm_window_entered());
 }
 
 TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {

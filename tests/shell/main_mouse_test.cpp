@@ -397,7 +397,7 @@ TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
     for (int i = 0; i < 10; ++i) tv::testing::answer_message_box(1);  // the fits' own notes
     command(kCmdSlopeInterceptFits);
     ASSERT_EQ(display_flags.IDataDisplay, 5);
-    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(pick_file.LSAVED);  // the fits are not stored
     const PICKFILE fitted = pick_file;
     SHOTTIMES& shot = pick_file.SHOTS[2];  // the middle shot, fitted both ways
     ASSERT_GE(shot.REVTEND.size(), 3u);
@@ -433,6 +433,82 @@ TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
         }
     }
     EXPECT_EQ(changed, 1);
+}
+
+// View > Slope/Intercept Fits on a one-refractor spread whose reciprocal
+// times are estimated: the fits take the count of the Number of Layers
+// dialog for themselves, so the spread's layer count and its reciprocal-time
+// tables stay (GRM Interpretation still runs); a count the fits cannot take
+// changes nothing; only a new length unit is a change to save.
+TEST_F(MouseTest, SlopeInterceptFitsKeepTheReciprocalTimes) {
+    open(earth_a());
+    ASSERT_EQ(pick_file.NLAYERS, 1);
+    choose(kCmdEstimateLayerAssignments);
+    choose(kCmdEstimateReciprocalTimes);
+    ASSERT_TRUE(pick_file.LRECIP);
+    ASSERT_EQ(pick_file.RECIP.n3(), 1);
+    const PICKFILE estimated = pick_file;
+    struct Case {
+        const char* name;
+        int button;         // of dialog 222: 1 OK, 2 Cancel
+        const char* typed;  // the layer count typed, or nullptr
+        bool feet;          // Feet chosen
+        int fitted;         // layers of the fits made, 0 refused
+        bool saved_after;
+    } cases[] = {
+        {"the offered count", 1, nullptr, false, 2, true},
+        {"Cancel", 2, nullptr, false, 2, true},
+        {"a count beyond the fits", 1, "99", false, 0, true},
+        {"three layers in feet", 1, "3", true, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display_flags.IDataDisplay = 3;
+        pick_file.LSAVED = true;
+        tv::testing::answer_dialog(222, 0, [&] {
+            EXPECT_EQ(std::stoi(tv::testing::dialog_field(222, 1002).text), 2);
+            if (c.typed) tv::testing::type_text(222, 1002, c.typed);
+            if (c.feet) tv::testing::click_button(222, 1128);
+            tv::testing::click_button(222, c.button);
+        });
+        // The refusal, or the fits' notes on sides with too few points.
+        std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok;
+        ok = [&](const tv::testing::ModalRequest&) {
+            tv::testing::respond(ok);
+            tv::testing::ModalAnswer a;
+            a.button = MB_RESULT_OK;
+            return a;
+        };
+        tv::testing::respond(ok);
+        const std::size_t m0 = mark();
+        choose(kCmdSlopeInterceptFits);
+        tv::testing::drop_responders();
+        const std::vector<std::string> said = messages_since(m0);
+        const bool refused = std::find(said.begin(), said.end(), std::string(kFitLayerCountRefused)) != said.end();
+        EXPECT_EQ(refused, c.fitted == 0);
+        if (refused) {
+            EXPECT_EQ(said.size(), 1u);
+        }
+        EXPECT_EQ(display_flags.IDataDisplay, c.fitted == 0 ? 3 : 5);
+        EXPECT_EQ(pick_file.NLAYERS, 1);
+        EXPECT_TRUE(pick_file.LRECIP);
+        EXPECT_EQ(pick_file.RECIP, estimated.RECIP);
+        EXPECT_EQ(pick_file.XYVALUES, estimated.XYVALUES);
+        EXPECT_EQ(pick_file.KOLOR, estimated.KOLOR);
+        EXPECT_EQ(pick_file.UNITS, c.feet ? "(ft)" : "(m)");
+        EXPECT_EQ(pick_file.LSAVED, c.saved_after);
+        if (c.fitted == 0) continue;
+        // The middle shot's reverse side holds a segment for every layer
+        // fitted, and the pointer finds the end of the last one.
+        const SHOTTIMES& shot = pick_file.SHOTS[2];
+        const auto last = static_cast<std::size_t>(c.fitted - 1);
+        ASSERT_GT(shot.REVXEND.size(), last);
+        ASSERT_LT(shot.REVTEND[last], 1.0e19f);
+        move(wx(shot.REVXEND[last], TTAXES), wy(shot.REVTEND[last], TTAXES));
+        EXPECT_EQ(mouse_state.fit_shot, 3);
+        EXPECT_EQ(mouse_state.fit_layer, c.fitted);
+    }
+    EXPECT_TRUE(grm_window_entered());
 }
 
 // ---------------------------------------------------------------- faults
