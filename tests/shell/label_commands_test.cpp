@@ -176,7 +176,9 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
             EXPECT_TRUE(pick_file.LSAVED);
             continue;
         }
+        tv::testing::answer_message_box(1);  // a refusal would take it
         choose_popup(kCmdLabelVelocity);
+        EXPECT_EQ(tv::testing::drop_responders(), 1);
         ASSERT_EQ(labels.NLABELS, before + 1);
         const auto k = static_cast<std::size_t>(before);
         EXPECT_EQ(labels.IPARAM[k], 1);
