@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "library/message_box.h"
 #include "model/body_levels.h"
@@ -83,6 +85,17 @@ void ModelSnapshot::restore(LAYERMODEL& m) const {
     std::copy(ILEVL.begin(), ILEVL.end(), m.ILEVL.begin());
     std::copy(INCLBD.begin(), INCLBD.end(), m.INCLBD.begin());
     m.VBKG = VBKG;
+}
+
+bool ModelSnapshot::same_as(const LAYERMODEL& m) const {
+    auto same = [](const auto& kept, const auto& now) {
+        using T = typename std::decay_t<decltype(kept)>::value_type;
+        return kept.size() == now.size() &&
+               (kept.empty() || std::memcmp(kept.data(), now.data(), kept.size() * sizeof(T)) == 0);
+    };
+    return same(XVRT, m.XVRT) && same(ZVRT, m.ZVRT) && same(VVRT, m.VVRT) && same(VBOD, m.VBOD) &&
+           same(ILEVL, m.ILEVL) && same(INCLBD, m.INCLBD) &&
+           std::memcmp(&VBKG, &m.VBKG, sizeof VBKG) == 0;
 }
 
 int count_free_flags(const LAYERMODEL& m) {

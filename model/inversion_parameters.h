@@ -54,6 +54,9 @@ struct ModelSnapshot {
     void take(const LAYERMODEL& model);
     // Puts them back into model.
     void restore(LAYERMODEL& model) const;
+    // Whether model holds these quantities bit for bit: an inversion run,
+    // or anything after it that moves only these, left it as it was.
+    bool same_as(const LAYERMODEL& model) const;
 };
 
 // The work state of one inversion iteration, shared by the parameter

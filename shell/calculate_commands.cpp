@@ -3,8 +3,10 @@
 #include "shell/calculate_commands.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialogs/model_dialogs.h"
 #include "kit/kit.h"
@@ -15,6 +17,7 @@
 #include "model/grm_parms.h"
 #include "model/inversion.h"
 #include "model/inversion_control.h"
+#include "model/inversion_parameters.h"
 #include "model/layer_edits.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
@@ -104,21 +107,27 @@ void finish(ColourFillOff& fill) {
 // belongs to that model. After the run the boundary nodes that no arrival
 // reaches take the depth of the reached nodes beside them (the run's damping
 // moves them without any measure of fit); every caller's forward
-// calculation follows.
+// calculation follows. The project is marked changed only when the model
+// moved: a run cancelled or failed before any step took leaves it as saved.
 bool invert(const INVCONTROL& control) {
+    ModelSnapshot before;
+    before.take(layer_model);
     int status = 0;
     MORE_STEPS(pick_file, layer_model, BDAXES, TTAXES, control, status);
     level_unreached_nodes(pick_file, layer_model, model_estimation.following);
-    mark_project_changed();
+    if (!before.same_as(layer_model)) mark_project_changed();
     return status == 0;
 }
 
 // The Model Estimation Parameters dialog with the program's values; false
 // after Cancel. On OK the layer count the dialog started from is remembered,
 // the chain flags follow the new count (a new count also makes the next
-// estimate take new starting values), the units text goes to the pick file
-// and the plots, and the project is marked changed when that altered stored
-// data.
+// estimate take new starting values) and the units text goes to the pick
+// file and the plots. Only a new unit is a change to save here: the flags
+// cleared say no more than that the assignments and reciprocal times must
+// be estimated again, and an estimate that builds its model marks the
+// project changed itself, so one that ends at its layer table (Cancel, or a
+// failed build) leaves the saved flag as it was.
 bool estimation_parameters() {
     model_estimation.layers_before = model_estimation.layers;
     std::string units = pick_file.UNITS;
@@ -129,8 +138,7 @@ bool estimation_parameters() {
 
     const bool layers_changed = model_estimation.layers != model_estimation.layers_before;
     const std::string new_units(units_are_feet(units) ? kUnitsFeet : kUnitsMetres);
-    const bool stored_change = pick_file.LASSIGNED || (layers_changed && pick_file.LRECIP) ||
-                               new_units != pick_file.UNITS;
+    const bool units_changed = new_units != pick_file.UNITS;
     pick_file.LASSIGNED = false;
     if (layers_changed) {
         pick_file.LRECIP = false;
@@ -138,7 +146,7 @@ bool estimation_parameters() {
     }
     pick_file.UNITS = new_units;
     plot_units = new_units;
-    if (stored_change) mark_project_changed();
+    if (units_changed) mark_project_changed();
     return true;
 }
 
@@ -300,6 +308,25 @@ void forward_calculation() {
     redraw_with_rays();
 }
 
+// What the forward calculation keeps in the pick file beside the synthetic
+// times, to tell whether a run on a model that did not move changed any of
+// it (times of an earlier model, a different layer count).
+struct StoredFit {
+    float rms = 0.0f;
+    float average = 0.0f;
+    int layers = 0;
+    bool recip = false;
+    std::vector<Logical> calculated;
+
+    explicit StoredFit(const PICKFILE& pf)
+        : rms(pf.RMSERR), average(pf.AVGERR), layers(pf.NLAYERS), recip(pf.LRECIP), calculated(pf.CALCFLAG) {}
+    bool operator==(const StoredFit& o) const {
+        return std::memcmp(&rms, &o.rms, sizeof rms) == 0 &&
+               std::memcmp(&average, &o.average, sizeof average) == 0 && layers == o.layers &&
+               recip == o.recip && calculated == o.calculated;
+    }
+};
+
 void invert_model() {
     if (layer_model.NBOD < 1) {
         WINMSG(kNoLayers);
@@ -307,10 +334,11 @@ void invert_model() {
     }
     ColourFillOff fill;
     display_flags.IModelDisplay = 3;
+    const StoredFit fit_before(pick_file);
     invert(INVMODEL);
     forward();
+    if (!(StoredFit(pick_file) == fit_before)) mark_project_changed();
     fill.restore();
-    mark_project_changed();
     menu_states();
     redraw_with_rays();
 }

@@ -91,7 +91,7 @@ void TESTPOINTSI(const PICKFILE& pf, int mx, int my, AXISREC& ttaxes, int& shot,
     const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
     for (int s = 1; s <= nshots; ++s) {
         const SHOTTIMES& sh = pf.SHOTS[at(s)];
-        for (int j = 1; j <= pf.NLAYERS; ++j) {
+        for (int j = 1; j <= tv::plots::fit_layers(sh); ++j) {
             const Index k = at(j);
             for (int seg = 0; seg < 2; ++seg) {
                 const std::vector<float>& xb = seg == 0 ? sh.FWDXBEG : sh.REVXBEG;

@@ -31,11 +31,14 @@ void remember_model_context(float x, float z) {
     loop_state.model_z = z;
 }
 
-// The velocity of the body holding the point; 0 outside every body, where
-// the background lies, so that no velocity label is made there.
+// The velocity at the point as the colour fill takes it: the velocity of
+// the body holding it, the background velocity in the ground outside every
+// body (the top layer), 0 outside the ground, where no velocity label is
+// made.
 float model_velocity_at(float x, float z) {
     const int b = ICRBOD(x, z, layer_model);
     if (b >= 1 && b <= layer_model.NBOD) return layer_model.VBOD[at(b)];
+    if (b == 0) return layer_model.VBKG;
     return 0.0f;
 }
 
@@ -54,8 +57,8 @@ void right_click(int win, int mx, int my) {
     loop_state.popup_x = mx;
     loop_state.popup_y = my;
     loop_state.popup_label = ms.label;
-    loop_state.popup_shot = 0;
-    loop_state.popup_point = 0;
+    // The pop-up shot and point stay those of the last point pop-up: Find
+    // Shot Records offers that shot after right clicks elsewhere.
     loop_state.popup_velocity = 0.0f;
     if (loop_state.LASSIGN) {
         assign_point(false);

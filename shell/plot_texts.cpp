@@ -117,4 +117,8 @@ int usable_geophones(const SHOTTIMES& shot) {
     return std::max(0, std::min(shot.NGEO, cap));
 }
 
+int fit_layers(const SHOTTIMES& shot) {
+    return static_cast<int>(std::max(shot.FWDXBEG.size(), shot.REVXBEG.size()));
+}
+
 }  // namespace tv::plots

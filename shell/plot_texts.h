@@ -59,4 +59,10 @@ bool join_shot_point(const float* x, const float* t, const int* layers, int n, f
 // Entries of a shot's arrays that can be read: NGEO limited to the arrays held.
 int usable_geophones(const SHOTTIMES& shot);
 
+// Layers of a shot's slope/intercept fit arrays: entries 1..this of either
+// side may hold a segment (an entry without one holds no-value markers).
+// The fits keep their own layer count, so the plot and the hit test read the
+// arrays rather than the spread's NLAYERS; 0 without a fit.
+int fit_layers(const SHOTTIMES& shot);
+
 }  // namespace tv::plots

@@ -3,6 +3,9 @@
 
 #include "dialogs/pick_parameter_dialogs.h"
 
+#include <string>
+#include <vector>
+
 #include "dialogs/colour_dialog.h"
 #include "dialogs/pick_export_dialogs.h"
 #include "dialogs/pick_training_dialogs.h"
@@ -23,8 +26,19 @@ namespace tv {
 
 void find_shot_records() {
     if (pick_file.NSHOTS < 1) return;
+    // The shots' file paths are stored in the project: a path the repair
+    // changed is a change to save.
+    std::vector<std::string> paths;
+    paths.reserve(pick_file.SHOTS.size());
+    for (const SHOTTIMES& shot : pick_file.SHOTS) paths.push_back(shot.SRFILE);
     // The shot of the point pop-up, when one was opened; else shot 1.
     find_shot_records_command(pick_file, loop_state.popup_shot);
+    for (std::size_t s = 0; s < paths.size() && s < pick_file.SHOTS.size(); ++s) {
+        if (pick_file.SHOTS[s].SRFILE != paths[s]) {
+            mark_project_changed();
+            return;
+        }
+    }
 }
 
 void install_shot_window_hooks() {

@@ -133,7 +133,7 @@ void PLTTVX(AXISREC& axes, const PICKFILE& pf, int& status) {
         draw_shot_symbol(shot.SHOTX, axes);
         if (mode == 5) {
             SET_COL(shot_colour(s));
-            for (int j = 1; j <= pf.NLAYERS; ++j) {
+            for (int j = 1; j <= tv::plots::fit_layers(shot); ++j) {
                 draw_fit_segment(shot.FWDXBEG, shot.FWDTBEG, shot.FWDXEND, shot.FWDTEND, j, axes);
                 draw_fit_segment(shot.REVXBEG, shot.REVTBEG, shot.REVXEND, shot.REVTEND, j, axes);
             }

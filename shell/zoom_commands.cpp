@@ -42,18 +42,31 @@ void menu_states_by_mode() {
         SETMENUSTATES();
 }
 
-// Slope/intercept fits of every shot, shown as the data display.
+// Slope/intercept fits of every shot, shown as the data display. The count
+// chosen in the Number of Layers dialog is the fits' own: the spread's
+// NLAYERS, and with it the reciprocal-time tables laid out by it, stay as
+// they are. A count the fits cannot take changes nothing; a new length unit
+// is the one stored change, and marks the project changed.
 void slope_intercept_fits() {
     if (loop_state.LASSIGN) end_assign_mode();
+    PICKFILE choice;
+    choice.NLAYERS = pick_file.NLAYERS;
+    choice.UNITS = pick_file.UNITS;
     int status = 0;
-    NLAYERSDLG(pick_file, status);
-    if (pick_file.NLAYERS > kMaxFitLayers) {
+    NLAYERSDLG(choice, status);
+    // Cancel keeps the values shown: the count the dialog offered.
+    const int layers = status == 0 ? choice.NLAYERS : std::max(pick_file.NLAYERS, 2);
+    if (layers > kMaxFitLayers) {
         WINMSG(kFitLayerCountRefused);
         return;
     }
-    NFITLAYERS = std::clamp(pick_file.NLAYERS + 1, 2, kMaxFitLayers);
-    if (!fit_all_shots(pick_file, pick_file.NLAYERS)) return;
-    mark_project_changed();
+    if (status == 0 && units_are_feet(choice.UNITS) != units_are_feet(pick_file.UNITS)) {
+        pick_file.UNITS = choice.UNITS;
+        plot_units = choice.UNITS;
+        mark_project_changed();
+    }
+    NFITLAYERS = std::clamp(layers + 1, 2, kMaxFitLayers);
+    if (!fit_all_shots(pick_file, layers)) return;
     display_flags.IDataDisplay = 5;
     SETMENUSTATES();
     redraw_if_loaded();

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
+#include "library/axis.h"
+#include "library/display_flags.h"
+#include "library/interpolation.h"
 #include "library/missing.h"
 #include "resources/command_ids.h"
+#include "shell/labels.h"
 #include "shotwindow/shot_window.h"
 #include "shotwindow/shot_window_events.h"
 #include "shotwindow/shot_window_settings.h"
@@ -111,6 +117,51 @@ TEST_F(ExampleProject, OpensWithPicksModelAndGrmResultsAndFindsItsShots) {
         DEALLOCSR(shot_record, status);
         reset_shot_window();
     }
+}
+
+// The example's top layer, in the ground above the first boundary and in no
+// body, takes a velocity label of the background velocity through the model
+// graph's pop-up.
+TEST_F(ExampleProject, TheTopLayerTakesAVelocityLabel) {
+    if (!fs::is_regular_file(kExamples / kProject)) GTEST_SKIP() << "no example project";
+    ASSERT_EQ(start_program_with((kExamples / kProject).string()), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(loop_state.LLOADED);
+    display_flags.IDataDisplay = 3;
+    display_flags.IModelDisplay = 3;
+    display_flags.LSplitWindow = false;
+    ASSERT_TRUE(command(kCmdUnzoom));
+    const LAYERMODEL& m = tv::layer_model;
+    ASSERT_GE(m.NBOD, 1);
+    ASSERT_GT(m.NTOPO, 0);
+    // Half way down from the ground to the first boundary, mid-line.
+    const float x = 0.5f * (pick_file.XFIRST + pick_file.XLAST);
+    const int first = m.IV1[0] - 1, points = m.IV2[0] - m.IV1[0] - 3;
+    const float boundary = TERPOL(&m.XVRT[static_cast<std::size_t>(first)], &m.ZVRT[static_cast<std::size_t>(first)],
+                                  points, x);
+    const float ground = TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, x);
+    ASSERT_GT(ground, boundary);
+    const float z = 0.5f * (ground + boundary);
+    const int px = static_cast<int>(std::lround(1000.0f * (PLOFX(x, BDAXES) + BDAXES.XORIG)));
+    const int py = 10000 - static_cast<int>(std::lround(1250.0f * (PLOFY(z, BDAXES) + BDAXES.YORIG)));
+    int clock = 100000;
+    for (const auto& [type, button, after] : {std::tuple{MSG_MOUSE_MOVE, 0, 10}, std::tuple{MSG_MOUSE_DOWN, 3, 10},
+                                              std::tuple{MSG_MOUSE_UP, 3, 50}}) {
+        ASSERT_TRUE(settle());
+        clock += after;
+        t::post_message(type, 0, button, px, py, clock);
+        ASSERT_TRUE(serve_message());
+    }
+    ASSERT_EQ(t::floating_menu().menu, 30017);
+    const int before = label_list.NLABELS;
+    // A refusal would take this answer.
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(t::choose_floating_item(kCmdLabelVelocity));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(t::drop_responders(), 1);
+    ASSERT_EQ(label_list.NLABELS, before + 1);
+    const std::string text = label_list.CMODL[static_cast<std::size_t>(before)];
+    EXPECT_NE(text.find(std::to_string(static_cast<int>(std::lround(m.VBKG)))), std::string::npos) << text;
 }
 
 }  // namespace

@@ -5,13 +5,21 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "dialogs/layer_edit_dialogs.h"
+#include "grm/grm_services.h"
+#include "grm/interpretation.h"
+#include "library/message_wait.h"
 #include "model/grm_parms.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
+#include "shell/grm_hooks.h"
 #include "shotwindow/shot_window.h"
 #include "tests/shell/calculate_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace tv::test {
 namespace {
@@ -243,6 +251,66 @@ TEST_F(CalculateTest, GrmSizesTheXyValuesAndClosesNothingOnCancel) {
     EXPECT_TRUE(messages_since(m0).empty());
 }
 
+// GRM Interpretation through the menus with the GRM window, its storage
+// running out in the set-up or in the run: the window says so once, gives
+// back what the results were, and the project stays as saved.
+TEST_F(CalculateTest, GrmRunOutOfStorageLeavesTheProjectSaved) {
+    open_project(write_spread(earth_a(), "grmstorage", true));
+    choose(kCmdEstimateLayerAssignments);
+    choose(kCmdEstimateReciprocalTimes);
+    ASSERT_TRUE(pick_file.LRECIP);
+    install_grm_services();  // the GRM window itself
+    struct Case {
+        const char* name;
+        bool in_set_up;  // else from the fit statistics on
+        int allocation;  // the k-th allocation from there fails
+    } cases[] = {{"the work arrays", true, 1}, {"after the fit statistics", false, 1}, {"the second pass", false, 8}};
+    GrmServices& sv = grm_services();
+    const auto fit_dialog = sv.FITDIALOG;
+    const auto set_traces_loaded = sv.set_traces_loaded;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pick_file.LSAVED = true;
+        const bool valid = td_results.LTDVALID;
+        const int segments = td_results.NSEGS;
+        std::optional<FailAllocation> fail;
+        // The window clears the shot window's traces-loaded flag just before
+        // it makes its work arrays.
+        sv.set_traces_loaded = [&](bool loaded) {
+            set_traces_loaded(loaded);
+            if (c.in_set_up) fail.emplace(c.allocation, 0, Allocations::outside_qt);
+        };
+        sv.FITDIALOG = [&](GRMPARMS&, const GrmRunStats&, const std::string&, bool& cancel, bool& revise) {
+            cancel = revise = false;
+            if (!c.in_set_up) fail.emplace(c.allocation, 0, Allocations::outside_qt);
+        };
+        // The analysis kind and the parameters as offered, without review.
+        bool analysed = false;
+        set_dialog_idle_hook([&](int dialog) {
+            t::post_push_button(dialog, dialog == 204 && !analysed ? 1 : 0);
+            analysed = true;
+        });
+        t::answer_dialog(155, 1, [] {
+            WDialogPutCheckBox(1039, 0);
+            WDialogPutCheckBox(1042, 0);
+        });
+        t::answer_message_box(MB_RESULT_OK);
+        const std::size_t m0 = mark();
+        choose(kCmdGrmInterpretation);
+        const bool fired = fail && fail->fired();
+        fail.reset();
+        set_dialog_idle_hook({});
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kCannotAllocateAutoGrm)});
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(td_results.LTDVALID, valid);
+        EXPECT_EQ(td_results.NSEGS, segments);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+    sv.FITDIALOG = fit_dialog;
+    sv.set_traces_loaded = set_traces_loaded;
+}
+
 TEST_F(CalculateTest, GrmTakesThePicksOfTheShotWindowFirst) {
     open_project(write_spread(earth_a(), "grmshot", true));
     pick_file.LRECIP = true;
@@ -374,15 +442,7 @@ TEST_F(CalculateTest, InvertModelKeepsTheReciprocalTimesOfAnUnchangedLayerCount)
     EXPECT_EQ(pick_file.KOLOR, tables.KOLOR);
 
     // GRM Interpretation takes them.
-    int entries = 0;
-    set_grm_entry([&] {
-        ++entries;
-        return -1;
-    });
-    const std::size_t m0 = mark();
-    choose(kCmdGrmInterpretation);
-    EXPECT_TRUE(messages_since(m0).empty());
-    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(grm_window_entered());
 }
 
 TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
@@ -402,11 +462,14 @@ TEST_F(CalculateTest, CancelledInversionKeepsTheStartModelAndItsFit) {
         t::post_push_button(kInversionDialog, kInversionCancel);
     };
     set_inversion_view(view);
+    pick_file.LSAVED = true;
     choose(kCmdInvertModel);
     EXPECT_TRUE(same_model(tv::layer_model, start));
     EXPECT_TRUE(FitBelongsToModel());
     EXPECT_TRUE(display_flags.LCFill);
     EXPECT_FALSE(t::dialog_visible(kInversionDialog));
+    // Nothing changed, so nothing is marked to save.
+    EXPECT_TRUE(pick_file.LSAVED);
 }
 
 TEST_F(CalculateTest, LayerAssignmentsCancelledSetNoFlag) {

@@ -125,23 +125,34 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
         std::function<void()> answers;
         bool model_built;
         bool assigned_after;
+        bool saved_after;  // only a built model or a new unit is a change to save
         std::vector<int> dialogs;
         bool ready_box;
     } cases[] = {
-        {"parameters", [] { cancel_dialog(148); }, false, true, {148}, false},
+        {"parameters", [] { cancel_dialog(148); }, false, true, true, {148}, false},
         {"layer table",
          [] {
              answer_estimation(2, 4);
              cancel_dialog(157);
          },
-         false, false, {148, 157}, false},
+         false, false, true, {148, 157}, false},
+        {"layer table after a new unit",
+         [] {
+             t::answer_dialog(148, 1, [] {
+                 WDialogPutInteger(1002, 2);
+                 WDialogPutInteger(1008, 4);
+                 WDialogPutRadioButton(1128);
+             });
+             cancel_dialog(157);
+         },
+         false, false, false, {148, 157}, false},
         {"first inversion",
          [] {
              answer_estimation(2, 4);
              t::answer_dialog(157, 1);
              cancel_dialog(151);
          },
-         true, false, {148, 157, 151}, false},
+         true, false, false, {148, 157, 151}, false},
         {"second inversion",
          [] {
              answer_estimation(2, 4);
@@ -150,7 +161,7 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
              t::answer_message_box(MB_RESULT_OK);
              cancel_dialog(151);
          },
-         true, false, {148, 157, 151, 151}, true},
+         true, false, false, {148, 157, 151, 151}, true},
     };
     for (const Case& c : cases) {
         open_project(write_spread(earth_a(), "cancel", false));
@@ -165,7 +176,7 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
         EXPECT_EQ(t::pending_responders(), 0) << c.name;
         EXPECT_EQ(tv::layer_model.NBOD, c.model_built ? 1 : 0) << c.name;
         EXPECT_EQ(pick_file.LASSIGNED, c.assigned_after) << c.name;
-        EXPECT_EQ(pick_file.LSAVED, !c.model_built && c.assigned_after) << c.name;
+        EXPECT_EQ(pick_file.LSAVED, c.saved_after) << c.name;
         EXPECT_TRUE(display_flags.LCFill) << c.name;
         if (c.model_built) {
             EXPECT_TRUE(ModelIsValid(tv::layer_model)) << c.name;

@@ -170,6 +170,23 @@ protected:
         ASSERT_TRUE(settle());
     }
 
+    // GRM Interpretation with a GRM window that only counts its entries:
+    // whether the command went to the window once without a message (the
+    // reciprocal times are there).
+    ::testing::AssertionResult grm_window_entered() {
+        int entries = 0;
+        set_grm_entry([&] {
+            ++entries;
+            return -1;
+        });
+        const std::size_t m0 = mark();
+        choose(kCmdGrmInterpretation);
+        const std::vector<std::string> said = messages_since(m0);
+        if (entries == 1 && said.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << entries << " entries, " << said.size() << " messages"
+                                             << (said.empty() ? "" : ", the first: " + said.front());
+    }
+
     // Depth below the ground (0) of boundary i at node k (0..10).
     static float depth(const LAYERMODEL& m, int i, int k) { return -m.ZVRT[m.IV1[i - 1] - 1 + k]; }
 };

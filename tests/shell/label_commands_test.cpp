@@ -156,9 +156,12 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
     open();
     struct Case {
         float z;
-        float velocity;  // 0: outside every body (the background above the first boundary)
+        float velocity;  // 0: above the ground, where nothing is labelled
     };
-    for (const Case c : {Case{-15.0f, 1500.0f}, Case{-25.0f, 3000.0f}, Case{-5.0f, 0.0f}}) {
+    // Bodies 1 and 2, the top layer above the first boundary (the background
+    // velocity, in the ground but in no body), and the air above the ground.
+    for (const Case c : {Case{-15.0f, 1500.0f}, Case{-25.0f, 3000.0f}, Case{-5.0f, 500.0f},
+                         Case{2.0f, 0.0f}}) {
         SCOPED_TRACE(c.z);
         pick_file.LSAVED = true;
         ASSERT_EQ(right_click(wx(50.0f, BDAXES), wy(c.z, BDAXES)), kModelPopup);
@@ -173,7 +176,9 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
             EXPECT_TRUE(pick_file.LSAVED);
             continue;
         }
+        tv::testing::answer_message_box(1);  // a refusal would take it
         choose_popup(kCmdLabelVelocity);
+        EXPECT_EQ(tv::testing::drop_responders(), 1);
         ASSERT_EQ(labels.NLABELS, before + 1);
         const auto k = static_cast<std::size_t>(before);
         EXPECT_EQ(labels.IPARAM[k], 1);
@@ -187,7 +192,7 @@ TEST_F(LabelTest, VelocityLabelsInsideAndOutsideTheBodies) {
     tv::testing::answer_message_box(1);
     command(kCmdEditLabel);
     EXPECT_EQ(last_message_text(), "Cannot edit text in velocity labels");
-    EXPECT_EQ(labels.NLABELS, 2);
+    EXPECT_EQ(labels.NLABELS, 3);
 }
 
 TEST_F(LabelTest, ArrowsEditsAndDeletes) {

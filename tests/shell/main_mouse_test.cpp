@@ -3,7 +3,11 @@
 // layer drags with their crossing check, fault and label moves, the zoom box
 // and the exclusive-or figures.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "library/axis.h"
 #include "library/display_flags.h"
@@ -13,6 +17,8 @@
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
+#include "shotwindow/trace_edits.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/shell/main_mouse_fixture.h"
 
 namespace tv::test {
@@ -74,7 +80,7 @@ TEST_F(MouseTest, PressAndReleaseTimesTellClicksFromNothingAndPopups) {
 }
 
 // File > Find Shot Records offers the shot whose point pop-up was opened,
-// shot 1 before any was.
+// shot 1 before any was; right clicks elsewhere since leave it offered.
 TEST_F(MouseTest, FindShotRecordsOffersTheShotOfThePointPopup) {
     open();
     ASSERT_GE(pick_file.NSHOTS, 3);
@@ -85,22 +91,75 @@ TEST_F(MouseTest, FindShotRecordsOffersTheShotOfThePointPopup) {
         });
         choose(kCmdFindShotRecords);
     };
+    auto right_click = [&](int x, int y) {
+        move(x, y);
+        press(3, x, y);
+        release(3, x, y, 50);
+        const int menu = tv::testing::floating_menu().open ? tv::testing::floating_menu().menu : 0;
+        tv::testing::dismiss_floating_menu();
+        return menu;
+    };
     find_shot_records();
     int x = 0, y = 0;
     point_position(3, 10, x, y);
-    move(x, y);
-    press(3, x, y);
-    release(3, x, y, 50);
-    ASSERT_EQ(tv::testing::floating_menu().menu, 30010);
-    tv::testing::dismiss_floating_menu();
+    ASSERT_EQ(right_click(x, y), 30010);
     find_shot_records();
-    ASSERT_EQ(offered.size(), 2u);
+    // The model graph, the data graph away from every point (above the
+    // curves at the line's start).
+    ASSERT_EQ(right_click(model_x(100.0f), model_y(-15.0f)), 30017);
+    find_shot_records();
+    ASSERT_EQ(right_click(wx(2.0f, TTAXES), wy(0.9f * (TTAXES.YSTART + TTAXES.NY * TTAXES.YSTEP), TTAXES)),
+              30016);
+    find_shot_records();
+    // Beside the graphs: View Properties, cancelled.
+    {
+        DialogScript script;
+        script.then(176, [] { EXPECT_TRUE(tv::testing::click_button(176, 2)); });
+        ASSERT_EQ(right_click(300, 9900), 0);
+    }
+    find_shot_records();
+    ASSERT_EQ(offered.size(), 5u);
     auto value = [](std::string s) {
         s.erase(0, s.find_first_not_of(' '));
         return s;
     };
     EXPECT_EQ(value(offered[0]), "1");
-    EXPECT_EQ(value(offered[1]), "3");
+    for (std::size_t k = 1; k < offered.size(); ++k) EXPECT_EQ(value(offered[k]), "3") << k;
+}
+
+// File > Find Shot Records: new trace-file paths are a change to save (Exit
+// asks), a repair that changes no path or is cancelled is none.
+TEST_F(MouseTest, FindShotRecordsMarksTheProjectChangedWhenAPathChanges) {
+    open();
+    for (int s = 1; s <= pick_file.NSHOTS; ++s)
+        pick_file.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE = "/old/line/S00" + std::to_string(s) + ".SG2";
+    struct Case {
+        const char* name;
+        int index_button;  // of the index dialog 136
+        int find_button;   // of the Find dialog 224: 1 OK, 2 Cancel
+        const char* folder;
+        const char* path_after;
+    } cases[] = {
+        {"index dialog cancelled", 2, 0, "/new/place/", "/old/line/S001.SG2"},
+        {"Find dialog cancelled", 1, 2, "/new/place/", "/old/line/S001.SG2"},
+        {"the same folder", 1, 1, "/old/line/", "/old/line/S001.SG2"},
+        {"a new folder", 1, 1, "/new/place/", "/new/place/S001.SG2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tv::reset_trace_edit_memory();
+        tv::find_shot_memory().new_path = c.folder;
+        pick_file.LSAVED = true;
+        tv::testing::answer_dialog(136, c.index_button, [&] {
+            if (c.find_button != 0) tv::testing::post_push_button(224, c.find_button);
+        });
+        choose(kCmdFindShotRecords);
+        EXPECT_FALSE(tv::testing::dialog_loaded(224));
+        EXPECT_EQ(pick_file.SHOTS[0].SRFILE, c.path_after);
+        EXPECT_EQ(pick_file.SHOTS[1].SRFILE, "/old/line/S002.SG2");
+        EXPECT_EQ(pick_file.LSAVED, pick_file.SHOTS[0].SRFILE == "/old/line/S001.SG2");
+    }
+    tv::reset_trace_edit_memory();
 }
 
 TEST_F(MouseTest, AHeldMoveStartsAVertexDragOnlyAfterTwoHundredMilliseconds) {
@@ -338,7 +397,7 @@ TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
     for (int i = 0; i < 10; ++i) tv::testing::answer_message_box(1);  // the fits' own notes
     command(kCmdSlopeInterceptFits);
     ASSERT_EQ(display_flags.IDataDisplay, 5);
-    EXPECT_FALSE(pick_file.LSAVED);
+    EXPECT_TRUE(pick_file.LSAVED);  // the fits are not stored
     const PICKFILE fitted = pick_file;
     SHOTTIMES& shot = pick_file.SHOTS[2];  // the middle shot, fitted both ways
     ASSERT_GE(shot.REVTEND.size(), 3u);
@@ -374,6 +433,82 @@ TEST_F(MouseTest, SlopeInterceptFitsAndAFitEndDrag) {
         }
     }
     EXPECT_EQ(changed, 1);
+}
+
+// View > Slope/Intercept Fits on a one-refractor spread whose reciprocal
+// times are estimated: the fits take the count of the Number of Layers
+// dialog for themselves, so the spread's layer count and its reciprocal-time
+// tables stay (GRM Interpretation still runs); a count the fits cannot take
+// changes nothing; only a new length unit is a change to save.
+TEST_F(MouseTest, SlopeInterceptFitsKeepTheReciprocalTimes) {
+    open(earth_a());
+    ASSERT_EQ(pick_file.NLAYERS, 1);
+    choose(kCmdEstimateLayerAssignments);
+    choose(kCmdEstimateReciprocalTimes);
+    ASSERT_TRUE(pick_file.LRECIP);
+    ASSERT_EQ(pick_file.RECIP.n3(), 1);
+    const PICKFILE estimated = pick_file;
+    struct Case {
+        const char* name;
+        int button;         // of dialog 222: 1 OK, 2 Cancel
+        const char* typed;  // the layer count typed, or nullptr
+        bool feet;          // Feet chosen
+        int fitted;         // layers of the fits made, 0 refused
+        bool saved_after;
+    } cases[] = {
+        {"the offered count", 1, nullptr, false, 2, true},
+        {"Cancel", 2, nullptr, false, 2, true},
+        {"a count beyond the fits", 1, "99", false, 0, true},
+        {"three layers in feet", 1, "3", true, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display_flags.IDataDisplay = 3;
+        pick_file.LSAVED = true;
+        tv::testing::answer_dialog(222, 0, [&] {
+            EXPECT_EQ(std::stoi(tv::testing::dialog_field(222, 1002).text), 2);
+            if (c.typed) tv::testing::type_text(222, 1002, c.typed);
+            if (c.feet) tv::testing::click_button(222, 1128);
+            tv::testing::click_button(222, c.button);
+        });
+        // The refusal, or the fits' notes on sides with too few points.
+        std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok;
+        ok = [&](const tv::testing::ModalRequest&) {
+            tv::testing::respond(ok);
+            tv::testing::ModalAnswer a;
+            a.button = MB_RESULT_OK;
+            return a;
+        };
+        tv::testing::respond(ok);
+        const std::size_t m0 = mark();
+        choose(kCmdSlopeInterceptFits);
+        tv::testing::drop_responders();
+        const std::vector<std::string> said = messages_since(m0);
+        const bool refused = std::find(said.begin(), said.end(), std::string(kFitLayerCountRefused)) != said.end();
+        EXPECT_EQ(refused, c.fitted == 0);
+        if (refused) {
+            EXPECT_EQ(said.size(), 1u);
+        }
+        EXPECT_EQ(display_flags.IDataDisplay, c.fitted == 0 ? 3 : 5);
+        EXPECT_EQ(pick_file.NLAYERS, 1);
+        EXPECT_TRUE(pick_file.LRECIP);
+        EXPECT_EQ(pick_file.RECIP, estimated.RECIP);
+        EXPECT_EQ(pick_file.XYVALUES, estimated.XYVALUES);
+        EXPECT_EQ(pick_file.KOLOR, estimated.KOLOR);
+        EXPECT_EQ(pick_file.UNITS, c.feet ? "(ft)" : "(m)");
+        EXPECT_EQ(pick_file.LSAVED, c.saved_after);
+        if (c.fitted == 0) continue;
+        // The middle shot's reverse side holds a segment for every layer
+        // fitted, and the pointer finds the end of the last one.
+        const SHOTTIMES& shot = pick_file.SHOTS[2];
+        const auto last = static_cast<std::size_t>(c.fitted - 1);
+        ASSERT_GT(shot.REVXEND.size(), last);
+        ASSERT_LT(shot.REVTEND[last], 1.0e19f);
+        move(wx(shot.REVXEND[last], TTAXES), wy(shot.REVTEND[last], TTAXES));
+        EXPECT_EQ(mouse_state.fit_shot, 3);
+        EXPECT_EQ(mouse_state.fit_layer, c.fitted);
+    }
+    EXPECT_TRUE(grm_window_entered());
 }
 
 // ---------------------------------------------------------------- faults
