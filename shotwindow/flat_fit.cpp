@@ -168,15 +168,6 @@ void reset_side(std::vector<float>& xb, std::vector<float>& xe, std::vector<floa
     brk.assign(n, 0);
 }
 
-// Grows a side's arrays to `size` entries, new entries kNoFitValue.
-void grow_side(std::vector<float>& xb, std::vector<float>& xe, std::vector<float>& tb,
-               std::vector<float>& te, std::vector<float>& v, std::vector<int>& brk, int size) {
-    const std::size_t n = static_cast<std::size_t>(size);
-    for (std::vector<float>* a : {&xb, &xe, &tb, &te, &v})
-        if (a->size() < n) a->resize(n, kNoFitValue);
-    if (brk.size() < n) brk.resize(n, 0);
-}
-
 // Stores the fit of the side in `shot`; false on an allocation failure.
 bool store_fit(SHOTTIMES& shot, const FlatFitPoints& p, const FlatFitResults& r,
                const int* breaks) {
@@ -370,11 +361,14 @@ bool fit_all_shots(PICKFILE& picks, int layers) {
     int refwin = 0;
     for (int s = 1; s <= picks.NSHOTS && s <= static_cast<int>(picks.SHOTS.size()); ++s) {
         SHOTTIMES& shot = picks.SHOTS[static_cast<std::size_t>(s - 1)];
+        // Both sides start without a segment: a side these fits cannot make
+        // (too few points, or no side beyond an end shot) shows nothing
+        // rather than what earlier fits left on it.
         try {
-            grow_side(shot.FWDXBEG, shot.FWDXEND, shot.FWDTBEG, shot.FWDTEND, shot.FWDVEL,
-                      shot.FWDBRK, size);
-            grow_side(shot.REVXBEG, shot.REVXEND, shot.REVTBEG, shot.REVTEND, shot.REVVEL,
-                      shot.REVBRK, size);
+            reset_side(shot.FWDXBEG, shot.FWDXEND, shot.FWDTBEG, shot.FWDTEND, shot.FWDVEL,
+                       shot.FWDBRK, size);
+            reset_side(shot.REVXBEG, shot.REVXEND, shot.REVTBEG, shot.REVTEND, shot.REVVEL,
+                       shot.REVBRK, size);
         } catch (const std::bad_alloc&) {
             WINMSG(kFitAllocFailed);
             return false;

@@ -17,6 +17,7 @@
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
+#include "shotwindow/flat_fit.h"
 #include "shotwindow/trace_edits.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/shell/main_mouse_fixture.h"
@@ -509,6 +510,48 @@ TEST_F(MouseTest, SlopeInterceptFitsKeepTheReciprocalTimes) {
         EXPECT_EQ(mouse_state.fit_layer, c.fitted);
     }
     EXPECT_TRUE(grm_window_entered());
+}
+
+// Fits of two layers, then of three: a side with too few points for three
+// layers shows no segment, not the one the two-layer fits left on it.
+TEST_F(MouseTest, SlopeInterceptFitsAgainLeaveNoSegmentOfTheLastFits) {
+    open(earth_a());
+    std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok;
+    ok = [&](const tv::testing::ModalRequest&) {
+        tv::testing::respond(ok);
+        tv::testing::ModalAnswer a;
+        a.button = MB_RESULT_OK;
+        return a;
+    };
+    // The middle shot's reverse side keeps its six geophones nearest the
+    // shot: enough for two layers, too few for three.
+    SHOTTIMES& middle = pick_file.SHOTS[2];
+    const auto reverse = [&] {
+        int n = 0;
+        for (int g = 0; g < middle.NGEO; ++g) n += middle.OFFSETS[static_cast<std::size_t>(g)] < middle.SHOTX;
+        return n;
+    };
+    ASSERT_GT(reverse(), 3);
+    while (reverse() > 6) erase_geophone(middle, 0);
+    for (const char* count : {"2", "3"}) {
+        tv::testing::answer_dialog(222, 0, [&] {
+            tv::testing::type_text(222, 1002, count);
+            tv::testing::click_button(222, 1);
+        });
+        tv::testing::respond(ok);  // the fits' notes on sides with too few points
+        choose(kCmdSlopeInterceptFits);
+        tv::testing::drop_responders();
+        ASSERT_EQ(display_flags.IDataDisplay, 5);
+        if (count[0] == '2') {
+            ASSERT_GT(middle.REVBRK[0], 0);  // fitted with two layers
+        }
+    }
+    for (std::size_t k = 0; k < middle.REVBRK.size(); ++k) {
+        EXPECT_EQ(middle.REVBRK[k], 0);
+        EXPECT_EQ(middle.REVXBEG[k], tv::kNoFitValue);
+        EXPECT_EQ(middle.REVTEND[k], tv::kNoFitValue);
+    }
+    EXPECT_GT(middle.FWDBRK[2], 0);  // the forward side takes three layers
 }
 
 // ---------------------------------------------------------------- faults
