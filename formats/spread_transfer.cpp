@@ -165,12 +165,14 @@ int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>
         fresh.z.assign(sr.GEOELE.begin(), sr.GEOELE.begin() + static_cast<std::ptrdiff_t>(n));
         fresh.entry.assign(n, 0);
         fresh.origin.resize(n);
+        fresh.file_trace.resize(n);
     } catch (const std::bad_alloc&) {
         forget_shown(shown);
         return -1;
     }
     for (std::size_t i = 0; i < n; ++i) {
         fresh.origin[i] = static_cast<int>(i) + 1;
+        fresh.file_trace[i] = static_cast<int>(i) + 1;
         if (i < entry_of_trace.size() && entry_of_trace[i] >= 1 && entry_of_trace[i] <= ngeo)
             fresh.entry[i] = entry_of_trace[i];
     }
@@ -192,9 +194,10 @@ void forget_shown(ShownRecord& shown) { shown = ShownRecord{}; }
 
 void follow_kept_traces(ShownRecord& shown, const std::vector<int>& kept) {
     if (shown.record == nullptr) return;
-    std::vector<int> origin;
+    std::vector<int> origin, file_trace;
     try {
         origin.reserve(kept.size());
+        file_trace.reserve(kept.size());
     } catch (const std::bad_alloc&) {
         forget_shown(shown);
         return;
@@ -202,9 +205,23 @@ void follow_kept_traces(ShownRecord& shown, const std::vector<int>& kept) {
     for (const int k : kept) {
         const bool known = k >= 1 && static_cast<std::size_t>(k) <= shown.origin.size();
         origin.push_back(known ? shown.origin[static_cast<std::size_t>(k - 1)] : 0);
+        const bool filed = k >= 1 && static_cast<std::size_t>(k) <= shown.file_trace.size();
+        file_trace.push_back(filed ? shown.file_trace[static_cast<std::size_t>(k - 1)] : k);
     }
     shown.origin.swap(origin);
+    shown.file_trace.swap(file_trace);
 }
+
+namespace {
+
+// The number trace i + 1 of the record has in the shot's file: Remove Traces
+// renumbers the record in memory only, and MapLoc must find the geophone's
+// trace when the shot is read again.
+int file_trace_of(const ShownRecord& shown, std::size_t i) {
+    return i < shown.file_trace.size() ? shown.file_trace[i] : static_cast<int>(i) + 1;
+}
+
+}  // namespace
 
 RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot) {
     const std::size_t n = usable_traces(sr);
@@ -261,7 +278,7 @@ RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES&
         if (!same(sr.GEOLOC[i], shown.x[t])) v.offset = v.e = v.x = sr.GEOLOC[i];
         if (!same(sr.GEOLOCY[i], shown.y[t])) v.n = v.y = sr.GEOLOCY[i];
         if (!same(sr.GEOELE[i], shown.z[t])) v.z = sr.GEOELE[i];
-        v.trace = c;
+        v.trace = file_trace_of(shown, i);
         built.push_back({v, c});
     }
     // Traces that have a pick and no geophone of their own, each before the
@@ -277,7 +294,7 @@ RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES&
         if (g >= 1 && g <= ngeo) continue;
         const int c = static_cast<int>(i) + 1;
         Entry v;
-        v.trace = c;
+        v.trace = file_trace_of(shown, i);
         v.offset = v.e = v.x = sr.GEOLOC[i];
         v.n = v.y = sr.GEOLOCY[i];
         v.z = sr.GEOELE[i];
@@ -335,7 +352,13 @@ RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES&
     shot.SHOTELEV = after.elevation;
     shot.DELAY = after.delay;
     shot.SHOTNO = after.number;
-    if (remember_shown(shown, sr, entry_of_trace, m) != 0) forget_shown(shown);
+    // The snapshot describes the record as sent; its traces keep their
+    // numbers in the shot's file.
+    std::vector<int> file_trace = std::move(shown.file_trace);
+    if (remember_shown(shown, sr, entry_of_trace, m) != 0)
+        forget_shown(shown);
+    else if (file_trace.size() == n)
+        shown.file_trace = std::move(file_trace);
     return RecordSend::sent;
 }
 

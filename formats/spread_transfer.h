@@ -32,14 +32,16 @@ inline constexpr std::string_view kSrttAllocFailed = "CANNOT ALLOCATE ARRAYS IN 
 // the entry of the shot's geophone arrays laid onto it (1-based, 0 none).
 // `record` names the record it describes, `ngeo` is the shot's NGEO at that
 // moment, and `origin` gives for each trace of the record now the trace it
-// was when shown (1-based: traces removed since are in none of it).
+// was when shown (1-based: traces removed since are in none of it), and
+// `file_trace` its number in the shot's file (Remove Traces renumbers the
+// record in memory only; the file keeps every trace).
 struct ShownRecord {
     const SHOTREC* record = nullptr;
     int ngeo = 0;
     float DT = 0.0f, DELAY = 0.0f, UPHOLE = 0.0f, SHOTX = 0.0f, SHOTY = 0.0f;
     float SHOTDEPTH = 0.0f, SHOTELEV = 0.0f;
     int ISHOT = 0;
-    std::vector<int> pick, entry, origin;
+    std::vector<int> pick, entry, origin, file_trace;
     std::vector<float> x, y, z;
 };
 
@@ -67,7 +69,7 @@ enum class RecordSend { nothing, sent, failed };
 // synthetic time, off-line distance and every value the window did not
 // change; its time is made from the pick only when the pick, DT or DELAY
 // changed, its positions and elevation only when the trace's changed) and
-// MapLoc names its trace now; a geophone whose trace lost its pick or was
+// MapLoc names its trace in the shot's file; a geophone whose trace lost its pick or was
 // removed goes; entries no trace showed stay as they are; a trace that newly
 // has a pick gets an entry as SRTOTT makes it (layer 0, no mask, synthetic
 // time 0), placed before the first geophone of a later trace, or of no trace

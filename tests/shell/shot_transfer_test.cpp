@@ -264,6 +264,9 @@ TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
             if (g > 0) {
                 EXPECT_LT(s.OFFSETS[g - 1], x) << "the geophones keep their order";
             }
+            // MapLoc names the geophone's trace in the shot's file (every
+            // 4 m from trace 1 at 0 m), which Remove Traces leaves whole.
+            EXPECT_EQ(s.MapLoc[g], static_cast<int>(x / 4.0f) + 1) << "geophone at " << x;
             if (x == c.fresh) {
                 EXPECT_EQ(s.ILAYER[g], 0);
                 EXPECT_FALSE(s.LMASK[g]);
@@ -282,6 +285,16 @@ TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
         }
         EXPECT_FLOAT_EQ(s.TRTIMES[kTypedTrace - 1 - (c.gone >= 0.0f && c.gone < 16.0f ? 1 : 0)],
                         kTypedTime);
+        // Shown again, each trace of the file carries its own geophone's pick.
+        command(kCmdPickBreaks);
+        ASSERT_TRUE(window_open(child_windows.IWINSHOT));
+        ASSERT_EQ(shot_record.NTRACE, 24);
+        for (int g = 0; g < s.NGEO; ++g) {
+            const int trace = static_cast<int>(s.OFFSETS[g] / 4.0f) + 1;
+            EXPECT_EQ(shot_record.GEOLOC[trace - 1], s.OFFSETS[g]) << "trace " << trace;
+            EXPECT_GT(shot_record.IBPICK[trace - 1], 0) << "trace " << trace;
+        }
+        ASSERT_TRUE(shot_command(2));  // Cancel: nothing was changed
     }
 }
 
