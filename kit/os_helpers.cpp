@@ -158,7 +158,8 @@ void IOsRenameFile(std::string_view old_name, std::string_view new_name) {
         tv::kit::record_error(KIT_ERR_FILE, "IOsRenameFile");
         return;
     }
-    if (std::rename(from.c_str(), to.c_str()) != 0) tv::kit::record_file_error("IOsRenameFile", errno);
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        tv::kit::record_file_error("IOsRenameFile", errno);
 }
 
 bool IOsFileExists(std::string_view name) {
@@ -251,7 +252,8 @@ FileStamp IOsFileStamp(std::string_view name) {
     stamp.device = static_cast<std::uint64_t>(st.st_dev);
     stamp.inode = static_cast<std::uint64_t>(st.st_ino);
     stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.modified_ns =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
 }
 

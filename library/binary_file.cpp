@@ -42,11 +42,16 @@ std::string_view trim_blanks(std::string_view s) {
 // The create failure of a reason the kit gave for a failed file call.
 tv::CreateFailure failure_of(int reason) {
     switch (reason) {
-        case FILE_REASON_NO_ACCESS: return tv::CreateFailure::FolderNotWritable;
-        case FILE_REASON_NO_SPACE: return tv::CreateFailure::DiskFull;
-        case FILE_REASON_NAME_TOO_LONG: return tv::CreateFailure::NameTooLong;
-        case FILE_REASON_NO_FOLDER: return tv::CreateFailure::NoFolder;
-        default: return tv::CreateFailure::Failed;
+        case FILE_REASON_NO_ACCESS:
+            return tv::CreateFailure::FolderNotWritable;
+        case FILE_REASON_NO_SPACE:
+            return tv::CreateFailure::DiskFull;
+        case FILE_REASON_NAME_TOO_LONG:
+            return tv::CreateFailure::NameTooLong;
+        case FILE_REASON_NO_FOLDER:
+            return tv::CreateFailure::NoFolder;
+        default:
+            return tv::CreateFailure::Failed;
     }
 }
 
@@ -223,13 +228,18 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
 std::string create_failure_reason(CreateFailure why, std::string_view target) {
     const std::string folder = folder_of(IOsFileTarget(trim_blanks(target)));
     switch (why) {
-        case CreateFailure::FolderNotWritable: return std::string(kReasonFolderNotWritable) + folder;
-        case CreateFailure::DiskFull: return std::string(kReasonDiskFull) + folder;
-        case CreateFailure::NameTooLong: return std::string(kReasonNameTooLong);
-        case CreateFailure::NoFolder: return std::string(kReasonNoFolder) + folder;
+        case CreateFailure::FolderNotWritable:
+            return std::string(kReasonFolderNotWritable) + folder;
+        case CreateFailure::DiskFull:
+            return std::string(kReasonDiskFull) + folder;
+        case CreateFailure::NameTooLong:
+            return std::string(kReasonNameTooLong);
+        case CreateFailure::NoFolder:
+            return std::string(kReasonNoFolder) + folder;
         case CreateFailure::None:
         case CreateFailure::ReadOnly:
-        case CreateFailure::Failed: break;
+        case CreateFailure::Failed:
+            break;
     }
     return {};
 }

@@ -103,7 +103,7 @@ enum class CreateFailure {
     DiskFull,           // no room for a new file on the folder's disk
     NameTooLong,        // the target's name is longer than its folder allows
     NoFolder,           // the folder does not exist
-    Failed,             // the target is a folder, or no temporary file could be made for another reason
+    Failed,             // the target is a folder, or another reason stopped the temporary file
 };
 
 // Starts writing `target`: refuses a target that exists and may not be

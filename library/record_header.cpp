@@ -204,8 +204,8 @@ bool RecordReader::skip_unknown_key(const ContainerMessages& texts) {
     ++skipped_records_;
     std::string shown(key());
     NCHRCK(shown, 8);
-    show(texts.warning, std::string(texts.unknown_key) + shown + std::string(texts.unknown_key_last) +
-                            last_read_key());
+    show(texts.warning, std::string(texts.unknown_key) + shown +
+                            std::string(texts.unknown_key_last) + last_read_key());
     return skip_rest();
 }
 

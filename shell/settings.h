@@ -19,12 +19,12 @@
 
 // Reads the settings file: the per-user file (OPENUSERINI without creating
 // its folder), else the same name ending ".inw" (the temporary file that
-// earlier versions of the writer left when an exit broke off). No file: every value keeps its start value,
-// no message. "LastDir=" becomes the current folder. A value that does not
-// read shows "Read error IN Tarnoval.INI" with the rest of its line and ends
-// the reading; the values read before it stay. last_file gets the "Last
-// File=" value (blank when none). The trace parameters are brought into
-// their valid ranges afterwards.
+// earlier versions of the writer left when an exit broke off). No file:
+// every value keeps its start value, no message. "LastDir=" becomes the
+// current folder. A value that does not read shows "Read error IN
+// Tarnoval.INI" with the rest of its line and ends the reading; the values
+// read before it stay. last_file gets the "Last File=" value (blank when
+// none). The trace parameters are brought into their valid ranges afterwards.
 void INIIN(std::string& last_file, TRPARMS& tp, GRMPARMS& gp);
 
 // Writes the settings file at exit through the safe writer

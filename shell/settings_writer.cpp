@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "library/text_lines.h"
 #include "library/display_flags.h"
 #include "library/settings_location.h"
+#include "library/text_lines.h"
 #include "shell/settings.h"
 #include "shell/settings_keys.h"
 #include "shell/settings_layout.h"

@@ -298,9 +298,9 @@ int write_project(std::string_view path, const ProjectRecords& p, const MessageB
     }
     Saver saver(path);
     if (!saver.is_open()) {
-        show(with_create_failure_reason(std::string(kProjectCannotOpen) + std::string(path) +
-                                            std::string(kProjectReadOnlyHint),
-                                        saver.failure_reason(), path));
+        show(with_create_failure_reason(
+            std::string(kProjectCannotOpen) + std::string(path) + std::string(kProjectReadOnlyHint),
+            saver.failure_reason(), path));
         return -1;
     }
     try {

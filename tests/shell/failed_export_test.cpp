@@ -114,10 +114,10 @@ TEST_F(Exports, ExportsTakeTheLongestFileNames) {
     ASSERT_TRUE(settle());
     const FailedExport cases[] = {
         {"DXF", kCmdExportDxf, false, ".dxf", [](bool) {}, 0, 0},
-        {"SEG-2", kCmdExportSeg2, true, ".sg2", [](bool) { t::answer_dialog(kSeg2OutputDialog, 1); },
-         0, 0},
-        {"SEG-Y", kCmdExportSegy, true, ".sgy", [](bool) { click_in_own_loop(kSegyOutputDialog, {1}); },
-         0, 0},
+        {"SEG-2", kCmdExportSeg2, true, ".sg2",
+         [](bool) { t::answer_dialog(kSeg2OutputDialog, 1); }, 0, 0},
+        {"SEG-Y", kCmdExportSegy, true, ".sgy",
+         [](bool) { click_in_own_loop(kSegyOutputDialog, {1}); }, 0, 0},
         {"GRM file", kCmdExportDataGrm, false, ".grm", [](bool) {}, 0, 0},
     };
     for (const FailedExport& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(Exports, ExportsTakeTheLongestFileNames) {
         run_export(c);
         if (HasFatalFailure()) return;
         for (std::size_t k = modals; k < t::modal_log().size(); ++k)
-            EXPECT_NE(t::modal_log()[k].kind, t::ModalRequest::Kind::MessageBox) << t::modal_log()[k].text;
+            EXPECT_NE(t::modal_log()[k].kind, t::ModalRequest::Kind::MessageBox)
+                << t::modal_log()[k].text;
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(folder))
             names.push_back(e.path().filename().string());

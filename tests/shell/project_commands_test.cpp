@@ -1103,7 +1103,8 @@ TEST_F(ProjectCommands, ADamagedCopyOpensAsChangedAndSaveAsksForAFile) {
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdOpen));
     EXPECT_EQ(t::pending_responders(), 0);
-    EXPECT_EQ(last_message_text(), "DON'T KNOW HOW TO READ TrTIMES ;;LAST SUCCESSFUL READ WAS OFFLINES");
+    EXPECT_EQ(last_message_text(),
+              "DON'T KNOW HOW TO READ TrTIMES ;;LAST SUCCESSFUL READ WAS OFFLINES");
     EXPECT_TRUE(loop_state.LLOADED);
     EXPECT_EQ(pick_file.PFNAME, "damaged");
     EXPECT_FALSE(pick_file.LSAVED);
@@ -1137,7 +1138,8 @@ TEST_F(ProjectCommands, SaveAsksBeforeReplacingAFileChangedBehindIt) {
              other.pf.NUMBERBH = {1, 2, 3};
              ASSERT_EQ(write_project(path, other.records(), quiet), 0);
          }},
-        {"the file grew in place", [](const std::string& path) {
+        {"the file grew in place",
+         [](const std::string& path) {
              std::ofstream(path, std::ios::binary | std::ios::app) << "more";
          }},
     };
@@ -1220,7 +1222,8 @@ TEST_F(ProjectCommands, TheLongestFileNamesOpenAndSave) {
         EXPECT_EQ(project_file_path(), other);
         EXPECT_EQ(fs::file_size(other), fs::file_size(path));
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{fs::path(path).filename().string(),
                                                    fs::path(other).filename().string()}));

@@ -336,8 +336,10 @@ TEST_F(ProjectModes, AFileReadWithADamagedKeyIsNeverSavedOverUnasked) {
         for (std::size_t i = 0; i < 8; ++i) {
             std::vector<char> copy = bytes;
             copy[key + i] ^= 0x20;  // "TRTIMES " becomes "TrTIMES ", a blank a NUL
-            const std::string what = std::string(bytes.data() + key, 8) + " byte " + std::to_string(i);
-            std::ofstream(damaged, std::ios::binary).write(copy.data(), static_cast<std::streamsize>(copy.size()));
+            const std::string what =
+                std::string(bytes.data() + key, 8) + " byte " + std::to_string(i);
+            std::ofstream(damaged, std::ios::binary)
+                .write(copy.data(), static_cast<std::streamsize>(copy.size()));
             tv::reset_project_file_state();
             OwnedProject p;
             Dialog dialog;
