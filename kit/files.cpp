@@ -137,11 +137,13 @@ void write_bytes(const char* routine, int handle, const unsigned char* in, int n
     }
     std::size_t done = 0;
     std::size_t want = static_cast<std::size_t>(n);
+    int error = 0;
     while (done < want) {
         ssize_t r = ::pwrite(f->fd, in + done, want - done,
                              static_cast<off_t>(f->pos + static_cast<std::int64_t>(done)));
         if (r < 0) {
             if (errno == EINTR) continue;
+            error = errno;
             break;
         }
         if (r == 0) break;
@@ -151,7 +153,7 @@ void write_bytes(const char* routine, int handle, const unsigned char* in, int n
     if (done < want) {
         // Part of the data may have reached the file; the position stays where
         // the caller asked to write, so a retry writes the same bytes again.
-        tv::kit::record_error(KIT_ERR_FILE, routine);
+        tv::kit::record_file_error(routine, error);
         return;
     }
     f->pos += static_cast<std::int64_t>(done);
@@ -188,7 +190,7 @@ void IFileOpen(std::string_view name, int& handle, int mode) {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        tv::kit::record_error(KIT_ERR_FILE, "IFileOpen");
+        tv::kit::record_file_error("IFileOpen", errno);
         return;
     }
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -265,7 +267,7 @@ int IFileClose(int handle) {
         tv::kit::record_error(KIT_ERR_FILE, "IFileClose");
         return 0;
     }
-    if (::close(it->second.fd) != 0) tv::kit::record_error(KIT_ERR_FILE, "IFileClose");
+    if (::close(it->second.fd) != 0) tv::kit::record_file_error("IFileClose", errno);
     g_files.open.erase(it);
     return 0;
 }

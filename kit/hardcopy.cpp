@@ -240,9 +240,13 @@ bool refused_target(const std::string& path) {
     return S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A temporary name beside `path` for writing before the rename.
+// A fresh temporary file beside `path` for writing before the rename (its
+// own short name, so a target of any length that fits its folder gets one);
+// "" when none could be made.
 std::string temporary_beside(const std::string& path) {
-    return path + ".tmp-" + std::to_string(::getpid());
+    std::string temp;
+    IOsTempFile(path, temp);
+    return temp;
 }
 
 // Puts the complete file `temp` in the place of `target` (a file, not a
@@ -276,6 +280,10 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
     // A link stays a link: the file it names gets the pages.
     if (!target.empty()) target = IOsFileTarget(target);
     const std::string temp = target.empty() ? std::string() : temporary_beside(target);
+    if (!target.empty() && temp.empty()) {
+        error = target;
+        return false;
+    }
     if (!target.empty()) {
         pr.setOutputFormat(QPrinter::PdfFormat);
         pr.setOutputFileName(QString::fromStdString(temp));
@@ -335,8 +343,12 @@ int send_job() {
 bool save_bytes(const std::string& path, const std::string& bytes) {
     const std::string target = IOsFileTarget(path);
     const std::string temp = temporary_beside(target);
+    if (temp.empty()) return false;
     QFile f(QString::fromUtf8(temp.data(), static_cast<qsizetype>(temp.size())));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::remove(temp.c_str());
+        return false;
+    }
     const bool written =
         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
         f.flush();

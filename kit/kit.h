@@ -27,7 +27,16 @@ constexpr int KIT_ERR_NO_RESOURCE = 5;   // a resource number the program does n
 constexpr int KIT_ERR_BAD_ARGUMENT = 6;  // an argument out of range
 
 // InfoError(1): the last error code, cleared by the query. Never fails.
+// InfoError(2): why the last failing call failed, when the system said so
+// for a file or folder (one of the FILE_REASON_ values below), cleared by
+// the query; FILE_REASON_NONE for every other failure.
 int InfoError(int item);
+
+constexpr int FILE_REASON_NONE = 0;           // no reason known
+constexpr int FILE_REASON_NO_ACCESS = 1;      // the folder (or file) may not be written
+constexpr int FILE_REASON_NO_SPACE = 2;       // the disk, or the user's quota on it, is full
+constexpr int FILE_REASON_NAME_TOO_LONG = 3;  // a name longer than the folder or the system allows
+constexpr int FILE_REASON_NO_FOLDER = 4;      // a folder on the way does not exist
 // The name of the routine that recorded the last error ("" when none).
 std::string InfoErrorRoutine();
 
@@ -71,6 +80,30 @@ std::int64_t IOsFileSize(std::string_view name);
 // writer that renames a new file over a name writes beside this file, so a
 // link stays a link and the file it names gets the new contents.
 std::string IOsFileTarget(std::string_view name);
+// A new, empty file to be written and then renamed over `target` (pass the
+// name IOsFileTarget gives, so that the rename stays within one folder): it
+// lies in target's folder under a short name of its own, "~tv" + 8 hex
+// digits + ".tmp", whatever the length of target's name, and is created
+// exclusively, so no other file and no other program (another copy of this
+// one included) has it. name becomes its path; "" when none could be made,
+// recording KIT_ERR_FILE with the reason for InfoError(2). A target whose
+// own name is longer than its folder allows fails too
+// (FILE_REASON_NAME_TOO_LONG): the rename could never succeed.
+void IOsTempFile(std::string_view target, std::string& name);
+// The state of a file by which a change behind the program's back shows:
+// which file it is (device and inode: a file written anew and renamed over
+// the name is another file), its size and the time of its last change in
+// nanoseconds. Links are followed. exists is false when there is no such
+// file (or it is a folder); two stamps of missing files are equal.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp IOsFileStamp(std::string_view name);
 // Gives the file `to` the owner, group and permission bits of the file
 // `from`, as far as the process may set them (only the superuser gives a
 // file another owner; a group the user is not in is left as it is). Nothing

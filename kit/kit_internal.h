@@ -13,8 +13,12 @@ class QImage;
 
 namespace tv::kit {
 
-// Records a failing kit call: its error code and routine name.
+// Records a failing kit call: its error code and routine name (the reason
+// for InfoError(2) becomes FILE_REASON_NONE).
 void record_error(int code, std::string_view routine);
+// Records a file call that the system refused with errno `error`:
+// KIT_ERR_FILE, the routine's name and the reason the error number gives.
+void record_file_error(std::string_view routine, int error);
 
 // A file or folder name as callers pass it: leading and trailing blanks
 // dropped. "" for a blank name and for one holding a NUL byte, which no file

@@ -1,13 +1,17 @@
 // Operating-system helpers: the program's arguments, the login name, folders
 // and files by name.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "kit/kit.h"
@@ -150,8 +154,12 @@ void IOsDeleteFile(std::string_view name) {
 void IOsRenameFile(std::string_view old_name, std::string_view new_name) {
     std::string from = tv::kit::file_name_arg(old_name);
     std::string to = tv::kit::file_name_arg(new_name);
-    if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0)
+    if (from.empty() || to.empty()) {
         tv::kit::record_error(KIT_ERR_FILE, "IOsRenameFile");
+        return;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        tv::kit::record_file_error("IOsRenameFile", errno);
 }
 
 bool IOsFileExists(std::string_view name) {
@@ -184,6 +192,69 @@ std::string IOsFileTarget(std::string_view name) {
         current = std::move(link);
     }
     return given;
+}
+
+void IOsTempFile(std::string_view target, std::string& name) {
+    name.clear();
+    const std::string path = tv::kit::file_name_arg(target);
+    if (path.empty()) {
+        tv::kit::record_error(KIT_ERR_FILE, "IOsTempFile");
+        return;
+    }
+    const std::size_t sep = path.find_last_of('/');
+    const std::string prefix = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+    const std::string folder = prefix.empty() ? std::string(".") : prefix;
+    const std::size_t own = path.size() - prefix.size();
+    // The target's own name must fit its folder, or the rename that puts the
+    // file in its place would fail after the whole file was written.
+    errno = 0;
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit < 0) {
+        if (errno != 0) {
+            tv::kit::record_file_error("IOsTempFile", errno);
+            return;
+        }
+        limit = NAME_MAX;
+    }
+    if (own > static_cast<std::size_t>(limit) || path.size() >= PATH_MAX) {
+        tv::kit::record_file_error("IOsTempFile", ENAMETOOLONG);
+        return;
+    }
+    static std::mt19937 gen{std::random_device{}()};
+    static const char hex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = prefix + "~tv";
+        const std::uint32_t r = gen();
+        for (int i = 0; i < 8; ++i) candidate += hex[(r >> (4 * i)) & 0xF];
+        candidate += ".tmp";
+        int fd;
+        do {
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            ::close(fd);
+            name = std::move(candidate);
+            return;
+        }
+        if (errno != EEXIST) {
+            tv::kit::record_file_error("IOsTempFile", errno);
+            return;
+        }
+    }
+    tv::kit::record_file_error("IOsTempFile", EEXIST);
+}
+
+FileStamp IOsFileStamp(std::string_view name) {
+    FileStamp stamp;
+    struct stat st {};
+    if (!stat_name(name, st) || S_ISDIR(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modified_ns =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
 
 void IOsCopyFileAttributes(std::string_view from, std::string_view to) {

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstring>
-#include <random>
 #include <unordered_map>
 
 #include "kit/kit.h"
@@ -40,18 +39,28 @@ std::string_view trim_blanks(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-// A name beside target that no file has yet: target + ".~" + 8 hex digits.
-std::string fresh_temporary_name(std::string_view target) {
-    static std::mt19937 gen{std::random_device{}()};
-    static const char hex[] = "0123456789abcdef";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name(target);
-        name += ".~";
-        std::uint32_t r = gen();
-        for (int i = 0; i < 8; ++i) name += hex[(r >> (4 * i)) & 0xF];
-        if (!IOsFileExists(name) && !IOsDirExists(name)) return name;
+// The create failure of a reason the kit gave for a failed file call.
+tv::CreateFailure failure_of(int reason) {
+    switch (reason) {
+        case FILE_REASON_NO_ACCESS:
+            return tv::CreateFailure::FolderNotWritable;
+        case FILE_REASON_NO_SPACE:
+            return tv::CreateFailure::DiskFull;
+        case FILE_REASON_NAME_TOO_LONG:
+            return tv::CreateFailure::NameTooLong;
+        case FILE_REASON_NO_FOLDER:
+            return tv::CreateFailure::NoFolder;
+        default:
+            return tv::CreateFailure::Failed;
     }
-    return {};
+}
+
+// The folder of a file name ("." for a name without one).
+std::string folder_of(std::string_view path) {
+    const std::string_view name = trim_blanks(path);
+    const std::size_t sep = name.find_last_of('/');
+    if (sep == std::string_view::npos) return ".";
+    return sep == 0 ? std::string("/") : std::string(name.substr(0, sep));
 }
 
 // Reverses the bytes of each of n words of type W at p (unaligned memory).
@@ -196,13 +205,51 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
         }
         ICLSFIL(probe);
     }
-    std::string temp = fresh_temporary_name(target);
-    if (temp.empty()) return -1;
+    InfoError(2);  // start from no reason
+    std::string temp;
+    IOsTempFile(target, temp);
+    if (temp.empty()) {
+        reason = failure_of(InfoError(2));
+        kit_error_pending();
+        return -1;
+    }
     int handle = MAKEFIL(temp);
-    if (handle < 0) return -1;
+    if (handle < 0) {
+        reason = failure_of(InfoError(2));
+        IOsDeleteFile(temp);
+        kit_error_pending();
+        return -1;
+    }
     g_pending[handle] = PendingFile{std::move(temp), target};
     reason = CreateFailure::None;
     return handle;
+}
+
+std::string create_failure_reason(CreateFailure why, std::string_view target) {
+    const std::string folder = folder_of(IOsFileTarget(trim_blanks(target)));
+    switch (why) {
+        case CreateFailure::FolderNotWritable:
+            return std::string(kReasonFolderNotWritable) + folder;
+        case CreateFailure::DiskFull:
+            return std::string(kReasonDiskFull) + folder;
+        case CreateFailure::NameTooLong:
+            return std::string(kReasonNameTooLong);
+        case CreateFailure::NoFolder:
+            return std::string(kReasonNoFolder) + folder;
+        case CreateFailure::None:
+        case CreateFailure::ReadOnly:
+        case CreateFailure::Failed:
+            break;
+    }
+    return {};
+}
+
+std::string with_create_failure_reason(std::string_view text, CreateFailure why,
+                                       std::string_view target) {
+    std::string message(text);
+    const std::string reason = create_failure_reason(why, target);
+    if (!reason.empty()) message.append("\r\n").append(reason);
+    return message;
 }
 
 int commit_file(int handle) {

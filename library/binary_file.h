@@ -97,17 +97,35 @@ namespace tv {
 
 // Why a safe create failed.
 enum class CreateFailure {
-    None,      // the temporary file is open
-    ReadOnly,  // the target exists and may not be written
-    Failed,    // the target is a folder, or no temporary file could be made beside it
+    None,               // the temporary file is open
+    ReadOnly,           // the target exists and may not be written
+    FolderNotWritable,  // the folder may not be written (permissions, a read-only disk)
+    DiskFull,           // no room for a new file on the folder's disk
+    NameTooLong,        // the target's name is longer than its folder allows
+    NoFolder,           // the folder does not exist
+    Failed,             // the target is a folder, or another reason stopped the temporary file
 };
 
 // Starts writing `target`: refuses a target that exists and may not be
-// written, then creates a fresh temporary file in the folder of the file the
-// target names (through symbolic links: IOsFileTarget) and returns its handle
-// (-1 on failure, with the reason in *why). The target is not touched until
-// commit_file. Write with the layer's routines as usual.
+// written, then creates a fresh temporary file under a short name of its own
+// (IOsTempFile) in the folder of the file the target names (through symbolic
+// links: IOsFileTarget) and returns its handle (-1 on failure, with the
+// reason in *why). The target is not touched until commit_file. Write with
+// the layer's routines as usual.
 int create_file_safely(std::string_view target, CreateFailure* why = nullptr);
+
+// The second line of a writer's "cannot open" message: why the file could
+// not be made, naming the folder where that is the reason; "" when no
+// reason is known, and for ReadOnly, which the messages say themselves.
+std::string create_failure_reason(CreateFailure why, std::string_view target);
+// A writer's "cannot open" message: text, then the reason on a line of its
+// own when one is known.
+std::string with_create_failure_reason(std::string_view text, CreateFailure why,
+                                       std::string_view target);
+inline constexpr std::string_view kReasonFolderNotWritable = "The folder cannot be written: ";
+inline constexpr std::string_view kReasonDiskFull = "The disk is full: ";
+inline constexpr std::string_view kReasonNameTooLong = "The file name is too long for its folder";
+inline constexpr std::string_view kReasonNoFolder = "The folder does not exist: ";
 // Closes the file and puts it in the target's place (replace_file). 0 when
 // the target now holds what was written; -1 when closing or renaming failed,
 // in which case the temporary file is removed and the target is as it was.

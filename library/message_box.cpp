@@ -69,7 +69,12 @@ bool LQUIT() { return false; }
 
 tv::MessageBoxes tv::library_message_boxes() {
     return {[](std::string_view text) { WINMSG(text); },
-            [](std::string_view text) { WINWRN(text); }};
+            [](std::string_view text) { WINWRN(text); },
+            [](std::string_view text) {
+                bool answer = false;
+                WINQUE(text, answer);
+                return answer;
+            }};
 }
 
 tv::FileChooser tv::file_dialog(std::string_view filter, std::string_view title) {

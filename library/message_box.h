@@ -16,13 +16,16 @@ namespace tv {
 // The title of every message box of the program.
 inline constexpr std::string_view kMessageBoxTitle = "Kestrane Library Message";
 
-// The notice and warning boxes a file routine shows, passed in so that tests
-// can record the texts instead of showing them.
+// The notice and warning boxes a file routine shows, and the yes/no question
+// it may ask, passed in so that tests can record the texts instead of
+// showing them. A question answers true exactly for Yes; a routine given no
+// question takes the answer No.
 struct MessageBoxes {
     std::function<void(std::string_view)> message;
     std::function<void(std::string_view)> warning;
+    std::function<bool(std::string_view)> question = {};
 };
-// The program's boxes: WINMSG and WINWRN.
+// The program's boxes: WINMSG, WINWRN, and WINQUE with No the default.
 MessageBoxes library_message_boxes();
 
 // A file dialog: true with the chosen file (its full path) in path after OK,

@@ -108,6 +108,7 @@ RecordReader::Opened RecordReader::open(std::string_view name, std::string_view 
     head_ = RECHEAD{};
     remaining_ = 0;
     read_failed_ = false;
+    skipped_records_ = 0;
     handle_ = IOPNRLY(name);
     if (handle_ < 0) return Opened::CannotOpen;
     file_size_ = IOsFileSize(name);
@@ -193,7 +194,18 @@ bool RecordReader::skip_rest() {
 
 bool RecordReader::skip_new_version(const ContainerMessages& texts) {
     skipped_ = true;
+    ++skipped_records_;
     show(texts.message, std::string(texts.new_version) + std::string(key()));
+    return skip_rest();
+}
+
+bool RecordReader::skip_unknown_key(const ContainerMessages& texts) {
+    skipped_ = true;
+    ++skipped_records_;
+    std::string shown(key());
+    NCHRCK(shown, 8);
+    show(texts.warning, std::string(texts.unknown_key) + shown +
+                            std::string(texts.unknown_key_last) + last_read_key());
     return skip_rest();
 }
 
@@ -214,11 +226,7 @@ ContainerEnd read_records(RecordReader& reader, std::span<const RecordKind> kind
         if (key == kEndFileKey) return ContainerEnd::Complete;
         const RecordKind* kind = find_kind(kinds, key);
         if (!kind) {
-            std::string shown(key);
-            NCHRCK(shown, 8);
-            show(texts.warning, std::string(texts.unknown_key) + shown +
-                                    std::string(texts.unknown_key_last) + reader.last_read_key());
-            if (!reader.skip_rest()) return read_error();
+            if (!reader.skip_unknown_key(texts)) return read_error();
             continue;
         }
         if (kind->version != kAnyVersion && reader.header().IVERSION != kind->version) {

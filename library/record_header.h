@@ -172,6 +172,9 @@ class RecordReader {
     bool skip_rest();
     // Shows the "new version" message for the current record and skips it.
     bool skip_new_version(const ContainerMessages& texts);
+    // Shows the "unknown key" warning for the current record (its key's
+    // non-printable characters as blanks) and skips it.
+    bool skip_unknown_key(const ContainerMessages& texts);
     // Shows the read-error message: the position and the key of the header
     // in hand (what its key field holds after a header cut short).
     void show_read_error(const ContainerMessages& texts) const;
@@ -186,6 +189,9 @@ class RecordReader {
     bool read_failed() const { return read_failed_; }
     // The record was skipped rather than read (set by skip_new_version).
     bool skipped() const { return skipped_; }
+    // Records skipped since the file was opened, for an unknown key or a
+    // version not accepted: the file holds data that a reading of it lacks.
+    int skipped_records() const { return skipped_records_; }
 
   private:
     int handle_ = -1;
@@ -195,6 +201,7 @@ class RecordReader {
     std::string last_key_ = "NOTHING ";
     bool read_failed_ = false;
     bool skipped_ = false;
+    int skipped_records_ = 0;
 };
 
 // How a file kind reads one of its records. The reader is called with the
@@ -219,6 +226,7 @@ enum class ContainerEnd {
 // version goes to its reader and becomes the last key read; a known key with
 // another version gets the new-version message and is skipped; an unknown key
 // gets the warning (non-printable characters shown as blanks) and is skipped.
+// The reader counts the records skipped (RecordReader::skipped_records).
 // A read error is shown with the position and the key of the record in hand.
 ContainerEnd read_records(RecordReader& reader, std::span<const RecordKind> kinds,
                           const ContainerMessages& texts);

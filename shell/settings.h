@@ -18,19 +18,22 @@
 #include "storage/trace_params.h"
 
 // Reads the settings file: the per-user file (OPENUSERINI without creating
-// its folder), else the same name ending ".inw" (the writer's temporary file,
-// left by an interrupted exit). No file: every value keeps its start value,
-// no message. "LastDir=" becomes the current folder. A value that does not
-// read shows "Read error IN Tarnoval.INI" with the rest of its line and ends
-// the reading; the values read before it stay. last_file gets the "Last
-// File=" value (blank when none). The trace parameters are brought into
-// their valid ranges afterwards.
+// its folder), else the same name ending ".inw" (the temporary file that
+// earlier versions of the writer left when an exit broke off). No file:
+// every value keeps its start value, no message. "LastDir=" becomes the
+// current folder. A value that does not read shows "Read error IN
+// Tarnoval.INI" with the rest of its line and ends the reading; the values
+// read before it stay. last_file gets the "Last File=" value (blank when
+// none). The trace parameters are brought into their valid ranges afterwards.
 void INIIN(std::string& last_file, TRPARMS& tp, GRMPARMS& gp);
 
-// Writes the settings file at exit: every line to the ".inw" file beside the
-// settings file (its folder made when missing), each write and the close
-// checked, then one rename over the settings file. On any failure the ".inw"
-// file is removed and the settings file stays as it was. No message.
+// Writes the settings file at exit through the safe writer
+// (tv::TextLineWriter): every line to a temporary file of its own beside
+// the settings file (its folder made when missing), each write and the
+// close checked, then one rename over the settings file. A read-only
+// settings file is not replaced; a link stays a link. On any failure the
+// temporary file is removed and the settings file stays as it was. No
+// message.
 // last_file is written under "Last File=" (use tv::last_file_to_store()).
 void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file);
 
@@ -56,8 +59,9 @@ void last_file_failed_to_load();
 // the value INIIN read, or blank when last_file_failed_to_load() was called.
 std::string last_file_to_store();
 
-// The settings path's temporary twin: ".ini" (".INI") at its end replaced by
-// ".inw" (".INW") in the case the path has.
+// The settings path's old temporary twin, which the reader falls back to:
+// ".ini" (".INI") at its end replaced by ".inw" (".INW") in the case the
+// path has.
 std::string settings_temporary_path(std::string_view settings_path);
 
 // The lines LASTDIR writes (without their CR LF ends), with folder as the

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "library/binary_file.h"
 #include "library/display_flags.h"
 #include "library/settings_location.h"
+#include "library/text_lines.h"
 #include "shell/settings.h"
 #include "shell/settings_keys.h"
 #include "shell/settings_layout.h"
@@ -15,9 +15,6 @@ namespace {
 
 using namespace tv::ini;
 
-constexpr std::string_view kLineEnd = "\r\n";
-// The twin of a linked settings file whose name does not end in ".ini".
-constexpr std::string_view kTwinSuffix = ".inw";
 constexpr int kFolderField = 255;
 constexpr int kWidestField = 64;  // a value that needs more is written as the formatter gives it
 
@@ -124,40 +121,24 @@ bool kit_error_pending() {
 }  // namespace
 
 void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file) {
-    std::string named;
-    OPENUSERINI(named, true);
-    if (tv::settings_temporary_path(named).empty()) return;
-    // A settings file that is a link stays one: the file it names is written,
-    // through a twin beside that file.
-    const std::string path = IOsFileTarget(named);
-    std::string temporary = tv::settings_temporary_path(path);
-    if (temporary.empty()) temporary = path + std::string(kTwinSuffix);
+    std::string path;
+    OPENUSERINI(path, true);
+    if (path.find_first_not_of(' ') == std::string::npos) return;
 
     std::string folder;
     IOsDirName(folder);
     const std::vector<std::string> lines = tv::settings_file_lines(tp, gp, last_file, folder);
 
     kit_error_pending();  // start from a clear error state
-    const int handle = MAKEFIL(temporary);
-    if (handle < 0) {
-        kit_error_pending();
-        return;
+    // The safe writer of every file of the program: a temporary file of its
+    // own beside the settings file (so two copies ending together each write
+    // their own, and one rename puts a complete file in place: there is never
+    // a moment without one), a read-only settings file refused, a link kept
+    // a link, the file's owner, group and permission bits kept.
+    tv::TextLineWriter out(path);
+    if (out.is_open()) {
+        for (const std::string& line : lines) out.line(line);
+        out.finish();
     }
-    bool ok = true;
-    for (const std::string& line : lines) {
-        const std::string record = line + std::string(kLineEnd);
-        if (JRITFIL(handle, record.data(), static_cast<int>(record.size())) != 0) {
-            ok = false;
-            break;
-        }
-    }
-    ICLSFIL(handle);
-    if (kit_error_pending()) ok = false;
-    if (ok) {
-        // One rename replaces the old file in a single step: there is never a
-        // moment without a complete settings file.
-        if (tv::replace_file(temporary, path) == 0) return;
-    }
-    IOsDeleteFile(temporary);
     kit_error_pending();
 }

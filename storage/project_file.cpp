@@ -20,6 +20,9 @@ struct LastProject {
     // The file the project in memory was read from or last written to
     // through BIOTARNV; empty while it is a new spread.
     std::string own_file;
+    // The state of that file then, by which a plain save sees that another
+    // program has written it since.
+    FileStamp own_stamp;
 };
 LastProject g_last;
 
@@ -35,11 +38,33 @@ std::string project_name(const PICKFILE& pf) {
 
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// The project in memory belongs to the file at path: a plain save writes
-// there, and file dialogs start in its folder.
-void own_project_file(const std::string& path) {
+// The project in memory belongs to the file at path, as it is in `stamp`:
+// a plain save writes there, and file dialogs start in its folder.
+void own_project_file(const std::string& path, const FileStamp& stamp) {
     g_last.own_file = path;
+    g_last.own_stamp = stamp;
     WSelectFileFolder(std::filesystem::path(path).parent_path().string());
+}
+
+// A project read with records skipped belongs to no file, like an import;
+// file dialogs still start in the folder of the file it was read from.
+void own_no_file(const std::string& read_from) {
+    g_last.own_file.clear();
+    g_last.own_stamp = FileStamp{};
+    WSelectFileFolder(std::filesystem::path(read_from).parent_path().string());
+}
+
+// The project's own file is no longer the file it was read from or written
+// to: another program has written it (a new file renamed over it, or the
+// same file changed). A file that is gone has nothing to lose.
+bool changed_behind(const std::string& path) {
+    const FileStamp now = IOsFileStamp(path);
+    return now.exists && now != g_last.own_stamp;
+}
+
+std::string changed_question(const std::string& path) {
+    return std::string(tv::kProjectChangedOnDisk) + "\r\n" + path + "\r\n" +
+           std::string(tv::kProjectReplaceChanged);
 }
 
 }  // namespace
@@ -64,7 +89,10 @@ void note_last_project(std::string_view name, std::string_view path) {
 const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
 const std::string& project_file_path() { return g_last.own_file; }
-void forget_project_file() { g_last.own_file.clear(); }
+void forget_project_file() {
+    g_last.own_file.clear();
+    g_last.own_stamp = FileStamp{};
+}
 void reset_project_file_state() { g_last = LastProject{}; }
 
 std::string proposed_file_stem(const PICKFILE& pf) {
@@ -120,13 +148,21 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
             return 1;
         chosen = true;
     } else {
-        // Saved where it was read from or last written to.
+        // Saved where it was read from or last written to, unless another
+        // program has written that file since and the user keeps its copy.
         path = g_last.own_file;
+        if (changed_behind(path) &&
+            !(messages.question && messages.question(changed_question(path))))
+            return 1;
     }
     if (is_blank(path)) return -1;
 
     if (reading) {
-        if (read_project(path, records, messages) != 0) return -1;
+        // The file's state before it is read: a change while it is read
+        // shows at the next save.
+        const FileStamp stamp = IOsFileStamp(path);
+        bool skipped = false;
+        if (read_project(path, records, messages, &skipped) != 0) return -1;
         if (chosen) {
             // The chosen file names the project (a file without a spread
             // header leaves the name to this step).
@@ -134,7 +170,12 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
             file_name = pf.PFNAME;
             note_last_project(pf.PFNAME, path);
         }
-        own_project_file(g_last.path);
+        // A project that lacks records of its file must not be saved over
+        // it unasked.
+        if (skipped)
+            own_no_file(g_last.path);
+        else
+            own_project_file(g_last.path, stamp);
         return 0;
     }
     // A file chosen for saving names the project; only a complete save keeps
@@ -146,7 +187,7 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
         return -1;
     }
     if (chosen) file_name = pf.PFNAME;
-    own_project_file(g_last.path);
+    own_project_file(g_last.path, IOsFileStamp(g_last.path));
     return 0;
 }
 

@@ -59,10 +59,23 @@
 // folder and extension, as the pick file's name does once the file has been
 // read or written completely.
 //
+// A plain save first compares the project's own file with the state it had
+// when the project was read from it or written to it (its identity, size and
+// time, IOsFileStamp): when another program (another copy of this one) has
+// written it since, the routine asks whether to replace it, and No writes
+// nothing. A file that is gone is written without a question.
+//
+// A file read completely but with records skipped (an unknown key, such as a
+// damaged one, or a version not accepted) gives a project that lacks what
+// those records hold: it is read as changed (the pick file's LSAVED false)
+// and belongs to no file, so its first save asks for a file and the original
+// is replaced only when the user chooses it.
+//
 // status: 0 when the file was read or written completely; 1 when the user
-// cancelled the file dialog (nothing read or written, no message); -1 on
-// failure, after the routine's own message (none for a blank file name). On
-// 1 and -1 the records are as they were.
+// cancelled the file dialog or declined to replace a file changed behind the
+// program (nothing read or written, no message); -1 on failure, after the
+// routine's own message (none for a blank file name). On 1 and -1 the
+// records are as they were.
 //
 // The averaged section is cleared by a load (its header is read from a
 // "DDAVHEAD" record when there is one, its arrays zero-filled and its present
@@ -97,10 +110,13 @@ struct ProjectRecords {
 
 // Reads the project file at path into the records. 0 when it was read
 // completely (the records then hold the file's project, the pick file named
-// after the file, its unchanged flag set, a topography built from the
-// geophones when the file has none); -1 after a message otherwise, with the
-// records as they were.
-int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages);
+// after the file, its unchanged flag set unless records were skipped, a
+// topography built from the geophones when the file has none); -1 after a
+// message otherwise, with the records as they were. *skipped (when given)
+// tells after 0 whether records of the file were skipped (an unknown key, a
+// version not accepted), so that the project lacks what they hold.
+int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages,
+                 bool* skipped = nullptr);
 
 // Writes the records to the project file at path through a temporary file.
 // 0 when the file now holds the project; -1 after a message otherwise, the
@@ -127,7 +143,8 @@ const std::string& last_project_name();
 const std::string& last_project_path();
 // The file the project in memory belongs to: the one BIOTARNV last read it
 // from or wrote it to completely (its full path), empty while the project is
-// a new spread. A plain save writes there and nowhere else.
+// a new spread or was read with records skipped. A plain save writes there
+// and nowhere else.
 const std::string& project_file_path();
 // The project in memory is a new spread that belongs to no file yet: the
 // commands that replace it by one (Create Spread, Create Survey, Create
@@ -174,6 +191,13 @@ inline constexpr std::string_view kProjectLastRead = ";;LAST SUCCESSFUL READ WAS
 inline constexpr std::string_view kShotPathOfShot = "The trace file path of shot ";
 inline constexpr std::string_view kShotPathOfFile = "The trace file path";
 inline constexpr std::string_view kShotPathTooLong = " is longer than 256 characters:\r\n";
+// The question of a plain save whose file another program has written
+// since the project was read from it or saved to it (the file's name on a
+// line of its own between the two parts).
+inline constexpr std::string_view kProjectChangedOnDisk =
+    "The project file has been changed by another program since it was opened or saved here:";
+inline constexpr std::string_view kProjectReplaceChanged =
+    "Replace it with the project shown here? Whatever the other program saved there will be lost.";
 inline constexpr std::string_view kProjectWriteError = "WRITE ERROR AT BYTE ";
 inline constexpr std::string_view kProjectWriteErrorCode = ": ";
 inline constexpr std::string_view kProjectWhileWriting = "\r\n WHILE WRITING ";

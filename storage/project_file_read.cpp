@@ -84,6 +84,9 @@ class Loader {
     }
 
     int run();
+    // The file held records that were skipped (an unknown key, a version not
+    // accepted): the project read lacks what they hold.
+    bool skipped_records() const { return skipped_; }
 
   private:
     using Handler = bool (Loader::*)(RecordReader&);
@@ -184,6 +187,7 @@ class Loader {
     std::int64_t file_size_ = 0;
     int maxgeo_ = 0;       // extent of every shot's geophone arrays
     bool xy_read_ = true;  // false from a "MAINHEAD" until an "XYVALUES"
+    bool skipped_ = false;
 };
 
 void Loader::add(std::string_view key, int version, Handler h) {
@@ -750,7 +754,9 @@ bool Loader::model_is_readable(RecordReader& r) {
 void Loader::complete() {
     PICKFILE& pf = p_.pf;
     LAYERMODEL& m = p_.model;
-    pf.LSAVED = true;
+    // A project that lacks records of its file differs from it: it counts as
+    // changed, so that nothing leaves it as if it were the file.
+    pf.LSAVED = !skipped_;
     if (m.NTOPO <= 0) {
         int status = 0;
         MAKETOPO(pf, m, true, status);
@@ -809,6 +815,7 @@ int Loader::run() {
                  live_.tdaxes, live_.daxes,  live_.eaxes,   live_.ttaxes,  live_.tvaxes,
                  live_.bdaxes, live_.labels, live_.grid};
     if (tv::read_records(reader, kinds_, texts_) != tv::ContainerEnd::Complete) return -1;
+    skipped_ = reader.skipped_records() > 0;
     if (!model_is_readable(reader)) return -1;
     reader.close();
     complete();
@@ -819,12 +826,14 @@ int Loader::run() {
 
 namespace tv {
 
-int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages) {
+int read_project(std::string_view path, ProjectRecords records, const MessageBoxes& messages,
+                 bool* skipped) {
     int status = -1;
     try {
         Loader loader(path, records, messages);
         status = loader.run();
         if (status == 0) note_last_project(records.pf.PFNAME, path);
+        if (status == 0 && skipped) *skipped = loader.skipped_records();
     } catch (const std::bad_alloc&) {
         // Memory ran out outside a record (the working copy, the read loop):
         // nothing was replaced.

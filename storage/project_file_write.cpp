@@ -25,6 +25,7 @@ class Saver {
     explicit Saver(std::string_view path) : w_(path, tv::kProjectSignature) {}
 
     bool is_open() const { return w_.is_open(); }
+    tv::CreateFailure failure_reason() const { return w_.failure_reason(); }
 
     void spread(const PICKFILE& pf);
     void model(const LAYERMODEL& m);
@@ -297,7 +298,9 @@ int write_project(std::string_view path, const ProjectRecords& p, const MessageB
     }
     Saver saver(path);
     if (!saver.is_open()) {
-        show(std::string(kProjectCannotOpen) + std::string(path) + std::string(kProjectReadOnlyHint));
+        show(with_create_failure_reason(
+            std::string(kProjectCannotOpen) + std::string(path) + std::string(kProjectReadOnlyHint),
+            saver.failure_reason(), path));
         return -1;
     }
     try {

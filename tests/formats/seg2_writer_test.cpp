@@ -456,7 +456,9 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0], "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: " + path +
-                                      " Be sure existing file is not read-only");
+                                      " Be sure existing file is not read-only\r\n"
+                                      "The folder does not exist: " +
+                                      fs::path(path).parent_path().string());
     }
 }
 

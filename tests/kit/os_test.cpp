@@ -134,3 +134,82 @@ TEST_F(Os, DeleteAndRename) {
 }
 
 }  // namespace
+
+namespace {
+
+// A temporary file for a target of any length its folder holds: a short
+// name of its own beside the target, made afresh each time, and the reason
+// when none can be made.
+TEST_F(Os, TemporaryFilesBesideATarget) {
+    for (std::size_t length : {std::size_t{1}, std::size_t{246}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string folder = path(std::to_string(length));
+        fs::create_directory(folder);
+        const std::string target = folder + "/" + std::string(length, 't');
+        std::string first, second;
+        IOsTempFile(target, first);
+        IOsTempFile(target, second);
+        ASSERT_NE(first, "");
+        ASSERT_NE(second, "");
+        EXPECT_NE(first, second);
+        for (const std::string& temp : {first, second}) {
+            EXPECT_EQ(fs::path(temp).parent_path(), fs::path(folder));
+            EXPECT_LE(fs::path(temp).filename().string().size(), 16u) << temp;
+            EXPECT_EQ(IOsFileSize(temp), 0);
+        }
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    }
+
+    struct Case {
+        const char* what;
+        std::string target;
+        int reason;
+    };
+    const Case cases[] = {
+        {"a name longer than the folder allows", path(std::string(256, 't')),
+         FILE_REASON_NAME_TOO_LONG},
+        {"a folder that does not exist", path("none/target"), FILE_REASON_NO_FOLDER},
+        {"a blank name", "   ", FILE_REASON_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string temp = "x";
+        IOsTempFile(c.target, temp);
+        EXPECT_EQ(temp, "");
+        EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+        EXPECT_EQ(InfoError(2), c.reason);
+        EXPECT_EQ(InfoError(2), FILE_REASON_NONE) << "the query clears the reason";
+    }
+}
+
+// A file's stamp changes when the file is written anew and renamed over its
+// name (even at the same size), when it changes size in place, and not
+// while nothing touches it; a link gives the stamp of the file it names.
+TEST_F(Os, FileStampsTellAChangedFile) {
+    const std::string file = path("line.tvl");
+    put(file, "first");
+    const FileStamp first = IOsFileStamp(file);
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 5);
+    EXPECT_TRUE(IOsFileStamp(file) == first);
+
+    const std::string link = path("link.tvl");
+    fs::create_symlink(file, link);
+    EXPECT_TRUE(IOsFileStamp(link) == first);
+
+    put(path("new"), "other");
+    fs::rename(path("new"), file);
+    const FileStamp renamed = IOsFileStamp(file);
+    EXPECT_FALSE(renamed == first) << "another file of the same size";
+    EXPECT_EQ(renamed.size, 5);
+
+    std::ofstream(file, std::ios::binary | std::ios::app) << "+";
+    EXPECT_FALSE(IOsFileStamp(file) == renamed);
+
+    EXPECT_FALSE(IOsFileStamp(path("missing")).exists);
+    EXPECT_FALSE(IOsFileStamp(dir_).exists);
+    EXPECT_TRUE(IOsFileStamp(path("missing")) == IOsFileStamp(path("gone")));
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/other_user.h"
 #include "tests/common/testdata.h"
 
 namespace {
@@ -343,7 +344,9 @@ TEST(SafeWrite, RefusesReadOnlyTargetsAndFolders) {
     const Case cases[] = {
         {"read-only file", locked, tv::CreateFailure::ReadOnly},
         {"a folder", dir, tv::CreateFailure::Failed},
-        {"a missing folder", dir + "/no/such/file.tvl", tv::CreateFailure::Failed},
+        {"a missing folder", dir + "/no/such/file.tvl", tv::CreateFailure::NoFolder},
+        {"a name longer than its folder allows", dir + "/" + std::string(256, 'n'),
+         tv::CreateFailure::NameTooLong},
         {"a blank name", "    ", tv::CreateFailure::Failed},
     };
     for (const Case& c : cases) {
@@ -357,6 +360,47 @@ TEST(SafeWrite, RefusesReadOnlyTargetsAndFolders) {
     }
     EXPECT_EQ(read_all(locked), "read-only data");
     EXPECT_EQ(folder_names(dir), std::vector<std::string>{"locked.tvl"});
+}
+
+// A target of any name its folder holds is written: the temporary file
+// beside it has a short name of its own.
+TEST(SafeWrite, TheLongestNamesAreWritten) {
+    for (std::size_t length : {std::size_t{246}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string dir = tv::test::temp_dir();
+        const std::string target = write_bytes(dir + "/" + std::string(length, 'p'), "previous");
+        tv::SafeFile file(target);
+        ASSERT_TRUE(file.is_open());
+        EXPECT_EQ(IRITFIL(file.handle(), "new copy", 8), 0);
+        EXPECT_EQ(file.commit(), 0);
+        EXPECT_EQ(read_all(target), "new copy");
+        EXPECT_EQ(folder_names(dir), std::vector<std::string>{std::string(length, 'p')});
+    }
+}
+
+// A folder that may not be written is told apart from a read-only file, and
+// the reason names the folder.
+TEST(SafeWrite, AFolderThatMayNotBeWrittenIsTheReason) {
+    const std::string dir = tv::test::temp_dir();
+    const std::string target = write_bytes(dir + "/project.tvl", "the user's data");
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);  // the file itself may be written
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    tv::CreateFailure why = tv::CreateFailure::None;
+    int handle = 0;
+    {
+        tv::test::AsOtherUser user;
+        if (!user.active()) {
+            ::chmod(dir.c_str(), 0755);
+            GTEST_SKIP() << "the file-system identity cannot be changed";
+        }
+        handle = tv::create_file_safely(target, &why);
+    }
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(why, tv::CreateFailure::FolderNotWritable);
+    EXPECT_EQ(tv::create_failure_reason(why, target), "The folder cannot be written: " + dir);
+    EXPECT_EQ(read_all(target), "the user's data");
+    EXPECT_EQ(folder_names(dir), std::vector<std::string>{"project.tvl"});
 }
 
 TEST(SafeWrite, FailedRenameRemovesTheTemporaryFile) {

@@ -186,6 +186,10 @@ TEST(Container, SkipsUnknownKeysAndVersionsByTheirByteCount) {
         "warn: UNKNOWN ALPHA   . LAST ALPHA   ",
     };
     EXPECT_EQ(boxes.log, want);
+    EXPECT_EQ(reader.skipped_records(), 4) << "the reading lacks what they hold";
+    // Opening the file again starts the count afresh.
+    ASSERT_EQ(reader.open(path, kSignature), tv::RecordReader::Opened::Ok);
+    EXPECT_EQ(reader.skipped_records(), 0);
 }
 
 TEST(Container, ReadsAtMostTheTargetAndSkipsTheRest) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/trace_output_dialogs.h"
 #include "kit/testing.h"
@@ -35,7 +36,22 @@ struct FailedExport {
     int modals_missing;   // ... on a file in a missing folder
 };
 
-TEST_F(ShotWindowTest, FailedExportsShowOneMessageAndKeepTheOldFile) {
+class Exports : public ShotWindowTest {
+  protected:
+    // Runs the export's command in its window and what its answers left of
+    // its own loops; every answer queued for it is taken.
+    void run_export(const FailedExport& c) {
+        if (c.from_shot_window)
+            ASSERT_TRUE(shot_command(c.id));
+        else
+            ASSERT_TRUE(command(c.id));
+        ASSERT_TRUE(settle());
+        end_own_loop_answers();
+        EXPECT_EQ(t::pending_responders(), 0);
+    }
+};
+
+TEST_F(Exports, FailedExportsShowOneMessageAndKeepTheOldFile) {
     TV_SHOT_WINDOW_OPEN();
     ASSERT_TRUE(settle());
     const FailedExport cases[] = {
@@ -66,13 +82,8 @@ TEST_F(ShotWindowTest, FailedExportsShowOneMessageAndKeepTheOldFile) {
             if (exists) t::answer_message_box(MB_RESULT_OK);  // the kit's replace question
             c.answers(exists);
             t::answer_message_box(MB_RESULT_OK);  // the failure
-            if (c.from_shot_window)
-                ASSERT_TRUE(shot_command(c.id));
-            else
-                ASSERT_TRUE(command(c.id));
-            ASSERT_TRUE(settle());
-            end_own_loop_answers();
-            EXPECT_EQ(t::pending_responders(), 0);
+            run_export(c);
+            if (HasFatalFailure()) return;
             // One message, the last request, naming the file.
             EXPECT_EQ(t::modal_log().size() - modals,
                       static_cast<std::size_t>(exists ? c.modals_existing : c.modals_missing));
@@ -93,6 +104,42 @@ TEST_F(ShotWindowTest, FailedExportsShowOneMessageAndKeepTheOldFile) {
     }
     EXPECT_TRUE(pick_file.LSAVED);
     EXPECT_TRUE(shot_record.LPICKSAVED);
+}
+
+// Every writer makes its file under the longest name a folder holds (255
+// bytes): what it writes before the file takes that name has a short name
+// of its own.
+TEST_F(Exports, ExportsTakeTheLongestFileNames) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(settle());
+    const FailedExport cases[] = {
+        {"DXF", kCmdExportDxf, false, ".dxf", [](bool) {}, 0, 0},
+        {"SEG-2", kCmdExportSeg2, true, ".sg2",
+         [](bool) { t::answer_dialog(kSeg2OutputDialog, 1); }, 0, 0},
+        {"SEG-Y", kCmdExportSegy, true, ".sgy",
+         [](bool) { click_in_own_loop(kSegyOutputDialog, {1}); }, 0, 0},
+        {"GRM file", kCmdExportDataGrm, false, ".grm", [](bool) {}, 0, 0},
+    };
+    for (const FailedExport& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = work + "/long_" + std::string(c.file + 1);
+        std::filesystem::create_directories(folder);
+        const std::string name = std::string(255 - std::string(c.file).size(), 'x') + c.file;
+        const std::string path = folder + "/" + name;
+        t::answer_file(path);
+        c.answers(false);
+        const std::size_t modals = t::modal_log().size();
+        run_export(c);
+        if (HasFatalFailure()) return;
+        for (std::size_t k = modals; k < t::modal_log().size(); ++k)
+            EXPECT_NE(t::modal_log()[k].kind, t::ModalRequest::Kind::MessageBox)
+                << t::modal_log()[k].text;
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{name});
+        EXPECT_GT(std::filesystem::file_size(path), 0u);
+    }
 }
 
 }  // namespace

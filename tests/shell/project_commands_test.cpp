@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "storage/records/grm_grid.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
+#include "tests/common/other_user.h"
 #include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/shell/own_loop_answers.h"
@@ -62,8 +65,47 @@ std::string loaded_title() {
     return std::string(kLoadedTitlePrefix) + name + "]";
 }
 
+// The last file selection the program asked for.
+const ModalRequest& last_file_request() {
+    static const ModalRequest none;
+    for (auto it = t::modal_log().rbegin(); it != t::modal_log().rend(); ++it)
+        if (it->kind == ModalRequest::Kind::SelectFile) return *it;
+    return none;
+}
+
 class ProjectCommands : public ProgramTest {
   protected:
+    // The project in memory belongs to no file: File > Save asks for one, as
+    // Save As does, and a Cancel writes nothing (the file `kept` keeps its
+    // bytes). The file then chosen, `own`, is the project's own: a later change
+    // is saved there without a question.
+    void save_asks_for_its_file(const std::string& own, const std::string& kept) {
+        const std::string kept_bytes = bytes_of(kept);
+        const int asked = modal_count(ModalRequest::Kind::SelectFile);
+        t::answer_cancel();
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 1);
+        EXPECT_EQ(last_file_request().flags, 47);
+        EXPECT_FALSE(pick_file.LSAVED);
+        EXPECT_TRUE(bytes_of(kept) == kept_bytes);
+
+        t::answer_file(own);
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_TRUE(pick_file.LSAVED);
+        ASSERT_TRUE(fs::exists(own));
+        loop_state.model_x = 20.0f;
+        ASSERT_TRUE(command(kCmdNewFault));
+        const int faults = tv::layer_model.NFAULTS;
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 2);
+        EXPECT_TRUE(pick_file.LSAVED);
+        OwnedProject back;
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        ASSERT_EQ(read_project(own, back.records(), quiet), 0);
+        EXPECT_EQ(back.model.NFAULTS, faults);
+        EXPECT_TRUE(bytes_of(kept) == kept_bytes);
+    }
+
     void TearDown() override {
         fail_writes_after(-1);
         if (!loop_state.finished) {
@@ -825,14 +867,6 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
 namespace tv::test {
 namespace {
 
-// The last file selection the program asked for.
-const ModalRequest& last_file_request() {
-    static const ModalRequest none;
-    for (auto it = t::modal_log().rbegin(); it != t::modal_log().rend(); ++it)
-        if (it->kind == ModalRequest::Kind::SelectFile) return *it;
-    return none;
-}
-
 // Save writes to the file the project in memory was read from or written
 // to, and to no other: a new spread asks for its file the first time,
 // whatever its name (here the name of the project it came from), and from
@@ -880,31 +914,10 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
         ASSERT_EQ(pick_file.PFNAME, "line");
         ASSERT_FALSE(pick_file.LSAVED);
 
-        // Save asks, as Save As does; Cancel writes nothing anywhere.
-        const int asked = modal_count(ModalRequest::Kind::SelectFile);
-        t::answer_cancel();
-        ASSERT_TRUE(command(kCmdSave));
-        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 1);
-        EXPECT_EQ(last_file_request().flags, 47);
-        EXPECT_FALSE(pick_file.LSAVED);
-        EXPECT_TRUE(bytes_of(line) == line_bytes);
-
-        // The file chosen is the project's own from then on.
-        const std::string own = work + "/" + c.file;
-        t::answer_file(own);
-        ASSERT_TRUE(command(kCmdSave));
-        EXPECT_TRUE(pick_file.LSAVED);
-        ASSERT_TRUE(fs::exists(own));
-        loop_state.model_x = 20.0f;
-        ASSERT_TRUE(command(kCmdNewFault));
-        const int faults = tv::layer_model.NFAULTS;
-        ASSERT_TRUE(command(kCmdSave));
-        EXPECT_EQ(modal_count(ModalRequest::Kind::SelectFile), asked + 2);
-        EXPECT_TRUE(pick_file.LSAVED);
-        OwnedProject back;
-        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
-        ASSERT_EQ(read_project(own, back.records(), quiet), 0);
-        EXPECT_EQ(back.model.NFAULTS, faults);
+        // Save asks, as Save As does; Cancel writes nothing anywhere, and
+        // the file chosen is the project's own from then on.
+        save_asks_for_its_file(work + "/" + c.file, line);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(bytes_of(line) == line_bytes);
     }
     // An opened project is saved where it came from, without a question.
@@ -1071,6 +1084,194 @@ TEST_F(ProjectCommands, ShotPathsLongerThanTheProjectFileHoldsAreRefused) {
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[boxes.size() - 2], "The trace file path is longer than 256 characters:\n" + far);
     EXPECT_EQ(boxes.back(), std::string(kFilesNotImported) + "\n" + far);
+}
+
+// A damaged copy of a project (one byte of a record key flipped) opens with
+// the reader's warning and without that record's data. It counts as changed
+// and belongs to no file, as an imported spread does: File > Save asks for
+// a file, and the damaged copy is replaced only when the user chooses it.
+TEST_F(ProjectCommands, ADamagedCopyOpensAsChangedAndSaveAsksForAFile) {
+    start_empty();
+    const std::string damaged = write_full_project(work, "damaged.TVL");
+    std::string bytes = bytes_of(damaged);
+    const std::size_t key = bytes.find("TRTIMES ");
+    ASSERT_NE(key, std::string::npos);
+    bytes[key + 1] = 'r';
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+
+    t::answer_file(damaged);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdOpen));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(),
+              "DON'T KNOW HOW TO READ TrTIMES ;;LAST SUCCESSFUL READ WAS OFFLINES");
+    EXPECT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.PFNAME, "damaged");
+    EXPECT_FALSE(pick_file.LSAVED);
+
+    // Save asks where to write; Cancel leaves the damaged copy as it was,
+    // and the file chosen is the project's own from then on.
+    save_asks_for_its_file(work + "/mended.TVL", damaged);
+    EXPECT_TRUE(bytes_of(damaged) == bytes);
+}
+
+// Two copies of the program on one project, and the other copy saved first:
+// File > Save here sees that the file is no longer the one this copy read
+// and asks before replacing it. No keeps the other copy's file and leaves
+// the project here unsaved; Yes replaces it. Once this copy has written the
+// file, its next save asks nothing.
+TEST_F(ProjectCommands, SaveAsksBeforeReplacingAFileChangedBehindIt) {
+    start_empty();
+    MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    };
+    const Case cases[] = {
+        {"the other copy added a borehole and saved (a new file renamed over it)",
+         [&](const std::string& path) {
+             OwnedProject other;
+             ASSERT_EQ(read_project(path, other.records(), quiet), 0);
+             other.pf.NBH = 3;
+             other.pf.BHPOS = {5.0f, 25.0f, 45.0f};
+             other.pf.BHDEPTH = {1.0f, 2.0f, 3.0f};
+             other.pf.NUMBERBH = {1, 2, 3};
+             ASSERT_EQ(write_project(path, other.records(), quiet), 0);
+         }},
+        {"the file grew in place",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = write_full_project(work, "line" + std::to_string(++n) + ".TVL");
+        t::answer_file(line);
+        ASSERT_TRUE(command(kCmdOpen));
+        loop_state.model_x = 20.0f;
+        ASSERT_TRUE(command(kCmdNewFault));
+        const int faults = tv::layer_model.NFAULTS;
+        c.change(line);
+        const std::string theirs = bytes_of(line);
+
+        std::size_t modals = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_NO);
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(t::pending_responders(), 0);
+        ASSERT_EQ(t::modal_log().size(), modals + 1);
+        EXPECT_EQ(t::modal_log().back().kind, ModalRequest::Kind::MessageBox);
+        EXPECT_EQ(last_message_text(), std::string(kProjectChangedOnDisk) + "\n" + line + "\n" +
+                                           std::string(kProjectReplaceChanged));
+        EXPECT_TRUE(bytes_of(line) == theirs);
+        EXPECT_FALSE(pick_file.LSAVED);
+        EXPECT_EQ(tv::layer_model.NFAULTS, faults);
+
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_TRUE(pick_file.LSAVED);
+        OwnedProject back;
+        ASSERT_EQ(read_project(line, back.records(), quiet), 0);
+        EXPECT_EQ(back.model.NFAULTS, faults);
+        EXPECT_EQ(back.pf.NBH, pick_file.NBH);
+
+        modals = t::modal_log().size();
+        ASSERT_TRUE(command(kCmdNewFault));
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(t::modal_log().size(), modals);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+    // A file that is gone has nothing to lose: it is written again unasked.
+    const std::string line = work + "/line" + std::to_string(n) + ".TVL";
+    fs::remove(line);
+    ASSERT_TRUE(command(kCmdNewFault));
+    const std::size_t modals = t::modal_log().size();
+    ASSERT_TRUE(command(kCmdSave));
+    EXPECT_EQ(t::modal_log().size(), modals);
+    EXPECT_TRUE(fs::exists(line));
+}
+
+// Names up to the longest a folder holds (255 bytes) open and save in place
+// and are chosen in Save As: the file written before it takes the name's
+// place has a short name of its own.
+TEST_F(ProjectCommands, TheLongestFileNamesOpenAndSave) {
+    start_empty();
+    for (std::size_t length : {246u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string folder = work + "/" + std::to_string(length);
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + std::string(length - 4, 'n') + ".TVL";
+        fs::rename(write_full_project(folder, "short.TVL"), path);
+        t::answer_file(path);
+        ASSERT_TRUE(command(kCmdOpen));
+        ASSERT_TRUE(pick_file.LSAVED);
+        const std::string before = bytes_of(path);
+        loop_state.model_x = 20.0f;
+        ASSERT_TRUE(command(kCmdNewFault));
+        std::size_t modals = t::modal_log().size();
+        ASSERT_TRUE(command(kCmdSave));
+        EXPECT_EQ(t::modal_log().size(), modals);
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_TRUE(bytes_of(path) != before);
+
+        const std::string other = folder + "/" + std::string(length - 4, 'o') + ".TVL";
+        t::answer_file(other);
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(project_file_path(), other);
+        EXPECT_EQ(fs::file_size(other), fs::file_size(path));
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{fs::path(path).filename().string(),
+                                                   fs::path(other).filename().string()}));
+    }
+}
+
+// A save that cannot make its file in the folder keeps the message's text
+// and says why on a second line: a folder that may not be written, one that
+// does not exist, a name longer than the folder allows.
+TEST_F(ProjectCommands, SaveAsWhereNoFileCanBeMadeSaysWhy) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    pick_file.LSAVED = false;
+    const std::string locked = work + "/locked";
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+        bool as_other_user;
+    };
+    const Case cases[] = {
+        {"a folder that may not be written", locked + "/line.TVL",
+         "The folder cannot be written: " + locked, true},
+        {"a folder that does not exist", work + "/missing/line.TVL",
+         "The folder does not exist: " + work + "/missing", false},
+        {"a name longer than the folder allows", work + "/" + std::string(252, 'n') + ".TVL",
+         "The file name is too long for its folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t::answer_file(c.path);
+        t::answer_message_box(MB_RESULT_OK);
+        {
+            AsOtherUser user;
+            if (c.as_other_user && !user.active()) continue;
+            ASSERT_TRUE(command(kCmdSaveAs));
+        }
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(last_message_text(), "CANNOT OPEN FILE: " + c.path +
+                                           " Be sure existing file is not read-only\n" + c.reason);
+        EXPECT_FALSE(pick_file.LSAVED);
+        std::error_code error;
+        EXPECT_FALSE(fs::exists(c.path, error));
+    }
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // through the reader, the last-file rule and the failures that must leave the
 // previous settings file as it was.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "shell/settings_layout.h"
+#include "tests/common/other_user.h"
 #include "tests/shell/settings_fixture.h"
 #include "tests/storage/project_builders.h"
 
@@ -173,41 +176,74 @@ TEST_F(SettingsTest, FailedWritesLeaveThePreviousSettingsFile) {
 
     struct Case {
         const char* name;
-        std::function<void()> arrange;
-        std::function<void()> restore;
-        bool temporary_left;  // the obstacle itself stays (it was not ours)
+        std::int64_t budget;  // bytes written before the writes fail
     };
-    const std::string temp = temporary_path();
-    const std::vector<Case> cases = {
-        {"unwritable .inw file",
-         [&] {
-             write_lines(temp, {"x"});
-             ::chmod(temp.c_str(), 0444);
-         },
-         [&] {
-             ::chmod(temp.c_str(), 0644);
-             fs::remove(temp);
-         },
-         true},
-        {".inw is a folder", [&] { fs::create_directories(temp); }, [&] { fs::remove_all(temp); },
-         true},
-        {"first write fails", [] { fail_writes_after(0); }, [] { fail_writes_after(-1); }, false},
-        {"a write part-way fails", [] { fail_writes_after(600); }, [] { fail_writes_after(-1); },
-         false},
-        {"the last line fails", [&] { fail_writes_after(static_cast<std::int64_t>(previous.size()) - 3); },
-         [] { fail_writes_after(-1); }, false},
+    const Case cases[] = {
+        {"first write fails", 0},
+        {"a write part-way fails", 600},
+        {"the last line fails", static_cast<std::int64_t>(previous.size()) - 3},
     };
+    const std::string folder = fs::path(path).parent_path().string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.arrange();
+        fail_writes_after(c.budget);
         LASTDIR(tp, gp, "");
+        fail_writes_after(-1);
         EXPECT_EQ(file_text(path), previous);
-        EXPECT_EQ(fs::exists(temp), c.temporary_left);
-        c.restore();
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "no temporary file is left";
     }
     // Without an obstacle the new value is written.
     LASTDIR(tp, gp, "");
     EXPECT_NE(file_text(path).find("KGRID=    9"), std::string::npos);
+}
+
+// Two copies of the program ending together: each writes its settings to a
+// temporary file of its own, so the settings file is always one copy's
+// whole file, never a splice of both. The other copy is half-way through
+// writing its file beside the settings file under the ".inw" name when
+// this one ends; it then finishes and puts its file in place.
+TEST_F(SettingsTest, TwoCopiesEndingTogetherEachLeaveAWholeFile) {
+    LASTDIR(tp, gp, "");
+    const std::string path = settings_path();
+    const std::string twin = temporary_path();
+    ASSERT_FALSE(twin.empty());
+
+    display_flags.KGRID = 7;
+    const std::string theirs = joined(lines_now(current_folder()));
+    const std::size_t half = theirs.size() / 2;
+    const int other = ::open(twin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::write(other, theirs.data(), half), static_cast<ssize_t>(half));
+
+    display_flags.KGRID = 9;
+    LASTDIR(tp, gp, "");
+    const std::string ours = joined(lines_now(current_folder()));
+    EXPECT_TRUE(file_text(path) == ours) << "this copy's whole file";
+    EXPECT_TRUE(file_text(twin) == theirs.substr(0, half)) << "the other copy's file untouched";
+
+    ASSERT_EQ(::write(other, theirs.data() + half, theirs.size() - half),
+              static_cast<ssize_t>(theirs.size() - half));
+    ASSERT_EQ(::close(other), 0);
+    ASSERT_EQ(std::rename(twin.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(file_text(path) == theirs) << "the other copy's whole file";
+}
+
+// A settings file the user made read-only is kept as it is.
+TEST_F(SettingsTest, ReadOnlySettingsFileIsNotReplaced) {
+    LASTDIR(tp, gp, "");
+    const std::string path = settings_path();
+    const std::string previous = file_text(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    display_flags.KGRID = 9;
+    LASTDIR(tp, gp, "");
+    EXPECT_EQ(file_text(path), previous);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    const std::string folder = fs::path(path).parent_path().string();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    ::chmod(path.c_str(), 0644);
 }
 
 TEST_F(SettingsTest, ALinkedSettingsFileStaysLinkedWithItsPermissions) {
@@ -238,17 +274,23 @@ TEST_F(SettingsTest, ALinkedSettingsFileStaysLinkedWithItsPermissions) {
 }
 
 TEST_F(SettingsTest, ReadOnlySettingsFolderChangesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
     LASTDIR(tp, gp, "");
     const std::string path = settings_path();
     const std::string previous = file_text(path);
     const std::string folder = fs::path(path).parent_path().string();
     ::chmod(folder.c_str(), 0555);
     display_flags.KGRID = 9;
-    LASTDIR(tp, gp, "");
+    {
+        AsOtherUser user;
+        if (!user.active()) {
+            ::chmod(folder.c_str(), 0755);
+            GTEST_SKIP() << "a read-only folder does not stop the superuser";
+        }
+        LASTDIR(tp, gp, "");
+    }
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(file_text(path), previous);
-    EXPECT_FALSE(fs::exists(temporary_path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsTest, LastFileStoredAtExit) {

@@ -346,14 +346,17 @@ TEST(ProjectFileErrors, FailedSaveLeavesThePreviousFile) {
     }
 
     // A read-only file is not replaced; nor is anything written into a
-    // folder that does not exist.
+    // folder that does not exist, which the message's second line names.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    for (const std::string& target : {path, dir + "/missing/line.TVL"}) {
+    const std::string missing = dir + "/missing";
+    for (const auto& [target, reason] :
+         {std::pair<std::string, std::string>{path, ""},
+          {missing + "/line.TVL", "\r\nThe folder does not exist: " + missing}}) {
         rec.clear();
         EXPECT_EQ(tv::write_project(target, p.records(), rec.sink()), -1);
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0], std::string(tv::kProjectCannotOpen) + target +
-                                       std::string(tv::kProjectReadOnlyHint));
+                                       std::string(tv::kProjectReadOnlyHint) + reason);
     }
     EXPECT_EQ(file_bytes(path), before);
 }

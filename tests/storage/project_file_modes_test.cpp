@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "kit/testing.h"
 #include "storage/project_file.h"
@@ -313,4 +315,50 @@ TEST_F(ProjectModes, BiotarnvWithTheRunsRecords) {
 
     tv::label_list = LABELLIST{};
     NOGRM();
+}
+
+// One flipped byte in any record key (a damaged copy of a project): the file
+// is refused, or it reads with that record skipped, and then the project
+// counts as changed and belongs to no file, so a plain save asks where to
+// write instead of putting the incomplete project over the damaged copy.
+TEST_F(ProjectModes, AFileReadWithADamagedKeyIsNeverSavedOverUnasked) {
+    const std::string original = dir_ + "/data/line.tvl";
+    OwnedProject saved = full_project(2, 4);
+    ASSERT_EQ(tv::write_project(original, saved.records(), rec_.sink()), 0);
+    const std::vector<char> bytes = file_bytes(original);
+    std::vector<std::size_t> keys;  // where each record's key starts
+    for (const tv::test::RecordInfo& r : tv::test::records_of(bytes)) keys.push_back(r.offset - 20);
+    ASSERT_GT(keys.size(), 20u);
+
+    const std::string damaged = dir_ + "/data/damaged.tvl";
+    int read_with_a_skip = 0;
+    for (std::size_t key : keys) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            std::vector<char> copy = bytes;
+            copy[key + i] ^= 0x20;  // "TRTIMES " becomes "TrTIMES ", a blank a NUL
+            const std::string what =
+                std::string(bytes.data() + key, 8) + " byte " + std::to_string(i);
+            std::ofstream(damaged, std::ios::binary)
+                .write(copy.data(), static_cast<std::streamsize>(copy.size()));
+            tv::reset_project_file_state();
+            OwnedProject p;
+            Dialog dialog;
+            dialog.answer = damaged;
+            std::string name;
+            const int status = run(p, "OPEN", name, dialog);
+            if (status != 0) {
+                EXPECT_EQ(status, -1) << what;
+                continue;
+            }
+            ++read_with_a_skip;
+            EXPECT_FALSE(p.pf.LSAVED) << what;
+            EXPECT_EQ(tv::project_file_path(), "") << what;
+            Dialog cancel;
+            cancel.ok = false;
+            EXPECT_EQ(run(p, "SAVE", name, cancel), 1) << what;
+            EXPECT_EQ(cancel.asked, std::vector<int>{47}) << what;
+            EXPECT_TRUE(file_bytes(damaged) == copy) << what;
+        }
+    }
+    EXPECT_GT(read_with_a_skip, 0);
 }

@@ -262,7 +262,7 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     const PICKFILE& pf = p.pf;
     EXPECT_EQ(pf.PFNAME, "old");  // from the file's name, not the stored one
     EXPECT_EQ(pf.UNITS, "(ft)");
-    EXPECT_TRUE(pf.LSAVED);
+    EXPECT_FALSE(pf.LSAVED) << "the skipped records make the project differ from its file";
     EXPECT_EQ(pf.NBH, 0);
     ASSERT_EQ(pf.SHOTS.size(), 2u);
     const SHOTTIMES& s1 = pf.SHOTS[0];
