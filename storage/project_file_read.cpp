@@ -16,7 +16,8 @@
 //     of file, plus 512 KiB. Every array is charged to it as it is made, so
 //     what a whole load holds follows what the file stores, however its
 //     counts repeat (a file the program wrote needs about one byte of memory
-//     per byte, its oldest reciprocal records three);
+//     per byte of file; the oldest files, whose reciprocal times are stored
+//     as "RECIP" alone, three);
 //   - each shot's twelve geophone arrays hold the shot's own geophones (its
 //     "SHOTHEAD" count), not the spread's widest shot: the commands that
 //     write more entries into a shot grow its arrays first.
