@@ -171,7 +171,7 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
                 const auto s = static_cast<std::size_t>(it->second);
                 SHOTTIMES& shot = shots[s];
                 const int n = ++counts[s];
-                if (n > widest) continue;  // the file grew between the passes
+                if (n > shot_capacity(shot)) continue;  // the file grew between the passes
                 if (n == 1) {
                     shot.SHOTNO = row.id;
                     shot.SHOTX = row.shot_station;
@@ -196,21 +196,23 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
                 WINMSG(kAsciiNoTimes);
                 return -1;
             }
-            // Every shot's arrays hold as many entries as the largest shot:
-            // one long shot among many short ones (a file of 448 KB asked
-            // for 9.6 GB) is refused before anything is allocated.
+            // Each shot's arrays hold the rows the file gives it, so one long
+            // shot among many short ones costs its own rows only; the whole
+            // is checked before anything is allocated.
             widest = *std::max_element(counts.begin(), counts.end());
-            const double shot_bytes = static_cast<double>(sizeof(SHOTTIMES)) + shot_arrays_bytes(widest);
-            if (!fits_in_memory(static_cast<double>(ids.size()) * shot_bytes)) {
+            double bytes = 0.0;
+            for (int rows : counts)
+                bytes += static_cast<double>(sizeof(SHOTTIMES)) + shot_arrays_bytes(rows);
+            if (!fits_in_memory(bytes)) {
                 WINMSG(kAsciiNoArrays);
                 return -1;
             }
             shots.resize(ids.size());
-            for (SHOTTIMES& shot : shots) {
+            for (std::size_t s = 0; s < shots.size(); ++s) {
                 int st = 0;
-                ALLOCSH(shot, widest, st);
+                ALLOCSH(shots[s], counts[s], st);
                 if (st != 0) throw std::bad_alloc();
-                shot.SRFILE.clear();
+                shots[s].SRFILE.clear();
             }
             std::fill(counts.begin(), counts.end(), 0);
             if (!in.rewind()) {

@@ -12,8 +12,15 @@
 //   - an array sized from a count in the file is made only when the file
 //     can hold the count (the bytes after it keep a word for each entry, a
 //     record for each shot), its record's byte count fits a 32-bit count and
-//     the load's allocation budget (64 bytes of memory per byte of file, plus
-//     256 MiB) holds it, so a damaged count cannot exhaust memory.
+//     the load's allocation budget holds it: three bytes of memory per byte
+//     of file, plus 512 KiB. Every array is charged to it as it is made, so
+//     what a whole load holds follows what the file stores, however its
+//     counts repeat (a file the program wrote needs about one byte of memory
+//     per byte of file; the oldest files, whose reciprocal times are stored
+//     as "RECIP" alone, three);
+//   - each shot's twelve geophone arrays hold the shot's own geophones (its
+//     "SHOTHEAD" count), not the spread's widest shot: the commands that
+//     write more entries into a shot grow its arrays first.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -39,10 +46,14 @@ namespace {
 
 using tv::RecordReader;
 
-constexpr std::int64_t kBudgetFloor = std::int64_t{256} << 20;
-constexpr std::int64_t kBudgetPerFileByte = 64;
+constexpr std::int64_t kBudgetFloor = std::int64_t{512} << 10;
+constexpr std::int64_t kBudgetPerFileByte = 3;
+// What the heap adds to each array it hands out, charged with the shots'
+// arrays: a shot of a few geophones is twelve small blocks.
+constexpr std::int64_t kBlockOverhead = 32;
 constexpr std::int64_t kMaxArrayElements = INT32_MAX / 4;  // a record's byte count is 32-bit
 
+constexpr std::int64_t kGeoArrays = 12;  // the geophone arrays of one shot
 constexpr std::size_t kLabelBytes = static_cast<std::size_t>(MAXLABELS) * LABELCHARS;
 constexpr std::int64_t kRecordHeadBytes = 20;  // a record's header
 
@@ -185,7 +196,7 @@ class Loader {
     std::vector<std::int32_t> words_;  // logical arrays as file words
     std::int64_t budget_ = 0;
     std::int64_t file_size_ = 0;
-    int maxgeo_ = 0;       // extent of every shot's geophone arrays
+    int maxgeo_ = 0;       // the spread's widest shot (NGEOMAX): no shot has more geophones
     bool xy_read_ = true;  // false from a "MAINHEAD" until an "XYVALUES"
     bool skipped_ = false;
 };
@@ -490,13 +501,16 @@ bool Loader::shothead(RecordReader& r) {
     tv::unpack_shothead(std::span<const std::uint8_t>(image.data(), got), *shot);
     // Layout 1 held something else where the delay time now is.
     if (r.header().IVERSION < 2) shot->DELAY = tv::kNoDelay;
-    // Every shot's arrays have the spread's extent: more entries in use than
-    // that cannot be held.
+    // The shot's arrays hold its own geophones, at most the spread's widest
+    // shot; the twelve array records that follow fill them.
     if (shot->NGEO > maxgeo_) return refuse(r);
-    if (!charge(r, maxgeo_, 45)) return false;  // twelve arrays, one of them 1-byte flags
+    const int n = std::max(shot->NGEO, 0);
+    if (n > 0 && (!charge(r, n, static_cast<std::int64_t>(tv::shot_arrays_bytes(1))) ||
+                  !charge(r, kGeoArrays, kBlockOverhead)))
+        return false;
     int status = 0;
     DEALLOCSH(*shot, status);
-    ALLOCSH(*shot, maxgeo_, status);
+    ALLOCSH(*shot, n, status);
     if (status != 0) {
         allocation_error(r);
         return false;

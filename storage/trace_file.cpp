@@ -209,6 +209,7 @@ struct ReadState {
     AXISREC axes;
     TRPARMS tp;
     bool have_head = false;
+    std::vector<Logical> trace_read;  // per trace: its samples have come
     std::int64_t file_size = 0;
 };
 
@@ -250,6 +251,7 @@ bool read_mainhead(tv::RecordReader& r, ReadState& st) {
     // The stored values, not the fresh record's, of the name, NAUX, LPICKS
     // and SHOTY.
     tv::unpack_srhead(image, st.sr);
+    st.trace_read.assign(count_of(st.sr.NTRACE), false);
     st.have_head = true;
     return true;
 }
@@ -261,14 +263,21 @@ bool read_array(tv::RecordReader& r, ReadState& st, const StoredArray& a) {
     return r.data(a.data(st.sr), static_cast<std::int64_t>(a.size(st.sr) * a.width));
 }
 
+// A trace holds exactly the header's samples and comes once: a record of
+// other length, or a trace number met twice, means the header and the
+// stored samples disagree, and the file is refused rather than read with
+// zeros in the samples or traces it lacks.
 bool read_trace(tv::RecordReader& r, ReadState& st) {
     if (!st.have_head) return true;
     const int item = r.header().ITEM;
-    if (item < 1 || item > st.sr.TRACES.cols()) {
+    const auto samples = static_cast<std::int64_t>(st.sr.TRACES.rows());
+    if (item < 1 || item > st.sr.TRACES.cols() || r.remaining() != samples * 4 ||
+        st.trace_read[static_cast<std::size_t>(item - 1)]) {
         r.show_read_error(st.run.texts);
         return false;
     }
-    return r.data(st.sr.TRACES.column(item), st.sr.TRACES.rows());
+    st.trace_read[static_cast<std::size_t>(item - 1)] = true;
+    return r.data(st.sr.TRACES.column(item), samples);
 }
 
 template <std::size_t Size, class Record, class Pack, class Unpack>
@@ -330,6 +339,11 @@ int read_records(const Session& run, tv::RecordReader& reader, SHOTREC& sr, AXIS
     if (!st.have_head) {
         // A file without its header holds no shot record.
         reader.show_read_error(texts);
+        return kFailed;
+    }
+    if (!std::all_of(st.trace_read.begin(), st.trace_read.end(), [](Logical read) { return bool(read); })) {
+        // Fewer traces than the header counts.
+        run.message(join({kReadError, tv::position_text(reader.position()), kWhileReading, kTracesKey}));
         return kFailed;
     }
 

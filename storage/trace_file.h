@@ -22,7 +22,8 @@
 // Reading accepts the records in any order; it reads at most what a target
 // holds and skips the rest, skips unknown keys (with a warning) and other
 // versions of the array records (with a message), and refuses anything that
-// does not fit the record's counts. The whole file is read into fresh
+// does not fit the record's counts: a trace must hold exactly NSAMP samples,
+// and each of the NTRACE traces must come once. The whole file is read into fresh
 // records that replace the caller's only when "ENDFILE " was reached, so a
 // file that cannot be read leaves the shot record, the axis record and the
 // trace parameters as they were.

@@ -11,7 +11,12 @@
 // A file's kind comes from its first bytes (SEG-2 identifier, "SONDRAVL",
 // "Tarnoval") or else its name (.sgy, .segy: SEG-Y). For every SEG-2 file a
 // binary trace file of the same record is written first (by the program's
-// own writer) and mutated too. --scan sets how far into each file every
+// own writer) and mutated too. The run makes project files of its own as
+// well: spreads of many shot headers without geophones or of one geophone
+// each (hand-made, the counts of the header as large as the file holds), and
+// spreads of one long shot among many short ones, written by the program's
+// writer. Of a record key met many times (traces, shots) the first three
+// records are mutated for the rest. --scan sets how far into each file every
 // aligned word is also set to large values (default 1024 bytes). With --keep
 // the mutated files that break a rule (no message, a crash, more memory than
 // allowed) are kept in FOLDER. The exit status is 1 when any read broke a rule.
@@ -38,6 +43,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -47,6 +53,7 @@
 #include "formats/trace_file_ui.h"
 #include "library/message_box.h"
 #include "shell/labels.h"
+#include "storage/pick_file.h"
 #include "storage/project_file.h"
 #include "storage/records/grm_grid.h"
 #include "storage/records/grm_results.h"
@@ -283,10 +290,9 @@ std::vector<Record> records_of(const Bytes& b) {
 void container_mutations(std::vector<Mutation>& out, const Bytes& b, bool sdv) {
     const std::uint64_t size = b.size();
     const std::vector<Record> records = records_of(b);
-    int traces = 0;
+    std::map<std::string, int> met;
     for (const Record& r : records) {
-        const bool trace = r.key == "TRACES  ";
-        if (trace && ++traces > 3) continue;  // the first traces stand for the rest
+        if (++met[r.key] > 3) continue;  // the first traces or shots stand for the rest
         const std::string name = r.key + "@" + std::to_string(r.at);
         large_values(out, name + " byte count", r.at + 16, 4, false, size);
         large_values(out, name + " item", r.at + 12, 4, false, size);
@@ -325,6 +331,20 @@ long peak_kb_now() {
     return u.ru_maxrss;
 }
 
+// The records of a project, empty.
+struct Project {
+    PICKFILE pf;
+    LAYERMODEL model;
+    TDRESULTS results;
+    DDSECTION section, averaged;
+    AXISREC a1{}, a2{}, a3{}, a4{}, a5{}, a6{};
+    LABELLIST labels;
+    GRMGRID grid;
+    tv::ProjectRecords records() {
+        return {pf, model, results, section, averaged, a1, a2, a3, a4, a5, a6, labels, grid};
+    }
+};
+
 int read_file(Kind kind, const std::string& path, int& messages) {
     tv::TraceFileUi ui = tv::silent_trace_file_ui();
     ui.message = [&](std::string_view) { ++messages; };
@@ -350,16 +370,8 @@ int read_file(Kind kind, const std::string& path, int& messages) {
             return tv::run_trace_file(sr, axes, tp, "RELOAD", name, boxes, {});
         }
         case Kind::Tvl: {
-            PICKFILE pf;
-            LAYERMODEL model;
-            TDRESULTS results;
-            DDSECTION section, averaged;
-            AXISREC a1{}, a2{}, a3{}, a4{}, a5{}, a6{};
-            LABELLIST labels;
-            GRMGRID grid;
-            tv::ProjectRecords records{pf, model, results, section, averaged, a1, a2, a3, a4, a5, a6,
-                                       labels, grid};
-            return tv::read_project(path, records, boxes);
+            Project p;
+            return tv::read_project(path, p.records(), boxes);
         }
         default: return -1;
     }
@@ -405,10 +417,111 @@ std::string sdv_of(const std::string& seg2, const std::string& folder, int index
     return tv::run_trace_file(sr, axes, tp, "SAVE", name, quiet, {}) == 0 ? name : std::string();
 }
 
-// A file as the table names it: its folder's name and its own.
+// A file as the table names it: its folder's name and its own ("run" for
+// the files the run made).
 std::string shown_name(const std::string& path) {
     const fs::path p(path);
-    return (p.parent_path().filename() / p.filename()).string();
+    const std::string folder = p.parent_path().filename().string();
+    return ((folder.rfind("tarnoval-mutations-", 0) == 0 ? std::string("run") : folder) / p.filename()).string();
+}
+
+// ---------------------------------------------------------------- the run's own project files
+
+void append_word(Bytes& b, std::uint32_t w) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(w >> (8 * k)));
+}
+
+void append_record(Bytes& b, const char* key, int item, const Bytes& data) {
+    b.insert(b.end(), key, key + 8);
+    append_word(b, 1);
+    append_word(b, static_cast<std::uint32_t>(item));
+    append_word(b, static_cast<std::uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+}
+
+// A spread of `shots` shot headers of `head_bytes` data bytes each, none
+// followed by its geophone arrays, whose first word (the geophone count) is
+// `geophones`. The spread's widest shot is as wide as the file holds.
+Bytes hand_made_spread(int shots, int head_bytes, int geophones) {
+    const std::size_t size = 8 + (20 + 120) + (20 + 4 * static_cast<std::size_t>(shots)) +
+                             static_cast<std::size_t>(shots) * (20 + static_cast<std::size_t>(head_bytes)) + 20;
+    PICKFILE pf;
+    pf.PFNAME = "hand made";
+    pf.NSHOTS = shots;
+    pf.NGEOMAX = std::max(geophones, static_cast<int>(size / 4) - 60);
+    pf.UNITS = "(m)";
+    const tv::MainHeadImage head = tv::pack_mainhead(pf);
+    Bytes b = {'T', 'a', 'r', 'n', 'o', 'v', 'a', 'l'};
+    append_record(b, "MAINHEAD", 0, Bytes(head.begin(), head.end()));
+    append_record(b, "CALCFLAG", 0, Bytes(4 * static_cast<std::size_t>(shots), 0));
+    Bytes shot(static_cast<std::size_t>(head_bytes), 0);
+    if (head_bytes >= 4) put(shot, 0, static_cast<std::uint64_t>(geophones), 4, false);
+    for (int s = 1; s <= shots; ++s) append_record(b, "SHOTHEAD", s, shot);
+    append_record(b, "ENDFILE ", 0, {});
+    return b;
+}
+
+// A spread of one shot of `long_rows` geophones and `short_shots` shots of
+// `short_rows`, written by the program's writer; empty on failure.
+std::string long_and_short_spread(const std::string& path, int long_rows, int short_shots, int short_rows) {
+    Project p;
+    PICKFILE& pf = p.pf;
+    pf.PFNAME = "long and short";
+    pf.NSHOTS = short_shots + 1;
+    pf.NGEOMAX = std::max(long_rows, short_rows);
+    pf.UNITS = "(m)";
+    int status = 0;
+    ALLOCPF(pf, pf.NSHOTS, status);
+    if (status != 0) return {};
+    for (int s = 1; s <= pf.NSHOTS; ++s) {
+        SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+        const int n = s == 1 ? long_rows : short_rows;
+        ALLOCSH(shot, n, status);
+        if (status != 0) return {};
+        shot.NGEO = n;
+        shot.SHOTNO = s;
+        shot.SHOTX = static_cast<float>(s);
+        for (int g = 0; g < n; ++g) {
+            shot.OFFSETS[static_cast<std::size_t>(g)] = static_cast<float>(g + 1);
+            shot.TRTIMES[static_cast<std::size_t>(g)] = 0.5f * static_cast<float>(g + 1);
+        }
+        shot.GEOMIN = 1.0f;
+        shot.GEOMAX = static_cast<float>(n);
+    }
+    const tv::MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    return tv::write_project(path, p.records(), quiet) == 0 ? path : std::string();
+}
+
+// The run's own project files in the scratch folder.
+std::vector<std::string> own_projects(const std::string& folder) {
+    std::vector<std::string> made;
+    struct HandMade {
+        const char* name;
+        int shots, head_bytes, geophones;
+    };
+    const HandMade hand_made[] = {
+        {"350-empty-shots.TVL", 350, 20, 0},      // headers of five words, no geophone
+        {"2500-empty-shots.TVL", 2500, 0, 0},     // headers of 20 bytes, no data at all
+        {"1000-one-geophone-shots.TVL", 1000, 4, 1},  // one geophone each, no array records
+    };
+    for (const HandMade& h : hand_made) {
+        const std::string path = folder + "/" + h.name;
+        write_bytes(path, hand_made_spread(h.shots, h.head_bytes, h.geophones));
+        made.push_back(path);
+    }
+    struct LongAndShort {
+        const char* name;
+        int long_rows, short_shots, short_rows;
+    };
+    const LongAndShort shapes[] = {
+        {"1x10000-1000x24.TVL", 10000, 1000, 24},
+        {"1x5000-10000x1.TVL", 5000, 10000, 1},
+    };
+    for (const LongAndShort& l : shapes) {
+        const std::string path = long_and_short_spread(folder + "/" + l.name, l.long_rows, l.short_shots, l.short_rows);
+        if (!path.empty()) made.push_back(path);
+    }
+    return made;
 }
 
 struct Totals {
@@ -442,7 +555,8 @@ int main(int argc, char** argv) {
     const std::string scratch = fs::temp_directory_path().string() + "/tarnoval-mutations-" + std::to_string(getpid());
     fs::create_directories(scratch);
 
-    // The SEG-2 files' binary trace files join the list.
+    // The SEG-2 files' binary trace files join the list, and the run's own
+    // project files.
     std::vector<std::string> files;
     for (const std::string& f : inputs) {
         files.push_back(f);
@@ -451,11 +565,19 @@ int main(int argc, char** argv) {
             if (!sdv.empty()) files.push_back(sdv);
         }
     }
+    for (const std::string& f : own_projects(scratch)) files.push_back(f);
 
     std::printf("%-34s %-5s %9s %6s %6s %7s %6s %7s %5s %10s %6s %8s\n", "file", "kind", "bytes", "runs",
                 "read", "refused", "silent", "crashed", "over", "peak bytes", "x size", "RSS KB");
     bool broken = false;
     const std::string mutated = scratch + "/mutated";
+    struct Worst {
+        double beyond = 0.0;
+        double ratio = 0.0;
+        std::size_t peak = 0, size = 0;
+        std::string file;
+    };
+    std::map<Kind, Worst> worst_of;
     for (const std::string& f : files) {
         const Bytes original = read_bytes(f);
         const Kind kind = kind_of(f, original);
@@ -472,6 +594,8 @@ int main(int argc, char** argv) {
             default: break;
         }
         scan_words(list, original, scan, kind == Kind::Segy);
+        // The file as it is comes first.
+        list.insert(list.begin(), Mutation{"the file as it is", [](Bytes&) {}});
         // The SEG-Y reader's name tests see the same extension.
         const std::string target = mutated + fs::path(f).extension().string();
         Totals t;
@@ -480,7 +604,7 @@ int main(int argc, char** argv) {
         for (const Mutation& m : list) {
             Bytes b = original;
             m.apply(b);
-            if (b == original) continue;
+            if (b == original && &m != &list.front()) continue;
             write_bytes(target, b);
             Outcome o;
             ++t.runs;
@@ -521,7 +645,17 @@ int main(int argc, char** argv) {
                     t.refused, t.silent, t.crashed, t.over, t.worst, ratio, t.worst_rss_kb);
         if (!t.worst_what.empty()) std::printf("  most memory: %s\n", t.worst_what.c_str());
         std::fflush(stdout);
+        // How far beyond four times its file the read held (the rule allows 1 MiB).
+        const double beyond = static_cast<double>(t.worst) - 4.0 * static_cast<double>(original.size());
+        Worst& w = worst_of[kind];
+        if (w.file.empty() || beyond > w.beyond) w = {beyond, ratio, t.worst, original.size(), shown_name(f)};
     }
+    // Per kind of file: the read that came nearest the rule's limit.
+    std::printf("\n%-5s %10s %10s %8s %12s  %s\n", "kind", "peak bytes", "file bytes", "x size", "beyond 4x",
+                "file");
+    for (const auto& [kind, w] : worst_of)
+        std::printf("%-5s %10zu %10zu %8.2f %12.0f  %s\n", kind_name(kind), w.peak, w.size, w.ratio, w.beyond,
+                    w.file.c_str());
     fs::remove_all(scratch);
     return broken ? 1 : 0;
 }

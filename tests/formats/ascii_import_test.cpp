@@ -230,10 +230,8 @@ TEST_F(AsciiImport, SmallFiles) {
         EXPECT_EQ(pf.PFNAME, "times");
         EXPECT_FALSE(pf.LSAVED);
         EXPECT_TRUE(tv::model_violations(model).empty());
-        for (const SHOTTIMES& s : pf.SHOTS) {
-            EXPECT_EQ(tv::shot_capacity(s), pf.NGEOMAX);
-            for (int g = s.NGEO; g < pf.NGEOMAX; ++g) EXPECT_EQ(s.OFFSETS[static_cast<std::size_t>(g)], 0.0f);
-        }
+        // Each shot's arrays hold its own rows.
+        for (const SHOTTIMES& s : pf.SHOTS) EXPECT_EQ(tv::shot_capacity(s), s.NGEO);
     }
 }
 
@@ -282,34 +280,38 @@ TEST_F(AsciiImport, FailuresAndCancelsKeepTheOldSpread) {
     expect_unchanged();
 }
 
-// Every shot's arrays are as long as the longest shot's: one long shot among
-// many short ones asks for far more memory than its file holds. More than the
-// machine has is refused with the allocation message before anything is
-// allocated (the machine here pretends to have 64 MB).
-TEST_F(AsciiImport, ShotsSizedBeyondTheMachinesMemoryAreRefusedBeforeTheyAreMade) {
+// Each shot's arrays hold the rows the file gives it: one long shot among
+// many short ones costs its own rows, not as many shots as long as it. A
+// file whose rows need more than the machine has is refused with the
+// allocation message before anything is allocated (the machine here
+// pretends to have 2 MiB).
+TEST_F(AsciiImport, ShotsHoldTheirOwnRowsAndMoreThanTheMachineHoldsIsRefused) {
     struct Memory {
-        Memory() { tv::assume_memory_for_tests(64.0 * 1024 * 1024); }
+        Memory() { tv::assume_memory_for_tests(2.0 * 1024 * 1024); }
         ~Memory() { tv::assume_memory_for_tests(-1.0); }
     } memory;
-    // Shot 1 with 1,500 geophones, then 1,500 shots of one: 1,501 shots of
-    // 1,500 entries, about 110 MB, from a file of 30 KB.
+    // Shot 1 with 1,500 geophones, then 1,500 shots of one: about 1.2 MB, where
+    // 1,501 shots of 1,500 entries would be 100 MB.
     std::string text;
     for (int g = 0; g < 1500; ++g) text += "1 0 " + std::to_string(g) + " 5\n";
     for (int s = 2; s <= 1501; ++s) text += std::to_string(s) + " " + std::to_string(s) + " 0 5\n";
+    ASSERT_EQ(import(text, {}), 0);
+    ASSERT_EQ(pf.NSHOTS, 1501);
+    EXPECT_EQ(pf.NGEOMAX, 1500);
+    EXPECT_EQ(pf.SHOTS[0].NGEO, 1500);
+    EXPECT_EQ(pf.SHOTS[0].OFFSETS[1499], 1499.0f);
+    EXPECT_EQ(pf.SHOTS[1500].NGEO, 1);
+    EXPECT_EQ(tv::shot_capacity(pf.SHOTS[1500]), 1);
+
+    // One shot of 50,000 rows needs more than the machine has.
+    text.clear();
+    for (int g = 0; g < 50000; ++g) text += "1 0 " + std::to_string(g) + " 5\n";
     old_records(pf, model);
     const std::size_t from = t::modal_log().size();
     expect_boxes(1);
     EXPECT_EQ(import(text, {}), -1);
     EXPECT_EQ(messages(from), std::vector<std::string>{std::string(tv::kAsciiNoArrays)});
     expect_unchanged();
-
-    // The same shots, each of its own 1,500 geophones, fit that machine.
-    text.clear();
-    for (int s = 1; s <= 3; ++s)
-        for (int g = 0; g < 1500; ++g) text += std::to_string(s) + " 0 " + std::to_string(g) + " 5\n";
-    ASSERT_EQ(import(text, {}), 0);
-    EXPECT_EQ(pf.NSHOTS, 3);
-    EXPECT_EQ(pf.NGEOMAX, 1500);
 }
 
 TEST_F(AsciiImport, DialogRefusalsEmptyFilesAndCancels) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "storage/records/grm_grid.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
+#include "storage/trace_file.h"
 #include "tests/common/other_user.h"
 #include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
@@ -133,6 +135,15 @@ class ProjectCommands : public ProgramTest {
              std::to_string(loop_state.LLOADED) + std::to_string(pick_file.NBH) + "|" +
              t::window_title(0) + "|" + std::to_string(tv::layer_model.NBOD);
         return s;
+    }
+
+    // The texts of the message boxes shown after the first `before` of the run.
+    static std::vector<std::string> boxes_since(int before) {
+        std::vector<std::string> boxes;
+        for (const auto& r : t::modal_log())
+            if (r.kind == ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        boxes.erase(boxes.begin(), boxes.begin() + std::min<std::ptrdiff_t>(before, std::ssize(boxes)));
+        return boxes;
     }
 
     // Create Spread of the five field shots through the wizard and the file
@@ -384,16 +395,90 @@ TEST_F(ProjectCommands, AppendOfAFileCutInHalfShowsTheReadersMessageAndOneSummar
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdAppendData));
     EXPECT_EQ(t::pending_responders(), 0);
-    std::vector<std::string> boxes;
-    for (const auto& r : t::modal_log())
-        if (r.kind == ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
-    boxes.erase(boxes.begin(), boxes.begin() + boxes_before);
+    const std::vector<std::string> boxes = boxes_since(boxes_before);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
     EXPECT_EQ(boxes[0].substr(80), "    TRACE:   12");
     EXPECT_EQ(boxes[1], std::string(kFilesNotImported) + "\n" + cut + "\n\n" +
                             std::string(kNoShotImported));
     EXPECT_TRUE(snapshot() == before);
+}
+
+// Binary trace files whose header disagrees with the samples they store are
+// left out of Create Spread with the reader's message and the summary that
+// names them, the good file beside them imported alone.
+TEST_F(ProjectCommands, TraceFilesWhoseHeaderDisagreesWithTheirSamplesAreLeftOut) {
+    start_empty();
+    constexpr int kSamples = 400;
+    constexpr int kTraces = 24;
+    auto write_sdv = [&](const std::string& name) {
+        SHOTREC sr = import_record(kTraces, kSamples, 0.125f, 0.0f, 4.0f);
+        sr.SRNAME = "shot";
+        for (int j = 1; j <= kTraces; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = 20 + j;
+        AXISREC axes{};
+        TRPARMS parms{};
+        std::string path = work + "/" + name;
+        int status = -1;
+        BIOSNDRV(sr, axes, parms, "SAVE", path, status);
+        EXPECT_EQ(status, 0);
+        return path;
+    };
+    // Little-endian words of a file, and the offsets of its TRACES records.
+    auto put = [](std::string& b, std::size_t at, std::uint32_t w) {
+        for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>(w >> (8 * k));
+    };
+    auto traces_of = [](const std::string& b) {
+        std::vector<std::size_t> at;
+        for (std::size_t p = 8; p + 20 <= b.size();) {
+            std::uint32_t n = 0;
+            for (int k = 3; k >= 0; --k) n = n << 8 | static_cast<unsigned char>(b[p + 16 + static_cast<std::size_t>(k)]);
+            if (b.compare(p, 8, "TRACES  ") == 0) at.push_back(p);
+            p += 20 + n;
+        }
+        return at;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"27 samples more in the header than each trace holds",
+         [&](std::string& b) { put(b, 28 + 72, kSamples + 27); }},
+        {"every trace numbered 1",
+         [&](std::string& b) {
+             for (std::size_t at : traces_of(b)) put(b, at + 12, 1);
+         }},
+    };
+    const std::string good = write_sdv("good.SDV");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bad = write_sdv("bad.SDV");
+        std::string bytes = bytes_of(bad);
+        c.spoil(bytes);
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << bytes;
+
+        const int boxes_before = modal_count(ModalRequest::Kind::MessageBox);
+        t::answer_dialog(kImportFormatDialog, 1, [] {
+            t::click_button(kImportFormatDialog, kImportFormatButtons[1]);
+            t::click_button(kImportFormatDialog, kImportMetresButton);
+        });
+        t::answer_files({good, bad});
+        t::answer_message_box(MB_RESULT_OK);
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(kCmdCreateSpread));
+        EXPECT_EQ(t::pending_responders(), 0);
+        const std::vector<std::string> boxes = boxes_since(boxes_before);
+        ASSERT_EQ(boxes.size(), 2u);
+        // The read error at the first trace that disagrees (the box shows
+        // the text without its trailing blanks).
+        EXPECT_EQ(boxes[0].rfind("READ ERROR OR END OF FILE AT BYTE ", 0), 0u) << boxes[0];
+        EXPECT_TRUE(boxes[0].ends_with(" WHILE READING TRACES")) << boxes[0];
+        EXPECT_EQ(boxes[1], std::string(kFilesNotImported) + "\n" + bad);
+        ASSERT_EQ(pick_file.NSHOTS, 1);
+        EXPECT_EQ(pick_file.SHOTS[0].SRFILE, good);
+        EXPECT_EQ(pick_file.SHOTS[0].NGEO, kTraces);
+        pick_file.LSAVED = true;
+    }
 }
 
 TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {

@@ -1,6 +1,9 @@
 #include "tests/storage/alloc_failure.h"
 
 #include <link.h>
+#include <malloc.h>
+
+#include <atomic>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +20,26 @@ struct FailureState {
     bool outside_qt = false;
 };
 FailureState g_failure;
+
+// The bytes held by live allocations, and the most held at once since the
+// last count started (the worker threads of the inversion allocate too).
+std::atomic<long long> g_held{0};
+std::atomic<long long> g_peak{0};
+
+void note_allocated(void* p) {
+    const long long now = g_held.fetch_add(static_cast<long long>(malloc_usable_size(p)),
+                                           std::memory_order_relaxed) +
+                          static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void release(void* p) noexcept {
+    if (!p) return;
+    g_held.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 
 // The loaded code of Qt's libraries and plugins, found when a failure is
 // armed (the check itself runs inside operator new and allocates nothing).
@@ -57,7 +80,10 @@ void* allocate(std::size_t size, void* caller) {
         g_failure.fired = true;
         throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        note_allocated(p);
+        return p;
+    }
     throw std::bad_alloc();
 }
 
@@ -65,10 +91,10 @@ void* allocate(std::size_t size, void* caller) {
 
 void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
 void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
 // The non-throwing forms (std::get_temporary_buffer uses them) must come from
 // the same allocator as the deletes above.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -85,8 +111,8 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 namespace tv::test {
 
@@ -101,5 +127,21 @@ FailAllocation::FailAllocation(int k, std::size_t min_bytes, Allocations counted
 FailAllocation::~FailAllocation() { g_failure.armed = false; }
 
 bool FailAllocation::fired() const { return g_failure.fired; }
+
+namespace {
+long long g_count_start = 0;
+}  // namespace
+
+CountAllocations::CountAllocations() {
+    g_count_start = g_held.load(std::memory_order_relaxed);
+    g_peak.store(g_count_start, std::memory_order_relaxed);
+}
+
+CountAllocations::~CountAllocations() = default;
+
+std::size_t CountAllocations::peak() const {
+    const long long beyond = g_peak.load(std::memory_order_relaxed) - g_count_start;
+    return beyond > 0 ? static_cast<std::size_t>(beyond) : 0;
+}
 
 }  // namespace tv::test

@@ -27,4 +27,19 @@ public:
     bool fired() const;
 };
 
+// While alive, follows the heap: the bytes the program's allocations hold
+// (their usable sizes, all allocations counted, Qt's too), and the most they
+// held at once beyond what they held when it started. For the figures of a
+// command's memory; one at a time.
+class CountAllocations {
+public:
+    CountAllocations();
+    ~CountAllocations();
+    CountAllocations(const CountAllocations&) = delete;
+    CountAllocations& operator=(const CountAllocations&) = delete;
+
+    // The most held at once since the start, beyond what was held then.
+    std::size_t peak() const;
+};
+
 }  // namespace tv::test

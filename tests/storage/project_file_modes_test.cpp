@@ -286,7 +286,7 @@ TEST_F(ProjectModes, BiotarnvWithTheRunsRecords) {
     EXPECT_EQ(status, 0);
     q.labels = tv::label_list;
     q.grid = tv::grm_grid;
-    OwnedProject expected = p;
+    OwnedProject expected = tv::test::with_stored_shot_arrays(p);
     expected.pf.LSAVED = true;
     EXPECT_TRUE(ProjectsEqual(q, expected));
 

@@ -26,8 +26,9 @@ using tv::test::Recorded;
 using tv::test::records_of;
 
 // What a load of a saved project gives back: the project with its unchanged
-// flag set.
+// flag set and each shot's arrays holding its own geophones.
 OwnedProject as_loaded(OwnedProject p) {
+    p = tv::test::with_stored_shot_arrays(std::move(p));
     p.pf.LSAVED = true;
     p.tvaxes.LTOP = p.ttaxes.LTOP;
     return p;
@@ -277,12 +278,13 @@ TEST(ProjectFile, HandMadeFileOfOlderLayouts) {
     EXPECT_EQ(s1.GEOMAX, 20.0f);
     EXPECT_EQ(s1.GEOLOC, s1.GEOLOCE);  // the easting and northing as positions
     EXPECT_EQ(s1.GEOLOCY, s1.GEOLOCN);
-    EXPECT_EQ(s1.GEOLOCE, (std::vector<float>{500, 505, 510, 0, 0}));
+    // Each shot's arrays hold its own geophones, not the spread's five.
+    EXPECT_EQ(s1.GEOLOCE, (std::vector<float>{500, 505, 510}));
     EXPECT_TRUE(s1.LMASK[1]);
     const SHOTTIMES& s2 = pf.SHOTS[1];
     EXPECT_EQ(s2.DELAY, kDelay);
     EXPECT_EQ(s2.NGEOARRAYS, 12);
-    EXPECT_EQ(s2.GEOLOCE.size(), 5u);
+    EXPECT_EQ(s2.GEOLOCE.size(), 2u);
     EXPECT_EQ(pf.RECIP.storage(), (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(pf.XYVALUES.storage(), std::vector<float>(4, 0.0f));
     EXPECT_TRUE(pf.CALCFLAG[0] && pf.CALCFLAG[1]);

@@ -194,6 +194,22 @@ inline ::testing::AssertionResult ProjectsEqual(const OwnedProject& a, const Own
     return ::testing::AssertionFailure() << diff;
 }
 
+// A project as a load gives it back: each shot's geophone arrays hold the
+// shot's own NGEO entries, the part of them the file stores.
+inline OwnedProject with_stored_shot_arrays(OwnedProject p) {
+    for (SHOTTIMES& shot : p.pf.SHOTS) {
+        const auto n = static_cast<std::size_t>(std::max(shot.NGEO, 0));
+        for (std::vector<float>* v : {&shot.GEOLOCE, &shot.GEOLOCN, &shot.GEOLOCZ, &shot.OFFSETS,
+                                      &shot.OFFLINES, &shot.TRTIMES, &shot.SYNTIMES, &shot.GEOLOC,
+                                      &shot.GEOLOCY})
+            v->resize(n);
+        shot.ILAYER.resize(n);
+        shot.MapLoc.resize(n);
+        shot.LMASK.resize(n);
+    }
+    return p;
+}
+
 // The keys of a file's records in order, one string.
 inline std::string key_sequence(const std::vector<RecordInfo>& records) {
     std::string s;

@@ -499,8 +499,8 @@ TEST_F(TraceFile, LayoutRecordByRecord) {
 // ---------------------------------------------------------------- hand-made files
 
 // An old header of 124 bytes, an array record before the header, an unknown
-// record, a newer version of a known one, records out of order and longer or
-// shorter than their targets.
+// record, a newer version of a known one, records out of order and per-trace
+// arrays longer or shorter than their targets.
 TEST_F(TraceFile, HandMadeOldFile) {
     SHOTREC header_source = sample_record(2, 2);
     header_source.SRNAME = "OLD";
@@ -514,7 +514,7 @@ TEST_F(TraceFile, HandMadeOldFile) {
     f.array("GOFF    ", std::vector<float>{1.0f, 2.0f, 3.0f});           // one too many: cut
     f.array("IHICUT  ", std::vector<std::int16_t>{77});                  // one too few
     f.array("TRACES  ", std::vector<float>{21.0f, 22.0f}, 1, 2);         // trace 2 first
-    f.array("TRACES  ", std::vector<float>{11.0f, 12.0f, 13.0f}, 1, 1);  // a sample too many
+    f.array("TRACES  ", std::vector<float>{11.0f, 12.0f}, 1, 1);
     Bytes parms(20, 0);
     put_word(parms, 0, std::bit_cast<std::uint32_t>(7.5f));  // trace clip
     put_word(parms, 12, 1);                                  // gain method
@@ -627,6 +627,31 @@ TEST_F(TraceFile, RefusedFilesLeaveTheRecordAsItWas) {
     cases.push_back({"negative byte count",
                      spoiled([](Bytes& b) { put_word(b, 164 + 16, 0xFFFFFFF0u); }),
                      "READ ERROR OR END OF FILE AT BYTE      184 WHILE READING GEOLOC  "});
+    // Traces that disagree with the header's counts: the samples a trace
+    // holds, and the traces there are.
+    const std::size_t trace_bytes = 20 + 4 * static_cast<std::size_t>(good.ns);
+    for (int samples : {good.ns - 1, good.ns + 1}) {
+        Sdv f;
+        f.bytes.assign(good.bytes.begin(), good.bytes.begin() + good.first_trace);
+        f.array("TRACES  ", std::vector<float>(static_cast<std::size_t>(samples), 1.0f), 1, 1);
+        f.bytes.insert(f.bytes.end(), good.bytes.begin() + good.first_trace + trace_bytes, good.bytes.end());
+        cases.push_back({"a trace of another length than the header's samples", f.bytes,
+                         "READ ERROR OR END OF FILE AT BYTE " +
+                             tv::position_text(good.first_trace + 20) + " WHILE READING TRACES  "});
+    }
+    cases.push_back({"every trace numbered 1", spoiled([&](Bytes& b) {
+                         for (int j = 2; j <= good.ntr; ++j)
+                             put_word(b, good.first_trace + (j - 1) * trace_bytes + 12, 1);
+                     }),
+                     "READ ERROR OR END OF FILE AT BYTE " +
+                         tv::position_text(good.first_trace + trace_bytes + 20) + " WHILE READING TRACES  "});
+    {
+        Bytes b(good.bytes.begin(), good.bytes.begin() + good.first_trace + trace_bytes);
+        b.insert(b.end(), good.bytes.begin() + good.first_trace + good.ntr * trace_bytes, good.bytes.end());
+        cases.push_back({"traces missing", b,
+                         "READ ERROR OR END OF FILE AT BYTE " + tv::position_text(b.size()) +
+                             " WHILE READING TRACES  "});
+    }
     for (std::uint32_t item : {0u, 4u, 0x80000000u})
         cases.push_back({"trace number out of range",
                          spoiled([&](Bytes& b) { put_word(b, good.first_trace + 12, item); }),
