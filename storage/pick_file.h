@@ -288,6 +288,8 @@ inline constexpr float kNoPlan = 1.0e30f;    // XLIM1, XLIM2 not given
 // Sizes of the two stored header images.
 inline constexpr std::size_t kMainHeadBytes = 120;
 inline constexpr std::size_t kShotHeadBytes = 352;
+// Where NGEOMAX lies in the "MAINHEAD" image.
+inline constexpr std::size_t kMainHeadNgeomaxOffset = 36;
 inline constexpr std::size_t kPfNameChars = 32;
 inline constexpr std::size_t kUnitsChars = 8;
 inline constexpr std::size_t kSrFileChars = 256;

@@ -19,7 +19,7 @@ using P = PICKFILE;
 constexpr std::array kMainHead = {
     text<P>(0, tv::kPfNameChars, &P::PFNAME),
     field<P>(32, &P::NSHOTS),
-    field<P>(36, &P::NGEOMAX),
+    field<P>(tv::kMainHeadNgeomaxOffset, &P::NGEOMAX),
     field<P>(40, &P::RMSERR),
     field<P>(44, &P::AVGERR),
     field<P>(48, &P::GEOSPACE),

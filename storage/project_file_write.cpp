@@ -12,6 +12,7 @@
 
 #include "kit/kit.h"
 #include "library/record_header.h"
+#include "storage/byte_image.h"
 #include "storage/project_file.h"
 #include "storage/project_file_state.h"
 
@@ -125,9 +126,17 @@ std::string Saver::interrupted_text() const {
 }
 
 void Saver::spread(const PICKFILE& pf) {
-    const tv::MainHeadImage head = tv::pack_mainhead(pf);
-    put("MAINHEAD", head.data(), head.size(), static_cast<std::int64_t>(head.size()), 1);
     const int nshots = std::max(pf.NSHOTS, 0);
+    tv::MainHeadImage head = tv::pack_mainhead(pf);
+    // The stored widest shot covers every shot written: a shot can grow past
+    // the count in memory (a record of more picked traces sent from the shot
+    // window), and the reader refuses a shot wider than the count.
+    int widest = pf.NGEOMAX;
+    for (int s = 1; s <= nshots && static_cast<std::size_t>(s) <= pf.SHOTS.size(); ++s)
+        widest = std::max(widest, pf.SHOTS[static_cast<std::size_t>(s - 1)].NGEO);
+    if (widest > pf.NGEOMAX)
+        tv::image::put_word(head.data() + tv::kMainHeadNgeomaxOffset, static_cast<std::uint32_t>(widest));
+    put("MAINHEAD", head.data(), head.size(), static_cast<std::int64_t>(head.size()), 1);
     put_logicals("CALCFLAG", pf.CALCFLAG, nshots);
     const SHOTTIMES none;
     for (int s = 1; s <= nshots && !failed(); ++s) {

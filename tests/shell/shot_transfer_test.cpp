@@ -298,5 +298,44 @@ TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
     }
 }
 
+// A record of more picked traces than the spread's widest shot (a spread
+// made from travel times, its shot files found later): the shot it sends
+// grows past that count, and the project saved with it opens again.
+TEST_F(ShotTransfer, AShotGrownPastTheWidestShotSavesAndOpensAgain) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    ASSERT_TRUE(open_typed([] {
+        for (SHOTTIMES& shot : pick_file.SHOTS)
+            while (shot.NGEO > 23) erase_geophone(shot, shot.NGEO - 1);
+        pick_file.NGEOMAX = 23;
+    }));
+    pick(24, 400);
+    ASSERT_TRUE(shot_command(kCmdClose));
+    ASSERT_EQ(pick_file.SHOTS[0].NGEO, 24);
+    const std::vector<unsigned char> sent = image_of(pick_file.SHOTS[0]);
+
+    const std::string project = work + "/grown.TVL";
+    t::answer_file(project);
+    ASSERT_TRUE(command(kCmdSaveAs));
+    pick_file.LSAVED = true;
+    // Any message the Open shows is answered, and counted against it.
+    std::function<t::ModalAnswer(const t::ModalRequest&)> ok;
+    ok = [&](const t::ModalRequest&) {
+        t::respond(ok);
+        t::ModalAnswer a;
+        a.button = MB_RESULT_OK;
+        return a;
+    };
+    const std::size_t m0 = t::modal_log().size();
+    t::answer_file(project);
+    t::respond(ok);
+    ASSERT_TRUE(command(kCmdOpen));
+    t::drop_responders();
+    for (std::size_t i = m0; i < t::modal_log().size(); ++i)
+        EXPECT_NE(t::modal_log()[i].kind, t::ModalRequest::Kind::MessageBox) << t::modal_log()[i].text;
+    ASSERT_EQ(pick_file.NSHOTS, 5);
+    EXPECT_EQ(image_of(pick_file.SHOTS[0]), sent);
+    EXPECT_GE(pick_file.NGEOMAX, 24);
+}
+
 }  // namespace
 }  // namespace tv::test
