@@ -448,6 +448,10 @@ std::string window_title(int window) {
 bool window_open(int window) { return find_window(window) != nullptr; }
 
 int active_window() {
+    // A key typed now comes after the window system's changes already on
+    // their way (an activation asked for).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QWidget* active = QApplication::activeWindow();
     if (!active) return -1;
     for (int n = 0; n < 100; ++n)

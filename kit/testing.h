@@ -125,7 +125,8 @@ const std::vector<ProgressValue>& progress_log();
 std::string window_title(int window);
 bool window_open(int window);
 // The window whose top-level window is active, the one typed keys go to; -1
-// when none of them is (a dialog is, or no window of the program).
+// when none of them is (a dialog is, or no window of the program). The
+// window system's changes on their way (an activation asked for) come first.
 int active_window();
 // Size of the drawing area in pixels.
 int surface_width(int window);

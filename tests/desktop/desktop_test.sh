@@ -6,6 +6,9 @@
 # With the example project open:
 #  - Alt+R (no menu has that mnemonic) changes nothing, where R alone toggles
 #    Draw Rays;
+#  - after Estimate Layer Assignments chosen with the keys (its progress
+#    dialog shown and hidden at once) the main window has the keyboard: R
+#    draws the rays;
 #  - the main window's right-hand axis numbers and captions lie inside it;
 #  - Edit > Pick Breaks leaves the shot-record window in front of the main
 #    window (its own key-help panel aside), owned by it, with the keyboard: N
@@ -139,6 +142,9 @@ wait_settled() { wait_for "finished drawing of $3" settled "$1" "$2"; }
 same_picture() {
   capture "$1" "$WORK/now.png" && [ "$(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true)" = "0" ]
 }
+not_same_picture() {
+  capture "$1" "$WORK/now.png" && [ "$(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true)" != "0" ]
+}
 
 # The fraction of pixels not white in a column range of a capture, over the
 # rows of the drawing area's plot (below the menu and toolbar, above the
@@ -190,6 +196,21 @@ run() {
   xdotool key alt+h a
   close_about_box
   wait_for "main window as before Alt+R (did Alt+R run the R key's command?)" same_picture "$main" "$WORK/main.png"
+
+  # Calculate > Estimate Layer Assignments chosen with the keys shows its
+  # progress dialog and hides it at once; the keyboard stays with the main
+  # window: R then draws the rays and R again takes them away. Whether the
+  # window manager had mapped the dialog when it went varies from run to
+  # run, so the road is taken a few times.
+  focus "$main"
+  for round in 1 2 3 4; do
+    xdotool key alt+c Down Down Down Return
+    wait_settled "$main" "$WORK/assigned.png" "the main window after Estimate Layer Assignments ($round)"
+    xdotool key r
+    wait_for "rays after R (round $round: has the main window the keyboard?)" not_same_picture "$main" "$WORK/assigned.png"
+    xdotool key r
+    wait_for "the rays gone after R again (round $round)" same_picture "$main" "$WORK/assigned.png"
+  done
 
   # Edit > Pick Breaks: the shot-record window, owned by the main window, in
   # front with the keyboard.
