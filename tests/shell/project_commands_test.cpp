@@ -228,6 +228,12 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     t::answer_files({sixth});
     ASSERT_TRUE(command(kCmdAppendData));                   // no save question although unsaved
     EXPECT_EQ(modal_count(ModalRequest::Kind::Dialog), 2);  // both wizard pages
+    // Each page is titled as the command that opened it.
+    std::vector<std::string> titles;
+    for (const auto& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::Dialog && r.dialog == kImportFormatDialog) titles.push_back(r.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Create Spread Wizard: Select Data Import Format",
+                                                "Append Data to Current Spread: Select Data Import Format"}));
     ASSERT_EQ(pick_file.NSHOTS, 6);
     for (int s = 0; s < 5; ++s) EXPECT_EQ(pack_shothead(pick_file.SHOTS[s]), pack_shothead(before.SHOTS[s]));
     EXPECT_EQ(pick_file.SHOTS[5].SHOTX, 150.0f);
@@ -276,6 +282,16 @@ TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
          [] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 2);
+         }},
+        {"Escape on the wizard page", kCmdCreateSpread,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 1, [] { t::press_escape(kImportFormatDialog); });
+         }},
+        {"the close box of Append's wizard page", kCmdAppendData,
+         [] {
+             t::answer_dialog(kImportFormatDialog, 1,
+                              [] { t::press_dialog_close_box(kImportFormatDialog); });
          }},
         {"Cancel in the file dialog", kCmdCreateSpread,
          [] {
