@@ -301,10 +301,12 @@ struct WinMessage {
 };
 
 // Key codes of type-1 messages: printable characters by their code (32..126,
-// lower-case letters as lower case); the keys below; cursor keys pressed with
-// Shift, Ctrl or Alt arrive as their code + KEY_MODIFIED. Characters and pad
-// keys typed with Ctrl, Alt or Meta (menu mnemonics and accelerators) and
-// other keys (function keys, Enter, Tab, Backspace) make no message.
+// lower-case letters as lower case); the keys below (Enter and the keypad's
+// Enter both as KEY_ENTER); cursor keys pressed with Shift, Ctrl or Alt
+// arrive as their code + KEY_MODIFIED. Characters, Enter and pad keys typed
+// with Ctrl, Alt or Meta (menu mnemonics and accelerators) and other keys
+// (function keys, Tab, Backspace) make no message.
+constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_UP = 258;
 constexpr int KEY_DOWN = 259;

@@ -237,6 +237,7 @@ void send_key(int window, Key key, char character, int modifiers) {
         case Key::End: qt_key = Qt::Key_End; break;
         case Key::Escape: qt_key = Qt::Key_Escape; text = QString(QChar(27)); break;
         case Key::Enter: qt_key = Qt::Key_Return; text = "\r"; break;
+        case Key::PadEnter: qt_key = Qt::Key_Enter; text = "\r"; mods |= Qt::KeypadModifier; break;
         case Key::Tab: qt_key = Qt::Key_Tab; text = "\t"; break;
         case Key::F1: qt_key = Qt::Key_F1; break;
         case Key::PadMinus: qt_key = Qt::Key_Minus; text = "-"; mods |= Qt::KeypadModifier; break;

@@ -80,6 +80,7 @@ int key_code(const QKeyEvent* e) {
     // own: Alt with a letter opens the menu of that mnemonic, Ctrl with a
     // letter is a menu accelerator or nothing, never the plain letter's command.
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return KEY_ENTER;
     if (keypad && e->key() == Qt::Key_Minus) return KEY_PAD_MINUS;
     if (keypad && e->key() == Qt::Key_Plus) return KEY_PAD_PLUS;
     const QString text = e->text();

@@ -132,7 +132,9 @@ TEST_F(Windows, KeyCodes) {
         {t::Key::End, 0, 0, 265},             {t::Key::PadMinus, 0, 0, 290},
         {t::Key::PadPlus, 0, 0, 292},         {t::Key::Up, 0, t::SHIFT, 1258},
         {t::Key::Left, 0, t::CONTROL, 1261},  {t::Key::PageDown, 0, t::ALT, 1263},
-        {t::Key::Enter, 0, 0, 0},             {t::Key::Tab, 0, 0, 0},
+        {t::Key::Enter, 0, 0, 13},            {t::Key::PadEnter, 0, 0, 13},
+        {t::Key::Enter, 0, t::SHIFT, 13},     {t::Key::Enter, 0, t::ALT, 0},
+        {t::Key::PadEnter, 0, t::CONTROL, 0}, {t::Key::Tab, 0, 0, 0},
         {t::Key::F1, 0, 0, 0},
         // Characters with Ctrl or Alt are menu keys, never the plain key's.
         {t::Key::Character, 'r', t::ALT, 0},  {t::Key::Character, 'R', t::SHIFT | t::ALT, 0},
