@@ -704,7 +704,9 @@ constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
                  int& type_index);
-// Several existing files: their full names, empty after Cancel.
+// Several existing files: their full names in natural order (a run of
+// digits by its value, so 2.dat before 10.dat; letters without regard to
+// case), empty after Cancel.
 std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title);
 // The folder that file selections start in when their name holds none (the
 // folder of the project in use, say); blank: the current folder again. The

@@ -253,6 +253,29 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     EXPECT_EQ(t::pending_responders(), 0);
 }
 
+// Shot files 1.dat to 10.dat, handed back by the file dialog in the order
+// of their names as strings, make the spread's shots 1 to 10 in the order a
+// file manager lists them, which Next Shot and the report follow.
+TEST_F(ProjectCommands, CreateSpreadTakesTheShotFilesInNaturalOrder) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    std::vector<std::string> as_strings;
+    for (int k : {1, 10, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        const std::string name = work + "/" + std::to_string(k) + ".dat";
+        std::filesystem::copy_file(field_files()[(k - 1) % 5], name);
+        as_strings.push_back(name);
+    }
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files(as_strings);
+    ASSERT_TRUE(command(kCmdCreateSpread));
+    ASSERT_EQ(pick_file.NSHOTS, 10);
+    for (int s = 0; s < 10; ++s) {
+        std::string file = pick_file.SHOTS[s].SRFILE;
+        while (!file.empty() && file.back() == ' ') file.pop_back();
+        EXPECT_EQ(file, work + "/" + std::to_string(s + 1) + ".dat") << "shot " << s + 1;
+    }
+}
+
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
     TV_REQUIRE_TESTDATA();
     ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
