@@ -409,6 +409,11 @@ int WInfoWindow(int item);
 void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
+// Writes lead followed by a file's path (trailing blanks trimmed) into part
+// 1..n, on one line; when the part cannot hold it whole, the path is cut at
+// its start (an ellipsis, then as much of its end as fits), so the lead and
+// the file's name stay in view.
+void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path);
 
 // Text at window units (0..10000 across the current window's page frame and
 // down its drawing area), in the current font, colour, plot mode, alignment

@@ -21,6 +21,12 @@ class StatusParts : public QWidget {
 public:
     StatusParts(const std::vector<int>& weights, QWidget* parent);
     const std::vector<QLabel*>& labels() const { return labels_; }
+    // Part i's text as written (a cut path whole), and writing it: from
+    // character `path_from` on (when not negative) the text is a path that
+    // a part too narrow for it shows cut at its start.
+    const QString& text(std::size_t i) const { return texts_[i]; }
+    int path_from(std::size_t i) const { return path_from_[i]; }
+    void set_text(std::size_t i, const QString& text, int path_from = -1);
     // Places the parts for the strip's width and their texts.
     void arrange();
     QSize sizeHint() const override;
@@ -32,6 +38,8 @@ protected:
 private:
     std::vector<QLabel*> labels_;
     std::vector<int> weights_;
+    std::vector<QString> texts_;
+    std::vector<int> path_from_;
 };
 
 }  // namespace tv::kit

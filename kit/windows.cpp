@@ -697,7 +697,12 @@ void WindowStatusBarParts(int n, const int* widths) {
     if (weights == w->weights) return;
     QStatusBar* bar = w->top->statusBar();
     std::vector<QString> texts;
-    for (QLabel* label : w->parts) texts.push_back(label->text());
+    std::vector<int> path_from;
+    if (w->strip)
+        for (std::size_t i = 0; i < w->parts.size(); ++i) {
+            texts.push_back(w->strip->text(i));
+            path_from.push_back(w->strip->path_from(i));
+        }
     if (w->strip) {
         bar->removeWidget(w->strip);
         delete w->strip;
@@ -708,7 +713,7 @@ void WindowStatusBarParts(int n, const int* widths) {
         w->strip = new StatusParts(weights, bar);
         w->parts = w->strip->labels();
         for (std::size_t i = 0; i < w->parts.size() && i < texts.size(); ++i)
-            w->parts[i]->setText(texts[i]);
+            w->strip->set_text(i, texts[i], path_from[i]);
         bar->addWidget(w->strip, 1);
         w->strip->show();
         w->strip->arrange();
@@ -724,9 +729,22 @@ void WindowOutStatusBar(int part, std::string_view text) {
         return;
     }
     const std::string_view trimmed = trim_trailing_blanks(text);
-    w->parts[part - 1]->setText(to_qstring(trimmed));
-    if (w->strip) w->strip->arrange();
+    w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed));
     log_status(w->number, part, trimmed);
+}
+
+void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path) {
+    KitWindow* w = current_or_error("WindowOutStatusBarPath");
+    if (!w) return;
+    if (part < 1 || part > static_cast<int>(w->parts.size())) {
+        record_error(KIT_ERR_BAD_ARGUMENT, "WindowOutStatusBarPath");
+        return;
+    }
+    const std::string_view trimmed = trim_trailing_blanks(path);
+    const QString shown_lead = to_qstring(lead);
+    w->strip->set_text(static_cast<std::size_t>(part - 1), shown_lead + to_qstring(trimmed),
+                       static_cast<int>(shown_lead.size()));
+    log_status(w->number, part, std::string(lead) + std::string(trimmed));
 }
 
 void WCursorShape(int code) {
