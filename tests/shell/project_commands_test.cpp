@@ -825,8 +825,9 @@ namespace {
 // both passes; the record chosen is the one imported.
 TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
     start_empty();
-    const std::string three = work + "/three.sgy";
-    const std::string other = work + "/other.sgy";
+    // Named so that the order of the spread's shots is the order given.
+    const std::string three = work + "/1 three records.sgy";
+    const std::string other = work + "/2 one record.sgy";
     for (int r = 1; r <= 3; ++r) {
         SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
         place_shot(sr, 100.0f * r);
