@@ -34,28 +34,37 @@ std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& 
             end = next;
         }
     };
+    // Gives parts their needs until nothing changes: with `fitting` the parts
+    // whose share holds their text, else those whose share falls short of it;
+    // the other parts share what is left each time.
+    auto fix_at_needs = [&](bool fitting) {
+        for (;;) {
+            long long left = room;
+            for (std::size_t i = 0; i < n; ++i)
+                if (fixed[i]) left -= widths[i];
+            share_out(left);
+            bool changed = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i] || (widths[i] >= needs[i]) != fitting) continue;
+                fixed[i] = true;
+                widths[i] = needs[i];
+                changed = true;
+            }
+            if (!changed) return;
+        }
+    };
     long long needed = 0;
     for (int v : needs) needed += v;
     if (needed > room) {
-        share_out(room);
+        // The texts cannot all be whole: a part whose share holds its text
+        // keeps only what the text needs, and the parts that are cut share
+        // the room the others leave.
+        fix_at_needs(true);
         return widths;
     }
     // A part whose share falls short of its need gets the need; the others
     // share what is left, until every share holds its text.
-    for (;;) {
-        long long left = room;
-        for (std::size_t i = 0; i < n; ++i)
-            if (fixed[i]) left -= widths[i];
-        share_out(left);
-        bool changed = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (fixed[i] || widths[i] >= needs[i]) continue;
-            fixed[i] = true;
-            widths[i] = needs[i];
-            changed = true;
-        }
-        if (!changed) break;
-    }
+    fix_at_needs(false);
     // When every part holds its text, the last keeps the rest of the strip.
     if (std::all_of(fixed.begin(), fixed.end(), [](bool f) { return f; })) {
         long long used = 0;

@@ -3,8 +3,10 @@
 // kit places itself (kit sources only). Each part gets its share of the strip
 // by its relative width, but a part whose text needs more than its share takes
 // the room from the parts that have room to spare; when the texts cannot all
-// be whole, the shares hold. The strip asks nothing of the window's minimum
-// size, so the window shrinks as freely as without texts.
+// be whole, a part whose share holds its text keeps only what the text needs
+// and the parts that are cut share the rest by their relative widths. The
+// strip asks nothing of the window's minimum size, so the window shrinks as
+// freely as without texts.
 #include <QLabel>
 #include <QWidget>
 #include <vector>

@@ -403,7 +403,8 @@ TEST_F(Windows, StatusBarPartsAndTexts) {
 
 // The parts share the bar by their relative widths; a text wider than its
 // share takes room from the parts that have it to spare; when the texts cannot
-// all be whole the shares hold, and the window keeps the width it was given.
+// all be whole the parts that hold theirs keep only what they need and the
+// one cut takes the rest; the window keeps the width it was given.
 TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
     const int weights[] = {1500, 1500, 1200, 1200, 5000};
     WindowStatusBarParts(5, weights);
@@ -435,7 +436,13 @@ TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
         bool whole = true;
         for (int r : room) whole = whole && r >= 0;
         EXPECT_EQ(whole, c.whole);
-        if (c.part2.size() > 10 && c.whole) {
+        if (!c.whole) {
+            EXPECT_LT(room[1], 0);
+            for (int i : {0, 2, 3, 4}) {
+                EXPECT_GE(room[i], 0) << "part " << i + 1;
+                EXPECT_EQ(px[i], px[0]) << "part " << i + 1;  // the same text's need
+            }
+        } else if (c.part2.size() > 10) {
             EXPECT_GE(room[1], 0);
             shares_hold(px, {0, 2, 3, 4});  // the others share what is left
             EXPECT_GT(static_cast<double>(px[1]) / weights[1], static_cast<double>(px[0]) / weights[0]);
