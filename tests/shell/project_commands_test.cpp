@@ -23,6 +23,7 @@
 #include "formats/seg2.h"
 #include "formats/segy.h"
 #include "library/binary_file.h"
+#include "library/record_header.h"
 #include "reports/mavrel.h"
 #include "resources/command_ids.h"
 #include "shell/labels.h"
@@ -274,6 +275,24 @@ TEST_F(ProjectCommands, CreateSpreadTakesTheShotFilesInNaturalOrder) {
         while (!file.empty() && file.back() == ' ') file.pop_back();
         EXPECT_EQ(file, work + "/" + std::to_string(s + 1) + ".dat") << "shot " << s + 1;
     }
+}
+
+// File > Open of an empty project file: the read message names the file on
+// a line after its text, and the project shown stays as it was.
+TEST_F(ProjectCommands, AnEmptyProjectFileIsRefusedByName) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string empty = work + "/empty survey.TVL";
+    std::ofstream(empty, std::ios::binary).flush();
+    t::answer_file(empty);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdOpen));
+    EXPECT_EQ(t::pending_responders(), 0);
+    // As the box shows it: its lines without their trailing blanks.
+    EXPECT_EQ(last_message_text(),
+              std::string(kProjectReadError) + tv::position_text(0) + "\nWHILE READING\n" + empty);
+    EXPECT_TRUE(snapshot() == before);
 }
 
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
