@@ -721,25 +721,30 @@ void WindowStatusBarParts(int n, const int* widths) {
     w->weights = weights;
 }
 
-void WindowOutStatusBar(int part, std::string_view text) {
-    KitWindow* w = current_or_error("WindowOutStatusBar");
-    if (!w) return;
-    if (part < 1 || part > static_cast<int>(w->parts.size())) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "WindowOutStatusBar");
-        return;
+namespace {
+// The current window when it has status-bar part `part`; else the error is
+// recorded for `routine`.
+KitWindow* window_with_part(int part, std::string_view routine) {
+    KitWindow* w = current_or_error(routine);
+    if (w && (part < 1 || part > static_cast<int>(w->parts.size()))) {
+        record_error(KIT_ERR_BAD_ARGUMENT, routine);
+        return nullptr;
     }
+    return w;
+}
+}  // namespace
+
+void WindowOutStatusBar(int part, std::string_view text) {
+    KitWindow* w = window_with_part(part, "WindowOutStatusBar");
+    if (!w) return;
     const std::string_view trimmed = trim_trailing_blanks(text);
     w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed));
     log_status(w->number, part, trimmed);
 }
 
 void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path) {
-    KitWindow* w = current_or_error("WindowOutStatusBarPath");
+    KitWindow* w = window_with_part(part, "WindowOutStatusBarPath");
     if (!w) return;
-    if (part < 1 || part > static_cast<int>(w->parts.size())) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "WindowOutStatusBarPath");
-        return;
-    }
     const std::string_view trimmed = trim_trailing_blanks(path);
     const QString shown_lead = to_qstring(lead);
     w->strip->set_text(static_cast<std::size_t>(part - 1), shown_lead + to_qstring(trimmed),
