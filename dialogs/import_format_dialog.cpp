@@ -8,7 +8,7 @@
 #include "library/display_flags.h"
 
 void INFORMAT(int& choice, int& page, std::string& units, int& status,
-              std::span<const int> unavailable) {
+              std::span<const int> unavailable, bool create) {
     using namespace tv;
     auto greyed = [&](int c) {
         return std::find(unavailable.begin(), unavailable.end(), c) != unavailable.end();
@@ -25,14 +25,11 @@ void INFORMAT(int& choice, int& page, std::string& units, int& status,
         if (greyed(c)) WDialogFieldState(kImportFormatButtons[c - 1], FIELD_DISABLED);
     WDialogPutRadioButton(kImportFormatButtons[shown - 1]);
     WDialogPutRadioButton(units_are_feet(units) ? kImportFeetButton : kImportMetresButton);
+    if (!create) WDialogTitle(kAppendFormatTitle);
 
-    int button = 0;
-    do {
-        WDialogShow(-1, -1, 0, DIALOG_MODAL);
-        // A page that cannot be shown counts as Cancel, so it is not asked
-        // for ever.
-        button = InfoError(1) != 0 ? 2 : WInfoDialog(1);
-    } while (button != 1 && button != 2);
+    // Escape and the close box are Cancel, as a page that cannot be shown is.
+    WDialogShow(-1, -1, 0, DIALOG_MODAL);
+    const int button = InfoError(1) != 0 ? 2 : WInfoDialog(1);
 
     if (button == 1) {
         int index = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/shown_values.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "shotwindow/guided_pick.h"
@@ -25,12 +26,16 @@ void get_percent(int field, float& fraction) {
     fraction = shown * 0.01f;
 }
 
-void fill_pages(const tv::SimplePickSet& s, const tv::HatherlyPickSet& h, const tv::BoxPickSet& b,
-                const tv::WaveletPickSet& w) {
+// Fills the four pages; returns the pulse width as shown.
+tv::ShownReal fill_pages(const tv::SimplePickSet& s, const tv::HatherlyPickSet& h, const tv::BoxPickSet& b,
+                         const tv::WaveletPickSet& w) {
     WDialogSelect(tv::kSimplePickPage);
     put_percent(1025, s.min_increase, "(F7.2)");
     put_percent(1026, s.spike_threshold, "(F7.2)");
-    WDialogPutReal(1027, s.pulse_width, kFree);
+    // The width with the pattern its magnitude selects ("5.0000", not the
+    // free form's "5.0000000" a trained width showed); read back only when
+    // edited, so a width the user leaves alone keeps every bit.
+    const tv::ShownReal width = tv::put_shown_real(1027, s.pulse_width);
     WDialogSelect(tv::kHatherlyPickPage);
     put_percent(1028, h.noise, "(F7.4)");
     WDialogSelect(tv::kBoxPickPage);
@@ -48,14 +53,15 @@ void fill_pages(const tv::SimplePickSet& s, const tv::HatherlyPickSet& h, const 
     put_percent(1059, w.amp_threshold, kFree);
     put_percent(1060, w.later_factor, kFree);
     put_percent(1061, w.sidelobe_tol, kFree);
+    return width;
 }
 
-void read_pages(tv::SimplePickSet& s, tv::HatherlyPickSet& h, tv::BoxPickSet& b,
+void read_pages(const tv::ShownReal& width, tv::SimplePickSet& s, tv::HatherlyPickSet& h, tv::BoxPickSet& b,
                 tv::WaveletPickSet& w) {
     WDialogSelect(tv::kSimplePickPage);
     get_percent(1025, s.min_increase);
     get_percent(1026, s.spike_threshold);
-    WDialogGetReal(1027, s.pulse_width);
+    tv::get_real_if_edited(width, s.pulse_width);
     WDialogSelect(tv::kHatherlyPickPage);
     get_percent(1028, h.noise);
     WDialogSelect(tv::kBoxPickPage);
@@ -97,7 +103,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
     method = 0;
     status = -1;
     WDialogLoad(tv::kPickParametersDialog);
-    fill_pages(simple, hatherly, box, wavelet);
+    const tv::ShownReal width = fill_pages(simple, hatherly, box, wavelet);
     WDialogSelect(tv::kPickParametersDialog);
     WDialogSetTab(tv::kPickParametersTab, remembered_page);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
@@ -111,7 +117,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
         tv::HatherlyPickSet h = hatherly;
         tv::BoxPickSet b = box;
         tv::WaveletPickSet w = wavelet;
-        read_pages(s, h, b, w);
+        read_pages(width, s, h, b, w);
         simple = s;
         hatherly = h;
         box = b;

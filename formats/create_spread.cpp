@@ -362,7 +362,7 @@ void IMPORTHAND(PICKFILE& pf, LAYERMODEL& model, bool create, int& status) {
     int page = 1;
     std::string units = pf.UNITS;
     const std::vector<int> greyed = unavailable_import_choices(create);
-    if (import_choose_input(choice, page, units, greyed) != 0) {
+    if (import_choose_input(choice, page, units, greyed, create) != 0) {
         status = 1;
         return;
     }

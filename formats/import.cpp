@@ -81,9 +81,10 @@ void set_import_hooks(ImportHooks hooks) {
 
 void reset_import_hooks() { g_hooks = ImportHooks{}; }
 
-int import_choose_input(int& choice, int& page, std::string& units, std::span<const int> greyed) {
+int import_choose_input(int& choice, int& page, std::string& units, std::span<const int> greyed,
+                        bool create) {
     if (!g_hooks.choose_input) return -1;
-    return g_hooks.choose_input(choice, page, units, greyed);
+    return g_hooks.choose_input(choice, page, units, greyed, create);
 }
 
 int import_real_number(std::string_view prompt, float& value) {

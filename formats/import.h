@@ -49,9 +49,11 @@ namespace tv {
 struct ImportHooks {
     // The first page of the Create Spread wizard: the import choice (1..6),
     // the wizard's page counter and the unit text ("(m)     " or
-    // "(ft)    "), with the choices shown greyed. 0 after Next (the three
-    // values stored), -1 after Cancel (nothing changed).
-    std::function<int(int& choice, int& page, std::string& units, std::span<const int> greyed)>
+    // "(ft)    "), with the choices shown greyed; create is false for Append,
+    // whose page is titled as that command. 0 after Next (the three values
+    // stored), -1 after Cancel (nothing changed).
+    std::function<int(int& choice, int& page, std::string& units, std::span<const int> greyed,
+                      bool create)>
         choose_input;
     // A real number with its prompt, the value preset.
     std::function<int(std::string_view prompt, float& value)> real_number;
@@ -70,7 +72,8 @@ void set_import_hooks(ImportHooks hooks);
 void reset_import_hooks();
 
 // The installed hooks, always callable.
-int import_choose_input(int& choice, int& page, std::string& units, std::span<const int> greyed);
+int import_choose_input(int& choice, int& page, std::string& units, std::span<const int> greyed,
+                        bool create);
 int import_real_number(std::string_view prompt, float& value);
 bool import_pick_record(SHOTREC& sr);
 bool mavrel_reader_installed();

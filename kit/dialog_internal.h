@@ -72,6 +72,9 @@ struct Dialog {
     bool modal_done = false;
     int modal_button = 0;
     int focus_field = 0;           // field the last focus message entered; 0 outside
+    // The window that had the keyboard when the dialog took it; it gets the
+    // keyboard back when the dialog goes.
+    QPointer<QWidget> keyboard_before;
 
     Field* field(int page_index, int id);
 };
@@ -82,6 +85,13 @@ class DialogWindow : public QDialog {
 public:
     DialogWindow(int instance, QWidget* parent);
     int instance() const { return instance_; }
+    // Hides the window and ends its modality. A window that had not got the
+    // keyboard yet (its activation still on its way through the window
+    // manager, as with a progress dialog shown and hidden at once) also
+    // gives up its window-system window, so that the activation cannot reach
+    // it once hidden and take the keyboard from the window the user types
+    // into; the next show makes a new one.
+    void hide_window();
 
 protected:
     void reject() override;
@@ -129,6 +139,9 @@ void field_value_changed(Dialog& dialog, int field);
 void grid_cell_entered(Dialog& dialog, int grid, int column, int row);
 // The user pressed push button `id` (0: close box or Esc).
 void button_pressed(Dialog& dialog, int id);
+// The dialog was hidden: when it had the keyboard (or no window has it), the
+// window that had it before the dialog gets it back.
+void give_back_keyboard(Dialog& dialog);
 
 // ---------------------------------------------------------------- values (dialog_fields.cpp)
 int empty_integer();

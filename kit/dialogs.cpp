@@ -36,7 +36,9 @@ void forget_dialog(int instance) {
         g.current_page = 0;
     }
     if (d->window) {
+        const bool shown = d->window->isVisible();
         d->window->hide();
+        if (shown) give_back_keyboard(*d);
         delete d->window.data();
     }
     // A grid moved into a window by WGridEdit lives outside the dialog's widgets.
@@ -103,6 +105,19 @@ QPoint placement(Dialog& d, int x, int y) {
     return QPoint(x >= 0 ? x : std::max(0, cx), y >= 0 ? y : std::max(0, cy));
 }
 
+// The window that has the keyboard: the active window, or, while a hidden
+// dialog holds the activation, the window that dialog took it from.
+QWidget* keyboard_window() {
+    QWidget* active = QApplication::activeWindow();
+    for (int hops = 0; hops < 8; ++hops) {
+        auto* dw = dynamic_cast<DialogWindow*>(active);
+        if (!dw || dw->isVisible()) return active;
+        Dialog* d = find_dialog(dw->instance());
+        active = d ? d->keyboard_before.data() : nullptr;
+    }
+    return nullptr;
+}
+
 void give_focus(Dialog& d, int field) {
     if (field == 0) return;
     Field* f = nullptr;
@@ -129,6 +144,8 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     // takes the panel away.
     const bool panel = modality == Qt::NonModal && !resources().dialogs.at(d.resource).caption;
     w->setAttribute(Qt::WA_ShowWithoutActivating, panel);
+    if (!panel)
+        if (QWidget* had = keyboard_window(); had && had != w) d.keyboard_before = had;
     w->show();
     w->raise();
     if (!panel) w->activateWindow();
@@ -138,6 +155,13 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
 }
 
 }  // namespace
+
+void give_back_keyboard(Dialog& d) {
+    QWidget* back = d.keyboard_before;
+    if (!back || !back->isVisible() || !d.window) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active == d.window.data() || !active) back->activateWindow();
+}
 
 void raise_dialogs_of(const std::vector<int>& owners) {
     for (Dialog* d : loaded_dialogs())
@@ -179,8 +203,8 @@ void run_modal(Dialog& d, int x, int y, int focus) {
     done->modal = false;
     g.last_modal_button = done->modal_button;
     if (done->window) {
-        done->window->hide();
-        done->window->setWindowModality(Qt::NonModal);
+        done->window->hide_window();
+        give_back_keyboard(*done);
     }
     done->focus_field = 0;
     if (find_dialog(selected)) {
@@ -201,6 +225,13 @@ Field* Dialog::field(int page_index, int id) {
 }
 
 DialogWindow::DialogWindow(int instance, QWidget* parent) : QDialog(parent), instance_(instance) {}
+
+void DialogWindow::hide_window() {
+    const bool had_keyboard = isActiveWindow();
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (!had_keyboard && testAttribute(Qt::WA_WState_Created)) destroy();
+}
 
 void DialogWindow::reject() {
     if (Dialog* d = find_dialog(instance_)) button_pressed(*d, 0);
@@ -431,8 +462,8 @@ void WDialogHide() {
         record_error(KIT_ERR_NO_DIALOG, "WDialogHide");
         return;
     }
-    d->window->hide();
-    d->window->setWindowModality(Qt::NonModal);
+    d->window->hide_window();
+    give_back_keyboard(*d);
     d->focus_field = 0;
 }
 

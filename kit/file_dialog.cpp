@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "kit/dialog_internal.h"
 #include "kit/gui_internal.h"
@@ -130,6 +131,40 @@ void note_opened(const std::string& chosen) {
     remember_start_folder(QFileInfo(path_q(chosen)).absolutePath());
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Natural order, as file managers list names: a run of digits counts by its
+// value (2 before 10; of equal values the one with fewer leading zeros
+// first), other characters without regard to ASCII case; names alike that
+// way keep their byte order.
+bool natural_less(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (is_digit(a[i]) && is_digit(b[j])) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && is_digit(a[ie])) ++ie;
+            while (je < b.size() && is_digit(b[je])) ++je;
+            std::size_t ia = i, jb = j;
+            while (ia + 1 < ie && a[ia] == '0') ++ia;
+            while (jb + 1 < je && b[jb] == '0') ++jb;
+            const std::size_t la = ie - ia, lb = je - jb;
+            if (la != lb) return la < lb;
+            if (const int c = a.compare(ia, la, b, jb, lb); c != 0) return c < 0;
+            if (ie - i != je - j) return ie - i < je - j;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const char ca = ascii_lower(a[i]), cb = ascii_lower(b[j]);
+        if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return i == a.size();
+    return a < b;
+}
+
 // The user's choice: names (empty: cancelled) and the filter entry taken.
 struct Choice {
     std::vector<std::string> names;
@@ -250,7 +285,10 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
     const std::vector<FileFilter> filters = parse_file_filter(filter);
     QString folder, file;
     start_of({}, folder, file);
-    const Choice c = ask(Kind::SelectFiles, filter, filters, flags, {}, title, 1, folder, file);
+    Choice c = ask(Kind::SelectFiles, filter, filters, flags, {}, title, 1, folder, file);
+    // The dialog hands the names back in the order they were picked or
+    // typed; the program takes them in the order a file manager shows.
+    std::stable_sort(c.names.begin(), c.names.end(), natural_less);
     set_common_dialog_result(c.names.empty() ? 0 : 1);
     if (!c.names.empty()) note_opened(c.names.front());
     return c.names;

@@ -334,10 +334,12 @@ struct WinMessage {
 };
 
 // Key codes of type-1 messages: printable characters by their code (32..126,
-// lower-case letters as lower case); the keys below; cursor keys pressed with
-// Shift, Ctrl or Alt arrive as their code + KEY_MODIFIED. Characters and pad
-// keys typed with Ctrl, Alt or Meta (menu mnemonics and accelerators) and
-// other keys (function keys, Enter, Tab, Backspace) make no message.
+// lower-case letters as lower case); the keys below (Enter and the keypad's
+// Enter both as KEY_ENTER); cursor keys pressed with Shift, Ctrl or Alt
+// arrive as their code + KEY_MODIFIED. Characters, Enter and pad keys typed
+// with Ctrl, Alt or Meta (menu mnemonics and accelerators) and other keys
+// (function keys, Tab, Backspace) make no message.
+constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_UP = 258;
 constexpr int KEY_DOWN = 259;
@@ -440,6 +442,11 @@ int WInfoWindow(int item);
 void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
+// Writes lead followed by a file's path (trailing blanks trimmed) into part
+// 1..n, on one line; when the part cannot hold it whole, the path is cut at
+// its start (an ellipsis, then as much of its end as fits), so the lead and
+// the file's name stay in view.
+void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path);
 
 // Text at window units (0..10000 across the current window's page frame and
 // down its drawing area), in the current font, colour, plot mode, alignment
@@ -735,7 +742,9 @@ constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
                  int& type_index);
-// Several existing files: their full names, empty after Cancel.
+// Several existing files: their full names in natural order (a run of
+// digits by its value, so 2.dat before 10.dat; letters without regard to
+// case), empty after Cancel.
 std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::string_view title);
 // The folder that file selections start in when their name holds none (the
 // folder of the project in use, say); blank: the current folder again. The

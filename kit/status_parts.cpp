@@ -1,9 +1,9 @@
 // The strip of status-bar parts (kit/status_parts.h).
 #include "kit/status_parts.h"
 
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <algorithm>
-#include <numeric>
 
 namespace tv::kit {
 
@@ -34,28 +34,38 @@ std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& 
             end = next;
         }
     };
-    const long long needed = std::accumulate(needs.begin(), needs.end(), 0LL);
+    // Gives parts their needs until nothing changes: with `fitting` the parts
+    // whose share holds their text, else those whose share falls short of it;
+    // the other parts share what is left each time.
+    auto fix_at_needs = [&](bool fitting) {
+        for (;;) {
+            long long left = room;
+            for (std::size_t i = 0; i < n; ++i)
+                if (fixed[i]) left -= widths[i];
+            share_out(left);
+            bool changed = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (fixed[i] || (widths[i] >= needs[i]) != fitting) continue;
+                fixed[i] = true;
+                widths[i] = needs[i];
+                changed = true;
+            }
+            if (!changed) return;
+        }
+    };
+    long long needed = 0;
+    for (int v : needs) needed += v;
     if (needed > room) {
-        share_out(room);
+        // The texts cannot all be whole: a part whose share holds its text
+        // keeps only what the text needs, and the parts that are cut share
+        // the room the others leave.
+        fix_at_needs(true);
         return widths;
     }
     // A part whose share falls short of its need gets the need; the others
     // share what is left, until every share holds its text.
-    for (;;) {
-        long long left = room;
-        for (std::size_t i = 0; i < n; ++i)
-            if (fixed[i]) left -= widths[i];
-        share_out(left);
-        bool changed = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (fixed[i] || widths[i] >= needs[i]) continue;
-            fixed[i] = true;
-            widths[i] = needs[i];
-            changed = true;
-        }
-        if (!changed) break;
-    }
-    // When every part took its need, the last keeps the rest of the strip.
+    fix_at_needs(false);
+    // When every part holds its text, the last keeps the rest of the strip.
     if (std::all_of(fixed.begin(), fixed.end(), [](bool f) { return f; })) {
         long long used = 0;
         for (int w : widths) used += w;
@@ -71,19 +81,42 @@ StatusParts::StatusParts(const std::vector<int>& weights, QWidget* parent)
         auto* label = new QLabel(this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(false);
         labels_.push_back(label);
     }
+    texts_.resize(labels_.size());
+    path_from_.assign(labels_.size(), -1);
+}
+
+void StatusParts::set_text(std::size_t i, const QString& text, int path_from) {
+    if (i >= labels_.size()) return;
+    texts_[i] = text;
+    path_from_[i] = path_from;
+    arrange();
 }
 
 void StatusParts::arrange() {
+    // The parts ask for the room of their whole texts.
     std::vector<int> needs;
-    for (QLabel* label : labels_) needs.push_back(label->sizeHint().width());
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (labels_[i]->text() != texts_[i]) labels_[i]->setText(texts_[i]);
+        needs.push_back(labels_[i]->sizeHint().width());
+    }
     const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs);
     int x = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        labels_[i]->setGeometry(x, 0, widths[i], height());
-        labels_[i]->show();
+        QLabel* label = labels_[i];
+        label->setGeometry(x, 0, widths[i], height());
+        label->show();
         x += widths[i] + kGap;
+        if (path_from_[i] < 0 || widths[i] >= needs[i]) continue;
+        // A path too long for its part: its start gives way to an ellipsis.
+        const QFontMetrics fm = label->fontMetrics();
+        const QString lead = texts_[i].left(path_from_[i]);
+        const int room = label->contentsRect().width() - 2 * label->margin() - label->indent() -
+                         fm.horizontalAdvance(lead);
+        label->setText(lead + fm.elidedText(texts_[i].mid(path_from_[i]), Qt::ElideLeft, std::max(0, room)));
     }
 }
 

@@ -3,8 +3,10 @@
 // kit places itself (kit sources only). Each part gets its share of the strip
 // by its relative width, but a part whose text needs more than its share takes
 // the room from the parts that have room to spare; when the texts cannot all
-// be whole, the shares hold. The strip asks nothing of the window's minimum
-// size, so the window shrinks as freely as without texts.
+// be whole, a part whose share holds its text keeps only what the text needs
+// and the parts that are cut share the rest by their relative widths. The
+// strip asks nothing of the window's minimum size, so the window shrinks as
+// freely as without texts.
 #include <QLabel>
 #include <QWidget>
 #include <vector>
@@ -21,6 +23,12 @@ class StatusParts : public QWidget {
 public:
     StatusParts(const std::vector<int>& weights, QWidget* parent);
     const std::vector<QLabel*>& labels() const { return labels_; }
+    // Part i's text as written (a cut path whole), and writing it: from
+    // character `path_from` on (when not negative) the text is a path that
+    // a part too narrow for it shows cut at its start.
+    const QString& text(std::size_t i) const { return texts_[i]; }
+    int path_from(std::size_t i) const { return path_from_[i]; }
+    void set_text(std::size_t i, const QString& text, int path_from = -1);
     // Places the parts for the strip's width and their texts.
     void arrange();
     QSize sizeHint() const override;
@@ -32,6 +40,8 @@ protected:
 private:
     std::vector<QLabel*> labels_;
     std::vector<int> weights_;
+    std::vector<QString> texts_;
+    std::vector<int> path_from_;
 };
 
 }  // namespace tv::kit

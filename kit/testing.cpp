@@ -237,6 +237,7 @@ void send_key(int window, Key key, char character, int modifiers) {
         case Key::End: qt_key = Qt::Key_End; break;
         case Key::Escape: qt_key = Qt::Key_Escape; text = QString(QChar(27)); break;
         case Key::Enter: qt_key = Qt::Key_Return; text = "\r"; break;
+        case Key::PadEnter: qt_key = Qt::Key_Enter; text = "\r"; mods |= Qt::KeypadModifier; break;
         case Key::Tab: qt_key = Qt::Key_Tab; text = "\t"; break;
         case Key::F1: qt_key = Qt::Key_F1; break;
         case Key::PadMinus: qt_key = Qt::Key_Minus; text = "-"; mods |= Qt::KeypadModifier; break;
@@ -448,6 +449,10 @@ std::string window_title(int window) {
 bool window_open(int window) { return find_window(window) != nullptr; }
 
 int active_window() {
+    // A key typed now comes after the window system's changes already on
+    // their way (an activation asked for).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QWidget* active = QApplication::activeWindow();
     if (!active) return -1;
     for (int n = 0; n < 100; ++n)

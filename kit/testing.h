@@ -42,7 +42,7 @@ void set_peek_handler(std::function<void()> handler);
 enum class MouseAction { Press, Release, Move, DoubleClick };
 void send_mouse(int window, MouseAction action, int button, int px, int py);
 enum class Key { Character, Up, Down, Left, Right, PageUp, PageDown, Home, End, Escape,
-                 Enter, Tab, F1, PadMinus, PadPlus };
+                 Enter, PadEnter, Tab, F1, PadMinus, PadPlus };
 constexpr int SHIFT = 1, CONTROL = 2, ALT = 4;
 void send_key(int window, Key key, char character = 0, int modifiers = 0);
 // Presses the window's close box.
@@ -125,7 +125,8 @@ const std::vector<ProgressValue>& progress_log();
 std::string window_title(int window);
 bool window_open(int window);
 // The window whose top-level window is active, the one typed keys go to; -1
-// when none of them is (a dialog is, or no window of the program).
+// when none of them is (a dialog is, or no window of the program). The
+// window system's changes on their way (an activation asked for) come first.
 int active_window();
 // Size of the drawing area in pixels.
 int surface_width(int window);

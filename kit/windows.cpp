@@ -80,6 +80,7 @@ int key_code(const QKeyEvent* e) {
     // own: Alt with a letter opens the menu of that mnemonic, Ctrl with a
     // letter is a menu accelerator or nothing, never the plain letter's command.
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return KEY_ENTER;
     if (keypad && e->key() == Qt::Key_Minus) return KEY_PAD_MINUS;
     if (keypad && e->key() == Qt::Key_Plus) return KEY_PAD_PLUS;
     const QString text = e->text();
@@ -696,7 +697,12 @@ void WindowStatusBarParts(int n, const int* widths) {
     if (weights == w->weights) return;
     QStatusBar* bar = w->top->statusBar();
     std::vector<QString> texts;
-    for (QLabel* label : w->parts) texts.push_back(label->text());
+    std::vector<int> path_from;
+    if (w->strip)
+        for (std::size_t i = 0; i < w->parts.size(); ++i) {
+            texts.push_back(w->strip->text(i));
+            path_from.push_back(w->strip->path_from(i));
+        }
     if (w->strip) {
         bar->removeWidget(w->strip);
         delete w->strip;
@@ -707,7 +713,7 @@ void WindowStatusBarParts(int n, const int* widths) {
         w->strip = new StatusParts(weights, bar);
         w->parts = w->strip->labels();
         for (std::size_t i = 0; i < w->parts.size() && i < texts.size(); ++i)
-            w->parts[i]->setText(texts[i]);
+            w->strip->set_text(i, texts[i], path_from[i]);
         bar->addWidget(w->strip, 1);
         w->strip->show();
         w->strip->arrange();
@@ -715,17 +721,35 @@ void WindowStatusBarParts(int n, const int* widths) {
     w->weights = weights;
 }
 
-void WindowOutStatusBar(int part, std::string_view text) {
-    KitWindow* w = current_or_error("WindowOutStatusBar");
-    if (!w) return;
-    if (part < 1 || part > static_cast<int>(w->parts.size())) {
-        record_error(KIT_ERR_BAD_ARGUMENT, "WindowOutStatusBar");
-        return;
+namespace {
+// The current window when it has status-bar part `part`; else the error is
+// recorded for `routine`.
+KitWindow* window_with_part(int part, std::string_view routine) {
+    KitWindow* w = current_or_error(routine);
+    if (w && (part < 1 || part > static_cast<int>(w->parts.size()))) {
+        record_error(KIT_ERR_BAD_ARGUMENT, routine);
+        return nullptr;
     }
+    return w;
+}
+}  // namespace
+
+void WindowOutStatusBar(int part, std::string_view text) {
+    KitWindow* w = window_with_part(part, "WindowOutStatusBar");
+    if (!w) return;
     const std::string_view trimmed = trim_trailing_blanks(text);
-    w->parts[part - 1]->setText(to_qstring(trimmed));
-    if (w->strip) w->strip->arrange();
+    w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed));
     log_status(w->number, part, trimmed);
+}
+
+void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path) {
+    KitWindow* w = window_with_part(part, "WindowOutStatusBarPath");
+    if (!w) return;
+    const std::string_view trimmed = trim_trailing_blanks(path);
+    const QString shown_lead = to_qstring(lead);
+    w->strip->set_text(static_cast<std::size_t>(part - 1), shown_lead + to_qstring(trimmed),
+                       static_cast<int>(shown_lead.size()));
+    log_status(w->number, part, std::string(lead) + std::string(trimmed));
 }
 
 void WCursorShape(int code) {

@@ -21,6 +21,7 @@ using Index = std::size_t;
 Index at(int i) { return static_cast<Index>(i - 1); }
 
 constexpr int kTravelTimeField = 30;
+constexpr std::string_view kShotFileLead = " File: ";
 constexpr int kModelField = 20;
 
 float page_x(int mx) { return static_cast<float>(mx) * 10.0f / 10000.0f; }
@@ -72,7 +73,8 @@ void TESTPOINTTT(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& axes,
     status(2, "Gphone: " + i5(geophone) + " Layr: " + IFmtWriteI(sh.ILAYER[at(geophone)], 2), kTravelTimeField);
     status(3, "Dist: " + IFmtWriteF(sh.OFFSETS[at(geophone)], 7, 1), kTravelTimeField);
     status(4, "Time: " + IFmtWriteF(sh.TRTIMES[at(geophone)], 7, 1), kTravelTimeField);
-    status(5, " File: " + tv::plots::trimmed(sh.SRFILE), kTravelTimeField);
+    // The whole path on one line; a part too narrow for it cuts its start.
+    WindowOutStatusBarPath(5, kShotFileLead, tv::plots::trimmed(sh.SRFILE));
 }
 
 void SHOWCURSORVEL(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& tvaxes) {

@@ -107,10 +107,10 @@ void reset_records() {
 // The questions and the picking the imports call up to.
 void install_import_hooks() {
     ImportHooks hooks;
-    hooks.choose_input = [](int& choice, int& page, std::string& units,
-                            std::span<const int> greyed) {
+    hooks.choose_input = [](int& choice, int& page, std::string& units, std::span<const int> greyed,
+                            bool create) {
         int status = 0;
-        INFORMAT(choice, page, units, status, greyed);
+        INFORMAT(choice, page, units, status, greyed, create);
         return status;
     };
     hooks.real_number = [](std::string_view prompt, float& value) {

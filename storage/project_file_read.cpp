@@ -815,7 +815,15 @@ int Loader::run() {
     case RecordReader::Opened::CannotOpen:
         show(std::string(tv::kProjectCannotOpen) + path_ + std::string(tv::kProjectReadOnlyHint));
         return -1;
-    case RecordReader::Opened::ReadError: reader.show_read_error(texts_); return -1;
+    case RecordReader::Opened::ReadError: {
+        // A file too short for its signature (an empty one) names nothing
+        // the message could point to: the file's name follows on a line of
+        // its own.
+        tv::ContainerMessages named = texts_;
+        named.message = [&](std::string_view text) { show(std::string(text) + "\r\n" + path_); };
+        reader.show_read_error(named);
+        return -1;
+    }
     case RecordReader::Opened::WrongSignature: show(tv::kProjectNotAProject); return -1;
     }
     const std::int64_t size = std::max<std::int64_t>(IOsFileSize(path_), 0);

@@ -6,11 +6,16 @@
 # With the example project open:
 #  - Alt+R (no menu has that mnemonic) changes nothing, where R alone toggles
 #    Draw Rays;
+#  - after Estimate Layer Assignments chosen with the keys (its progress
+#    dialog shown and hidden at once) the main window has the keyboard: R
+#    draws the rays;
 #  - the main window's right-hand axis numbers and captions lie inside it;
 #  - Edit > Pick Breaks leaves the shot-record window in front of the main
 #    window (its own key-help panel aside), owned by it, with the keyboard: N
 #    typed then opens the next shot;
-#  - the shot-record window's right-hand time axis lies inside it.
+#  - the shot-record window's right-hand time axis lies inside it;
+#  - in a GRM run that waits for the user's confirmation, Enter and the
+#    keypad's Enter confirm a segment graph and bring the next.
 # Every wait polls for its condition with a time limit. The example is copied
 # into a scratch folder; the program is ended with a signal, so it writes no
 # settings.
@@ -105,6 +110,18 @@ close_about_box() {
   wait_for "About box closing" named_window_is_gone "About Tarnoval"
 }
 
+# Waits for the dialog of this title to have the keyboard, types the keys
+# into it and waits for it to go.
+answer_with_keyboard() {
+  local title="$1" dialog
+  shift
+  wait_for "$title" named_window_is_shown "$title"
+  dialog="$(window_named "$title")"
+  wait_for "$title with the keyboard" has_keyboard "$dialog"
+  xdotool key --delay 40 "$@"
+  wait_for "$title closing" named_window_is_gone "$title"
+}
+
 # Whether window $1 is in front of the program's other windows, apart from
 # those it owns itself (its key-help panel), and has the keyboard.
 in_front_with_keyboard() {
@@ -138,6 +155,9 @@ wait_settled() { wait_for "finished drawing of $3" settled "$1" "$2"; }
 
 same_picture() {
   capture "$1" "$WORK/now.png" && [ "$(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true)" = "0" ]
+}
+not_same_picture() {
+  capture "$1" "$WORK/now.png" && [ "$(compare -metric AE "$2" "$WORK/now.png" null: 2>&1 || true)" != "0" ]
 }
 
 # The fraction of pixels not white in a column range of a capture, over the
@@ -191,6 +211,21 @@ run() {
   close_about_box
   wait_for "main window as before Alt+R (did Alt+R run the R key's command?)" same_picture "$main" "$WORK/main.png"
 
+  # Calculate > Estimate Layer Assignments chosen with the keys shows its
+  # progress dialog and hides it at once; the keyboard stays with the main
+  # window: R then draws the rays and R again takes them away. Whether the
+  # window manager had mapped the dialog when it went varies from run to
+  # run, so the road is taken a few times.
+  focus "$main"
+  for round in 1 2 3 4; do
+    xdotool key alt+c Down Down Down Return
+    wait_settled "$main" "$WORK/assigned.png" "the main window after Estimate Layer Assignments ($round)"
+    xdotool key r
+    wait_for "rays after R (round $round: has the main window the keyboard?)" not_same_picture "$main" "$WORK/assigned.png"
+    xdotool key r
+    wait_for "the rays gone after R again (round $round)" same_picture "$main" "$WORK/assigned.png"
+  done
+
   # Edit > Pick Breaks: the shot-record window, owned by the main window, in
   # front with the keyboard.
   focus "$main"
@@ -204,6 +239,29 @@ run() {
   # A key typed now reaches it: N opens the next shot.
   xdotool key n
   wait_for "next shot after N" named_window_is_shown "$NEXT_TITLE"
+
+  # Calculate > GRM Interpretation with "Wait for user confirmation" ticked
+  # and "Display graphs of segments" cleared: a segment graph is shown only
+  # because the run waits for the user, and Enter, then the keypad's Enter,
+  # each confirm one and show the next. The layer assignments above made the
+  # reciprocal times out of date: Calculate > Estimate Reciprocal Times first.
+  focus "$main"
+  xdotool key alt+c Down Down Down Down Return
+  wait_settled "$main" "$WORK/before_grm.png" "the main window before the GRM run"
+  xdotool key alt+c Up Return
+  answer_with_keyboard "Velocity Analysis Options" Return
+  # The parameters' fields in their order from the first, which has the
+  # keyboard: six numbers, the velocity limit's box and value, the display
+  # box (9th), its time, the wait box (11th).
+  answer_with_keyboard "Automatic GRM Interpretation Parameters" \
+    Tab Tab Tab Tab Tab Tab Tab Tab space Tab Tab space Return
+  wait_for "a segment graph" not_same_picture "$main" "$WORK/before_grm.png"
+  wait_settled "$main" "$WORK/segment1.png" "the first segment graph"
+  xdotool key Return
+  wait_for "the next segment graph after Enter" not_same_picture "$main" "$WORK/segment1.png"
+  wait_settled "$main" "$WORK/segment2.png" "the second segment graph"
+  xdotool key KP_Enter
+  wait_for "the next segment graph after the keypad's Enter" not_same_picture "$main" "$WORK/segment2.png"
 
   kill "$APP"
   wait "$APP" 2>/dev/null || true

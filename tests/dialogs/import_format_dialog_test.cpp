@@ -1,10 +1,11 @@
 // The Create Spread wizard page driven through the harness: which buttons it
-// shows checked and greyed, what Next hands back, Cancel, and the close box.
+// shows checked and greyed, what Next hands back, and the ways to cancel it.
 
 #include "dialogs/import_format_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST_F(ImportFormatPage, ShowsTheChoiceAndHandsBackTheButtonPosition) {
             if (c.click_unit) t::click_button(tv::kImportFormatDialog, c.click_unit);
         });
         int status = 9;
-        INFORMAT(choice, page, units, status, c.greyed);
+        INFORMAT(choice, page, units, status, c.greyed, true);
         EXPECT_EQ(title, "Create Spread Wizard: Select Data Import Format");
         EXPECT_EQ(shown, c.shown_button);
         EXPECT_EQ(shown_unit, c.shown_unit);
@@ -90,29 +91,53 @@ TEST_F(ImportFormatPage, ShowsTheChoiceAndHandsBackTheButtonPosition) {
     }
 }
 
-TEST_F(ImportFormatPage, CancelChangesNothingAndTheCloseBoxShowsThePageAgain) {
-    int choice = 6, page = 3;
-    std::string units = "(ft)";
+// Cancel, Escape and the close box each end the page at once with status -1
+// and change nothing, whatever was clicked on it.
+TEST_F(ImportFormatPage, CancelEscapeAndTheCloseBoxChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Cancel", [] { t::click_button(tv::kImportFormatDialog, 2); }},
+        {"Escape", [] { t::press_escape(tv::kImportFormatDialog); }},
+        {"close box", [] { t::press_dialog_close_box(tv::kImportFormatDialog); }},
+    };
     const int greyed[] = {4};
-    t::answer_dialog(tv::kImportFormatDialog, 2, [] {
-        t::click_button(tv::kImportFormatDialog, 1209);
-        t::click_button(tv::kImportFormatDialog, 1127);
-    });
-    int status = 0;
-    INFORMAT(choice, page, units, status, greyed);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(choice, 6);
-    EXPECT_EQ(page, 3);
-    EXPECT_EQ(units, "(ft)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int choice = 6, page = 3;
+        std::string units = "(ft)";
+        const std::size_t asked = t::modal_log().size();
+        t::answer_dialog(tv::kImportFormatDialog, 1, [&] {
+            t::click_button(tv::kImportFormatDialog, 1209);
+            t::click_button(tv::kImportFormatDialog, 1127);
+            c.leave();
+        });
+        int status = 0;
+        INFORMAT(choice, page, units, status, greyed, true);
+        EXPECT_EQ(t::modal_log().size(), asked + 1);  // shown once
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(choice, 6);
+        EXPECT_EQ(page, 3);
+        EXPECT_EQ(units, "(ft)");
+        EXPECT_FALSE(t::dialog_loaded(tv::kImportFormatDialog));
+    }
+}
 
-    t::answer_dialog(tv::kImportFormatDialog, 0);
-    t::answer_dialog(tv::kImportFormatDialog, 0);
-    t::answer_dialog(tv::kImportFormatDialog, 1);
-    INFORMAT(choice, page, units, status, greyed);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(choice, 6);
-    EXPECT_EQ(page, 4);
-    EXPECT_FALSE(t::dialog_loaded(tv::kImportFormatDialog));
+// The page opened for Append is titled as that command.
+TEST_F(ImportFormatPage, AppendTitlesThePageAsItsCommand) {
+    for (bool create : {true, false}) {
+        int choice = 1, page = 1, status = 0;
+        std::string units = "(m)";
+        std::string title;
+        t::answer_dialog(tv::kImportFormatDialog, 1,
+                         [&] { title = t::dialog_title(tv::kImportFormatDialog); });
+        INFORMAT(choice, page, units, status, {}, create);
+        EXPECT_EQ(title, create ? "Create Spread Wizard: Select Data Import Format"
+                                : "Append Data to Current Spread: Select Data Import Format");
+        EXPECT_EQ(status, 0);
+    }
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST(ImportHooks, DefaultsWhenNothingIsInstalled) {
     int choice = 2, page = 1;
     std::string units = "(m)     ";
     const int greyed[] = {4};
-    EXPECT_NE(tv::import_choose_input(choice, page, units, greyed), 0);
+    EXPECT_NE(tv::import_choose_input(choice, page, units, greyed, true), 0);
     EXPECT_EQ(choice, 2);
     EXPECT_EQ(page, 1);
     float v = 3.0f;

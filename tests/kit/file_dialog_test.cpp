@@ -174,6 +174,32 @@ TEST_F(FileDialogs, SeveralFilesAndFolders) {
     EXPECT_EQ(path, dir_ + "/moved");
 }
 
+// Several files come back in the order a file manager lists them, whatever
+// order the dialog gave them in.
+TEST_F(FileDialogs, SeveralFilesInNaturalOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> given, taken;
+    };
+    const Case cases[] = {
+        {"numbers by their value", {"1.dat", "10.dat", "2.dat", "9.dat"}, {"1.dat", "2.dat", "9.dat", "10.dat"}},
+        {"a number inside the name", {"line12_shot3.sg2", "line2_shot10.sg2", "line2_shot9.sg2"},
+         {"line2_shot9.sg2", "line2_shot10.sg2", "line12_shot3.sg2"}},
+        {"letters without regard to case", {"b.sg2", "A.sg2", "a2.sg2", "C.sg2"}, {"A.sg2", "a2.sg2", "b.sg2", "C.sg2"}},
+        {"leading zeros", {"s010.dat", "s9.dat", "s10.dat", "s0009.dat"}, {"s9.dat", "s0009.dat", "s10.dat", "s010.dat"}},
+        {"a name that another begins", {"shot10.dat", "shot1.dat", "shot1a.dat", "shot"}, {"shot", "shot1.dat", "shot1a.dat", "shot10.dat"}},
+        {"alike but for case", {"x.SG2", "x.sg2", "X.sg2"}, {"X.sg2", "x.SG2", "x.sg2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> given, taken;
+        for (const std::string& n : c.given) given.push_back(dir_ + "/" + n);
+        for (const std::string& n : c.taken) taken.push_back(dir_ + "/" + n);
+        t::answer_files(given);
+        EXPECT_EQ(WSelectFiles("All Files|*.*|", FILE_MULTIPLE | FILE_OPEN, "Select Files"), taken);
+    }
+}
+
 // A name without a folder starts in the folder of the file last chosen to
 // be opened, or the one the program named, so a name typed alone lands
 // there; a saved file moves nothing, and the kit forgets the folder when it

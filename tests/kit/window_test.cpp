@@ -132,7 +132,9 @@ TEST_F(Windows, KeyCodes) {
         {t::Key::End, 0, 0, 265},             {t::Key::PadMinus, 0, 0, 290},
         {t::Key::PadPlus, 0, 0, 292},         {t::Key::Up, 0, t::SHIFT, 1258},
         {t::Key::Left, 0, t::CONTROL, 1261},  {t::Key::PageDown, 0, t::ALT, 1263},
-        {t::Key::Enter, 0, 0, 0},             {t::Key::Tab, 0, 0, 0},
+        {t::Key::Enter, 0, 0, 13},            {t::Key::PadEnter, 0, 0, 13},
+        {t::Key::Enter, 0, t::SHIFT, 13},     {t::Key::Enter, 0, t::ALT, 0},
+        {t::Key::PadEnter, 0, t::CONTROL, 0}, {t::Key::Tab, 0, 0, 0},
         {t::Key::F1, 0, 0, 0},
         // Characters with Ctrl or Alt are menu keys, never the plain key's.
         {t::Key::Character, 'r', t::ALT, 0},  {t::Key::Character, 'R', t::SHIFT | t::ALT, 0},
@@ -401,7 +403,8 @@ TEST_F(Windows, StatusBarPartsAndTexts) {
 
 // The parts share the bar by their relative widths; a text wider than its
 // share takes room from the parts that have it to spare; when the texts cannot
-// all be whole the shares hold, and the window keeps the width it was given.
+// all be whole the parts that hold theirs keep only what they need and the
+// one cut takes the rest; the window keeps the width it was given.
 TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
     const int weights[] = {1500, 1500, 1200, 1200, 5000};
     WindowStatusBarParts(5, weights);
@@ -433,7 +436,13 @@ TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
         bool whole = true;
         for (int r : room) whole = whole && r >= 0;
         EXPECT_EQ(whole, c.whole);
-        if (c.part2.size() > 10 && c.whole) {
+        if (!c.whole) {
+            EXPECT_LT(room[1], 0);
+            for (int i : {0, 2, 3, 4}) {
+                EXPECT_GE(room[i], 0) << "part " << i + 1;
+                EXPECT_EQ(px[i], px[0]) << "part " << i + 1;  // the same text's need
+            }
+        } else if (c.part2.size() > 10) {
             EXPECT_GE(room[1], 0);
             shares_hold(px, {0, 2, 3, 4});  // the others share what is left
             EXPECT_GT(static_cast<double>(px[1]) / weights[1], static_cast<double>(px[0]) / weights[0]);

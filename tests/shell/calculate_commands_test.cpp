@@ -486,6 +486,35 @@ TEST_F(CalculateTest, LayerAssignmentsCancelledSetNoFlag) {
     EXPECT_FALSE(t::menu_item_state(0, kCmdColorCodeLayers).checked);
 }
 
+// A progress dialog takes the keyboard while it is shown; when it goes, the
+// main window that had it has it again, so the next key reaches it.
+TEST_F(CalculateTest, TheKeyboardComesBackToTheMainWindowAfterAProgressDialog) {
+    open_project(write_spread(earth_a(), "keys", true));
+    struct Case {
+        const char* what;
+        int command;
+        int progress_dialog;
+    };
+    const Case cases[] = {
+        {"Estimate Layer Assignments", kCmdEstimateLayerAssignments, kForwardProgressDialog},
+        {"Invert Model", kCmdInvertModel, kInversionDialog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowSelect(0);
+        WindowRaise();
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(t::active_window(), 0);
+        if (c.command == kCmdInvertModel) answer_proposed(151);
+        const std::size_t shown = t::progress_log().size();
+        choose(c.command);
+        ASSERT_GT(t::progress_log().size(), shown);
+        EXPECT_EQ(t::progress_log().back().dialog, c.progress_dialog);
+        EXPECT_FALSE(t::dialog_visible(c.progress_dialog));
+        EXPECT_EQ(t::active_window(), 0);
+    }
+}
+
 TEST_F(CalculateTest, LayerToolsEditTheModelThenRecalculate) {
     struct Case {
         const char* name;

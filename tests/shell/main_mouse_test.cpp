@@ -663,6 +663,38 @@ TEST_F(MouseTest, TheStatusBarHoldsTheMisfitWholeInANarrowMainWindow) {
     }
 }
 
+// Over a travel-time point the last part names the shot's file with its
+// whole path on one line; where the part is too narrow, the path's start
+// gives way, so the file's name stays in view.
+TEST_F(MouseTest, TheFilePartShowsTheShotFilesPathCutAtItsStart) {
+    open();
+    const std::string path = "/home/surveyor/Field Surveys 2024/Site A line 3/data/2001.dat";
+    pick_file.SHOTS[0].SRFILE = path;
+    int x = 0, y = 0;
+    point_position(1, 1, x, y);
+    for (int width : {1600, 640}) {
+        SCOPED_TRACE(width);
+        WindowSelect(0);
+        WindowSetPlacement(width, 700, 10, 10, 1);
+        ASSERT_TRUE(settle());
+        point_position(1, 1, x, y);
+        move(x, y);
+        std::string written;
+        for (const auto& w : tv::testing::status_log())
+            if (w.window == 0 && w.part == 5) written = w.text;
+        EXPECT_EQ(written, " File: " + path);
+        const std::string shown = tv::testing::status_texts(0).at(4);
+        EXPECT_EQ(shown.find('\n'), std::string::npos);
+        EXPECT_EQ(shown.rfind(" File: ", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 9), "/2001.dat") << shown;
+        EXPECT_GE(tv::testing::status_room(0).at(4), 0) << shown;
+        if (width == 1600)
+            EXPECT_EQ(shown, written);
+        else
+            EXPECT_EQ(shown.substr(7, 3), "\xE2\x80\xA6") << shown;  // an ellipsis where the path starts
+    }
+}
+
 TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {
     open();
     display_flags.LZOOM = true;

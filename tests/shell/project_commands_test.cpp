@@ -26,6 +26,7 @@
 #include "formats/seg2.h"
 #include "formats/segy.h"
 #include "library/binary_file.h"
+#include "library/record_header.h"
 #include "reports/mavrel.h"
 #include "resources/command_ids.h"
 #include "shell/labels.h"
@@ -281,6 +282,12 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     t::answer_files({sixth});
     ASSERT_TRUE(command(kCmdAppendData));                   // no save question although unsaved
     EXPECT_EQ(modal_count(ModalRequest::Kind::Dialog), 2);  // both wizard pages
+    // Each page is titled as the command that opened it.
+    std::vector<std::string> titles;
+    for (const auto& r : t::modal_log())
+        if (r.kind == ModalRequest::Kind::Dialog && r.dialog == kImportFormatDialog) titles.push_back(r.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Create Spread Wizard: Select Data Import Format",
+                                                "Append Data to Current Spread: Select Data Import Format"}));
     ASSERT_EQ(pick_file.NSHOTS, 6);
     for (int s = 0; s < 5; ++s) EXPECT_EQ(pack_shothead(pick_file.SHOTS[s]), pack_shothead(before.SHOTS[s]));
     EXPECT_EQ(pick_file.SHOTS[5].SHOTX, 150.0f);
@@ -298,6 +305,47 @@ TEST_F(ProjectCommands, AppendAddsAShotAndKeepsBoreholesAndLabels) {
     EXPECT_TRUE(command(kCmdExit));
     EXPECT_FALSE(loop_state.finished);
     EXPECT_EQ(t::pending_responders(), 0);
+}
+
+// Shot files 1.dat to 10.dat, handed back by the file dialog in the order
+// of their names as strings, make the spread's shots 1 to 10 in the order a
+// file manager lists them, which Next Shot and the report follow.
+TEST_F(ProjectCommands, CreateSpreadTakesTheShotFilesInNaturalOrder) {
+    TV_REQUIRE_TESTDATA();
+    start_empty();
+    std::vector<std::string> as_strings;
+    for (int k : {1, 10, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        const std::string name = work + "/" + std::to_string(k) + ".dat";
+        std::filesystem::copy_file(field_files()[(k - 1) % 5], name);
+        as_strings.push_back(name);
+    }
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files(as_strings);
+    ASSERT_TRUE(command(kCmdCreateSpread));
+    ASSERT_EQ(pick_file.NSHOTS, 10);
+    for (int s = 0; s < 10; ++s) {
+        std::string file = pick_file.SHOTS[s].SRFILE;
+        while (!file.empty() && file.back() == ' ') file.pop_back();
+        EXPECT_EQ(file, work + "/" + std::to_string(s + 1) + ".dat") << "shot " << s + 1;
+    }
+}
+
+// File > Open of an empty project file: the read message names the file on
+// a line after its text, and the project shown stays as it was.
+TEST_F(ProjectCommands, AnEmptyProjectFileIsRefusedByName) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string empty = work + "/empty survey.TVL";
+    std::ofstream(empty, std::ios::binary).flush();
+    t::answer_file(empty);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdOpen));
+    EXPECT_EQ(t::pending_responders(), 0);
+    // As the box shows it: its lines without their trailing blanks.
+    EXPECT_EQ(last_message_text(),
+              std::string(kProjectReadError) + tv::position_text(0) + "\nWHILE READING\n" + empty);
+    EXPECT_TRUE(snapshot() == before);
 }
 
 TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
@@ -329,6 +377,16 @@ TEST_F(ProjectCommands, EveryCancelLeavesTheProjectAsItWas) {
          [] {
              t::answer_dialog(kSaveChangesDialog, kNoButton);
              t::answer_dialog(kImportFormatDialog, 2);
+         }},
+        {"Escape on the wizard page", kCmdCreateSpread,
+         [] {
+             t::answer_dialog(kSaveChangesDialog, kNoButton);
+             t::answer_dialog(kImportFormatDialog, 1, [] { t::press_escape(kImportFormatDialog); });
+         }},
+        {"the close box of Append's wizard page", kCmdAppendData,
+         [] {
+             t::answer_dialog(kImportFormatDialog, 1,
+                              [] { t::press_dialog_close_box(kImportFormatDialog); });
          }},
         {"Cancel in the file dialog", kCmdCreateSpread,
          [] {
@@ -913,8 +971,9 @@ namespace {
 // both passes; the record chosen is the one imported.
 TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
     start_empty();
-    const std::string three = work + "/three.sgy";
-    const std::string other = work + "/other.sgy";
+    // Named so that the order of the spread's shots is the order given.
+    const std::string three = work + "/1 three records.sgy";
+    const std::string other = work + "/2 one record.sgy";
     for (int r = 1; r <= 3; ++r) {
         SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
         place_shot(sr, 100.0f * r);

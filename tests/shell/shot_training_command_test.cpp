@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/pick_parameter_dialogs.h"
 #include "dialogs/pick_training_dialogs.h"
 #include "resources/command_ids.h"
 #include "shotwindow/pick_commands.h"
@@ -145,6 +146,38 @@ TEST_F(ShotTrainingCommandTest, NoTracesAndCancelChangeNothing) {
     ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
     EXPECT_EQ(last_message_text(), "PLEASE LOAD TRACES FIRST");
     EXPECT_EQ(modal_count(t::ModalRequest::Kind::Dialog), dialogs);
+}
+
+}  // namespace
+
+namespace {
+
+// Pick Parameters shows the simple picker's pulse width, trained or not,
+// with the pattern its magnitude selects as the dialogs' other reals are, and
+// OK without an edit gives it back bit for bit.
+TEST_F(ShotTrainingCommandTest, PickParametersShowTheWidthInTheDialogsPattern) {
+    TV_SHOT_WINDOW_OPEN();
+    reset_pick_parameters_page();
+    answer_small_grid();
+    ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
+    const float trained = pick_parms.simple.pulse_width;
+    ASSERT_EQ(trained, 2.0f);  // the first of the grid's widths 2, 4 and 6
+    struct Case {
+        float width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {trained, "2.0000"}, {5.0f, "5.0000"}, {12.5f, "12.500"}, {0.25f, "0.25000"}, {4.1234567f, "4.1235"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        pick_parms.simple.pulse_width = c.width;
+        std::string text;
+        t::answer_dialog(kPickParametersDialog, 1,
+                         [&] { text = t::dialog_field(kPickParametersDialog, 1027, kSimplePickPage).text; });
+        ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
+        EXPECT_EQ(text, c.shown);
+        EXPECT_EQ(pick_parms.simple.pulse_width, c.width);
+    }
 }
 
 }  // namespace

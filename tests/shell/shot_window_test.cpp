@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -884,25 +885,38 @@ TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
 }
 
 // At the window's start size of 640 by 400 every part of the status bar holds
-// its readout whole.
-TEST_F(ShotWindowTest, TheStatusBarHoldsTheReadoutWholeAtTheStartSize) {
+// its readout whole; at the 40 % of a 1024-pixel screen it starts with on a
+// small screen, where not every readout fits, no part keeps room it does not
+// need while another's readout is cut.
+TEST_F(ShotWindowTest, TheStatusBarGivesItsRoomToTheReadoutsThatNeedIt) {
     TV_SHOT_WINDOW_OPEN();
-    WindowSelect(shot_window());
-    WindowSetPlacement(640, 400, 20, 20, 1);
-    ASSERT_TRUE(settle());
     shot_record.IBPICK[6] = 1234;
     shot_record.TRACES(1234, 7) = -0.00042f;
-    int x = 0, y = 0;
-    point_of(7.0f, 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
-    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
-    const std::vector<std::string> texts = t::status_texts(shot_window());
-    ASSERT_EQ(texts.size(), 5u);
-    ASSERT_EQ(texts[1].rfind("Time (ms):", 0), 0u) << texts[1];
-    ASSERT_EQ(texts[3].rfind("First Break:", 0), 0u) << texts[3];
-    const std::vector<int> room = t::status_room(shot_window());
-    ASSERT_EQ(room.size(), 5u);
-    for (std::size_t i = 0; i < room.size(); ++i)
-        EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << texts[i] << "\"";
+    for (int width : {640, 410, 300}) {
+        SCOPED_TRACE(width);
+        WindowSelect(shot_window());
+        WindowSetPlacement(width, 400, 20, 20, 1);
+        ASSERT_TRUE(settle());
+        int x = 0, y = 0;
+        point_of(7.0f, 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
+        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+        const std::vector<std::string> texts = t::status_texts(shot_window());
+        ASSERT_EQ(texts.size(), 5u);
+        ASSERT_EQ(texts[1].rfind("Time (ms):", 0), 0u) << texts[1];
+        ASSERT_EQ(texts[3].rfind("First Break:", 0), 0u) << texts[3];
+        const std::vector<int> room = t::status_room(shot_window());
+        ASSERT_EQ(room.size(), 5u);
+        const bool cut = *std::min_element(room.begin(), room.end()) < 0;
+        EXPECT_EQ(cut, width < 640);
+        for (std::size_t i = 0; i < room.size(); ++i) {
+            if (cut) {
+                // A few pixels of a text's rounding, no more.
+                EXPECT_LE(room[i], 8) << "part " << i + 1 << " \"" << texts[i] << "\"";
+            } else {
+                EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << texts[i] << "\"";
+            }
+        }
+    }
 }
 
 }  // namespace
