@@ -325,6 +325,11 @@ void button_down(const GUIMESSAGE& msg) {
     loop_state.button = msg.value1;
     loop_state.LZOOMBOX = false;
     ms.press_opened_menu = false;
+    // What lies under the pointer is found again where the button went
+    // down: a command served since the last move (a model estimated anew,
+    // labels or faults deleted) may have changed it, and a press must not act
+    // on a vertex, label or fault that is no longer there.
+    if (loop_state.LLOADED && ms.drag == DragKind::None) hover(msg.win, msg.x, msg.y);
     if (loop_state.LSHOTHELP) hide_shot_key_help();
     if (loop_state.LDRAGHINT) {
         close_drag_hint();

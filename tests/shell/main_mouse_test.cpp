@@ -14,6 +14,7 @@
 #include "resources/command_ids.h"
 #include "shell/labels.h"
 #include "shell/display_commands.h"
+#include "shell/hit_tests.h"
 #include "shell/main_mouse.h"
 #include "shell/redisplay.h"
 #include "shell/zoom_commands.h"
@@ -178,6 +179,40 @@ TEST_F(MouseTest, AHeldMoveStartsAVertexDragOnlyAfterTwoHundredMilliseconds) {
 }
 
 // ---------------------------------------------------------------- vertex and layer drags
+
+// A press after a command acts on what lies under the pointer then, not on
+// what lay there at the last move: the pointer rests on vertex 6 of the
+// upper boundary while Estimate Model makes a model of one boundary with
+// nodes of its own (vertex 6 lies elsewhere now).
+TEST_F(MouseTest, APressAfterACommandTakesWhatIsUnderThePointerNow) {
+    open();
+    const int x = model_x(100.0f), y = model_y(-10.0f);
+    move(x, y);
+    ASSERT_EQ(mouse_state.body, 1);
+    ASSERT_EQ(mouse_state.vertex, 6);
+    answer_estimation(2, 1);
+    answer_proposed(157);
+    answer_proposed(151);
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    answer_proposed(151);
+    choose(kCmdEstimateModel);
+    const LAYERMODEL estimated = tv::layer_model;
+    ASSERT_EQ(estimated.NBOD, 1);
+    int body = 0, vertex = 0, offset = 0;
+    TESTPOINTPG(x, y, tv::layer_model, BDAXES, body, vertex, offset);
+    press(1, x, y);
+    EXPECT_EQ(mouse_state.vertex_armed, vertex != 0);
+    if (vertex != 0) {
+        EXPECT_EQ(mouse_state.drag_body, body);
+        EXPECT_EQ(mouse_state.drag_vertex, vertex);
+    }
+    move(x, y + 40, 250, 1);
+    release(1, x, y + 40, 50);
+    if (vertex == 0) {
+        EXPECT_EQ(tv::layer_model.ZVRT, estimated.ZVRT);
+        EXPECT_EQ(tv::layer_model.XVRT, estimated.XVRT);
+    }
+}
 
 TEST_F(MouseTest, VertexDragHalvesTheMoveUntilNoBoundaryIsCrossed) {
     open();
