@@ -151,11 +151,14 @@ TEST_F(FileDialogs, FilterEntryInAndOut) {
 }
 
 TEST_F(FileDialogs, SeveralFilesAndFolders) {
-    t::answer_files({dir_ + "/a.sg2", "b.SG2", "c d.sg2"});
+    // One name given whole, two in the current folder: all come back whole
+    // (the order of names in different folders would depend on where the
+    // test runs, so all three lie in one).
+    t::answer_files({"c d.sg2", cwd() + "/a.sg2", "b.SG2"});
     const std::vector<std::string> files =
         WSelectFiles("SEG-2 trace data file|*.SG2;*.SEG2|", 16 | FILE_OPEN, "Select Files");
     EXPECT_EQ(WInfoDialog(4), 1);
-    EXPECT_EQ(files, (std::vector<std::string>{dir_ + "/a.sg2", cwd() + "/b.SG2", cwd() + "/c d.sg2"}));
+    EXPECT_EQ(files, (std::vector<std::string>{cwd() + "/a.sg2", cwd() + "/b.SG2", cwd() + "/c d.sg2"}));
     EXPECT_EQ(t::modal_log().back().kind, t::ModalRequest::Kind::SelectFiles);
     t::answer_cancel();
     EXPECT_TRUE(WSelectFiles("SEG-2|*.SG2|", FILE_OPEN, "Select Files").empty());
