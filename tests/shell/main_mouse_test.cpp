@@ -508,14 +508,7 @@ TEST_F(MouseTest, SlopeInterceptFitsKeepTheReciprocalTimes) {
             tv::testing::click_button(222, c.button);
         });
         // The refusal, or the fits' notes on sides with too few points.
-        std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok;
-        ok = [&](const tv::testing::ModalRequest&) {
-            tv::testing::respond(ok);
-            tv::testing::ModalAnswer a;
-            a.button = MB_RESULT_OK;
-            return a;
-        };
-        tv::testing::respond(ok);
+        answer_ok_until_dropped();
         const std::size_t m0 = mark();
         choose(kCmdSlopeInterceptFits);
         tv::testing::drop_responders();
@@ -551,13 +544,6 @@ TEST_F(MouseTest, SlopeInterceptFitsKeepTheReciprocalTimes) {
 // layers shows no segment, not the one the two-layer fits left on it.
 TEST_F(MouseTest, SlopeInterceptFitsAgainLeaveNoSegmentOfTheLastFits) {
     open(earth_a());
-    std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok;
-    ok = [&](const tv::testing::ModalRequest&) {
-        tv::testing::respond(ok);
-        tv::testing::ModalAnswer a;
-        a.button = MB_RESULT_OK;
-        return a;
-    };
     // The middle shot's reverse side keeps its six geophones nearest the
     // shot: enough for two layers, too few for three.
     SHOTTIMES& middle = pick_file.SHOTS[2];
@@ -573,7 +559,7 @@ TEST_F(MouseTest, SlopeInterceptFitsAgainLeaveNoSegmentOfTheLastFits) {
             tv::testing::type_text(222, 1002, count);
             tv::testing::click_button(222, 1);
         });
-        tv::testing::respond(ok);  // the fits' notes on sides with too few points
+        answer_ok_until_dropped();  // the fits' notes on sides with too few points
         choose(kCmdSlopeInterceptFits);
         tv::testing::drop_responders();
         ASSERT_EQ(display_flags.IDataDisplay, 5);

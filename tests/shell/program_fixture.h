@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,19 @@
 #include "tests/storage/project_builders.h"
 
 namespace tv::test {
+
+// Answers OK to every modal request from now on, until drop_responders():
+// for a command whose notes or refusals a test counts rather than scripts.
+inline void answer_ok_until_dropped() {
+    static std::function<tv::testing::ModalAnswer(const tv::testing::ModalRequest&)> ok =
+        [](const tv::testing::ModalRequest&) {
+            tv::testing::respond(ok);
+            tv::testing::ModalAnswer a;
+            a.button = MB_RESULT_OK;
+            return a;
+        };
+    tv::testing::respond(ok);
+}
 
 class ProgramTest : public ::testing::Test {
 protected:

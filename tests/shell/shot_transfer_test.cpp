@@ -318,16 +318,9 @@ TEST_F(ShotTransfer, AShotGrownPastTheWidestShotSavesAndOpensAgain) {
     ASSERT_TRUE(command(kCmdSaveAs));
     pick_file.LSAVED = true;
     // Any message the Open shows is answered, and counted against it.
-    std::function<t::ModalAnswer(const t::ModalRequest&)> ok;
-    ok = [&](const t::ModalRequest&) {
-        t::respond(ok);
-        t::ModalAnswer a;
-        a.button = MB_RESULT_OK;
-        return a;
-    };
     const std::size_t m0 = t::modal_log().size();
     t::answer_file(project);
-    t::respond(ok);
+    answer_ok_until_dropped();
     ASSERT_TRUE(command(kCmdOpen));
     t::drop_responders();
     for (std::size_t i = m0; i < t::modal_log().size(); ++i)
