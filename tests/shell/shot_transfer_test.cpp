@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,53 @@ TEST_F(ShotTransfer, ARecordOnlyLookedAtSendsNothing) {
         EXPECT_FALSE(pick_file.SHOTS[c.left - 1].LPICKED);
         EXPECT_TRUE(pick_file.LSAVED) << "the project counts as changed";
     }
+}
+
+// A shot only looked at, as a user does: the project saved, its shots looked
+// through in the window and the window left with OK; saved again, the file is
+// the same byte for byte, and it opens with every shot as it was.
+TEST_F(ShotTransfer, ShotsOnlyLookedAtLeaveTheSavedProjectAsItWas) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    // One name in two folders: the project's name is stored from its file's.
+    const std::string first = work + "/looked.TVL", second = work + "/again/looked.TVL";
+    std::filesystem::create_directories(work + "/again");
+    // The spread as a user has it: opened from its file and drawn.
+    ASSERT_TRUE(open_typed([&] {
+        t::answer_file(work + "/typed.TVL");
+        ASSERT_TRUE(command(kCmdSaveAs));
+        t::answer_file(work + "/typed.TVL");
+        ASSERT_TRUE(command(kCmdOpen));
+    }));
+    t::answer_file(first);
+    ASSERT_TRUE(command(kCmdSaveAs));
+    std::vector<std::vector<unsigned char>> before;
+    for (const SHOTTIMES& s : pick_file.SHOTS) before.push_back(image_of(s));
+    ASSERT_TRUE(pick_file.LSAVED);
+    key('N');
+    key('N');
+    shot_command(kCmdPreviousShot);
+    key('N');
+    ASSERT_EQ(current_shot, 3);
+    ASSERT_TRUE(shot_command(kCmdClose));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
+
+    t::answer_file(second);
+    ASSERT_TRUE(command(kCmdSaveAs));
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> saved = bytes(first);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(bytes(second) == saved) << "the project file changed";
+
+    t::answer_file(first);
+    ASSERT_TRUE(command(kCmdOpen));
+    ASSERT_EQ(pick_file.SHOTS.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_TRUE(image_of(pick_file.SHOTS[k]) == before[k]) << "shot " << k + 1;
+    EXPECT_TRUE(pick_file.LSAVED);
 }
 
 // A pick moved in the window and a header edited in its Shot Header dialog go
