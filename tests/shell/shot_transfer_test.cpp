@@ -275,6 +275,7 @@ TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
         float fresh;       // the position that newly has a pick (-1 none)
     };
     const std::vector<Case> cases = {
+        {"a pick moved on trace 3", {}, [this] { pick(3, 555); }, 24, -1.0f, -1.0f},
         {"Kill Trace on trace 3", {}, [this] { popup(3, kCmdKillTrace); }, 23, 8.0f, -1.0f},
         {"a pick on trace 6, which had none",
          [] { erase_geophone(pick_file.SHOTS[0], 5); },
