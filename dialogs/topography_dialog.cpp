@@ -1,6 +1,7 @@
 #include "dialogs/topography_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
