@@ -50,26 +50,9 @@ using tv::trimmed_name;
 ShownReal put_real(int field, float value, std::string_view pattern) { return tv::put_shown_real(field, value, pattern); }
 ShownReal put_integer(int field, int value) { return tv::put_shown_integer(field, value); }
 
-// One position column of the grid with the values and texts last put: a
-// cell the user did not change gives its value back unchanged.
-struct GridColumn {
-    int column = 0;
-    std::vector<float> values;
-    std::vector<std::string> texts;
-
-    void put(int n, std::string_view pattern = {}) {
-        WGridPutReal(tv::kGeophoneGrid, column, values.data(), n, pattern);
-        texts.assign(static_cast<std::size_t>(n), std::string());
-        WGridGetString(tv::kGeophoneGrid, column, texts.data(), n);
-    }
-    void read(int n) {
-        std::vector<std::string> now(static_cast<std::size_t>(n));
-        WGridGetString(tv::kGeophoneGrid, column, now.data(), n);
-        for (int r = 0; r < n; ++r)
-            if (now[r] != texts[r]) WGridGetCellReal(tv::kGeophoneGrid, column, r + 1, values[r]);
-        texts = std::move(now);
-    }
-};
+// One position column of the grid: a cell the user did not change gives its
+// value back unchanged.
+using GridColumn = tv::ShownColumn;
 
 float at(const std::vector<float>& v, int i) { return i < static_cast<int>(v.size()) ? v[i] : 0.0f; }
 
@@ -198,6 +181,7 @@ void HeaderEditor::open() {
     WGridPutInteger(tv::kGeophoneGrid, 1, numbers.data(), n_);
     const std::vector<float>* sources[3] = {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE};
     for (int c = 0; c < 3; ++c) {
+        cols_[c].grid = tv::kGeophoneGrid;
         cols_[c].column = c + 2;
         cols_[c].values.assign(static_cast<std::size_t>(n_), 0.0f);
         for (int i = 0; i < n_; ++i) cols_[c].values[i] = at(*sources[c], i);

@@ -1,11 +1,14 @@
 #pragma once
-// Values shown in dialog fields together with the text they were shown as:
-// a field whose text is still that text gives the value back unchanged, so
-// values the user did not edit keep every bit (a display pattern rounds).
-// With the two small name helpers the editors share.
+// Values shown in dialog fields and grid columns together with the text they
+// were shown as: a field or cell whose text is still that text gives the
+// value back unchanged, so values the user did not edit keep every bit (a
+// display pattern rounds). With the two small name helpers the editors share.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -44,6 +47,45 @@ inline void get_integer_if_edited(const ShownReal& s, int& value) {
     WDialogGetString(s.field, now);
     if (now != s.text) WDialogGetInteger(s.field, value);
 }
+
+// A real column of a grid with the values last put into it and the texts
+// they showed as. `values` holds rows 1..n; a cell whose text is still the
+// one put gives its value back with every bit, a cell the user changed gives
+// what was typed. With `missing_empty` a missing value (above 1.0e10) shows
+// as an empty cell and an emptied cell reads as 1.0e20 (KSGRIDPUTREAL).
+struct ShownColumn {
+    int grid = 0;
+    int column = 0;
+    bool missing_empty = false;
+    std::vector<float> values;
+    std::vector<std::string> texts;
+
+    // Shows rows 1..n of `values` (in `pattern`, else the column's own).
+    void put(int n, std::string_view pattern = {}) {
+        texts.assign(static_cast<std::size_t>(std::max(n, 0)), std::string());
+        if (n < 1) return;
+        if (missing_empty)
+            KSGRIDPUTREAL(grid, column, values.data(), n);
+        else
+            WGridPutReal(grid, column, values.data(), n, pattern);
+        WGridGetString(grid, column, texts.data(), n);
+    }
+    // Takes into `values` the cells of rows 1..n whose text changed.
+    void read(int n) {
+        if (n < 1) return;
+        std::vector<std::string> now(static_cast<std::size_t>(n));
+        WGridGetString(grid, column, now.data(), n);
+        for (int r = 0; r < n; ++r) {
+            const std::size_t i = static_cast<std::size_t>(r);
+            if (i < texts.size() && now[i] == texts[i]) continue;
+            if (missing_empty)
+                KSGRIDGETCELLREAL(grid, column, r + 1, values[i]);
+            else
+                WGridGetCellReal(grid, column, r + 1, values[i]);
+        }
+        texts = std::move(now);
+    }
+};
 
 // A file name without its trailing blanks; a name of blanks only.
 inline std::string trimmed_name(std::string_view name) {

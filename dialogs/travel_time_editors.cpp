@@ -1,7 +1,9 @@
 #include "dialogs/travel_time_editors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ T at(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : T{};
 }
 
+// Bit for bit the same value (a missing time or a NaN included).
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 class TravelTimeEditor {
   public:
     explicit TravelTimeEditor(SHOTTIMES& shot) : shot_(shot), n_(std::max(0, shot.NGEO)) {}
@@ -43,8 +48,18 @@ class TravelTimeEditor {
   private:
     void select() const { WDialogSelect(tv::kTravelTimeEditor); }
     void open();
-    std::vector<float> read_column(int column) const;
-    void put_column(int column, const std::vector<float>& v) const;
+    // The shown columns 2 to 5 (inline, offline, elevation, time); nullptr
+    // for the others.
+    tv::ShownColumn* column(int c) {
+        return c >= kInlineColumn && c <= kTimeColumn ? &columns_[static_cast<std::size_t>(c - kInlineColumn)]
+                                                      : nullptr;
+    }
+    // The column's values as the grid holds them now.
+    const std::vector<float>& read_column(int c) {
+        tv::ShownColumn& col = *column(c);
+        col.read(n_);
+        return col.values;
+    }
     void add_or_multiply(bool add);
     void create_geometry();
     void open_geometry();
@@ -57,16 +72,22 @@ class TravelTimeEditor {
     std::string geo_name_;
     int cell_column_ = 0, cell_row_ = 0;
     tv::ShownReal uphole_, inline_, offline_, elevation_, depth_;
+    std::array<tv::ShownColumn, 4> columns_;
 };
 
 void TravelTimeEditor::open() {
     geo_name_.clear();
-    shot_.GEOINT = tv::first_geophone_spacing(shot_, shot_.GEOINT);
-    spacing_ = shot_.GEOINT;
+    // The spacing of the first two points serves Create Geometry; the shot
+    // keeps its own until OK stores new first points.
+    spacing_ = tv::first_geophone_spacing(shot_, shot_.GEOINT);
     WDialogLoad(tv::kTravelTimeEditor);
     select();
     WDialogPutInteger(tv::kShotNumberField, shot_.SHOTNO);
     uphole_ = tv::put_shown_real(tv::kUpholeField, shot_.UPHOLE);
+    // An uphole time from 0 to the longest the field takes, or as far as the
+    // stored time reaches: a value left alone never blocks OK.
+    WDialogRangeReal(tv::kUpholeField, std::min(0.0f, shot_.UPHOLE),
+                     std::max(tv::kLongestUpholeTime, shot_.UPHOLE));
     inline_ = tv::put_shown_real(tv::kShotInlineField, shot_.SHOTX);
     offline_ = tv::put_shown_real(tv::kShotOfflineField, shot_.SHOTY);
     elevation_ = tv::put_shown_real(tv::kShotElevationField, shot_.SHOTELEV);
@@ -77,33 +98,19 @@ void TravelTimeEditor::open() {
     std::vector<int> numbers(static_cast<std::size_t>(n_));
     for (int i = 0; i < n_; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
     WGridPutInteger(kGrid, 1, numbers.data(), n_);
-    std::vector<float> v(static_cast<std::size_t>(n_));
     const std::vector<float>* sources[] = {&shot_.OFFSETS, &shot_.OFFLINES, &shot_.GEOLOCZ, &shot_.TRTIMES};
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < n_; ++i) v[static_cast<std::size_t>(i)] = at(*sources[c], i);
-        put_column(c + 2, v);
+    for (int c = kInlineColumn; c <= kTimeColumn; ++c) {
+        tv::ShownColumn& col = *column(c);
+        col.grid = kGrid;
+        col.column = c;
+        col.missing_empty = c == kTimeColumn;
+        col.values.resize(static_cast<std::size_t>(n_));
+        for (int i = 0; i < n_; ++i) col.values[static_cast<std::size_t>(i)] = at(*sources[c - kInlineColumn], i);
+        col.put(n_);
     }
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     cell_column_ = cell_row_ = 0;
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-}
-
-std::vector<float> TravelTimeEditor::read_column(int column) const {
-    std::vector<float> v(static_cast<std::size_t>(n_));
-    if (n_ < 1) return v;
-    if (column == kTimeColumn)
-        KSGRIDGETREAL(kGrid, column, v.data(), n_);
-    else
-        WGridGetReal(kGrid, column, v.data(), n_);
-    return v;
-}
-
-void TravelTimeEditor::put_column(int column, const std::vector<float>& v) const {
-    if (n_ < 1) return;
-    if (column == kTimeColumn)
-        KSGRIDPUTREAL(kGrid, column, v.data(), n_);
-    else
-        WGridPutReal(kGrid, column, v.data(), n_);
 }
 
 int TravelTimeEditor::run() {
@@ -167,24 +174,27 @@ void TravelTimeEditor::add_or_multiply(bool add) {
     if (status != 0) return;
     const int c = cell_column_;
     if (c != kInlineColumn && c != kOfflineColumn && c != kTimeColumn) return;
-    std::vector<float> v = read_column(c);
+    tv::ShownColumn& col = *column(c);
+    col.read(n_);
     for (int r = cell_row_ - 1; r < n_; ++r) {
-        float& x = v[static_cast<std::size_t>(r)];
+        float& x = col.values[static_cast<std::size_t>(r)];
         if (c == kTimeColumn && isMissingLib(x)) continue;
         x = add ? x + number : x * number;
     }
-    put_column(c, v);
+    col.put(n_);
 }
 
 void TravelTimeEditor::create_geometry() {
-    std::vector<float> x = read_column(kInlineColumn);
-    std::vector<float> y = read_column(kOfflineColumn);
+    tv::ShownColumn& x = *column(kInlineColumn);
+    tv::ShownColumn& y = *column(kOfflineColumn);
+    x.read(n_);
+    y.read(n_);
     tv::TravelTimeEditorRunValues& run = tv::travel_time_editor_run_values();
-    CREATEGEOMETRY(n_, x.data(), y.data(), spacing_, run.layout_kind);
+    CREATEGEOMETRY(n_, x.values.data(), y.values.data(), spacing_, run.layout_kind);
     select();
     WMessageEnable(MSG_FIELD_CHANGED, 1);
-    put_column(kInlineColumn, x);
-    put_column(kOfflineColumn, y);
+    x.put(n_);
+    y.put(n_);
 }
 
 void TravelTimeEditor::open_geometry() {
@@ -200,15 +210,17 @@ void TravelTimeEditor::open_geometry() {
         return;
     }
     geo_name_ = name;
-    std::vector<float> x = read_column(kInlineColumn);
-    std::vector<float> y = read_column(kOfflineColumn);
+    tv::ShownColumn& x = *column(kInlineColumn);
+    tv::ShownColumn& y = *column(kOfflineColumn);
+    x.read(n_);
+    y.read(n_);
     const int got = std::min<int>(n_, static_cast<int>(points.size()));
     for (int i = 0; i < got; ++i) {
-        x[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].inline_position;
-        y[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].offline;
+        x.values[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].inline_position;
+        y.values[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].offline;
     }
-    put_column(kInlineColumn, x);
-    put_column(kOfflineColumn, y);
+    x.put(n_);
+    y.put(n_);
     if (got < n_) {
         WINMSG(std::string(tv::kGeometryEndedAfter) + IFmtWrite("(I5)", {got}) + std::string(tv::kGeometryEndedOf) +
                IFmtWrite("(I5)", {n_}) + std::string(tv::kGeometryEndedPoints));
@@ -225,9 +237,9 @@ void TravelTimeEditor::save_geometry(bool ask) {
         if (!chosen || blank(name)) return;
         geo_name_ = name;
     }
-    const std::vector<float> x = read_column(kInlineColumn);
-    const std::vector<float> y = read_column(kOfflineColumn);
-    const std::vector<float> z = read_column(kElevationColumn);
+    const std::vector<float>& x = read_column(kInlineColumn);
+    const std::vector<float>& y = read_column(kOfflineColumn);
+    const std::vector<float>& z = read_column(kElevationColumn);
     std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
     for (std::size_t i = 0; i < points.size(); ++i) points[i] = {x[i], z[i], y[i]};
     const std::string name = trimmed_name(geo_name_);
@@ -240,6 +252,10 @@ void TravelTimeEditor::save_geometry(bool ask) {
     select();
 }
 
+// Stores what the user changed: the header values edited, and each row
+// whose position or time changed. A row with a new inline or offline
+// position takes both into OFFSETS and GEOLOCE, OFFLINES and GEOLOCN; the
+// other rows keep their surveyed GEOLOCE and GEOLOCN.
 void TravelTimeEditor::write_back() {
     WDialogGetInteger(tv::kShotNumberField, shot_.SHOTNO);
     tv::get_real_if_edited(uphole_, shot_.UPHOLE);
@@ -247,19 +263,22 @@ void TravelTimeEditor::write_back() {
     tv::get_real_if_edited(offline_, shot_.SHOTY);
     tv::get_real_if_edited(elevation_, shot_.SHOTELEV);
     tv::get_real_if_edited(depth_, shot_.SHOTDEPTH);
-    const std::vector<float> x = read_column(kInlineColumn);
-    const std::vector<float> y = read_column(kOfflineColumn);
-    const std::vector<float> t = read_column(kTimeColumn);
-    auto store = [&](std::vector<float>& into, const std::vector<float>& from) {
-        const std::size_t n = std::min(into.size(), from.size());
-        std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n), into.begin());
-    };
-    store(shot_.OFFSETS, x);
-    store(shot_.GEOLOCE, x);
-    store(shot_.OFFLINES, y);
-    store(shot_.GEOLOCN, y);
-    store(shot_.TRTIMES, t);
-    shot_.GEOINT = tv::first_geophone_spacing(shot_, shot_.GEOINT);
+    const std::vector<float>& x = read_column(kInlineColumn);
+    const std::vector<float>& y = read_column(kOfflineColumn);
+    const std::vector<float>& t = read_column(kTimeColumn);
+    const std::size_t n = std::min({static_cast<std::size_t>(n_), shot_.OFFSETS.size(), shot_.GEOLOCE.size(),
+                                    shot_.OFFLINES.size(), shot_.GEOLOCN.size()});
+    bool first_pair_moved = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (same_bits(x[i], shot_.OFFSETS[i]) && same_bits(y[i], shot_.OFFLINES[i])) continue;
+        shot_.OFFSETS[i] = shot_.GEOLOCE[i] = x[i];
+        shot_.OFFLINES[i] = shot_.GEOLOCN[i] = y[i];
+        first_pair_moved = first_pair_moved || i < 2;
+    }
+    const std::size_t nt = std::min(static_cast<std::size_t>(n_), shot_.TRTIMES.size());
+    for (std::size_t i = 0; i < nt; ++i)
+        if (!same_bits(t[i], shot_.TRTIMES[i])) shot_.TRTIMES[i] = t[i];
+    if (first_pair_moved) shot_.GEOINT = tv::first_geophone_spacing(shot_, shot_.GEOINT);
 }
 
 }  // namespace

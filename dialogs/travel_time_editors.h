@@ -23,6 +23,11 @@ inline constexpr int kTtSaveGeometryAs = 1114;
 inline constexpr int kTtAddTo = 1115;
 inline constexpr int kTtMultiplyBy = 1116;
 
+// The longest uphole time the editor takes, ms (1000 s: beyond any record a
+// first arrival is picked from, and a 32-bit real still holds every whole
+// millisecond below it). A stored time beyond it is kept and may stay.
+inline constexpr float kLongestUpholeTime = 1.0e6f;
+
 inline constexpr std::string_view kGeometryEndedAfter = "Geometry file ended after ";
 inline constexpr std::string_view kGeometryEndedOf = " of ";
 inline constexpr std::string_view kGeometryEndedPoints = " points";
@@ -44,11 +49,13 @@ float first_geophone_spacing(const SHOTTIMES& shot, float fallback);
 
 }  // namespace tv
 
-// Edits one shot: status 0 OK (shot number, uphole time, shot position,
-// elevation and depth, OFFSETS and GEOLOCE, OFFLINES and GEOLOCN, TRTIMES and
-// the geophone spacing written; GEOLOCZ never), -1 Cancel (the shot as it
-// was). A missing time shows as an empty cell, and an emptied cell reads as
-// missing.
+// Edits one shot: status 0 OK, -1 Cancel (the shot as it was). OK writes
+// what the user changed and nothing else: the shot number, the header values
+// edited, the times changed, and for each point whose inline or offline
+// position changed both positions into OFFSETS and GEOLOCE, OFFLINES and
+// GEOLOCN (the geophone spacing anew when one of the first two moved);
+// GEOLOCZ never. A missing time shows as an empty cell, and an emptied cell
+// reads as missing.
 void TTEDITDLG(SHOTTIMES& shot, int& status);
 // Edits the refractor numbers (ILAYER, 0 the direct arrival, up to `layers`)
 // of one shot: status 0 OK, -1 Cancel (ILAYER as it was).

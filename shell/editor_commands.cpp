@@ -1,5 +1,6 @@
 #include "shell/editor_commands.h"
 
+#include <cstring>
 #include <vector>
 
 #include "dialogs/travel_time_editors.h"
@@ -17,9 +18,23 @@ SHOTTIMES* shot_of(int shot) {
     return &pick_file.SHOTS[static_cast<std::size_t>(shot - 1)];
 }
 
-// An edited shot is shown and kept: the save question comes at Exit.
-void after_edit() {
-    mark_project_changed();
+template <class T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Whether the Travel Time Editor left the shot as it was: its stored header
+// and the arrays the editor writes, bit for bit.
+bool same_shot(const SHOTTIMES& a, const SHOTTIMES& b) {
+    return pack_shothead(a) == pack_shothead(b) && same_bits(a.OFFSETS, b.OFFSETS) &&
+           same_bits(a.OFFLINES, b.OFFLINES) && same_bits(a.GEOLOCE, b.GEOLOCE) &&
+           same_bits(a.GEOLOCN, b.GEOLOCN) && same_bits(a.TRTIMES, b.TRTIMES);
+}
+
+// The shot after the editor's OK is shown again; a shot the editor changed
+// is a change to save (the save question comes at Exit).
+void after_edit(bool changed) {
+    if (changed) mark_project_changed();
     WindowSelect(0);
     if (loop_state.LLOADED) redisplay();
 }
@@ -29,9 +44,10 @@ void after_edit() {
 int edit_travel_time_data(int shot) {
     SHOTTIMES* s = shot_of(shot);
     if (!s) return -1;
+    const SHOTTIMES before = *s;
     int status = 0;
     TTEDITDLG(*s, status);
-    if (status == 0) after_edit();
+    if (status == 0) after_edit(!same_shot(before, *s));
     return status;
 }
 
@@ -42,8 +58,9 @@ int edit_layer_assignments(int shot) {
     int status = 0;
     TTLAYERDLG(*s, pick_file.NLAYERS, status);
     if (status != 0) return status;
-    if (s->ILAYER != before) pick_file.LRECIP = false;
-    after_edit();
+    const bool changed = s->ILAYER != before;
+    if (changed) pick_file.LRECIP = false;
+    after_edit(changed);
     return status;
 }
 

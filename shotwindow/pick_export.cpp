@@ -146,7 +146,7 @@ void pick_export_command(std::string_view shown_record_name) {
     if (const std::size_t dot = proposed.find('.'); dot != std::string::npos) proposed.resize(dot);
     while (!proposed.empty() && proposed.back() == ' ') proposed.pop_back();
     std::string path = proposed;
-    WSelectFile(kPickExportOutputFilter, FILE_SAVE_NO_ASK, path, kPickExportOutputTitle);
+    WSelectFile(kPickExportOutputFilter, FILE_SAVE_ASK, path, kPickExportOutputTitle);
     if (WInfoDialog(4) != 1) return;
     while (!path.empty() && path.back() == ' ') path.pop_back();
     if (path.empty()) return;

@@ -171,7 +171,7 @@ void print_difference() {
 // OK: the file and its sample format; true when the difference was written.
 bool save_difference() {
     std::string name = state.output_name;
-    WSelectFile(tv::kShotDiffSaveFilter, FILE_SAVE_NO_ASK, name, tv::kShotDiffSaveTitle);
+    WSelectFile(tv::kShotDiffSaveFilter, FILE_SAVE_ASK, name, tv::kShotDiffSaveTitle);
     if (WInfoDialog(4) != 1) return false;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return false;

@@ -85,7 +85,7 @@ void erase_box() {
 
 int export_spectrum(const SHOTREC& sr, const std::vector<float>& spectrum) {
     std::string name = spectrum_export_name(sr.SRNAME);
-    WSelectFile(kSpectrumExportFilter, FILE_SAVE_NO_ASK, name, kSpectrumExportTitle, state.type_index);
+    WSelectFile(kSpectrumExportFilter, FILE_SAVE_ASK, name, kSpectrumExportTitle, state.type_index);
     if (WInfoDialog(4) != 1) return 1;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return 1;

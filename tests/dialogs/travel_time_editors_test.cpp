@@ -195,33 +195,38 @@ TEST_F(TravelTimeEditors, CancelAfterEditsLeavesTheShotAsItWas) {
     });
     script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
     EXPECT_EQ(edit(s), -1);
-    // The spacing of the first two points was the only change at opening.
-    SHOTTIMES expected = before;
-    expected.GEOINT = tv::first_geophone_spacing(before, before.GEOINT);
-    expect_same(s, expected);
+    expect_same(s, before);
 }
 
+// OK stores the spacing of the first two points when one of them moved; the
+// stored spacing (4 m) stays otherwise.
 TEST_F(TravelTimeEditors, SpacingOfTheFirstTwoPoints) {
+    struct Cell {
+        int column, row;
+        const char* text;
+    };
     struct Case {
         const char* what;
         int n;
-        bool coincident;
+        std::vector<Cell> typed;
         float expected;  // < 0: near 1.0e-10
     } cases[] = {
-        {"two points 5 m and 0.5 m apart", 3, false, std::sqrt(25.0f + 0.25f)},
-        {"coincident first geophones", 3, true, -1.0f},
-        {"one point keeps the stored spacing", 1, false, 4.0f},
-        {"no point keeps the stored spacing", 0, false, 4.0f},
+        {"second point moved to 6 m beyond the first", 3, {{2, 2, "16"}}, std::sqrt(36.0f + 0.25f)},
+        {"coincident first geophones", 3, {{2, 2, "10"}, {3, 2, "0"}}, -1.0f},
+        {"a later point moved", 3, {{2, 3, "30"}}, 4.0f},
+        {"nothing edited", 3, {}, 4.0f},
+        {"one point keeps the stored spacing", 1, {{2, 1, "12"}}, 4.0f},
+        {"no point keeps the stored spacing", 0, {}, 4.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SHOTTIMES s = make_shot(std::max(c.n, 1));
         s.NGEO = c.n;
-        if (c.coincident) {
-            s.OFFSETS[1] = s.OFFSETS[0];
-            s.OFFLINES[1] = s.OFFLINES[0];
-        }
-        script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+        script.then(kEditor, [&c] {
+            for (const Cell& cell : c.typed)
+                EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, cell.column, cell.row, cell.text));
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
         EXPECT_EQ(edit(s), 0);
         if (c.expected < 0) {
             EXPECT_GT(s.GEOINT, 0.0f);

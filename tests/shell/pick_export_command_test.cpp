@@ -243,6 +243,7 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         t::answer_dialog(kPickExportDialog, 1);
         t::answer_files(shots);
         t::answer_file(out);
+        t::answer_message_box(MB_RESULT_OK);  // replace the older export
         // A reader that sees the Cancel says so; nothing else is shown.
         if (c.reader_sees_it) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(settle());
@@ -255,8 +256,9 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         std::vector<std::string> boxes;
         for (std::size_t k = before; k < t::modal_log().size(); ++k)
             if (t::modal_log()[k].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[k].text);
-        EXPECT_EQ(boxes, c.reader_sees_it ? std::vector<std::string>{"INPUT TERMINATED BY USER"}
-                                          : std::vector<std::string>{});
+        std::vector<std::string> said{out + " already exists.\nDo you want to replace it?"};
+        if (c.reader_sees_it) said.push_back("INPUT TERMINATED BY USER");
+        EXPECT_EQ(boxes, said);
         std::vector<std::string> want{"     CUT     "};
         for (int k = 0; k < c.blocks; ++k)
             for (const std::string& l : block_of(k)) want.push_back(l);

@@ -134,7 +134,7 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().title, std::string(tv::kSpectrumExportTitle));
         EXPECT_EQ(log.back().filter, std::string(tv::kSpectrumExportFilter));
-        EXPECT_EQ(log.back().flags, FILE_SAVE_NO_ASK);
+        EXPECT_EQ(log.back().flags, FILE_SAVE_ASK);
         EXPECT_EQ(log.back().name, tv::spectrum_export_name(sr.SRNAME));
         const std::vector<std::string> lines = lines_of(good);
         ASSERT_EQ(lines.size(), 128u);  // 256 samples stacked: 128 values
@@ -166,6 +166,7 @@ TEST_F(SpectrumWindowTest, ZoomUnzoomExportAndCloseOverAZoomedShot) {
     DialogScript again;
     again.then(kMenu, [&] {
         t::answer_file(good);
+        t::answer_message_box(MB_RESULT_OK);  // replace the file of the first export
         t::post_message(MSG_MENU, tv::spectrum_window_number(), tv::kCmdSave);
     });
     again.then(kMenu, [&] {
