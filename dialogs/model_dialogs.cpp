@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dialogs/layer_edit_dialogs.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
+#include "library/text_conversion.h"
+#include "model/layer_model.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
 
@@ -44,6 +47,48 @@ bool show_modal() {
 }
 
 int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }
+
+// One typed velocity: its text and value, refused when the text is no
+// number or the number no velocity of its layer (the message shown).
+bool typed_velocity_sound(const std::string& text, float value, int layer) {
+    float read = 0.0f;
+    if (text.find_first_not_of(' ') == std::string::npos || LBADREAL(text, read)) {
+        WINWRN(DIALOG_ENTER_NUMBER);
+        return false;
+    }
+    if (!tv::is_layer_velocity(value)) {
+        WINWRN(tv::velocity_refusal(layer));
+        return false;
+    }
+    return true;
+}
+
+// The velocities typed into the current dialog after OK: field `surface`
+// (0: none) holds the surface layer's, rows 1..n of the grid column those of
+// the layers from first_layer on. False, with the first that is no velocity
+// refused and given the focus, unless every one is; the caller shows the
+// dialog again with what was typed and keeps its values until then.
+bool typed_velocities_sound(int surface, int grid, int column, int n, int first_layer) {
+    std::string text;
+    float value = 0.0f;
+    if (surface != 0) {
+        WDialogGetString(surface, text);
+        WDialogGetReal(surface, value);
+        if (!typed_velocity_sound(text, value, 0)) {
+            WDialogSetField(surface);
+            return false;
+        }
+    }
+    for (int row = 1; row <= n; ++row) {
+        WGridGetCellString(grid, column, row, text);
+        WGridGetCellReal(grid, column, row, value);
+        if (!typed_velocity_sound(text, value, first_layer + row - 1)) {
+            WGridSetCell(grid, column, row);
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -111,6 +156,10 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
     status = -1;
     std::vector<float> typed(static_cast<std::size_t>(n));
     while (show_modal()) {
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+            WDialogSelect(tv::kLayerParametersDialog);
+            continue;
+        }
         WGridGetReal(kDepthGrid, 1, typed.data(), n);
         bool ordered = true;
         for (int i = 0; i + 1 < n && ordered; ++i)
@@ -137,12 +186,16 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
     WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
     WGridRows(kVelocityGrid, n);
     WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
-    if (show_modal()) {
+    status = -1;
+    while (show_modal()) {
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+            WDialogSelect(tv::kLayerVelocitiesDialog);
+            continue;
+        }
         WDialogGetReal(kSurfaceField, surface_velocity);
         WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
         status = 0;
-    } else {
-        status = -1;
+        break;
     }
     WDialogUnload();
     WMessageEnable(MSG_PUSH_BUTTON, 1);
@@ -186,7 +239,13 @@ void VELEDIT(LAYERMODEL& model, int& status) {
     WGridPutInteger(kEditorGrid, 1, layer.data(), rows);
     WGridPutReal(kEditorGrid, 2, velocity.data(), rows, kVelocityPattern);
     WGridPutCheckBox(kEditorGrid, 3, free.data(), rows);
-    if (show_modal()) {
+    status = -1;
+    while (show_modal()) {
+        // Row 1 is the surface layer.
+        if (!typed_velocities_sound(0, kEditorGrid, 2, rows, 0)) {
+            WDialogSelect(tv::kVelocityEditorDialog);
+            continue;
+        }
         WGridGetReal(kEditorGrid, 2, velocity.data(), rows);
         WGridGetCheckBox(kEditorGrid, 3, free.data(), rows);
         model.VBKG = velocity[0];
@@ -195,8 +254,7 @@ void VELEDIT(LAYERMODEL& model, int& status) {
         for (int r = 0; r < rows && r < static_cast<int>(model.LVFIX.size()); ++r)
             model.LVFIX[r] = free[r] != 0;
         status = 0;
-    } else {
-        status = -1;
+        break;
     }
     WDialogUnload();
 }
