@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "dialogs/layer_edit_dialogs.h"
+#include "dialogs/velocity_fields.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
-#include "library/text_conversion.h"
-#include "model/layer_model.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
 
@@ -48,45 +46,14 @@ bool show_modal() {
 
 int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }
 
-// One typed velocity: its text and value, refused when the text is no
-// number or the number no velocity of its layer (the message shown).
-bool typed_velocity_sound(const std::string& text, float value, int layer) {
-    float read = 0.0f;
-    if (text.find_first_not_of(' ') == std::string::npos || LBADREAL(text, read)) {
-        WINWRN(DIALOG_ENTER_NUMBER);
-        return false;
-    }
-    if (!tv::is_layer_velocity(value)) {
-        WINWRN(tv::velocity_refusal(layer));
-        return false;
-    }
-    return true;
-}
-
 // The velocities typed into the current dialog after OK: field `surface`
 // (0: none) holds the surface layer's, rows 1..n of the grid column those of
-// the layers from first_layer on. False, with the first that is no velocity
-// refused and given the focus, unless every one is; the caller shows the
-// dialog again with what was typed and keeps its values until then.
+// the layers from first_layer on. False, after the first that is none was
+// refused, unless every one is a velocity.
 bool typed_velocities_sound(int surface, int grid, int column, int n, int first_layer) {
-    std::string text;
-    float value = 0.0f;
-    if (surface != 0) {
-        WDialogGetString(surface, text);
-        WDialogGetReal(surface, value);
-        if (!typed_velocity_sound(text, value, 0)) {
-            WDialogSetField(surface);
-            return false;
-        }
-    }
-    for (int row = 1; row <= n; ++row) {
-        WGridGetCellString(grid, column, row, text);
-        WGridGetCellReal(grid, column, row, value);
-        if (!typed_velocity_sound(text, value, first_layer + row - 1)) {
-            WGridSetCell(grid, column, row);
-            return false;
-        }
-    }
+    if (surface != 0 && !tv::velocity_field_sound(surface, 0)) return false;
+    for (int row = 1; row <= n; ++row)
+        if (!tv::velocity_cell_sound(grid, column, row, first_layer + row - 1)) return false;
     return true;
 }
 
