@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/model_dialogs.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "model/layer_model.h"
 #include "resources/command_ids.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/shell/calculate_fixture.h"
 
 namespace tv::test {
@@ -19,16 +21,11 @@ namespace {
 
 namespace t = tv::testing;
 
-constexpr int kLayerVelocitiesDialog = 191;
-constexpr int kLayerTableDialog = 157;
+constexpr int kLayerVelocitiesDialog = tv::kLayerVelocitiesDialog;
+constexpr int kLayerTableDialog = tv::kLayerParametersDialog;
+// The surface velocity field and the velocity grid of both dialogs.
 constexpr int kSurfaceField = 1217;
 constexpr int kVelocityGrid = 1002;
-
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // A value typed into a dialog: into the surface velocity field (row 0) or
 // into row `row` of the velocity grid.
@@ -93,36 +90,46 @@ struct Fit {
     }
 };
 
-TEST_F(CalculateTest, LayerVelocitiesTakeOnlyVelocities) {
+TEST_F(CalculateTest, TypedVelocitiesAreRefusedUntilTheyAreVelocities) {
     open_project(write_spread(earth_a(), "velocities", true));
     const LAYERMODEL start = tv::layer_model;
     const Fit fit(pick_file);
     pick_file.LSAVED = true;
     const std::string no_number = DIALOG_ENTER_NUMBER;
+    // Layer Velocities, and the layer table of Estimate Model (after its
+    // parameters).
+    const int velocities = kLayerVelocitiesDialog, table = kLayerTableDialog;
     struct Case {
+        int dialog;
         Typed typed;
         std::string message;
     };
     const Case cases[] = {
-        {{1, "nan"}, no_number},
-        {{1, "inf"}, no_number},
-        {{1, "1e308"}, no_number},
-        {{1, ""}, no_number},
-        {{1, "1,5"}, no_number},
-        {{1, "0"}, velocity_refusal(1)},
-        {{1, "-1500"}, velocity_refusal(1)},
-        {{1, "-0"}, velocity_refusal(1)},
-        {{0, ""}, no_number},
-        {{0, "1e39"}, no_number},
-        {{0, "0"}, velocity_refusal(0)},
-        {{0, "-500"}, velocity_refusal(0)},
+        {velocities, {1, "nan"}, no_number},
+        {velocities, {1, "inf"}, no_number},
+        {velocities, {1, "1e308"}, no_number},
+        {velocities, {1, ""}, no_number},
+        {velocities, {1, "1,5"}, no_number},
+        {velocities, {1, "0"}, velocity_refusal(1)},
+        {velocities, {1, "-1500"}, velocity_refusal(1)},
+        {velocities, {1, "-0"}, velocity_refusal(1)},
+        {velocities, {0, ""}, no_number},
+        {velocities, {0, "1e39"}, no_number},
+        {velocities, {0, "0"}, velocity_refusal(0)},
+        {velocities, {0, "-500"}, velocity_refusal(0)},
+        {table, {0, "nan"}, no_number},
+        {table, {1, ""}, no_number},
+        {table, {1, "-2000"}, velocity_refusal(1)},
+        {table, {0, "0"}, velocity_refusal(0)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("row " + std::to_string(c.typed.row) + " \"" + c.typed.text + "\"");
+        SCOPED_TRACE("dialog " + std::to_string(c.dialog) + " row " + std::to_string(c.typed.row) +
+                     " \"" + c.typed.text + "\"");
         const std::size_t m0 = mark();
+        if (c.dialog == table) answer_proposed(148);
         std::string again = "(not shown again)";
-        refuse_once(kLayerVelocitiesDialog, c.typed, again);
-        choose(kCmdLayerVelocities);
+        refuse_once(c.dialog, c.typed, again);
+        choose(c.dialog == table ? kCmdEstimateModel : kCmdLayerVelocities);
         EXPECT_EQ(messages_since(m0), std::vector<std::string>{c.message});
         EXPECT_EQ(again, c.typed.text);
         EXPECT_EQ(t::pending_responders(), 0);
@@ -136,7 +143,7 @@ TEST_F(CalculateTest, LayerVelocitiesTakeOnlyVelocities) {
     // model calculated with it.
     const std::size_t m0 = mark();
     std::string again;
-    refuse_once(kLayerVelocitiesDialog, {1, "-2000"}, again, [] {
+    refuse_once(velocities, {1, "-2000"}, again, [] {
         EXPECT_TRUE(t::type_grid_cell(kLayerVelocitiesDialog, kVelocityGrid, 1, 1, "2100"));
         EXPECT_TRUE(t::click_button(kLayerVelocitiesDialog, 1));
     });
@@ -147,36 +154,6 @@ TEST_F(CalculateTest, LayerVelocitiesTakeOnlyVelocities) {
     EXPECT_FALSE(Fit(pick_file) == fit);
     EXPECT_GT(pick_file.RMSERR, 0.0f);
     EXPECT_FALSE(pick_file.LSAVED);
-}
-
-TEST_F(CalculateTest, TheLayerTableOfAnEstimateTakesOnlyVelocities) {
-    open_project(write_spread(earth_a(), "table", true));
-    const LAYERMODEL start = tv::layer_model;
-    pick_file.LSAVED = true;
-    struct Case {
-        Typed typed;
-        std::string message;
-    };
-    const Case cases[] = {
-        {{0, "nan"}, DIALOG_ENTER_NUMBER},
-        {{1, ""}, DIALOG_ENTER_NUMBER},
-        {{1, "-2000"}, velocity_refusal(1)},
-        {{0, "0"}, velocity_refusal(0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("row " + std::to_string(c.typed.row) + " \"" + c.typed.text + "\"");
-        const std::size_t m0 = mark();
-        answer_proposed(148);
-        std::string again = "(not shown again)";
-        refuse_once(kLayerTableDialog, c.typed, again);
-        choose(kCmdEstimateModel);
-        EXPECT_EQ(messages_since(m0), std::vector<std::string>{c.message});
-        EXPECT_EQ(again, c.typed.text);
-        EXPECT_EQ(t::pending_responders(), 0);
-        t::drop_responders();
-        EXPECT_TRUE(same_model(tv::layer_model, start));
-        EXPECT_TRUE(pick_file.LSAVED);
-    }
 }
 
 TEST_F(CalculateTest, AModelWithoutAVelocityIsRefusedAndKeptAsItIs) {
