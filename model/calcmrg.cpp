@@ -29,9 +29,9 @@ private:
     bool shown_;
 };
 
-// refusal: the velocity refusal is shown (the program's runs) or not (the
-// inversion's trials, which count a refused trial as one that measured
-// nothing).
+// show_refusal: a model without a velocity in every layer is refused with
+// its message (the program's runs) or without (the inversion's runs, which
+// count a refused trial as one that measured nothing).
 void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
              tv::LayerCount count, bool show_refusal, int& status) {
     status = 0;

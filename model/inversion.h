@@ -117,8 +117,8 @@ int inversion_threads();
 // start to end. Status 0: ended by a rule or after MAXITER iterations; 1
 // cancelled; -1 could not start or work (no body, a layer without a velocity
 // (tv::velocity_fault), no free parameter, no observed time, no memory), the
-// message shown. In every case the model
-// keeps what the completed iterations gave it.
+// message shown. In every case the model keeps what the completed iterations
+// gave it.
 int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
                const INVCONTROL& control);
 

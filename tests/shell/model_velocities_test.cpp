@@ -21,8 +21,7 @@ namespace {
 
 namespace t = tv::testing;
 
-constexpr int kLayerVelocitiesDialog = tv::kLayerVelocitiesDialog;
-constexpr int kLayerTableDialog = tv::kLayerParametersDialog;
+constexpr int kLayerTableDialog = kLayerParametersDialog;
 // The surface velocity field and the velocity grid of both dialogs.
 constexpr int kSurfaceField = 1217;
 constexpr int kVelocityGrid = 1002;
