@@ -1,7 +1,9 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/grm_section_dialogs.h"
+#include "dialogs/velocity_fields.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "grm/composite_section.h"
@@ -208,10 +210,44 @@ void close_time_depth_editor(TimeDepthEditor& e) {
 
 }  // namespace tv
 
+namespace {
+
+// The grid column of the velocities of layer k - 1 (k = 1..NR + 1).
+int velocity_column(int k) { return 2 * k + 1; }
+
+// The texts of the velocity cells, column by column.
+std::vector<std::string> velocity_texts(const tv::TimeDepthEditor& e) {
+    WindowSelect(e.window);
+    WDialogSelect(tv::kTimeDepthDialog);
+    std::vector<std::string> texts(static_cast<Index>(e.np) * static_cast<Index>(e.nr + 1));
+    for (int k = 1; k <= e.nr + 1; ++k)
+        for (int row = 1; row <= e.np; ++row)
+            WGridGetCellString(tv::kTimeDepthGrid, velocity_column(k), row,
+                               texts[static_cast<Index>(k - 1) * e.np + static_cast<Index>(row - 1)]);
+    return texts;
+}
+
+// The velocities the user typed since the editor opened: a cell left empty
+// is no value, any other must be a velocity. False after the first that is
+// none was refused; the cells the section came with are taken as they are.
+bool typed_velocities_sound(const tv::TimeDepthEditor& e, const std::vector<std::string>& opened) {
+    const std::vector<std::string> now = velocity_texts(e);
+    for (Index i = 0; i < now.size(); ++i) {
+        if (now[i] == opened[i] || now[i].find_first_not_of(' ') == std::string::npos) continue;
+        const int k = static_cast<int>(i / static_cast<Index>(e.np)) + 1;
+        const int row = static_cast<int>(i % static_cast<Index>(e.np)) + 1;
+        if (!tv::velocity_cell_sound(tv::kTimeDepthGrid, velocity_column(k), row, k - 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TIMEDEPTHDLG(DDSECTION& s, int& status) {
     status = -1;
     tv::TimeDepthEditor editor;
     if (!tv::open_time_depth_editor(s, editor)) return;
+    const std::vector<std::string> opened = velocity_texts(editor);
     // Only the menu's (and toolbar's) OK and Cancel end the editor.
     for (;;) {
         int type = 0;
@@ -219,6 +255,7 @@ void TIMEDEPTHDLG(DDSECTION& s, int& status) {
         WMessage(type, msg);
         if (type != MSG_MENU) continue;
         if (msg.value1 == 1) {
+            if (!typed_velocities_sound(editor, opened)) continue;
             status = 0;
             tv::read_time_depth_editor(editor, s);
             break;

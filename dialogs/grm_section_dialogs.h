@@ -16,7 +16,9 @@ struct DDSECTION;
 void DEPSECTDLG(int& status);
 // Shows the section's positions, velocities (DDVEL) and time-depths (DDTD),
 // 3 + 2 NR columns; on OK writes the edited columns back, an empty cell as
-// 1.0e20. From its first opening on, empty fields of any dialog read as
+// 1.0e20. A velocity the user typed must be a number above 0 (an emptied
+// cell is no value): OK refuses any other (tv::velocity_cell_sound) and the
+// editor stays open with what was typed. From its first opening on, empty fields of any dialog read as
 // 200000000 (integers) and 1.0e20 (reals).
 void TIMEDEPTHDLG(DDSECTION& section, int& status);
 void XYZDLG(int& status);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/layer_edit_dialogs.h"
+#include "dialogs/velocity_fields.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
@@ -44,6 +45,17 @@ bool show_modal() {
 }
 
 int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }
+
+// The velocities typed into the current dialog after OK: field `surface`
+// (0: none) holds the surface layer's, rows 1..n of the grid column those of
+// the layers from first_layer on. False, after the first that is none was
+// refused, unless every one is a velocity.
+bool typed_velocities_sound(int surface, int grid, int column, int n, int first_layer) {
+    if (surface != 0 && !tv::velocity_field_sound(surface, 0)) return false;
+    for (int row = 1; row <= n; ++row)
+        if (!tv::velocity_cell_sound(grid, column, row, first_layer + row - 1)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -111,6 +123,10 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
     status = -1;
     std::vector<float> typed(static_cast<std::size_t>(n));
     while (show_modal()) {
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+            WDialogSelect(tv::kLayerParametersDialog);
+            continue;
+        }
         WGridGetReal(kDepthGrid, 1, typed.data(), n);
         bool ordered = true;
         for (int i = 0; i + 1 < n && ordered; ++i)
@@ -137,12 +153,16 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
     WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
     WGridRows(kVelocityGrid, n);
     WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
-    if (show_modal()) {
+    status = -1;
+    while (show_modal()) {
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+            WDialogSelect(tv::kLayerVelocitiesDialog);
+            continue;
+        }
         WDialogGetReal(kSurfaceField, surface_velocity);
         WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
         status = 0;
-    } else {
-        status = -1;
+        break;
     }
     WDialogUnload();
     WMessageEnable(MSG_PUSH_BUTTON, 1);
@@ -186,7 +206,13 @@ void VELEDIT(LAYERMODEL& model, int& status) {
     WGridPutInteger(kEditorGrid, 1, layer.data(), rows);
     WGridPutReal(kEditorGrid, 2, velocity.data(), rows, kVelocityPattern);
     WGridPutCheckBox(kEditorGrid, 3, free.data(), rows);
-    if (show_modal()) {
+    status = -1;
+    while (show_modal()) {
+        // Row 1 is the surface layer.
+        if (!typed_velocities_sound(0, kEditorGrid, 2, rows, 0)) {
+            WDialogSelect(tv::kVelocityEditorDialog);
+            continue;
+        }
         WGridGetReal(kEditorGrid, 2, velocity.data(), rows);
         WGridGetCheckBox(kEditorGrid, 3, free.data(), rows);
         model.VBKG = velocity[0];
@@ -195,8 +221,7 @@ void VELEDIT(LAYERMODEL& model, int& status) {
         for (int r = 0; r < rows && r < static_cast<int>(model.LVFIX.size()); ++r)
             model.LVFIX[r] = free[r] != 0;
         status = 0;
-    } else {
-        status = -1;
+        break;
     }
     WDialogUnload();
 }

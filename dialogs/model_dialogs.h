@@ -28,6 +28,12 @@ void NLAYERSDLG(PICKFILE& pf, int& status);
 // The surface velocity and count (0..40) velocities and depths. OK with a
 // depth greater than the next warns and shows the dialog again with what was
 // typed; equal neighbours pass.
+//
+// LYRPARMS, LYRVELS and VELEDIT take only velocities: OK with a velocity that
+// is blank or no number ("Please enter a number") or not a finite number
+// above 0 (tv::velocity_refusal, naming the layer) warns and shows the dialog
+// again with what was typed; the caller's values change only after an OK
+// whose every velocity is one.
 void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<float> depths,
               int count, int& status);
 // The surface velocity and count (0..40) velocities.

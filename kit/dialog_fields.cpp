@@ -22,7 +22,7 @@
 namespace tv::kit {
 namespace {
 
-constexpr const char* kEnterNumber = "Please enter a number";
+constexpr const char* kEnterNumber = DIALOG_ENTER_NUMBER;
 constexpr const char* kBetween = "Value must be between ";
 constexpr const char* kAtLeast = "Value must be at least ";
 constexpr const char* kAtMost = "Value must be at most ";

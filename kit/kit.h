@@ -538,6 +538,9 @@ std::string WResourceString(int id);
 // columns: the first failure shows "Value must be between <low> and <high>"
 // ("at least", "at most" for open ranges) or "Please enter a number", puts
 // the focus on the field, and the dialog stays up as if nothing was pressed.
+// A program's own check of what was typed refuses a blank or unreadable
+// number with the same text:
+constexpr const char* DIALOG_ENTER_NUMBER = "Please enter a number";
 
 // Show kinds.
 constexpr int DIALOG_MODAL = 1;         // returns when any push button, the close box or Esc ends it

@@ -3,6 +3,7 @@
 #include "kit/kit.h"
 #include "library/message_box.h"
 #include "model/forward.h"
+#include "model/layer_model.h"
 #include "model/ray_drawing.h"
 
 namespace {
@@ -28,10 +29,20 @@ private:
     bool shown_;
 };
 
+// show_refusal: a model without a velocity in every layer is refused with
+// its message (the program's runs) or without (the inversion's runs, which
+// count a refused trial as one that measured nothing).
 void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
-             tv::LayerCount count, int& status) {
+             tv::LayerCount count, bool show_refusal, int& status) {
     status = 0;
     if (model.NBOD <= 0) return;
+    // Without a velocity in every layer the times would be no times and the
+    // fit a perfect one: nothing is computed.
+    if (const std::string fault = tv::velocity_fault(model); !fault.empty()) {
+        if (show_refusal) WINMSG(fault);
+        status = -1;
+        return;
+    }
     if (progress) {
         WDialogLoad(tv::kForwardProgressDialog);
         drop_kit_error();
@@ -67,11 +78,11 @@ void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
 
 void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
              int& status) {
-    calcmrg(pf, model, axes, progress, assign, tv::LayerCount::set, status);
+    calcmrg(pf, model, axes, progress, assign, tv::LayerCount::set, true, status);
 }
 
 void tv::inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status) {
-    calcmrg(pf, model, axes, false, false, tv::LayerCount::keep, status);
+    calcmrg(pf, model, axes, false, false, tv::LayerCount::keep, false, status);
 }
 
 void tv::show_forward_fit(float rms, float average, int residuals,

@@ -146,13 +146,16 @@ bool layer_statistics_on();
 // status: 0 done (also for a model without bodies: nothing happens then); 1
 // cancelled by the user (the error fields as they were, no message); -1 the
 // working storage could not be obtained (nothing changed, kCalcMrgAllocFailed
-// shown).
+// shown), or a layer of the model has no velocity (tv::velocity_fault: its
+// refusal shown, nothing computed or changed, no dialog, cursor or status
+// text).
 void CALCMRG(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress, bool assign,
              int& status);
 
 namespace tv {
 // CALCMRG as the inversion runs it (no progress dialog, no assignments),
-// with the layer count and the reciprocal tables kept (LayerCount::keep).
+// with the layer count and the reciprocal tables kept (LayerCount::keep); a
+// model without a velocity in every layer gives -1 without a message.
 void inversion_calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, int& status);
 // What CALCMRG shows at the normal end of a run: the layer statistics line
 // while its switch is on, and the RMS and average texts in parts 3 and 4 of

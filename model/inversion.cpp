@@ -14,6 +14,7 @@
 #include "library/numeric.h"
 #include "library/task_pool.h"
 #include "model/forward.h"
+#include "model/layer_model.h"
 
 namespace tv {
 namespace {
@@ -302,6 +303,14 @@ StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes
     InversionScalars& s = inversion_scalars();
     if (model.NBOD < 1) {
         s.MAXPAR = 0;
+        return out;
+    }
+    // A layer without a velocity has no times to fit: the run ends before
+    // anything moves, with the layer named.
+    if (const std::string fault = velocity_fault(model); !fault.empty()) {
+        WINMSG(fault);
+        out.stop = true;
+        out.status = -1;
         return out;
     }
     s.MAXPAR = count_free_flags(model);

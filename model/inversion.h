@@ -115,9 +115,10 @@ int inversion_threads();
 
 // A run of iterations by the rules of control, with dialog 152 shown from
 // start to end. Status 0: ended by a rule or after MAXITER iterations; 1
-// cancelled; -1 could not start or work (no body, no free parameter, no
-// observed time, no memory), the message shown. In every case the model
-// keeps what the completed iterations gave it.
+// cancelled; -1 could not start or work (no body, a layer without a velocity
+// (tv::velocity_fault), no free parameter, no observed time, no memory), the
+// message shown. In every case the model keeps what the completed iterations
+// gave it.
 int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
                const INVCONTROL& control);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <stdexcept>
@@ -48,6 +49,24 @@ void GROWFAULTS(LAYERMODEL& m, int& status) {
 }
 
 namespace tv {
+
+bool is_layer_velocity(float v) { return std::isfinite(v) && v > 0.0f; }
+
+std::string velocity_refusal(int layer) {
+    if (layer <= 0) return "The surface velocity must be a number above 0";
+    return "The velocity of body " + std::to_string(layer) + " must be a number above 0";
+}
+
+std::string velocity_fault(const LAYERMODEL& m) {
+    if (m.NBOD < 1) return {};
+    if (!is_layer_velocity(m.VBKG)) return velocity_refusal(0);
+    for (int i = 1; i <= m.NBOD; ++i) {
+        const bool held = static_cast<std::size_t>(i) <= m.VBOD.size();
+        if (!held || !is_layer_velocity(m.VBOD[static_cast<std::size_t>(i) - 1]))
+            return velocity_refusal(i);
+    }
+    return {};
+}
 
 int add_fault(LAYERMODEL& m, float x) {
     ++m.NFAULTS;

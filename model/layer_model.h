@@ -2,6 +2,7 @@
 // The routines of the layered model record (storage/records/layer_model.h):
 // the fault list and the check of the record's invariants.
 
+#include <string>
 #include <vector>
 
 #include "storage/records/layer_model.h"
@@ -28,6 +29,19 @@ int add_fault(LAYERMODEL& model, float x);
 // MAXFAULTS and the storage stay. Returns 0, or -1 for a k outside 1..NFAULTS
 // (nothing changes).
 int delete_fault(LAYERMODEL& model, int k);
+
+// A velocity a layer can have: a finite number above 0.
+bool is_layer_velocity(float v);
+// The refusal of a velocity that is none, naming its layer (0 the surface
+// layer, i body i): "The surface velocity must be a number above 0", "The
+// velocity of body 2 must be a number above 0". Every place that takes a
+// velocity from the user or computes with the model's shows this one text.
+std::string velocity_refusal(int layer);
+// The refusal of the first layer of the model without a velocity (the
+// surface layer, then bodies 1..NBOD; a body without a VBOD entry has none),
+// "" when every layer has one. A model without bodies has nothing to refuse.
+// Shows nothing: the command that asked shows the text and changes nothing.
+std::string velocity_fault(const LAYERMODEL& model);
 
 // Checks the invariants of the record and returns every violation found
 // (empty for a sound model):

@@ -19,6 +19,7 @@
 #include "model/inversion_control.h"
 #include "model/inversion_parameters.h"
 #include "model/layer_edits.h"
+#include "model/layer_model.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
 #include "model/node_coverage.h"
@@ -45,6 +46,15 @@ GrmEntry no_grm_window() {
 GrmEntry grm_entry = no_grm_window();
 
 // ---------------------------------------------------------------- shared steps
+
+// Whether every layer of the model has a velocity; else the refusal naming
+// the layer is shown, for a command that then changes nothing.
+bool model_has_velocities() {
+    const std::string fault = velocity_fault(layer_model);
+    if (fault.empty()) return true;
+    WINMSG(fault);
+    return false;
+}
 
 // The forward calculation of the commands: synthetic times only, no progress
 // dialog. Its status (0, 1 cancelled, -1 failed after its message).
@@ -301,6 +311,7 @@ void estimate_reciprocal_times() {
 }
 
 void forward_calculation() {
+    if (!model_has_velocities()) return;
     display_flags.IModelDisplay = 3;
     forward();
     mark_project_changed();
@@ -332,6 +343,7 @@ void invert_model() {
         WINMSG(kNoLayers);
         return;
     }
+    if (!model_has_velocities()) return;
     ColourFillOff fill;
     display_flags.IModelDisplay = 3;
     const StoredFit fit_before(pick_file);

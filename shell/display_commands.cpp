@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "model/layer_model.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
@@ -41,6 +42,18 @@ struct Switch {
 
 void toggle(bool& flag) { flag = !flag; }
 
+// The colour fill goes on only for a model with a velocity in every layer;
+// a refusal names the layer and leaves the switch off.
+void switch_colour_fill() {
+    if (!display_flags.LCFill) {
+        if (const std::string fault = velocity_fault(layer_model); !fault.empty()) {
+            WINMSG(fault);
+            return;
+        }
+    }
+    toggle(display_flags.LCFill);
+}
+
 void set_model_display(int code) {
     // Leaving the mode by another display restores its switches and the main
     // menu, as Close does; otherwise the mode's menu would stay without it.
@@ -49,7 +62,7 @@ void set_model_display(int code) {
 }
 
 const std::array<Switch, 21> kSwitches{{
-    {kCmdColorFillVelocity, false, States::Main, [] { toggle(display_flags.LCFill); }},
+    {kCmdColorFillVelocity, false, States::Main, switch_colour_fill},
     {kCmdShowStatistics, false, States::Main, [] { toggle(display_flags.LSTATS); }},
     {kCmdDrawRays, false, States::Main, [] { toggle(display_flags.LRAYS); }},
     {kCmdLabels, false, States::Main, [] { toggle(display_flags.LVLabels); }},

@@ -125,6 +125,12 @@ void fill_colour_grid(const AXISREC& axes, const LAYERMODEL& model, std::vector<
 }  // namespace tv
 
 void BODYFILL(AXISREC& axes, LAYERMODEL& model, int& status) {
+    // A layer without a velocity has no colour: nothing is painted (the
+    // Color Fill command tells why when it is switched on).
+    if (!tv::velocity_fault(model).empty()) {
+        status = -1;
+        return;
+    }
     WCursorShape(1);
     tv::define_velocity_palette(display_flags.ILight, display_flags.ISatur);
     std::vector<int> colours;

@@ -20,7 +20,8 @@ void SCALE_BY(AXISREC& axes, const LAYERMODEL& model);
 // The velocity colour fill of the model view (a 250 x 125 grid in a band of
 // FillThick per cent of the axis height under the top of each body and of the
 // ground) with its colour bar. Status 0, or -1 when the work grids could not
-// be had (nothing painted then).
+// be had or a layer has no velocity (tv::velocity_fault): nothing painted
+// then, and nothing shown.
 void BODYFILL(AXISREC& axes, LAYERMODEL& model, int& status);
 // The boreholes of the pick file over a graph already drawn: elevation
 // (depth false) or depth below the surface (depth true).

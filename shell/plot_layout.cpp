@@ -38,6 +38,9 @@ void REFRESH(PICKFILE& pf, LAYERMODEL& model, AXISREC& top, AXISREC& lower) {
 namespace tv {
 
 void draw_rays_on_copy(const PICKFILE& pf, LAYERMODEL& model, AXISREC& axes, int colour) {
+    // A model without a velocity in every layer has no rays; the redraw does
+    // not nag, the commands that calculate tell why.
+    if (!velocity_fault(model).empty()) return;
     try {
         PICKFILE scratch = pf;
         model.draw_rays = true;

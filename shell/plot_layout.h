@@ -33,8 +33,9 @@ inline constexpr int kRefreshRayColour = 13;
 // and shows the misfit in parts 3 and 4 of the current window's status bar.
 // It runs on a copy of the pick file, so the synthetic times, the fit and
 // the layer count of the project (and with it the reciprocal tables) stay as
-// they were: a redraw changes no data. Without storage for the copy it draws
-// no rays. The switch is off again afterwards.
+// they were: a redraw changes no data. Without storage for the copy, or for
+// a model with a layer without a velocity (tv::velocity_fault), it draws no
+// rays and shows nothing. The switch is off again afterwards.
 void draw_rays_on_copy(const PICKFILE& pf, LAYERMODEL& model, AXISREC& axes, int colour);
 
 }  // namespace tv

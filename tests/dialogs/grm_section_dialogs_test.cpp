@@ -11,6 +11,7 @@
 #include "grm/xyz_parms.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "model/layer_model.h"
 #include "library/display_flags.h"
 #include "resources/command_ids.h"
 #include "storage/records/grm_section.h"
@@ -249,6 +250,53 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorOpensOverTheMainWindow) {
         }
         tv::close_time_depth_editor(e);
     }
+}
+
+TEST_F(GrmSectionDialogs, TimeDepthEditorTakesOnlyTypedVelocities) {
+    DDSECTION s = section(3);
+    s.DDVEL(3, 2) = -5.0f;  // as the section came: taken as it is
+    const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
+    struct Step {
+        int column, row;
+        const char* typed;
+        std::string message;  // "" when OK takes the editor's values
+    };
+    const Step steps[] = {
+        {3, 1, "0", tv::velocity_refusal(0)},
+        {5, 2, "-2000", tv::velocity_refusal(1)},
+        {3, 2, "nan", DIALOG_ENTER_NUMBER},
+        {5, 1, "", ""},  // emptied: no value
+    };
+    std::size_t next = 0;
+    std::vector<std::string> shown_again;
+    t::set_idle_handler([&] {
+        if (next > 0) {
+            // Still open after the refusal, with what was typed; mended.
+            const Step& before = steps[next - 1];
+            shown_again.push_back(trimmed(t::grid_cell(d, g, before.column, before.row)));
+            EXPECT_TRUE(t::type_grid_cell(d, g, before.column, before.row, "600"));
+        }
+        ASSERT_LT(next, std::size(steps));
+        const Step& step = steps[next++];
+        EXPECT_TRUE(t::type_grid_cell(d, g, step.column, step.row, step.typed));
+        if (!step.message.empty()) t::answer_message_box(1);
+        t::post_message(MSG_MENU, 0, 1);
+    });
+    int status = 5;
+    TIMEDEPTHDLG(s, status);
+    t::set_idle_handler({});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(next, std::size(steps));
+    std::vector<std::string> messages;
+    for (const t::ModalRequest& r : t::modal_log()) messages.push_back(r.text);
+    EXPECT_EQ(messages, (std::vector<std::string>{steps[0].message, steps[1].message, steps[2].message}));
+    EXPECT_EQ(shown_again, (std::vector<std::string>{"0", "-2000", "nan"}));
+    EXPECT_EQ(s.DDVEL(1, 1), 600.0f);
+    EXPECT_EQ(s.DDVEL(2, 2), 600.0f);
+    EXPECT_EQ(s.DDVEL(2, 1), 600.0f);
+    EXPECT_EQ(s.DDVEL(1, 2), kNull);
+    EXPECT_EQ(s.DDVEL(3, 2), -5.0f);
+    EXPECT_EQ(s.DDVEL(3, 1), 503.0f);
 }
 
 TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {

@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "model/layer_model.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
 #include "model/model_settings.h"
@@ -314,6 +316,29 @@ TEST_F(ModelDialogs, VelocityEditorRoundTrips) {
     VELEDIT(m, status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(m.VBKG, 500.0f);
+
+    // A velocity that is none is refused, naming its layer (row 1 is the
+    // surface layer), and the editor comes back with what was typed.
+    for (auto [row, typed, message] :
+         {std::tuple{1, "0", tv::velocity_refusal(0)}, {3, "-3000", tv::velocity_refusal(2)},
+          {2, "", std::string(DIALOG_ENTER_NUMBER)}}) {
+        std::string again;
+        t::answer_dialog(145, 0, [row, typed] {
+            t::type_grid_cell(145, 1028, 2, row, typed);
+            t::click_button(145, 1);
+        });
+        t::answer_message_box(1);
+        t::answer_dialog(145, 0, [&again, row] {
+            again = trimmed(t::grid_cell(145, 1028, 2, row));
+            t::click_button(145, 2);
+        });
+        VELEDIT(m, status);
+        EXPECT_EQ(status, -1) << typed;
+        EXPECT_EQ(t::modal_log().end()[-2].text, message);
+        EXPECT_EQ(again, typed);
+        EXPECT_EQ(m.VBKG, 500.0f);
+        EXPECT_EQ(m.VBOD, (std::vector<float>{1600.0f, 3000.0f}));
+    }
 }
 
 TEST_F(ModelDialogs, EstimateWithTheRealLayerDialog) {

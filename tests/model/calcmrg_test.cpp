@@ -3,6 +3,7 @@
 // button and the report of a run without storage.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "library/axis.h"
 #include "library/message_box.h"
 #include "model/forward.h"
+#include "model/layer_model.h"
 #include "tests/model/model_fixtures.h"
 #include "tests/model/spread_builders.h"
 #include "tests/storage/alloc_failure.h"
@@ -141,6 +143,46 @@ TEST_F(CalcMrg, AModelWithoutBodiesShowsNothing) {
     EXPECT_TRUE(t::cursor_log().empty());
     EXPECT_TRUE(t::status_log().empty());
     EXPECT_EQ(pf.SHOTS[0].SYNTIMES[0], -1.0f);
+}
+
+TEST_F(CalcMrg, AModelWithoutAVelocityIsRefusedAndChangesNothing) {
+    // Every time would be no time and the fit a perfect one.
+    struct Case {
+        float vbkg, vbod;
+        int layer;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{0.0f, 1500.0f, 0}, {-500.0f, 1500.0f, 0}, {nan, 1500.0f, 0},
+                          {1000.0f, -0.0f, 1}, {1000.0f, nan, 1}};
+    for (const Case& c : cases) {
+        for (const bool progress : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.vbkg) + " over " + std::to_string(c.vbod) +
+                         (progress ? " with progress" : ""));
+            t::start();
+            WindowOpen(WIN_FLAGS_MAIN, -1, -1, 600, 400, 0, "Main");
+            PICKFILE pf = fitted_spread();
+            pf.RMSERR = 9.0f;
+            pf.CALCFLAG[0] = false;
+            const LAYERMODEL m = flat_model(c.vbkg, {c.vbod}, {-500.0f});
+            t::answer_message_box(1);
+            int status = 7;
+            CALCMRG(pf, m, axes, progress, progress, status);
+            EXPECT_EQ(status, -1);
+            ASSERT_EQ(t::modal_log().size(), 1u);
+            EXPECT_EQ(t::modal_log()[0].text, tv::velocity_refusal(c.layer));
+            // The inversion's trials are refused without a word.
+            tv::inversion_calcmrg(pf, m, axes, status);
+            EXPECT_EQ(status, -1);
+            EXPECT_EQ(t::modal_log().size(), 1u);
+            EXPECT_EQ(pf.RMSERR, 9.0f);
+            EXPECT_EQ(pf.SHOTS[0].SYNTIMES[0], -1.0f);
+            EXPECT_EQ(pf.SHOTS[0].ILAYER[0], -7);
+            EXPECT_EQ(pf.CALCFLAG[0], false);
+            EXPECT_FALSE(t::dialog_loaded(tv::kForwardProgressDialog));
+            EXPECT_TRUE(t::cursor_log().empty());
+            EXPECT_TRUE(t::status_log().empty());
+        }
+    }
 }
 
 TEST_F(CalcMrg, CancelButtonStopsAtTheNextShot) {

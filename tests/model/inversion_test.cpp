@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "library/message_box.h"
 #include "model/forward.h"
 #include "model/inversion.h"
+#include "model/layer_model.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
 #include "model/noise.h"
@@ -226,11 +228,17 @@ TEST_F(Inversion, RunsThatCannotStartSayWhy) {
         bool times;         // observed times present
         bool bodies;
         std::string message;
+        float vbkg = 500.0f;  // the velocities inverted (the times are of 500 and 2000)
+        float vbod = 2000.0f;
     };
     const Case cases[] = {
         {"no free parameter", false, true, true, std::string(tv::kZeroParameters)},
         {"no observed time", true, false, true, std::string(tv::kNoObservedTimes)},
         {"no bodies", true, true, false, std::string(tv::kNoLayers)},
+        {"no surface velocity", true, true, true, tv::velocity_refusal(0), 0.0f},
+        {"a negative body velocity", true, true, true, tv::velocity_refusal(1), 500.0f, -1500.0f},
+        {"a body velocity not a number", true, true, true, tv::velocity_refusal(1), 500.0f,
+         std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
         t::start();
@@ -238,6 +246,8 @@ TEST_F(Inversion, RunsThatCannotStartSayWhy) {
         PICKFILE pf = survey_spread();
         if (c.times) observe(pf, truth);
         LAYERMODEL m = truth;
+        m.VBKG = c.vbkg;
+        m.VBOD[0] = c.vbod;
         if (!c.free) {
             for (auto& f : m.LZFIX) f = false;
             for (auto& f : m.LVFIX) f = false;

@@ -5,6 +5,7 @@
 // of the model tests), saved as a project and opened through File > Open.
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,9 +113,11 @@ protected:
     }
 
     // Writes the spread of the earth as project `name` in the working folder,
-    // with the earth as its model when with_model, and the borehole rows.
+    // with the earth as its model when with_model (changed by edit before it
+    // is written, when given), and the borehole rows.
     std::string write_spread(const Earth& earth, const std::string& name, bool with_model,
-                             const std::vector<BoreholeRow>& rows = {}) {
+                             const std::vector<BoreholeRow>& rows = {},
+                             const std::function<void(LAYERMODEL&)>& edit = {}) {
         OwnedProject p;
         p.pf = survey_spread();
         p.pf.GEOSPACE = 5.0f;
@@ -131,6 +134,7 @@ protected:
             p.pf.NUMBERBH.push_back(static_cast<int>(k) + 1);
         }
         if (with_model) p.model = truth;
+        if (with_model && edit) edit(p.model);
         const std::string path = work + "/" + name + ".TVL";
         MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
         EXPECT_EQ(write_project(path, p.records(), quiet), 0);
