@@ -20,6 +20,19 @@ enum class StandIn { LinkToVictim, OtherFile };
 
 inline constexpr const char* kStandInBytes = "another account's file";
 
+// The ways a name is taken, for the tables of the tests.
+struct Swap {
+    const char* what;
+    tv::testing::TempFileStep step;
+    StandIn stand_in;
+};
+inline constexpr Swap kSwaps[] = {
+    {"a link just after the create", tv::testing::TempFileStep::Created, StandIn::LinkToVictim},
+    {"a link once written", tv::testing::TempFileStep::Written, StandIn::LinkToVictim},
+    {"another file just after the create", tv::testing::TempFileStep::Created, StandIn::OtherFile},
+    {"another file once written", tv::testing::TempFileStep::Written, StandIn::OtherFile},
+};
+
 // The bytes of a file (through links); "" when there is none.
 inline std::string contents_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -234,20 +234,7 @@ namespace {
 // the file the link names keep their bytes, what was put there is left
 // alone, and the failure is recorded.
 TEST_F(Os, ASafeSaveWritesOnlyTheFileItMade) {
-    using tv::test::StandIn;
-    using tv::testing::TempFileStep;
-    struct Case {
-        const char* what;
-        TempFileStep step;
-        StandIn stand_in;
-    };
-    const Case cases[] = {
-        {"a link to another file just after the create", TempFileStep::Created, StandIn::LinkToVictim},
-        {"a link to another file once it is written", TempFileStep::Written, StandIn::LinkToVictim},
-        {"another file just after the create", TempFileStep::Created, StandIn::OtherFile},
-        {"another file once it is written", TempFileStep::Written, StandIn::OtherFile},
-    };
-    for (const Case& c : cases) {
+    for (const tv::test::Swap& c : tv::test::kSwaps) {
         SCOPED_TRACE(c.what);
         const std::string folder = tv::test::temp_dir();
         const std::string target = folder + "/line.tvl";

@@ -210,19 +210,8 @@ TEST_F(SettingsTest, ATakenTemporaryNameLeavesTheSettingsFileAndTheOtherFile) {
     const std::string path = settings_path();
     const std::string previous = file_text(path);
     display_flags.KGRID = 9;
-    struct Case {
-        const char* what;
-        tv::testing::TempFileStep step;
-        StandIn stand_in;
-    };
-    const Case cases[] = {
-        {"a link just after the create", tv::testing::TempFileStep::Created, StandIn::LinkToVictim},
-        {"a link once written", tv::testing::TempFileStep::Written, StandIn::LinkToVictim},
-        {"another file just after the create", tv::testing::TempFileStep::Created, StandIn::OtherFile},
-        {"another file once written", tv::testing::TempFileStep::Written, StandIn::OtherFile},
-    };
     int n = 0;
-    for (const Case& c : cases) {
+    for (const Swap& c : kSwaps) {
         SCOPED_TRACE(c.what);
         const std::string victim = root + "/victim" + std::to_string(++n);
         write_lines(victim, {"twelve bytes"});

@@ -24,21 +24,12 @@ namespace {
 
 namespace t = tv::testing;
 namespace fs = std::filesystem;
-using t::TempFileStep;
 
 constexpr const char* kOldBytes = "the user's old file";
 constexpr const char* kVictimBytes = "twelve bytes";
 
 class SwappedSaves : public ShotWindowTest {
   protected:
-    // The text of the message boxes shown since `before` modal requests.
-    static std::vector<std::string> boxes_since(std::size_t before) {
-        std::vector<std::string> boxes;
-        for (std::size_t k = before; k < t::modal_log().size(); ++k)
-            if (t::modal_log()[k].kind == t::ModalRequest::Kind::MessageBox)
-                boxes.push_back(t::modal_log()[k].text);
-        return boxes;
-    }
     static void put(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -48,9 +39,9 @@ struct Writer {
     const char* what;
     const char* file;
     // Makes the file the save replaces (its bytes are kept as the old ones).
-    std::function<void(SwappedSaves& test, const std::string& path)> prepare;
+    std::function<void(const std::string& path)> prepare;
     // Answers the command's dialogs and runs it on the file.
-    std::function<void(SwappedSaves& test, const std::string& path)> save;
+    std::function<void(const std::string& path)> save;
     // The start of the message the failed save shows.
     const char* message;
 };
@@ -58,35 +49,35 @@ struct Writer {
 TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
     TV_SHOT_WINDOW_OPEN();
     ASSERT_TRUE(settle());
-    auto existing = [](SwappedSaves&, const std::string& path) { put(path, kOldBytes); };
+    auto existing = [](const std::string& path) { put(path, kOldBytes); };
     const Writer writers[] = {
         {"File > Save of the project", "line.TVL",
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              t::answer_file(path);
              ASSERT_TRUE(command(kCmdSaveAs));
              ASSERT_TRUE(pick_file.LSAVED);
              pick_file.LSAVED = false;  // a change since
          },
-         [](SwappedSaves&, const std::string&) {
+         [](const std::string&) {
              t::answer_message_box(MB_RESULT_OK);
              ASSERT_TRUE(command(kCmdSave));
          },
          "WRITE ERROR AT BYTE "},
         {"Save Traces into the shot's trace file", "shot.SDV",
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              pick_file.SHOTS[0].SRFILE = path;
              pick_file.SHOTS[0].IFILEKIND = 4;
              shot_record_file.clear();
              ASSERT_TRUE(command(kCmdSaveTraces));
              ASSERT_TRUE(fs::exists(path));
          },
-         [](SwappedSaves&, const std::string&) {
+         [](const std::string&) {
              t::answer_message_box(MB_RESULT_OK);
              ASSERT_TRUE(command(kCmdSaveTraces));
          },
          "WRITE ERROR AT BYTE "},
         {"Export to SEG-2", "shot.sg2", existing,
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              t::answer_file(path);
              t::answer_message_box(MB_RESULT_OK);  // replace it
              t::answer_dialog(kSeg2OutputDialog, 1);
@@ -95,7 +86,7 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
          },
          "SEG2OUT - "},
         {"Export to SEG-Y", "shot.sgy", existing,
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              t::answer_file(path);
              t::answer_message_box(MB_RESULT_OK);  // replace it
              click_in_own_loop(kSegyOutputDialog, {1});
@@ -106,7 +97,7 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
          },
          "SEGYOUT - "},
         {"Export DXF", "view.dxf", existing,
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              t::answer_file(path);
              t::answer_message_box(MB_RESULT_OK);  // replace it
              t::answer_message_box(MB_RESULT_OK);
@@ -114,34 +105,23 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
          },
          "The graphics file could not be written: "},
         {"Print into a PDF file", "print.pdf", existing,
-         [](SwappedSaves&, const std::string& path) {
+         [](const std::string& path) {
              t::answer_hardcopy_options(1, path);
              t::answer_message_box(MB_RESULT_OK);
              ASSERT_TRUE(shot_command(kCmdPrint));
          },
          "The pages could not be printed: "},
     };
-    struct Swap {
-        const char* what;
-        TempFileStep step;
-        StandIn stand_in;
-    };
-    const Swap swaps[] = {
-        {"a link just after the create", TempFileStep::Created, StandIn::LinkToVictim},
-        {"a link once written", TempFileStep::Written, StandIn::LinkToVictim},
-        {"another file just after the create", TempFileStep::Created, StandIn::OtherFile},
-        {"another file once written", TempFileStep::Written, StandIn::OtherFile},
-    };
     int folder = 0;
     for (const Writer& w : writers) {
-        for (const Swap& s : swaps) {
+        for (const Swap& s : kSwaps) {
             SCOPED_TRACE(std::string(w.what) + ", " + s.what);
             const std::string dir = work + "/" + std::to_string(++folder);
             fs::create_directories(dir);
             const std::string path = dir + "/" + w.file;
             const std::string victim = root + "/victim" + std::to_string(folder);
             put(victim, kVictimBytes);
-            w.prepare(*this, path);
+            w.prepare(path);
             if (HasFatalFailure()) return;
             const std::string old = contents_of(path);
             ASSERT_FALSE(old.empty());
@@ -149,7 +129,7 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
             const std::size_t modals = t::modal_log().size();
             {
                 SwappedTemporary swap(s.step, s.stand_in, victim);
-                w.save(*this, path);
+                w.save(path);
                 if (HasFatalFailure()) return;
                 ASSERT_TRUE(settle());
                 EXPECT_EQ(swap.swapped().size(), 1u);
@@ -161,7 +141,7 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
             EXPECT_EQ(contents_of(victim), kVictimBytes);
             EXPECT_FALSE(fs::is_symlink(path));
             EXPECT_TRUE(contents_of(path) == old) << "the old file is kept";
-            const std::vector<std::string> boxes = boxes_since(modals);
+            const std::vector<std::string> boxes = messages_since(modals);
             EXPECT_TRUE(!boxes.empty() && boxes.back().rfind(w.message, 0) == 0)
                 << "the failure is told: " << (boxes.empty() ? "no message" : boxes.back());
             EXPECT_EQ(pick_file.LSAVED, saved_before) << "a failed save leaves the project as it was";
