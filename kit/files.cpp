@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "kit/kit.h"
@@ -30,6 +31,8 @@ struct OpenFile {
     std::unique_ptr<unsigned char[]> buf;
     std::int64_t buf_start = 0;
     std::size_t buf_len = 0;
+    // The name of a file IOsTempFile made ("" for a file opened by name).
+    std::string temp_name;
 };
 
 struct FileTable {
@@ -209,6 +212,37 @@ void IFileOpen(std::string_view name, int& handle, int mode) {
     f.dev = st.st_dev;
     f.ino = st.st_ino;
 }
+
+namespace tv::kit {
+
+int adopt_temp_file(const TempFile& file) {
+    if (g_files.next_handle == std::numeric_limits<int>::max()) return -1;
+    const int handle = g_files.next_handle++;
+    OpenFile& f = g_files.open[handle];
+    f.fd = file.fd;
+    f.dev = static_cast<dev_t>(file.device);
+    f.ino = static_cast<ino_t>(file.inode);
+    f.temp_name = file.name;
+    return handle;
+}
+
+bool release_temp_file(int handle, TempFile& file) {
+    auto it = g_files.open.find(handle);
+    if (it == g_files.open.end() || it->second.temp_name.empty()) return false;
+    file.fd = it->second.fd;
+    file.device = static_cast<std::uint64_t>(it->second.dev);
+    file.inode = static_cast<std::uint64_t>(it->second.ino);
+    file.name = std::move(it->second.temp_name);
+    g_files.open.erase(it);
+    return true;
+}
+
+int temp_file_descriptor(int handle) {
+    const OpenFile* f = find(handle);
+    return f && !f->temp_name.empty() ? f->fd : -1;
+}
+
+}  // namespace tv::kit
 
 void IFileRead(int handle, void* buffer, int n, int& count) {
     read_bytes("IFileRead", handle, static_cast<unsigned char*>(buffer), n, count);

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,6 +20,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,24 +242,49 @@ bool refused_target(const std::string& path) {
     return S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A fresh temporary file beside `path` for writing before the rename (its
-// own short name, so a target of any length that fits its folder gets one);
-// "" when none could be made.
-std::string temporary_beside(const std::string& path) {
-    std::string temp;
-    IOsTempFile(path, temp);
-    return temp;
+// Paints the job's pages on a paged device (the printer, or a PDF writer)
+// that has the first page's layout and whose painter's origin is the
+// printable area's corner. False when painting could not begin.
+bool paint_pages(QPagedPaintDevice& device, int resolution, const std::vector<RecordedPage>& pages) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageOrientation(orientation_of(pages[i].orientation));
+            device.newPage();
+        }
+        const QRectF paint(QPointF(0, 0), device.pageLayout().paintRectPixels(resolution).size());
+        render_page(painter, pages[i], frame_on_paper(pages[i], paint), resolution);
+    }
+    painter.end();
+    return true;
 }
 
-// Puts the complete file `temp` in the place of `target` (a file, not a
-// link), with the owner, group and permission bits the old file had. False
-// when the rename failed; temp is then removed.
-bool replace_target(const std::string& temp, const std::string& target) {
-    if (IOsFileExists(target)) IOsCopyFileAttributes(target, temp);
-    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
-    std::remove(temp.c_str());
-    return false;
+// Writes what `write` puts on the device into a fresh temporary file beside
+// the file `path` names (through links) and puts it in that file's place,
+// so a failed write leaves the old file as it was. The device writes to the
+// descriptor of the temporary file's create, never to a name another program
+// could have taken over.
+bool save_through_temporary(const std::string& path, const std::function<bool(QIODevice&)>& write) {
+    const std::string target = IOsFileTarget(path);
+    std::string temp;
+    int handle = -1;
+    IOsTempFile(target, temp, handle);
+    if (handle < 0) return false;
+    QFile out;
+    bool written = out.open(temp_file_descriptor(handle), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    written = written && write(out) && out.flush() && out.error() == QFileDevice::NoError;
+    out.close();
+    if (!written) {
+        discard_temp_file(handle);
+        return false;
+    }
+    return replace_with_temp_file(handle, target);
 }
+
+// The resolution of a printed PDF file, as the printer's high resolution
+// gives it.
+constexpr int kPdfResolution = 1200;
 
 // Prints the job's pages as one document. False with `error` set on failure.
 bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf, std::string& error,
@@ -277,43 +304,23 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
         read_only = true;
         return false;
     }
-    // A link stays a link: the file it names gets the pages.
-    if (!target.empty()) target = IOsFileTarget(target);
-    const std::string temp = target.empty() ? std::string() : temporary_beside(target);
-    if (!target.empty() && temp.empty()) {
-        error = target;
+    if (target.empty()) {
+        pr.setPageLayout(page_layout(pages.front().orientation));
+        pr.setFullPage(false);
+        if (paint_pages(pr, pr.resolution(), pages)) return true;
+        error = from_qstring(pr.printerName());
         return false;
     }
-    if (!target.empty()) {
-        pr.setOutputFormat(QPrinter::PdfFormat);
-        pr.setOutputFileName(QString::fromStdString(temp));
-    }
-    pr.setPageLayout(page_layout(pages.front().orientation));
-    pr.setFullPage(false);
-    QPainter painter;
-    if (!painter.begin(&pr)) {
-        error = target.empty() ? from_qstring(pr.printerName()) : target;
-        if (!temp.empty()) std::remove(temp.c_str());
-        return false;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            pr.setPageOrientation(orientation_of(pages[i].orientation));
-            pr.newPage();
-        }
-        // The painter's origin is the printable area's corner.
-        const QRectF paint(QPointF(0, 0), pr.pageLayout().paintRectPixels(pr.resolution()).size());
-        render_page(painter, pages[i], frame_on_paper(pages[i], paint), pr.resolution());
-    }
-    painter.end();
-    if (!target.empty()) {
-        pr.setOutputFileName(QString());
-        if (!replace_target(temp, target)) {
-            error = target;
-            return false;
-        }
-    }
-    return true;
+    // A PDF file: the pages are written through the safe save. A link stays
+    // a link: the file it names gets the pages.
+    const bool saved = save_through_temporary(target, [&](QIODevice& out) {
+        QPdfWriter writer(&out);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(page_layout(pages.front().orientation));
+        return paint_pages(writer, kPdfResolution, pages);
+    });
+    if (!saved) error = IOsFileTarget(target);
+    return saved;
 }
 
 // Sends the pages completed since the first hardcopy opened.
@@ -338,26 +345,12 @@ int send_job() {
     return 0;
 }
 
-// Writes the bytes beside the file `path` names (through links) and renames
-// them over it, so a failed write leaves the old file as it was.
+// Writes the bytes through the safe save.
 bool save_bytes(const std::string& path, const std::string& bytes) {
-    const std::string target = IOsFileTarget(path);
-    const std::string temp = temporary_beside(target);
-    if (temp.empty()) return false;
-    QFile f(QString::fromUtf8(temp.data(), static_cast<qsizetype>(temp.size())));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    const bool written =
-        f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        f.flush();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return replace_target(temp, target);
+    return save_through_temporary(path, [&](QIODevice& out) {
+        return out.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+    });
 }
 
 // Writes a file hardcopy's page with its driver.

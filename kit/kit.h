@@ -80,16 +80,31 @@ std::int64_t IOsFileSize(std::string_view name);
 // writer that renames a new file over a name writes beside this file, so a
 // link stays a link and the file it names gets the new contents.
 std::string IOsFileTarget(std::string_view name);
-// A new, empty file to be written and then renamed over `target` (pass the
-// name IOsFileTarget gives, so that the rename stays within one folder): it
-// lies in target's folder under a short name of its own, "~tv" + 8 hex
-// digits + ".tmp", whatever the length of target's name, and is created
-// exclusively, so no other file and no other program (another copy of this
-// one included) has it. name becomes its path; "" when none could be made,
-// recording KIT_ERR_FILE with the reason for InfoError(2). A target whose
-// own name is longer than its folder allows fails too
-// (FILE_REASON_NAME_TOO_LONG): the rename could never succeed.
-void IOsTempFile(std::string_view target, std::string& name);
+// A new, empty file to be written and then put in the place of `target`
+// with IOsTempFileReplace (pass the name IOsFileTarget gives, so that the
+// rename stays within one folder): it lies in target's folder under a short
+// name of its own, "~tv" + 8 hex digits + ".tmp", whatever the length of
+// target's name, and is created exclusively (never through a link), so no
+// other file and no other program (another copy of this one included) has
+// it. handle becomes a byte-level handle for writing it (IFileWrite,
+// IFileSeek): the file is written through the descriptor of that create and
+// never opened by name again. name becomes its path. handle -1 and name ""
+// when none could be made, recording KIT_ERR_FILE with the reason for
+// InfoError(2). A target whose own name is longer than its folder allows
+// fails too (FILE_REASON_NAME_TOO_LONG): the rename could never succeed.
+void IOsTempFile(std::string_view target, std::string& name, int& handle);
+// Ends the write of a file IOsTempFile made: closes its handle and renames
+// it over target, first giving it the owner, group and permission bits of
+// target when there is one (as far as the process may set them). The rename
+// happens only while the temporary file's name still names the file the
+// handle wrote, a regular file: a link or another file that another program
+// put in its place is neither renamed nor removed. Then, or when the close
+// or the rename fails, KIT_ERR_FILE is recorded, target is as it was, and the
+// temporary file is removed while its name is still that file.
+void IOsTempFileReplace(int handle, std::string_view target);
+// Closes the handle of a file IOsTempFile made and removes the file while
+// its name is still that file; the target is as it was.
+void IOsTempFileDiscard(int handle);
 // The state of a file by which a change behind the program's back shows:
 // which file it is (device and inode: a file written anew and renamed over
 // the name is another file), its size and the time of its last change in
@@ -104,12 +119,6 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp IOsFileStamp(std::string_view name);
-// Gives the file `to` the owner, group and permission bits of the file
-// `from`, as far as the process may set them (only the superuser gives a
-// file another owner; a group the user is not in is left as it is). Nothing
-// happens when either file is missing. Records no error: it is a courtesy
-// to the file's users, not a condition of the write.
-void IOsCopyFileAttributes(std::string_view from, std::string_view to);
 // The operating system's own settings folder: Linux has none, so this is "".
 void IOsSystemDir(std::string& path);
 

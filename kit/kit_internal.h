@@ -2,6 +2,7 @@
 // Shared between the kit's own source files; not part of the public surface.
 // Free of Qt headers (QImage is only declared), so the graphics, dialog and
 // harness code of the kit can all build on it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,30 @@ void record_file_error(std::string_view routine, int error);
 // dropped. "" for a blank name and for one holding a NUL byte, which no file
 // name can contain.
 std::string file_name_arg(std::string_view name);
+
+// ---------------------------------------------------------------- safe saves
+// A file IOsTempFile made, as its handle held it: the descriptor of the
+// exclusive create, the file's device and inode, its name.
+struct TempFile {
+    int fd = -1;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string name;
+};
+// Gives the descriptor of a file IOsTempFile just made a byte-level handle
+// for its writes; -1 when none is left (the descriptor is still the caller's).
+int adopt_temp_file(const TempFile& file);
+// Takes a handle adopt_temp_file gave out of the table: its descriptor (still
+// open, now the caller's) and what it knew of the file. False for any other
+// handle.
+bool release_temp_file(int handle, TempFile& file);
+// The descriptor under a handle IOsTempFile gave; -1 for any other handle.
+int temp_file_descriptor(int handle);
+// IOsTempFileReplace for the kit's own writers: true when target now holds
+// what was written; false with KIT_ERR_FILE recorded otherwise.
+bool replace_with_temp_file(int handle, std::string_view target);
+// IOsTempFileDiscard for the kit's own writers.
+void discard_temp_file(int handle);
 
 // ---------------------------------------------------------------- messages
 // Queues a message as the window system would: a type switched off is dropped.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -194,8 +195,53 @@ std::string IOsFileTarget(std::string_view name) {
     return given;
 }
 
-void IOsTempFile(std::string_view target, std::string& name) {
+namespace {
+
+std::function<void(const std::string&, tv::testing::TempFileStep)> g_temp_file_hook;
+
+void temp_file_step(const std::string& name, tv::testing::TempFileStep step) {
+    if (g_temp_file_hook) g_temp_file_hook(name, step);
+}
+
+// True while `name` is the file the descriptor of a safe save wrote: a
+// regular file (not a link to one) of the same device and inode. Another
+// program that may write the folder can have put something else in its
+// place since it was made.
+bool names_temp_file(const tv::kit::TempFile& file) {
+    struct stat st {};
+    return ::lstat(file.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_dev) == file.device &&
+           static_cast<std::uint64_t>(st.st_ino) == file.inode;
+}
+
+// Removes the temporary file of a save that does not go ahead, but only
+// while its name is still that file: what another program put there is not
+// ours to remove.
+void remove_temp_file(const tv::kit::TempFile& file) {
+    if (names_temp_file(file)) ::unlink(file.name.c_str());
+}
+
+// Gives the file open on fd the owner, group and permission bits of the
+// file st describes, as far as the process may set them. The owner first: a
+// change of owner may clear the set-id bits that the permission bits then
+// restore. Through the descriptor, so only the file written changes.
+void give_attributes(int fd, const struct stat& st) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchmod(fd, st.st_mode & 07777);
+}
+
+}  // namespace
+
+namespace tv::testing {
+void set_temp_file_hook(std::function<void(const std::string& name, TempFileStep step)> hook) {
+    g_temp_file_hook = std::move(hook);
+}
+}  // namespace tv::testing
+
+void IOsTempFile(std::string_view target, std::string& name, int& handle) {
     name.clear();
+    handle = -1;
     const std::string path = tv::kit::file_name_arg(target);
     if (path.empty()) {
         tv::kit::record_error(KIT_ERR_FILE, "IOsTempFile");
@@ -227,12 +273,25 @@ void IOsTempFile(std::string_view target, std::string& name) {
         const std::uint32_t r = gen();
         for (int i = 0; i < 8; ++i) candidate += hex[(r >> (4 * i)) & 0xF];
         candidate += ".tmp";
+        // The file is written through this descriptor and never opened by
+        // name again: whatever takes its name later is not written.
         int fd;
         do {
-            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
-            ::close(fd);
+            struct stat st {};
+            const bool known = ::fstat(fd, &st) == 0;
+            const tv::kit::TempFile made{fd, static_cast<std::uint64_t>(st.st_dev),
+                                         static_cast<std::uint64_t>(st.st_ino), candidate};
+            handle = known ? tv::kit::adopt_temp_file(made) : -1;
+            if (handle < 0) {
+                if (known) remove_temp_file(made);
+                ::close(fd);
+                tv::kit::record_error(KIT_ERR_FILE, "IOsTempFile");
+                return;
+            }
+            temp_file_step(candidate, tv::testing::TempFileStep::Created);
             name = std::move(candidate);
             return;
         }
@@ -243,6 +302,61 @@ void IOsTempFile(std::string_view target, std::string& name) {
     }
     tv::kit::record_file_error("IOsTempFile", EEXIST);
 }
+
+namespace tv::kit {
+
+bool replace_with_temp_file(int handle, std::string_view target_name) {
+    TempFile file;
+    if (!release_temp_file(handle, file)) {
+        record_error(KIT_ERR_FILE, "IOsTempFileReplace");
+        return false;
+    }
+    temp_file_step(file.name, tv::testing::TempFileStep::Written);
+    const std::string target = file_name_arg(target_name);
+    // The new file takes the place of the old one for its users too: its
+    // owner, group and permission bits (0664 stays 0664).
+    struct stat old {};
+    if (!target.empty() && ::stat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
+        give_attributes(file.fd, old);
+    if (::close(file.fd) != 0) {
+        const int error = errno;
+        remove_temp_file(file);
+        record_file_error("IOsTempFileReplace", error);
+        return false;
+    }
+    // Only the file written goes in the target's place: a link or another
+    // file put under its name is left where it is, and so is the target.
+    if (target.empty() || !names_temp_file(file)) {
+        remove_temp_file(file);
+        record_error(KIT_ERR_FILE, "IOsTempFileReplace");
+        return false;
+    }
+    if (std::rename(file.name.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        remove_temp_file(file);
+        record_file_error("IOsTempFileReplace", error);
+        return false;
+    }
+    return true;
+}
+
+void discard_temp_file(int handle) {
+    TempFile file;
+    if (!release_temp_file(handle, file)) {
+        record_error(KIT_ERR_FILE, "IOsTempFileDiscard");
+        return;
+    }
+    ::close(file.fd);
+    remove_temp_file(file);
+}
+
+}  // namespace tv::kit
+
+void IOsTempFileReplace(int handle, std::string_view target) {
+    tv::kit::replace_with_temp_file(handle, target);
+}
+
+void IOsTempFileDiscard(int handle) { tv::kit::discard_temp_file(handle); }
 
 FileStamp IOsFileStamp(std::string_view name) {
     FileStamp stamp;
@@ -255,18 +369,6 @@ FileStamp IOsFileStamp(std::string_view name) {
     stamp.modified_ns =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
-}
-
-void IOsCopyFileAttributes(std::string_view from, std::string_view to) {
-    const std::string source = tv::kit::file_name_arg(from);
-    const std::string target = tv::kit::file_name_arg(to);
-    struct stat st {};
-    if (source.empty() || target.empty() || ::stat(source.c_str(), &st) != 0) return;
-    // The owner first: a change of owner may clear the set-id bits that the
-    // permission bits then restore.
-    if (::chown(target.c_str(), st.st_uid, st.st_gid) != 0)
-        (void)::chown(target.c_str(), static_cast<uid_t>(-1), st.st_gid);
-    (void)::chmod(target.c_str(), st.st_mode & 07777);
 }
 
 void IOsSystemDir(std::string& path) {

@@ -37,6 +37,15 @@ void set_idle_handler(std::function<void()> handler);
 // none queued; it may post messages for the next peek to take. Empty removes it.
 void set_peek_handler(std::function<void()> handler);
 
+// The steps of a safe save (IOsTempFile, IOsTempFileReplace) at which the
+// hook below is called: just after the temporary file was made, and when it
+// has been written and is about to be checked and renamed over its target.
+enum class TempFileStep { Created, Written };
+// Called with the temporary file's name at each step: a test puts a link or
+// another file in its place, as another account that may write the folder
+// could. Empty removes it; start() leaves it in place.
+void set_temp_file_hook(std::function<void(const std::string& name, TempFileStep step)> hook);
+
 // Input through the window system itself, into a window's drawing area at
 // pixel (px, py): presses, releases and moves become messages as a user's.
 enum class MouseAction { Press, Release, Move, DoubleClick };

@@ -25,12 +25,9 @@ int shortfall(int n, int count) {
 // Bytes that may still be written before the injected failure; -1 when off.
 std::int64_t g_write_budget = -1;
 
-struct PendingFile {
-    std::string temp;
-    std::string target;
-};
-// Safe writes under way, by the handle of their temporary file.
-std::unordered_map<int, PendingFile> g_pending;
+// Safe writes under way: the target of each, by the handle of its temporary
+// file.
+std::unordered_map<int, std::string> g_pending;
 
 std::string_view trim_blanks(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
@@ -207,20 +204,14 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
     }
     InfoError(2);  // start from no reason
     std::string temp;
-    IOsTempFile(target, temp);
-    if (temp.empty()) {
-        reason = failure_of(InfoError(2));
-        kit_error_pending();
-        return -1;
-    }
-    int handle = MAKEFIL(temp);
+    int handle = -1;
+    IOsTempFile(target, temp, handle);
     if (handle < 0) {
         reason = failure_of(InfoError(2));
-        IOsDeleteFile(temp);
         kit_error_pending();
         return -1;
     }
-    g_pending[handle] = PendingFile{std::move(temp), target};
+    g_pending[handle] = target;
     reason = CreateFailure::None;
     return handle;
 }
@@ -255,32 +246,18 @@ std::string with_create_failure_reason(std::string_view text, CreateFailure why,
 int commit_file(int handle) {
     auto it = g_pending.find(handle);
     if (it == g_pending.end()) return -1;
-    PendingFile file = std::move(it->second);
+    const std::string target = std::move(it->second);
     g_pending.erase(it);
     kit_error_pending();  // start from a clear error state
-    ICLSFIL(handle);
-    if (!kit_error_pending() && replace_file(file.temp, file.target) == 0) return 0;
-    IOsDeleteFile(file.temp);
-    kit_error_pending();
-    return -1;
-}
-
-int replace_file(std::string_view written, std::string_view target) {
-    kit_error_pending();  // start from a clear error state
-    // The new file takes the place of the old one for its users too: its
-    // owner, group and permission bits (0664 stays 0664).
-    if (IOsFileExists(target)) IOsCopyFileAttributes(target, written);
-    IOsRenameFile(written, target);
+    IOsTempFileReplace(handle, target);
     return kit_error_pending() ? -1 : 0;
 }
 
 void abandon_file(int handle) {
     auto it = g_pending.find(handle);
     if (it == g_pending.end()) return;
-    PendingFile file = std::move(it->second);
     g_pending.erase(it);
-    ICLSFIL(handle);
-    IOsDeleteFile(file.temp);
+    IOsTempFileDiscard(handle);
 }
 
 }  // namespace tv

@@ -110,8 +110,9 @@ enum class CreateFailure {
 // written, then creates a fresh temporary file under a short name of its own
 // (IOsTempFile) in the folder of the file the target names (through symbolic
 // links: IOsFileTarget) and returns its handle (-1 on failure, with the
-// reason in *why). The target is not touched until commit_file. Write with
-// the layer's routines as usual.
+// reason in *why): the handle of that create, so what is written goes into
+// that file whatever takes its name meanwhile. The target is not touched
+// until commit_file. Write with the layer's routines as usual.
 int create_file_safely(std::string_view target, CreateFailure* why = nullptr);
 
 // The second line of a writer's "cannot open" message: why the file could
@@ -126,16 +127,15 @@ inline constexpr std::string_view kReasonFolderNotWritable = "The folder cannot 
 inline constexpr std::string_view kReasonDiskFull = "The disk is full: ";
 inline constexpr std::string_view kReasonNameTooLong = "The file name is too long for its folder";
 inline constexpr std::string_view kReasonNoFolder = "The folder does not exist: ";
-// Closes the file and puts it in the target's place (replace_file). 0 when
-// the target now holds what was written; -1 when closing or renaming failed,
-// in which case the temporary file is removed and the target is as it was.
+// Closes the file and puts it in the target's place (IOsTempFileReplace),
+// with the owner, group and permission bits of the target when there is
+// one, so the users of the file keep the file they had. 0 when the target
+// now holds what was written; -1 when closing or renaming failed, or when
+// the temporary file's name no longer names the file written (another
+// program put a link or another file there): the target is then as it was,
+// and the temporary file is removed while it is still the one written. The
+// kit's error state is left clear.
 int commit_file(int handle);
-// Renames the complete file `written` over `target` (a file, not a link: pass
-// what IOsFileTarget gives), first giving it the owner, group and permission
-// bits of the target when there is one, so the users of the file keep the
-// file they had. 0, or -1 when the rename failed (both files are then as they
-// were). The kit's error state is left clear.
-int replace_file(std::string_view written, std::string_view target);
 // Closes the file and removes it; the target is as it was.
 void abandon_file(int handle);
 

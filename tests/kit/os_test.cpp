@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
+#include "tests/common/swapped_temporary.h"
 #include "tests/common/testdata.h"
 
 namespace fs = std::filesystem;
@@ -147,10 +149,13 @@ TEST_F(Os, TemporaryFilesBesideATarget) {
         fs::create_directory(folder);
         const std::string target = folder + "/" + std::string(length, 't');
         std::string first, second;
-        IOsTempFile(target, first);
-        IOsTempFile(target, second);
+        int first_handle = -1, second_handle = -1;
+        IOsTempFile(target, first, first_handle);
+        IOsTempFile(target, second, second_handle);
         ASSERT_NE(first, "");
         ASSERT_NE(second, "");
+        EXPECT_GE(first_handle, 1);
+        EXPECT_GE(second_handle, 1);
         EXPECT_NE(first, second);
         for (const std::string& temp : {first, second}) {
             EXPECT_EQ(fs::path(temp).parent_path(), fs::path(folder));
@@ -159,6 +164,10 @@ TEST_F(Os, TemporaryFilesBesideATarget) {
         }
         EXPECT_FALSE(fs::exists(target));
         EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+        IOsTempFileDiscard(first_handle);
+        IOsTempFileDiscard(second_handle);
+        EXPECT_FALSE(fs::exists(first));
+        EXPECT_FALSE(fs::exists(second));
     }
 
     struct Case {
@@ -175,8 +184,10 @@ TEST_F(Os, TemporaryFilesBesideATarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string temp = "x";
-        IOsTempFile(c.target, temp);
+        int handle = 0;
+        IOsTempFile(c.target, temp, handle);
         EXPECT_EQ(temp, "");
+        EXPECT_EQ(handle, -1);
         EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
         EXPECT_EQ(InfoError(2), c.reason);
         EXPECT_EQ(InfoError(2), FILE_REASON_NONE) << "the query clears the reason";
@@ -210,6 +221,57 @@ TEST_F(Os, FileStampsTellAChangedFile) {
     EXPECT_FALSE(IOsFileStamp(path("missing")).exists);
     EXPECT_FALSE(IOsFileStamp(dir_).exists);
     EXPECT_TRUE(IOsFileStamp(path("missing")) == IOsFileStamp(path("gone")));
+}
+
+}  // namespace
+
+namespace {
+
+// A safe save writes the file it made and puts only that file in the
+// target's place: when another account takes the temporary file's name, by
+// a link to a file of its choice or by a file of its own, just after the
+// create or once the file is written, nothing is renamed, the target and
+// the file the link names keep their bytes, what was put there is left
+// alone, and the failure is recorded.
+TEST_F(Os, ASafeSaveWritesOnlyTheFileItMade) {
+    for (const tv::test::Swap& c : tv::test::kSwaps) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = tv::test::temp_dir();
+        const std::string target = folder + "/line.tvl";
+        const std::string victim = tv::test::temp_dir() + "/victim";
+        put(target, "the old project");
+        put(victim, "twelve bytes");
+        tv::test::SwappedTemporary swap(c.step, c.stand_in, victim);
+        std::string temp;
+        int handle = -1;
+        IOsTempFile(target, temp, handle);
+        ASSERT_GE(handle, 1);
+        int count = -1;
+        IFileWrite(handle, "the new project", 15, count);
+        EXPECT_EQ(count, 15);
+        EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+        IOsTempFileReplace(handle, target);
+        EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+        EXPECT_EQ(InfoErrorRoutine(), "IOsTempFileReplace");
+        ASSERT_EQ(swap.swapped(), std::vector<std::string>{temp});
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(tv::test::contents_of(target), "the old project");
+        EXPECT_EQ(tv::test::contents_of(victim), "twelve bytes");
+        EXPECT_TRUE(swap.stand_ins_left_alone());
+    }
+    // Left alone, the same save puts the new file in place.
+    const std::string folder = tv::test::temp_dir();
+    const std::string target = folder + "/line.tvl";
+    put(target, "the old project");
+    std::string temp;
+    int handle = -1;
+    IOsTempFile(target, temp, handle);
+    int count = -1;
+    IFileWrite(handle, "the new project", 15, count);
+    IOsTempFileReplace(handle, target);
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    EXPECT_EQ(tv::test::contents_of(target), "the new project");
+    EXPECT_FALSE(fs::exists(temp));
 }
 
 }  // namespace

@@ -70,14 +70,6 @@ protected:
         shot_command(tv::kCmdRefractionFlatLayer);
         return window_open(ref());
     }
-    // The message texts shown since `before`.
-    static std::vector<std::string> messages_since(std::size_t before) {
-        std::vector<std::string> texts;
-        for (std::size_t i = before; i < t::modal_log().size(); ++i)
-            if (t::modal_log()[i].kind == t::ModalRequest::Kind::MessageBox)
-                texts.push_back(t::modal_log()[i].text);
-        return texts;
-    }
 };
 
 #define TV_REFRACTION_OPEN()                                                                       \

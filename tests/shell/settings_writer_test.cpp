@@ -12,6 +12,7 @@
 
 #include "shell/settings_layout.h"
 #include "tests/common/other_user.h"
+#include "tests/common/swapped_temporary.h"
 #include "tests/shell/settings_fixture.h"
 #include "tests/storage/project_builders.h"
 
@@ -194,6 +195,38 @@ TEST_F(SettingsTest, FailedWritesLeaveThePreviousSettingsFile) {
             << "no temporary file is left";
     }
     // Without an obstacle the new value is written.
+    LASTDIR(tp, gp, "");
+    EXPECT_NE(file_text(path).find("KGRID=    9"), std::string::npos);
+}
+
+// Another account that may write the settings folder takes the name of the
+// settings' temporary file, by a link to a file of its choice or by a file
+// of its own, just after it was made or once it was written: the settings
+// go into neither, the previous settings file stays, and what was put
+// there is left alone.
+TEST_F(SettingsTest, ATakenTemporaryNameLeavesTheSettingsFileAndTheOtherFile) {
+    display_flags.KGRID = 5;
+    LASTDIR(tp, gp, "");
+    const std::string path = settings_path();
+    const std::string previous = file_text(path);
+    display_flags.KGRID = 9;
+    int n = 0;
+    for (const Swap& c : kSwaps) {
+        SCOPED_TRACE(c.what);
+        const std::string victim = root + "/victim" + std::to_string(++n);
+        write_lines(victim, {"twelve bytes"});
+        const std::string victim_bytes = file_text(victim);
+        {
+            SwappedTemporary swap(c.step, c.stand_in, victim);
+            LASTDIR(tp, gp, "");
+            EXPECT_EQ(swap.swapped().size(), 1u);
+            EXPECT_TRUE(swap.stand_ins_left_alone());
+            for (const std::string& name : swap.swapped()) fs::remove(name);
+        }
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(file_text(path), previous);
+        EXPECT_EQ(file_text(victim), victim_bytes);
+    }
     LASTDIR(tp, gp, "");
     EXPECT_NE(file_text(path).find("KGRID=    9"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/import.h"
 #include "formats/spread_transfer.h"
@@ -81,6 +82,15 @@ protected:
     }
 
     int shot_window() const { return child_windows.IWINSHOT; }
+
+    // The message texts shown since the first `before` modal requests.
+    static std::vector<std::string> messages_since(std::size_t before) {
+        const auto& log = tv::testing::modal_log();
+        std::vector<std::string> texts;
+        for (std::size_t i = before; i < log.size(); ++i)
+            if (log[i].kind == tv::testing::ModalRequest::Kind::MessageBox) texts.push_back(log[i].text);
+        return texts;
+    }
 
     // The window's message helpers: a menu command, a key, and mouse
     // actions at relative units with the message clock.
