@@ -155,14 +155,20 @@ QRectF frame_on_paper(const RecordedPage& page, const QRectF& paint) {
     return QRectF(QPointF(paint.left(), paint.top() + (paint.height() - size.height()) / 2), size);
 }
 
-// Draws a recorded page into its frame `frame` (device units) at `dpi`.
-void render_page(QPainter& painter, const RecordedPage& page, const QRectF& frame, double dpi) {
+// Draws a recorded page into its frame `frame` (device units) at `dpi`;
+// with `gray` every colour is drawn as its grey level, as a printer set to
+// grey scale prints it.
+void render_page(QPainter& painter, const RecordedPage& page, const QRectF& frame, double dpi, bool gray) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(frame.topLeft());
     const QSizeF size = frame.size();
     for (const PagePrimitive& p : page.primitives) {
-        const QColor c = colour_of(p.rgb);
+        QColor c = colour_of(p.rgb);
+        if (gray) {
+            const int level = qGray(c.rgb());
+            c = QColor(level, level, level);
+        }
         switch (p.kind) {
             case PagePrimitive::Polyline: {
                 QPen pen(c);
@@ -244,8 +250,10 @@ bool refused_target(const std::string& path) {
 
 // Paints the job's pages on a paged device (the printer, or a PDF writer)
 // that has the first page's layout and whose painter's origin is the
-// printable area's corner. False when painting could not begin.
-bool paint_pages(QPagedPaintDevice& device, int resolution, const std::vector<RecordedPage>& pages) {
+// printable area's corner, in grey levels with `gray`. False when painting
+// could not begin.
+bool paint_pages(QPagedPaintDevice& device, int resolution, const std::vector<RecordedPage>& pages,
+                 bool gray = false) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -254,7 +262,7 @@ bool paint_pages(QPagedPaintDevice& device, int resolution, const std::vector<Re
             device.newPage();
         }
         const QRectF paint(QPointF(0, 0), device.pageLayout().paintRectPixels(resolution).size());
-        render_page(painter, pages[i], frame_on_paper(pages[i], paint), resolution);
+        render_page(painter, pages[i], frame_on_paper(pages[i], paint), resolution, gray);
     }
     painter.end();
     return true;
@@ -312,12 +320,15 @@ bool print_pages(const std::vector<RecordedPage>& pages, const std::string& pdf,
         return false;
     }
     // A PDF file: the pages are written through the safe save. A link stays
-    // a link: the file it names gets the pages.
+    // a link: the file it names gets the pages. The PDF writer has no colour
+    // mode of its own, so grey scale chosen in the print set-up is drawn as
+    // grey levels.
+    const bool gray = pr.colorMode() == QPrinter::GrayScale;
     const bool saved = save_through_temporary(target, [&](QIODevice& out) {
         QPdfWriter writer(&out);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(page_layout(pages.front().orientation));
-        return paint_pages(writer, kPdfResolution, pages);
+        return paint_pages(writer, kPdfResolution, pages, gray);
     });
     if (!saved) error = IOsFileTarget(target);
     return saved;
@@ -521,6 +532,10 @@ void answer_hardcopy_options(int button, const std::string& pdf_file, const std:
         choose_print_paper(paper, orientation);
         return a;
     });
+}
+
+void choose_print_grayscale(bool gray) {
+    tv::kit::printer().setColorMode(gray ? QPrinter::GrayScale : QPrinter::Color);
 }
 
 void choose_print_paper(const std::string& paper, int orientation) {

@@ -211,6 +211,8 @@ void answer_hardcopy_options(int button, const std::string& pdf_file = "", const
 // the paper ("A4" or "Letter", with quarter-inch margins; "" keeps it) and
 // the orientation (1 landscape, 2 portrait; 0 keeps it).
 void choose_print_paper(const std::string& paper, int orientation);
+// Chooses grey scale (true) or colour in the print set-up, as a user does.
+void choose_print_grayscale(bool gray);
 
 // ---------------------------------------------------------------- modal answers
 // A modal request the program makes: a modal dialog, a message box, a file,

@@ -322,6 +322,55 @@ TEST_F(Export, PrintedPagesGoToTheChosenPdfFile) {
     EXPECT_EQ(pdf_pages(read_file(one)), 1);
 }
 
+// The printed page rendered by poppler into an RGB raster: the number of
+// pixels whose red, green and blue differ (a coloured pixel); -1 when
+// pdftoppm is missing or fails.
+int coloured_pixels(const std::string& pdf) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return -1;
+    const std::string ppm = pdf + ".ppm";
+    if (std::system(("pdftoppm -r 20 -singlefile '" + pdf + "' '" + pdf + "' 2>/dev/null").c_str()) != 0)
+        return -1;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return -1;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    int coloured = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] != rgb[i + 1] || rgb[i + 1] != rgb[i + 2]) ++coloured;
+    return coloured;
+}
+
+// Grey scale chosen in the print set-up prints the page's colours as grey
+// levels into a PDF file; colour keeps them.
+TEST_F(Export, GreyScaleChosenInTheSetUpPrintsGreyLevels) {
+    struct Case {
+        bool gray;
+        const char* name;
+    };
+    for (const Case& c : {Case{false, "colour.pdf"}, Case{true, "grey.pdf"}}) {
+        const std::string pdf = tv::test::temp_dir() + "/" + c.name;
+        t::answer_hardcopy_options(1, pdf);
+        t::choose_print_grayscale(c.gray);
+        ASSERT_EQ(WHardcopyOptions(), 1);
+        IGrInit("HP");
+        IGrHardCopy(" ");
+        draw_scene();
+        IGrHardCopy("S");
+        EXPECT_EQ(IGrInit("P"), 0);
+        const int coloured = coloured_pixels(pdf);
+        if (coloured < 0) GTEST_SKIP() << "pdftoppm not installed: the printed page was not read";
+        if (c.gray)
+            EXPECT_EQ(coloured, 0) << c.name;
+        else
+            EXPECT_GT(coloured, 0) << c.name;
+    }
+    t::choose_print_grayscale(false);
+}
+
 // The plot printed on A4 and Letter, landscape and portrait: a page drawn
 // inside its frame fills the printable area as before; a page that draws
 // beyond its frame's right edge is scaled down evenly across and up, by the
