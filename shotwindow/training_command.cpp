@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/work_budget.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/picker_training.h"
@@ -20,6 +21,8 @@ std::function<void(int)>& trial_hook() {
 }
 
 constexpr const char* kPattern = "(F7.2)";
+constexpr std::string_view kTrainingSubject = "The training search makes";
+constexpr std::string_view kTrainingUnits = "trials";
 constexpr const char* kErrorPattern = "(F9.3)";
 
 // The progress dialog as the search's monitor: every value the search
@@ -85,6 +88,16 @@ void simple_training_command(ShotWindowRecords r) {
     int status = -1;
     shot_simple_training_dialog(pick_parms.training, status);
     if (status != 0) return;
+    // A range typed far wider than meant plans more trials than can finish:
+    // such a search is asked about first, with its time from its own first
+    // trials on this record.
+    if (!large_work_confirmed(kTrainingSubject, training_trial_count(pick_parms.training), kTrainingUnits, [&] {
+            WCursorShape(2);
+            const double seconds = training_seconds(r.record, pick_parms.simple, pick_parms.training);
+            WCursorShape(0);
+            return seconds;
+        }))
+        return;
 
     WDialogLoad(kTrainingProgressDialog);
     WDialogSelect(kTrainingProgressDialog);
