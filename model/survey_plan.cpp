@@ -7,6 +7,7 @@
 
 #include "library/arrays.h"
 #include "library/interpolation.h"
+#include "library/work_budget.h"
 
 PLANPARMS plan_parms;
 
@@ -37,6 +38,18 @@ int planned_shot_count(const PLANPARMS& p) {
     if (p.LFARSHOTS) count += 2LL * std::max(0, p.NFARPAIRS);
     if (p.LINTSHOTS) count += std::max(0, p.NINTSHOTS);
     return count > 2147483647LL ? 2147483647 : static_cast<int>(count);
+}
+
+std::int64_t planned_time_count(const PLANPARMS& p) {
+    return saturating_product(planned_shot_count(p), p.NGEOPLAN);
+}
+
+double planned_survey_seconds(const PLANPARMS& p) {
+    constexpr double kSecondsPerTime = 5.0e-6;
+    constexpr double kSecondsPerGeophonePair = 4.0e-10;
+    const double geophones = std::max(p.NGEOPLAN, 0);
+    return kSecondsPerTime * static_cast<double>(planned_time_count(p)) +
+           kSecondsPerGeophonePair * geophones * geophones;
 }
 
 std::vector<float> planned_shot_positions(const PLANPARMS& p) {

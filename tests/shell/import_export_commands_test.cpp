@@ -344,6 +344,7 @@ TEST_F(SurveyCommandTest, CreateSurveyRefusesAPlanBeyondTheFreeMemory) {
         WDialogPutInteger(1343, 300000);  // 9 shots of 300,000 geophones: about 170 MB
         WDialogPutReal(1213, 2.0f);
     });
+    t::answer_message_box(MB_RESULT_OK);  // Yes to the size of the plan
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdCreateSurvey));
     EXPECT_EQ(t::pending_responders(), 0);
@@ -462,6 +463,80 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         EXPECT_FALSE(pick_file.LSAVED);
     }
     ::chmod(project.c_str(), 0644);
+}
+
+// A count typed far larger than meant: a plan of more than a million travel
+// times is asked about with its count before anything is made, No the
+// default; No leaves the loaded project as it was and asks nothing more, Yes
+// goes on to the next dialog (cancelled here). A million travel times ask
+// nothing. Every other request is cancelled, so that a plan that is not
+// asked about ends at the Model Estimation dialog.
+TEST_F(SurveyCommandTest, HugePlansAreAskedAboutFirst) {
+    start_loaded();
+    const PICKFILE pf_before = pick_file;
+    const std::vector<float> zvrt = tv::layer_model.ZVRT;
+    const std::string title = t::window_title(0);
+    const std::vector<int> pixels = t::surface_pixels(0);
+    struct Case {
+        const char* what;
+        int id;
+        int geophones;  // typed into 1343 (Create Survey only)
+        int interior;   // interior shots typed into 1349
+        const char* count;  // in the question; "" none asked
+        int answer;
+    };
+    const Case cases[] = {
+        {"geophones", kCmdCreateSurvey, 111112, 3, "1000008", MB_RESULT_NO},  // 9 shots
+        {"largest geophone count", kCmdCreateSurvey, 2147483647, 3, "19327352823", MB_RESULT_NO},
+        {"interior shots", kCmdCreateSurvey, 24, 50000, "1200144", MB_RESULT_NO},  // 50006 shots
+        {"interior shots of the plan editor", kCmdEditSurvey, 0, 50000, "1200144", MB_RESULT_NO},
+        {"geophones, Yes", kCmdCreateSurvey, 111112, 3, "1000008", MB_RESULT_OK},
+        {"a million", kCmdCreateSurvey, 100000, 4, "", MB_RESULT_NO},  // 10 shots
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_parms.NGEOPLAN = 24;
+        if (c.id == kCmdCreateSurvey)
+            t::answer_dialog(kSurveyPlanningDialog, 1, [&c] {
+                WDialogPutInteger(1343, c.geophones);
+                WDialogPutInteger(1349, c.interior);
+            });
+        else
+            t::answer_dialog(kEditSurveyPlanDialog, 1, [&c] { WDialogPutInteger(1349, c.interior); });
+        std::vector<t::ModalRequest> asked;
+        const bool asks = *c.count != '\0';
+        // The question, and after Yes the Model Estimation dialog; without a
+        // question that dialog alone.
+        const int requests = asks && c.answer == MB_RESULT_OK ? 2 : 1;
+        for (int k = 0; k < requests; ++k)
+            t::respond([&asked, &c](const t::ModalRequest& r) {
+                asked.push_back(r);
+                if (r.kind != t::ModalRequest::Kind::MessageBox) return t::ModalAnswer{2, {}, 0};
+                return t::ModalAnswer{r.buttons == MB_YES_NO ? c.answer : MB_RESULT_OK, {}, 0};
+            });
+        ASSERT_TRUE(command(c.id));
+        t::drop_responders();
+        ASSERT_FALSE(asked.empty());
+        if (asks) {
+            EXPECT_EQ(asked[0].kind, t::ModalRequest::Kind::MessageBox);
+            EXPECT_NE(asked[0].text.find(std::string("makes ") + c.count + " travel times"), std::string::npos)
+                << asked[0].text;
+            EXPECT_EQ(asked[0].default_button, 2);  // No
+        }
+        ASSERT_EQ(asked.size(), static_cast<std::size_t>(requests));
+        if (!asks || c.answer == MB_RESULT_OK) {
+            EXPECT_EQ(asked.back().kind, t::ModalRequest::Kind::Dialog);
+            EXPECT_EQ(asked.back().dialog, 148);
+        }
+        EXPECT_TRUE(loop_state.LLOADED);
+        EXPECT_EQ(pick_file.PFNAME, pf_before.PFNAME);
+        EXPECT_EQ(pick_file.NSHOTS, pf_before.NSHOTS);
+        EXPECT_EQ(pick_file.SHOTS[0].TRTIMES, pf_before.SHOTS[0].TRTIMES);
+        EXPECT_EQ(pick_file.LSAVED, pf_before.LSAVED);
+        EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
+        EXPECT_EQ(t::window_title(0), title);
+        EXPECT_EQ(t::surface_pixels(0), pixels);
+    }
 }
 
 TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
