@@ -1,18 +1,15 @@
 // Work that a typed number makes huge: the progress of counts beyond 32 bits,
-// the stated duration, and the question asked above a million steps (No the
-// default, the estimate made only for work that asks).
+// the saturating products of counts and the stated duration. The question
+// itself is tested with the other message boxes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "kit/kit.h"
-#include "kit/testing.h"
 #include "library/work_budget.h"
 
 namespace {
-namespace t = tv::testing;
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 
@@ -56,45 +53,6 @@ TEST(WorkBudget, DurationsInTheirUnits) {
         {1.0e20, "more than a million years"},
     };
     for (const Case& c : cases) EXPECT_EQ(tv::duration_text(c.seconds), c.text) << c.seconds;
-}
-
-class WorkQuestion : public ::testing::Test {
-protected:
-    void SetUp() override {
-        t::start();
-        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
-    }
-    void TearDown() override {
-        EXPECT_EQ(t::pending_responders(), 0);
-        WindowClose();
-    }
-};
-
-// A million steps start at once and are not even estimated; one more is
-// asked about with its count and time, No the default, true only for Yes.
-TEST_F(WorkQuestion, AskedAboveAMillionStepsWithNoTheDefault) {
-    int estimates = 0;
-    auto estimate = [&] {
-        ++estimates;
-        return 30.0 * 3600.0;
-    };
-    const std::size_t asked = t::modal_log().size();
-    EXPECT_TRUE(tv::large_work_confirmed("The search makes", tv::kLargeWorkSteps, "trials", estimate));
-    EXPECT_EQ(t::modal_log().size(), asked);
-    EXPECT_EQ(estimates, 0);
-
-    for (const int result : {MB_RESULT_NO, MB_RESULT_OK, MB_RESULT_FAILED}) {
-        t::answer_message_box(result);
-        EXPECT_EQ(tv::large_work_confirmed("The search makes", 2147483648LL, "trials", estimate),
-                  result == MB_RESULT_OK);
-        const t::ModalRequest& box = t::modal_log().back();
-        EXPECT_EQ(box.kind, t::ModalRequest::Kind::MessageBox);
-        EXPECT_EQ(box.text,
-                  "The search makes 2147483648 trials, which would take about 30 hours.\nDo you want to go on?");
-        EXPECT_EQ(box.buttons, MB_YES_NO);
-        EXPECT_EQ(box.default_button, 2);
-    }
-    EXPECT_EQ(estimates, 3);
 }
 
 }  // namespace

@@ -321,6 +321,24 @@ protected:
             });
         answer_model_estimation();
     }
+    // Dialog 207 with n geophones and m interior shots.
+    static void plan(int n, int m) {
+        t::answer_dialog(kSurveyPlanningDialog, 1, [=] {
+            WDialogPutInteger(1343, n);
+            WDialogPutInteger(1349, m);
+        });
+    }
+    // The question about the plan's size: its count of travel times in the
+    // text and No the default; answered with `answer`.
+    static void answer_plan_size(const std::string& count, int answer) {
+        t::respond([=](const t::ModalRequest& r) {
+            EXPECT_EQ(r.kind, t::ModalRequest::Kind::MessageBox) << "no question: dialog " << r.dialog;
+            EXPECT_NE(r.text.find("makes " + count + " travel times"), std::string::npos) << r.text;
+            EXPECT_EQ(r.default_button, 2);
+            if (r.kind != t::ModalRequest::Kind::MessageBox) return t::ModalAnswer{2, {}, 0};  // Cancel
+            return t::ModalAnswer{r.buttons == MB_YES_NO ? answer : MB_RESULT_OK, {}, 0};
+        });
+    }
     static float first_arrival(float offset) {
         const double x = std::fabs(static_cast<double>(offset));
         const double direct = x / 500.0 * 1000.0;
@@ -440,6 +458,46 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 2);
          }},
+        // Counts typed far larger than meant: more than a million travel
+        // times are asked about before anything is made, and No ends there.
+        {"No to a plan of 111112 geophones", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(111112, 3);  // 9 shots
+             answer_plan_size("1000008", MB_RESULT_NO);
+         }},
+        {"No to a plan of the largest geophone count", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(2147483647, 3);
+             answer_plan_size("19327352823", MB_RESULT_NO);
+         }},
+        {"No to a plan of 50000 interior shots", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(24, 50000);  // 50006 shots
+             answer_plan_size("1200144", MB_RESULT_NO);
+         }},
+        {"No to 50000 interior shots of the plan editor", kCmdEditSurvey,
+         [] {
+             plan_parms.NGEOPLAN = 24;  // as the planning dialog last took it
+             t::answer_dialog(186, 7);
+             t::answer_dialog(kEditSurveyPlanDialog, 1, [] { WDialogPutInteger(1349, 50000); });
+             answer_plan_size("1200144", MB_RESULT_NO);
+         }},
+        {"Yes to the plan, then the estimation dialog", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(111112, 3);
+             answer_plan_size("1000008", MB_RESULT_OK);
+             t::answer_dialog(148, 2);
+         }},
+        {"a plan of a million travel times asks nothing", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(100000, 4);  // 10 shots
+             t::answer_dialog(148, 2);
+         }},
         {"save of a read-only project", kCmdCreateSurvey,
          [this] {
              ::chmod(project.c_str(), 0444);
@@ -451,6 +509,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         SCOPED_TRACE(c.what);
         c.answers();
         ASSERT_TRUE(command(c.id));
+        EXPECT_EQ(t::drop_responders(), 0);
         EXPECT_TRUE(loop_state.LLOADED);
         EXPECT_EQ(pick_file.PFNAME, pf_before.PFNAME);
         EXPECT_EQ(pick_file.NSHOTS, pf_before.NSHOTS);
@@ -463,80 +522,6 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         EXPECT_FALSE(pick_file.LSAVED);
     }
     ::chmod(project.c_str(), 0644);
-}
-
-// A count typed far larger than meant: a plan of more than a million travel
-// times is asked about with its count before anything is made, No the
-// default; No leaves the loaded project as it was and asks nothing more, Yes
-// goes on to the next dialog (cancelled here). A million travel times ask
-// nothing. Every other request is cancelled, so that a plan that is not
-// asked about ends at the Model Estimation dialog.
-TEST_F(SurveyCommandTest, HugePlansAreAskedAboutFirst) {
-    start_loaded();
-    const PICKFILE pf_before = pick_file;
-    const std::vector<float> zvrt = tv::layer_model.ZVRT;
-    const std::string title = t::window_title(0);
-    const std::vector<int> pixels = t::surface_pixels(0);
-    struct Case {
-        const char* what;
-        int id;
-        int geophones;  // typed into 1343 (Create Survey only)
-        int interior;   // interior shots typed into 1349
-        const char* count;  // in the question; "" none asked
-        int answer;
-    };
-    const Case cases[] = {
-        {"geophones", kCmdCreateSurvey, 111112, 3, "1000008", MB_RESULT_NO},  // 9 shots
-        {"largest geophone count", kCmdCreateSurvey, 2147483647, 3, "19327352823", MB_RESULT_NO},
-        {"interior shots", kCmdCreateSurvey, 24, 50000, "1200144", MB_RESULT_NO},  // 50006 shots
-        {"interior shots of the plan editor", kCmdEditSurvey, 0, 50000, "1200144", MB_RESULT_NO},
-        {"geophones, Yes", kCmdCreateSurvey, 111112, 3, "1000008", MB_RESULT_OK},
-        {"a million", kCmdCreateSurvey, 100000, 4, "", MB_RESULT_NO},  // 10 shots
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        plan_parms.NGEOPLAN = 24;
-        if (c.id == kCmdCreateSurvey)
-            t::answer_dialog(kSurveyPlanningDialog, 1, [&c] {
-                WDialogPutInteger(1343, c.geophones);
-                WDialogPutInteger(1349, c.interior);
-            });
-        else
-            t::answer_dialog(kEditSurveyPlanDialog, 1, [&c] { WDialogPutInteger(1349, c.interior); });
-        std::vector<t::ModalRequest> asked;
-        const bool asks = *c.count != '\0';
-        // The question, and after Yes the Model Estimation dialog; without a
-        // question that dialog alone.
-        const int requests = asks && c.answer == MB_RESULT_OK ? 2 : 1;
-        for (int k = 0; k < requests; ++k)
-            t::respond([&asked, &c](const t::ModalRequest& r) {
-                asked.push_back(r);
-                if (r.kind != t::ModalRequest::Kind::MessageBox) return t::ModalAnswer{2, {}, 0};
-                return t::ModalAnswer{r.buttons == MB_YES_NO ? c.answer : MB_RESULT_OK, {}, 0};
-            });
-        ASSERT_TRUE(command(c.id));
-        t::drop_responders();
-        ASSERT_FALSE(asked.empty());
-        if (asks) {
-            EXPECT_EQ(asked[0].kind, t::ModalRequest::Kind::MessageBox);
-            EXPECT_NE(asked[0].text.find(std::string("makes ") + c.count + " travel times"), std::string::npos)
-                << asked[0].text;
-            EXPECT_EQ(asked[0].default_button, 2);  // No
-        }
-        ASSERT_EQ(asked.size(), static_cast<std::size_t>(requests));
-        if (!asks || c.answer == MB_RESULT_OK) {
-            EXPECT_EQ(asked.back().kind, t::ModalRequest::Kind::Dialog);
-            EXPECT_EQ(asked.back().dialog, 148);
-        }
-        EXPECT_TRUE(loop_state.LLOADED);
-        EXPECT_EQ(pick_file.PFNAME, pf_before.PFNAME);
-        EXPECT_EQ(pick_file.NSHOTS, pf_before.NSHOTS);
-        EXPECT_EQ(pick_file.SHOTS[0].TRTIMES, pf_before.SHOTS[0].TRTIMES);
-        EXPECT_EQ(pick_file.LSAVED, pf_before.LSAVED);
-        EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
-        EXPECT_EQ(t::window_title(0), title);
-        EXPECT_EQ(t::surface_pixels(0), pixels);
-    }
 }
 
 TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
