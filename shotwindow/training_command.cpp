@@ -15,8 +15,8 @@ namespace tv {
 
 namespace {
 
-std::function<void(int)>& trial_hook() {
-    static std::function<void(int)> hook;
+std::function<void(std::int64_t)>& trial_hook() {
+    static std::function<void(std::int64_t)> hook;
     return hook;
 }
 
@@ -46,7 +46,7 @@ class ProgressDialog : public TrainingMonitor {
         WDialogSelect(kTrainingProgressDialog);
         WDialogPutProgressBar(kTrainingBar, percent);
         if (trial_hook()) {
-            const std::function<void(int)> hook = trial_hook();
+            const std::function<void(std::int64_t)> hook = trial_hook();
             hook(trials_);
         }
     }
@@ -67,12 +67,12 @@ class ProgressDialog : public TrainingMonitor {
         put(kTrainingBestSpike, best.spike_threshold * 100.0f, kPattern);
         put(kTrainingBestWidth, best.pulse_width, kPattern);
     }
-    int trials_ = 0;
+    std::int64_t trials_ = 0;
 };
 
 }  // namespace
 
-void set_training_trial_hook(std::function<void(int trial)> hook) { trial_hook() = std::move(hook); }
+void set_training_trial_hook(std::function<void(std::int64_t trial)> hook) { trial_hook() = std::move(hook); }
 
 void shot_simple_training_dialog(SimpleTrainingRanges& ranges, int& status) {
     status = -1;
