@@ -10,7 +10,7 @@ namespace tv {
 
 namespace {
 
-constexpr std::string_view kTakeAbout = ", which would take about ";
+constexpr std::string_view kWouldTake = ", which would take ";
 constexpr std::string_view kGoOn = "Do you want to go on?";
 constexpr std::string_view kBeyondYears = "more than a million years";
 
@@ -38,15 +38,17 @@ std::string duration_text(double seconds) {
         }
     }
     const long long n = std::max(1LL, std::llround(seconds / unit->seconds));
-    return std::to_string(n) + " " + (n == 1 ? unit->one : unit->many);
+    return "about " + std::to_string(n) + " " + (n == 1 ? unit->one : unit->many);
 }
 
 std::string large_work_question(std::string_view subject, std::int64_t count, std::string_view units,
                                 double seconds) {
     std::string text(subject);
+    // A count that saturated its product holds at least that many.
+    if (count == std::numeric_limits<std::int64_t>::max()) text += " at least";
     text += " " + std::to_string(count) + " ";
     text += units;
-    text += kTakeAbout;
+    text += kWouldTake;
     text += duration_text(seconds);
     text += ".\n";
     text += kGoOn;

@@ -16,9 +16,10 @@ namespace tv {
 // this many steps or fewer starts without a question.
 inline constexpr std::int64_t kLargeWorkSteps = 1000000;
 
-// The question's text: "<subject> <count> <units>, which would take about
-// <time>." and on a line after it "Do you want to go on?". The count is
-// written in plain digits (locale independent).
+// The question's text: "<subject> <count> <units>, which would take
+// <duration>." and on a line after it "Do you want to go on?". The count is
+// written in plain digits (locale independent), after "at least" when it is
+// the largest int64 (a saturated product).
 std::string large_work_question(std::string_view subject, std::int64_t count, std::string_view units,
                                 double seconds);
 

@@ -41,15 +41,22 @@ TEST(WorkBudget, ProductsSaturate) {
     EXPECT_EQ(tv::saturating_product(-5, 3), 0);
 }
 
+// A saturated count is a lower bound, and so said.
+TEST(WorkBudget, SaturatedCountIsALowerBound) {
+    EXPECT_EQ(tv::large_work_question("The training search makes", kMost, "trials", 1.0e30),
+              "The training search makes at least 9223372036854775807 trials, which would take more than "
+              "a million years.\nDo you want to go on?");
+}
+
 TEST(WorkBudget, DurationsInTheirUnits) {
     struct Case {
         double seconds;
         const char* text;
     };
     const Case cases[] = {
-        {0.2, "1 second"},         {40.0, "40 seconds"},        {90.0, "90 seconds"},
-        {150.0, "3 minutes"},      {5400.0, "90 minutes"},      {30.0 * 3600.0, "30 hours"},
-        {12.0 * 86400.0, "12 days"}, {3.0e7, "347 days"},       {2.0 * 3.15576e7, "2 years"},
+        {0.2, "about 1 second"},         {40.0, "about 40 seconds"},        {90.0, "about 90 seconds"},
+        {150.0, "about 3 minutes"},      {5400.0, "about 90 minutes"},      {30.0 * 3600.0, "about 30 hours"},
+        {12.0 * 86400.0, "about 12 days"}, {3.0e7, "about 347 days"},       {2.0 * 3.15576e7, "about 2 years"},
         {1.0e20, "more than a million years"},
     };
     for (const Case& c : cases) EXPECT_EQ(tv::duration_text(c.seconds), c.text) << c.seconds;
