@@ -40,12 +40,17 @@ void get_shots(PLANPARMS& p) {
 }
 
 // A count typed far larger than meant plans a survey that takes hours and
-// gigabytes: one of more than a million travel times is asked about before
-// anything is made.
+// gigabytes: one beyond the memory is refused with the dialog's storage
+// message, and one of more than a million travel times is asked about, both
+// before anything is made.
 constexpr std::string_view kPlanSubject = "The survey plan makes";
 constexpr std::string_view kPlanUnits = "travel times";
 
-bool survey_size_confirmed(const PLANPARMS& p) {
+bool survey_size_confirmed(const PLANPARMS& p, std::string_view no_storage) {
+    if (!tv::planned_spread_fits(p)) {
+        WINMSG(no_storage);
+        return false;
+    }
     return tv::large_work_confirmed(kPlanSubject, tv::planned_time_count(p), kPlanUnits,
                                     [&p] { return tv::planned_survey_seconds(p); });
 }
@@ -107,7 +112,7 @@ void PLANDLG(PICKFILE& pf, LAYERMODEL& model, int& status) {
         status = -1;
         return;
     }
-    if (!survey_size_confirmed(p)) {
+    if (!survey_size_confirmed(p, tv::kPlanAllocFailed)) {
         status = -1;
         return;
     }
@@ -148,7 +153,7 @@ void EDITPLANDLG(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         status = -1;
         return;
     }
-    if (!survey_size_confirmed(p)) {
+    if (!survey_size_confirmed(p, tv::kEditPlanAllocFailed)) {
         status = -1;
         return;
     }

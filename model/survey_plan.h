@@ -43,6 +43,10 @@ int planned_shot_count(const PLANPARMS& plan);
 // (0 when either count is below 1).
 std::int64_t planned_time_count(const PLANPARMS& plan);
 
+// Whether the memory holds the planned spread (its arrays for every shot and
+// geophone); build_planned_spread refuses a plan that it does not.
+bool planned_spread_fits(const PLANPARMS& plan);
+
 // How long the program would take to make the plan's survey, in seconds: the
 // spread, the model and the two forward calculations over its travel times
 // and the drawing of the model, whose boundaries take a node at every

@@ -362,7 +362,6 @@ TEST_F(SurveyCommandTest, CreateSurveyRefusesAPlanBeyondTheFreeMemory) {
         WDialogPutInteger(1343, 300000);  // 9 shots of 300,000 geophones: about 170 MB
         WDialogPutReal(1213, 2.0f);
     });
-    t::answer_message_box(MB_RESULT_OK);  // Yes to the size of the plan
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdCreateSurvey));
     EXPECT_EQ(t::pending_responders(), 0);
@@ -466,11 +465,14 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
              plan(111112, 3);  // 9 shots
              answer_plan_size("1000008", MB_RESULT_NO);
          }},
-        {"No to a plan of the largest geophone count", kCmdCreateSurvey,
+        {"a plan beyond the memory is refused before any question", kCmdCreateSurvey,
          [] {
              t::answer_dialog(186, 7);
              plan(2147483647, 3);
-             answer_plan_size("19327352823", MB_RESULT_NO);
+             t::respond([](const t::ModalRequest& r) {
+                 EXPECT_EQ(r.text, kPlanAllocFailed);
+                 return t::ModalAnswer{MB_RESULT_OK, {}, 0};
+             });
          }},
         {"No to a plan of 50000 interior shots", kCmdCreateSurvey,
          [] {
