@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
+#include "library/work_budget.h"
 #include "model/layer_model.h"
 #include "model/survey_plan.h"
 #include "storage/pick_file.h"
@@ -36,6 +37,22 @@ void get_shots(PLANPARMS& p) {
     WDialogGetReal(1346, p.FARSPACE);
     WDIALOGGETCHECKBOXL(1347, p.LINTSHOTS);
     WDialogGetInteger(1349, p.NINTSHOTS);
+}
+
+// A count typed far larger than meant plans a survey that takes hours and
+// gigabytes: one beyond the memory is refused with the dialog's storage
+// message, and one of more than a million travel times is asked about, both
+// before anything is made.
+constexpr std::string_view kPlanSubject = "The survey plan makes";
+constexpr std::string_view kPlanUnits = "travel times";
+
+bool survey_size_confirmed(const PLANPARMS& p, std::string_view no_storage) {
+    if (!tv::planned_spread_fits(p)) {
+        WINMSG(no_storage);
+        return false;
+    }
+    return tv::large_work_confirmed(kPlanSubject, tv::planned_time_count(p), kPlanUnits,
+                                    [&p] { return tv::planned_survey_seconds(p); });
 }
 
 // The topography of a planning: a copy of the model's fields, then flat or
@@ -95,6 +112,10 @@ void PLANDLG(PICKFILE& pf, LAYERMODEL& model, int& status) {
         status = -1;
         return;
     }
+    if (!survey_size_confirmed(p, tv::kPlanAllocFailed)) {
+        status = -1;
+        return;
+    }
     LAYERMODEL scratch;
     status = planned_topography(model, scratch);
     if (status != 0) return;
@@ -129,6 +150,10 @@ void EDITPLANDLG(PICKFILE& pf, const LAYERMODEL& model, int& status) {
     if (!ok) return;
     if (tv::planned_shot_count(p) < 1) {
         WINMSG(tv::kNoShotsSelected);
+        status = -1;
+        return;
+    }
+    if (!survey_size_confirmed(p, tv::kEditPlanAllocFailed)) {
         status = -1;
         return;
     }

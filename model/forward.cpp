@@ -131,13 +131,6 @@ ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
     return summary;
 }
 
-int progress_percent(long long counter, long long total) {
-    if (total < 1) return 100;
-    if (counter <= 0) return 0;
-    if (counter >= total) return 100;
-    return static_cast<int>((200 * counter + total) / (2 * total));
-}
-
 std::string rms_status_text(float rms, int residuals) {
     return fit_text("RMS: ", rms, residuals);
 }

@@ -53,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "library/work_budget.h"  // tv::progress_percent, the bar of dialog 150
 #include "model/layer_model.h"
 #include "model/ray_drawing.h"
 #include "storage/pick_file.h"
@@ -108,10 +109,6 @@ enum class LayerCount {
 ForwardSummary run_forward(PICKFILE& pf, const LAYERMODEL& model, bool assign,
                            ForwardMonitor* monitor, ForwardDrawing* drawing,
                            LayerCount count = LayerCount::set);
-
-// The progress-bar value of a counter: the nearest integer of 100 * counter /
-// total, halves away from zero, kept within 0..100 (100 for a total below 1).
-int progress_percent(long long counter, long long total);
 
 // The status-bar texts of the fit: "RMS: " and "Average: ", the value in
 // F8.2 (eight asterisks when too wide) and " ms"; with no counted residual a

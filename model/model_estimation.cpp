@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "library/arrays.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
@@ -322,6 +323,19 @@ void MAKELAYERS(PICKFILE& pf, LAYERMODEL& model, int nl, int g, float& f, bool u
             }
             depth.assign(g_depth, g_depth + nbod);
             velocity.assign(g_velocity, g_velocity + nbod);
+        }
+
+        // The vertex arrays of the layers asked for over the spread's nodes
+        // are checked against the memory before they are made: forty layers
+        // over a spread whose smallest spacing gives millions of nodes would
+        // ask for gigabytes that the system hands out and then cannot fill.
+        const double vertices = static_cast<double>(nbod) * static_cast<double>(m);
+        const double per_vertex = 2.0 * sizeof(float) + sizeof(int) + 2.0 * sizeof(Logical);
+        const double per_velocity = sizeof(float) + sizeof(Logical);
+        if (!tv::fits_in_memory(vertices * per_vertex + (vertices + m) * per_velocity)) {
+            WINMSG(tv::kMakeLayersNoMemory);
+            status = -1;
+            return;
         }
 
         // The new bodies are built aside and replace the old ones only when

@@ -1,5 +1,6 @@
 #include "model/shot_positions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -44,8 +45,13 @@ void collect_geophone_positions(const PICKFILE& pf, std::vector<float>& geopos, 
         const int n = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
         for (int j = 0; j < n; ++j) {
             const float x = shot.OFFSETS[j];
-            const int p = ngeopos == 0 ? 1 : INSERT(geopos.data(), ngeopos, x);
-            if (p == 0) continue;
+            // The list is ascending and distinct: a binary search gives the
+            // place INSERT's scan gives (a shot's geophones found again
+            // made the collection quadratic in the geophones).
+            if (std::isnan(x)) continue;
+            const auto at = std::lower_bound(geopos.begin(), geopos.begin() + ngeopos, x);
+            if (at != geopos.begin() + ngeopos && *at == x) continue;
+            const int p = static_cast<int>(at - geopos.begin()) + 1;
             if (ngeopos == static_cast<int>(geopos.size())) {
                 std::vector<float> bigger(geopos.size() * 2);
                 std::copy(geopos.begin(), geopos.end(), bigger.begin());

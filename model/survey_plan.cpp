@@ -7,6 +7,7 @@
 
 #include "library/arrays.h"
 #include "library/interpolation.h"
+#include "library/work_budget.h"
 
 PLANPARMS plan_parms;
 
@@ -37,6 +38,22 @@ int planned_shot_count(const PLANPARMS& p) {
     if (p.LFARSHOTS) count += 2LL * std::max(0, p.NFARPAIRS);
     if (p.LINTSHOTS) count += std::max(0, p.NINTSHOTS);
     return count > 2147483647LL ? 2147483647 : static_cast<int>(count);
+}
+
+std::int64_t planned_time_count(const PLANPARMS& p) {
+    return saturating_product(planned_shot_count(p), p.NGEOPLAN);
+}
+
+bool planned_spread_fits(const PLANPARMS& p) {
+    return fits_in_memory(static_cast<double>(planned_time_count(p)) * kBytesPerTime);
+}
+
+double planned_survey_seconds(const PLANPARMS& p) {
+    constexpr double kSecondsPerTime = 5.0e-6;
+    constexpr double kSecondsPerGeophonePair = 4.0e-10;
+    const double geophones = std::max(p.NGEOPLAN, 0);
+    return kSecondsPerTime * static_cast<double>(planned_time_count(p)) +
+           kSecondsPerGeophonePair * geophones * geophones;
 }
 
 std::vector<float> planned_shot_positions(const PLANPARMS& p) {
@@ -93,7 +110,7 @@ int build_planned_spread(const PLANPARMS& p, const LAYERMODEL& topo, PICKFILE& o
     if (nshots < 1 || n < 1) return -1;
     // A plan far beyond the machine (2,147,483,647 geophones typed into the
     // dialog) is refused as one that could not be allocated.
-    if (!fits_in_memory(static_cast<double>(nshots) * static_cast<double>(n) * kBytesPerTime)) return -1;
+    if (!planned_spread_fits(p)) return -1;
     try {
         const std::vector<float> positions = planned_shot_positions(p);
         const float s = p.GEOSPPLAN;

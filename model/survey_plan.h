@@ -7,6 +7,7 @@
 // spacing to the smallest mean geophone interval it finds, and the GRM-file
 // reader sets the geophone count to the largest count of the shots it read.
 
+#include <cstdint>
 #include <string_view>
 
 #include "model/layer_model.h"
@@ -37,6 +38,23 @@ void reset_plan_parms();
 // The number of shots of the plan: 2 for end shots, 2 p for far shots, m for
 // interior shots, by the switches.
 int planned_shot_count(const PLANPARMS& plan);
+
+// The travel times of the plan: its shots times its geophones, in 64 bits
+// (0 when either count is below 1).
+std::int64_t planned_time_count(const PLANPARMS& plan);
+
+// Whether the memory holds the planned spread (its arrays for every shot and
+// geophone); build_planned_spread refuses a plan that it does not.
+bool planned_spread_fits(const PLANPARMS& plan);
+
+// How long the program would take to make the plan's survey, in seconds: the
+// spread, the model and the two forward calculations over its travel times
+// and the drawing of the model, whose boundaries take a node at every
+// geophone, from conservative constants (5 microseconds a travel time and
+// 0.4 nanoseconds a pair of geophones: the planned survey of a two-layer
+// model took 2 microseconds a travel time with a million shots of 24
+// geophones, and 333 seconds with 9 shots of a million geophones).
+double planned_survey_seconds(const PLANPARMS& plan);
 
 // The positions along the line of the plan's shots, in shot order: end shots
 // at (1 - f) s and (n + f) s (f 0 when they replace geophones, else 0.5), far

@@ -1,6 +1,7 @@
 #include "shotwindow/picker_training.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/work_budget.h"
 #include "shotwindow/picker_support.h"
 #include "shotwindow/pickers.h"
 #include "storage/shot_record.h"
@@ -67,25 +69,31 @@ class SimplePickIndex {
         }
     }
 
-    // Selects the runs for b, the k-th value of the grid's middle row (made
-    // on its first use and kept: the row takes the same values in every pass
-    // of the outer loop).
+    // Selects the runs for b, the k-th value of the grid's middle row. The
+    // runs are made on a level's first use and kept, since the row takes the
+    // same values in every pass of the outer loop, while the kept levels hold
+    // less than kKeptLevelBytes; the levels of a row beyond that are made
+    // afresh in one scratch level at each use (a spike-threshold increment
+    // typed a thousand times too small would otherwise keep gigabytes).
     void set_b(float b, int k) {
         b_ = b;
-        if (k >= static_cast<int>(levels_.size())) levels_.resize(static_cast<std::size_t>(k) + 1);
-        Level& level = levels_[static_cast<std::size_t>(k)];
-        if (!level.made) {
-            level.below.resize(static_cast<std::size_t>(ntr_));
-            level.above.resize(static_cast<std::size_t>(ntr_));
-            for (int t = 1; t <= ntr_; ++t) {
-                const float* x = sr_.TRACES.column(t);
-                const float bmin = b * picking::amplitude_reference(sr_, t);
-                collect_runs(x, [bmin](float v) { return !(v >= -bmin); }, level.below[t - 1]);
-                collect_runs(x, [bmin](float v) { return !(v <= bmin); }, level.above[t - 1]);
-            }
-            level.made = true;
+        const auto slot = static_cast<std::size_t>(k);
+        if (slot < levels_.size()) {
+            current_ = &levels_[slot];
+            return;
         }
-        current_ = &level;
+        Level* level = &scratch_;
+        if (slot == levels_.size() && kept_bytes_ < kKeptLevelBytes) level = &levels_.emplace_back();
+        level->below.resize(static_cast<std::size_t>(ntr_));
+        level->above.resize(static_cast<std::size_t>(ntr_));
+        for (int t = 1; t <= ntr_; ++t) {
+            const float* x = sr_.TRACES.column(t);
+            const float bmin = b * picking::amplitude_reference(sr_, t);
+            collect_runs(x, [bmin](float v) { return !(v >= -bmin); }, level->below[t - 1]);
+            collect_runs(x, [bmin](float v) { return !(v <= bmin); }, level->above[t - 1]);
+        }
+        if (level != &scratch_) kept_bytes_ += bytes_of(*level);
+        current_ = level;
     }
 
     // PICKSV's result for trace t with the current fractions and window m.
@@ -112,9 +120,16 @@ class SimplePickIndex {
         int length;  // samples
     };
     struct Level {
-        bool made = false;
         std::vector<std::vector<Run>> below, above;
     };
+    static constexpr std::size_t kKeptLevelBytes = std::size_t{16} << 20;
+
+    static std::size_t bytes_of(const Level& level) {
+        std::size_t bytes = (level.below.capacity() + level.above.capacity()) * sizeof(std::vector<Run>);
+        for (const auto* side : {&level.below, &level.above})
+            for (const std::vector<Run>& runs : *side) bytes += runs.capacity() * sizeof(Run);
+        return bytes;
+    }
 
     int* row(std::vector<int>& v, int t) const {
         return v.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(n_ + 1);
@@ -163,6 +178,8 @@ class SimplePickIndex {
     int ntr_;
     std::vector<int> next_rise_, next_drop_;
     std::vector<Level> levels_;
+    Level scratch_;
+    std::size_t kept_bytes_ = 0;
     const Level* current_ = nullptr;
     float a_ = 0.0f, b_ = 0.0f;
 };
@@ -196,15 +213,59 @@ int training_row_count(const TrainingRange& row) {
     return k > 0 ? static_cast<int>(k) : 0;
 }
 
-int training_trial_count(const SimpleTrainingRanges& ranges) {
+std::int64_t training_trial_count(const SimpleTrainingRanges& ranges) {
     std::int64_t total = 1;
     for (const TrainingRange* row :
          {&ranges.min_increase, &ranges.spike_threshold, &ranges.pulse_width}) {
         if (row->increment == 0.0f) return 0;
-        total *= whole_part((row->ending - row->starting) / row->increment + 1.0f);
-        total = std::clamp<std::int64_t>(total, -2147483647, 2147483647);
+        total = saturating_product(total, whole_part((row->ending - row->starting) / row->increment + 1.0f));
     }
-    return static_cast<int>(total);
+    return total;
+}
+
+namespace {
+constexpr std::int64_t kProbeTrials = 20000;
+constexpr std::chrono::milliseconds kProbeTime{250};
+}  // namespace
+
+double training_seconds(const SHOTREC& sr, const SimplePickSet& simple, const SimpleTrainingRanges& ranges) {
+    using Clock = std::chrono::steady_clock;
+    // The search itself on a copy of the set, stopped after its first trials
+    // (kProbeTrials, or kProbeTime). Its first pass of the outer row builds
+    // what the later passes take again (the runs of every spike threshold),
+    // so that pass is timed whole and, when the probe gets beyond it, the
+    // later passes at their own rate.
+    struct Probe : TrainingMonitor {
+        Clock::time_point start = Clock::now();
+        Clock::time_point second_pass;
+        std::int64_t trials = 0;
+        std::int64_t first_pass_trials = -1;
+        int passes = 0;
+        void test_value(int row, float) override {
+            if (row == 0 && ++passes == 2) {
+                second_pass = Clock::now();
+                first_pass_trials = trials;
+            }
+        }
+        void progress(int) override { ++trials; }
+        bool cancel_requested() override {
+            return trials >= kProbeTrials || Clock::now() - start >= kProbeTime;
+        }
+    } probe;
+    SimplePickSet scratch = simple;
+    (void)train_simple_picker(sr, scratch, ranges, &probe);
+    const Clock::time_point end = Clock::now();
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double total = static_cast<double>(training_trial_count(ranges));
+    const std::int64_t later = probe.trials - probe.first_pass_trials;
+    if (probe.first_pass_trials > 0 && later > 0) {
+        const double rest = std::max(0.0, total - static_cast<double>(probe.first_pass_trials));
+        return seconds(probe.second_pass - probe.start) +
+               seconds(end - probe.second_pass) / static_cast<double>(later) * rest;
+    }
+    // Within the first pass: its start-up counted in every trial, so the
+    // estimate errs long.
+    return seconds(end - probe.start) / static_cast<double>(std::max<std::int64_t>(probe.trials, 1)) * total;
 }
 
 int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
@@ -219,7 +280,7 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
                                    simple_pulse_window(simple.pulse_width, sr.DT));
     mon.started(best, simple);
 
-    const int total = training_trial_count(ranges);
+    const std::int64_t total = training_trial_count(ranges);
     const int n1 = training_row_count(ranges.min_increase);
     const int n2 = training_row_count(ranges.spike_threshold);
     const int n3 = training_row_count(ranges.pulse_width);
@@ -231,7 +292,7 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
     } catch (const std::bad_alloc&) {
         index.reset();
     }
-    int trials = 0;
+    std::int64_t trials = 0;
     float a = ranges.min_increase.starting;
     for (int i1 = 0; i1 < n1; ++i1, a += ranges.min_increase.increment) {
         mon.test_value(0, a);
@@ -253,12 +314,7 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
                 mon.test_value(2, w);
                 if (mon.cancel_requested()) return 1;
                 ++trials;
-                const int percent =
-                    total > 0 ? std::clamp(pick_nint(100.0f * static_cast<float>(trials) /
-                                                     static_cast<float>(total)),
-                                           0, 100)
-                              : 100;
-                mon.progress(percent);
+                mon.progress(progress_percent(trials, total));
                 const int m = simple_pulse_window(w, sr.DT);
                 const float error = index ? error_of(sr, [&](int i) { return index->pick(i, m); })
                                           : simple_pick_error(sr, a, b, m);

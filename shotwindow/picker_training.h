@@ -8,6 +8,8 @@
 // simple set at once (ties keep the earlier one). The record's picks are
 // not changed.
 
+#include <cstdint>
+
 #include "shotwindow/pick_params.h"
 
 struct SHOTREC;
@@ -52,8 +54,18 @@ float simple_pick_error(const SHOTREC& sr, float a, float b, int m);
 int training_row_count(const TrainingRange& row);
 // The number of trials the progress counts against: the product over the
 // rows of the whole part of (ending - starting) / increment + 1 (4760 with the
-// start values); 0 when a row has an increment of 0.
-int training_trial_count(const SimpleTrainingRanges& ranges);
+// start values), each row's part kept within the range of int; 0 when a row
+// has an increment of 0 or no value, the largest int64 when the product
+// exceeds it.
+std::int64_t training_trial_count(const SimpleTrainingRanges& ranges);
+
+// How long the search of these ranges would take on the record, in seconds,
+// from its own first trials (up to 20000 of them, or a quarter of a second)
+// run on a copy of the simple set: the first pass of the outer row timed
+// whole and the later passes at the rate the probe found for them; a probe
+// that ends in the first pass counts its start-up in every trial. Changes
+// nothing.
+double training_seconds(const SHOTREC& sr, const SimplePickSet& simple, const SimpleTrainingRanges& ranges);
 
 // Runs the training on the record: first simple-set values of 0 or below
 // become 0.006, 0.03 and 10 ms, then the search. Returns 0 when the search

@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/work_budget.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/picker_training.h"
@@ -14,12 +15,14 @@ namespace tv {
 
 namespace {
 
-std::function<void(int)>& trial_hook() {
-    static std::function<void(int)> hook;
+std::function<void(std::int64_t)>& trial_hook() {
+    static std::function<void(std::int64_t)> hook;
     return hook;
 }
 
 constexpr const char* kPattern = "(F7.2)";
+constexpr std::string_view kTrainingSubject = "The training search makes";
+constexpr std::string_view kTrainingUnits = "trials";
 constexpr const char* kErrorPattern = "(F9.3)";
 
 // The progress dialog as the search's monitor: every value the search
@@ -43,7 +46,7 @@ class ProgressDialog : public TrainingMonitor {
         WDialogSelect(kTrainingProgressDialog);
         WDialogPutProgressBar(kTrainingBar, percent);
         if (trial_hook()) {
-            const std::function<void(int)> hook = trial_hook();
+            const std::function<void(std::int64_t)> hook = trial_hook();
             hook(trials_);
         }
     }
@@ -64,12 +67,12 @@ class ProgressDialog : public TrainingMonitor {
         put(kTrainingBestSpike, best.spike_threshold * 100.0f, kPattern);
         put(kTrainingBestWidth, best.pulse_width, kPattern);
     }
-    int trials_ = 0;
+    std::int64_t trials_ = 0;
 };
 
 }  // namespace
 
-void set_training_trial_hook(std::function<void(int trial)> hook) { trial_hook() = std::move(hook); }
+void set_training_trial_hook(std::function<void(std::int64_t trial)> hook) { trial_hook() = std::move(hook); }
 
 void shot_simple_training_dialog(SimpleTrainingRanges& ranges, int& status) {
     status = -1;
@@ -85,6 +88,16 @@ void simple_training_command(ShotWindowRecords r) {
     int status = -1;
     shot_simple_training_dialog(pick_parms.training, status);
     if (status != 0) return;
+    // A range typed far wider than meant plans more trials than can finish:
+    // such a search is asked about first, with its time from its own first
+    // trials on this record.
+    if (!large_work_confirmed(kTrainingSubject, training_trial_count(pick_parms.training), kTrainingUnits, [&] {
+            WCursorShape(2);
+            const double seconds = training_seconds(r.record, pick_parms.simple, pick_parms.training);
+            WCursorShape(0);
+            return seconds;
+        }))
+        return;
 
     WDialogLoad(kTrainingProgressDialog);
     WDialogSelect(kTrainingProgressDialog);

@@ -4,6 +4,7 @@
 // leaves the best set found in the simple set. The record's picks are not
 // changed and nothing is redrawn.
 
+#include <cstdint>
 #include <functional>
 
 #include "shotwindow/shot_window.h"
@@ -25,12 +26,14 @@ inline constexpr int kTrainingTestSpike = 1052;
 inline constexpr int kTrainingTestWidth = 1051;
 
 // Runs the command on the record of the shot window: without traces the
-// message kLoadTracesFirst; Cancel on the ranges changes nothing; a Cancel
-// on the progress dialog ends the search and keeps the best set so far.
+// message kLoadTracesFirst; Cancel on the ranges changes nothing; a search
+// of more than a million trials is asked about first (No starts nothing); a
+// Cancel on the progress dialog ends the search and keeps the best set so
+// far.
 void simple_training_command(ShotWindowRecords r);
 
 // For tests: called as each trial starts, with the trials counted so far
 // (this one included), while the progress dialog is up. Empty removes it.
-void set_training_trial_hook(std::function<void(int trial)> hook);
+void set_training_trial_hook(std::function<void(std::int64_t trial)> hook);
 
 }  // namespace tv

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/message_box.h"
+#include "library/work_budget.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -234,6 +235,33 @@ TEST_F(MessageBoxRoutines, SecondFormHandsTheMessageOverAndSharesTheFlag) {
     EXPECT_TRUE(LKILL(0));
     EXPECT_TRUE(LKILL(0, type, msg));
     EXPECT_EQ(type, MSG_NONE);
+}
+
+// A million steps start at once and are not even estimated; one more is
+// asked about with its count and time, No the default, true only for Yes.
+TEST_F(MessageBoxRoutines, LargeWorkIsAskedAboveAMillionStepsWithNoTheDefault) {
+    int estimates = 0;
+    auto estimate = [&] {
+        ++estimates;
+        return 30.0 * 3600.0;
+    };
+    const std::size_t asked = t::modal_log().size();
+    EXPECT_TRUE(tv::large_work_confirmed("The search makes", tv::kLargeWorkSteps, "trials", estimate));
+    EXPECT_EQ(t::modal_log().size(), asked);
+    EXPECT_EQ(estimates, 0);
+
+    for (const int result : {MB_RESULT_NO, MB_RESULT_OK, MB_RESULT_FAILED}) {
+        t::answer_message_box(result);
+        EXPECT_EQ(tv::large_work_confirmed("The search makes", 2147483648LL, "trials", estimate),
+                  result == MB_RESULT_OK);
+        const t::ModalRequest& box = t::modal_log().back();
+        EXPECT_EQ(box.kind, t::ModalRequest::Kind::MessageBox);
+        EXPECT_EQ(box.text,
+                  "The search makes 2147483648 trials, which would take about 30 hours.\nDo you want to go on?");
+        EXPECT_EQ(box.buttons, MB_YES_NO);
+        EXPECT_EQ(box.default_button, 2);
+    }
+    EXPECT_EQ(estimates, 3);
 }
 
 }  // namespace

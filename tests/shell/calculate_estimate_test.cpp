@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "library/arrays.h"
+#include "model/model_estimation.h"
 #include "resources/command_ids.h"
 #include "tests/common/field_spread.h"
 #include "tests/common/hand_picks.h"
@@ -184,6 +186,34 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
         WindowClose();
         loop_state.finished = true;
     }
+}
+
+// The layers asked for are checked against the memory before their vertex
+// arrays are made: forty layers over the 41 nodes of the spread, with memory
+// for less than their 34 kB (as forty layers over millions of nodes would
+// find a machine), are refused with the storage message and the estimate
+// ends with the model as it was. Any later dialog is cancelled.
+TEST_F(CalculateTest, EstimateModelRefusesLayersTheMemoryCannotHold) {
+    open_project(write_spread(earth_a(), "memory", true));
+    const LAYERMODEL before = tv::layer_model;
+    struct Memory {
+        ~Memory() { tv::assume_memory_for_tests(-1.0); }
+    } restore;
+    answer_estimation(41, 1);
+    t::answer_dialog(157, 1, [] { tv::assume_memory_for_tests(30000.0); });
+    for (int k = 0; k < 3; ++k)
+        t::respond([](const t::ModalRequest& r) {
+            return t::ModalAnswer{r.kind == t::ModalRequest::Kind::MessageBox ? MB_RESULT_OK : 2, {}, 0};
+        });
+    const std::size_t m0 = mark();
+    choose(kCmdEstimateModel);
+    tv::assume_memory_for_tests(-1.0);
+    t::drop_responders();
+    EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157}));
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{std::string(kMakeLayersNoMemory)});
+    EXPECT_EQ(tv::layer_model.NBOD, before.NBOD);
+    EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
+    EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
 }
 
 TEST_F(CalculateTest, EstimateWritesItsStatusTextsIntoTheMainWindow) {

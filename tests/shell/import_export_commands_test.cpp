@@ -321,6 +321,24 @@ protected:
             });
         answer_model_estimation();
     }
+    // Dialog 207 with n geophones and m interior shots.
+    static void plan(int n, int m) {
+        t::answer_dialog(kSurveyPlanningDialog, 1, [=] {
+            WDialogPutInteger(1343, n);
+            WDialogPutInteger(1349, m);
+        });
+    }
+    // The question about the plan's size: its count of travel times in the
+    // text and No the default; answered with `answer`.
+    static void answer_plan_size(const std::string& count, int answer) {
+        t::respond([=](const t::ModalRequest& r) {
+            EXPECT_EQ(r.kind, t::ModalRequest::Kind::MessageBox) << "no question: dialog " << r.dialog;
+            EXPECT_NE(r.text.find("makes " + count + " travel times"), std::string::npos) << r.text;
+            EXPECT_EQ(r.default_button, 2);
+            if (r.kind != t::ModalRequest::Kind::MessageBox) return t::ModalAnswer{2, {}, 0};  // Cancel
+            return t::ModalAnswer{r.buttons == MB_YES_NO ? answer : MB_RESULT_OK, {}, 0};
+        });
+    }
     static float first_arrival(float offset) {
         const double x = std::fabs(static_cast<double>(offset));
         const double direct = x / 500.0 * 1000.0;
@@ -439,6 +457,49 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 2);
          }},
+        // Counts typed far larger than meant: more than a million travel
+        // times are asked about before anything is made, and No ends there.
+        {"No to a plan of 111112 geophones", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(111112, 3);  // 9 shots
+             answer_plan_size("1000008", MB_RESULT_NO);
+         }},
+        {"a plan beyond the memory is refused before any question", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(2147483647, 3);
+             t::respond([](const t::ModalRequest& r) {
+                 EXPECT_EQ(r.text, kPlanAllocFailed);
+                 return t::ModalAnswer{MB_RESULT_OK, {}, 0};
+             });
+         }},
+        {"No to a plan of 50000 interior shots", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(24, 50000);  // 50006 shots
+             answer_plan_size("1200144", MB_RESULT_NO);
+         }},
+        {"No to 50000 interior shots of the plan editor", kCmdEditSurvey,
+         [] {
+             plan_parms.NGEOPLAN = 24;  // as the planning dialog last took it
+             t::answer_dialog(186, 7);
+             t::answer_dialog(kEditSurveyPlanDialog, 1, [] { WDialogPutInteger(1349, 50000); });
+             answer_plan_size("1200144", MB_RESULT_NO);
+         }},
+        {"Yes to the plan, then the estimation dialog", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(111112, 3);
+             answer_plan_size("1000008", MB_RESULT_OK);
+             t::answer_dialog(148, 2);
+         }},
+        {"a plan of a million travel times asks nothing", kCmdCreateSurvey,
+         [] {
+             t::answer_dialog(186, 7);
+             plan(100000, 4);  // 10 shots
+             t::answer_dialog(148, 2);
+         }},
         {"save of a read-only project", kCmdCreateSurvey,
          [this] {
              ::chmod(project.c_str(), 0444);
@@ -450,6 +511,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         SCOPED_TRACE(c.what);
         c.answers();
         ASSERT_TRUE(command(c.id));
+        EXPECT_EQ(t::drop_responders(), 0);
         EXPECT_TRUE(loop_state.LLOADED);
         EXPECT_EQ(pick_file.PFNAME, pf_before.PFNAME);
         EXPECT_EQ(pick_file.NSHOTS, pf_before.NSHOTS);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/pick_parameter_dialogs.h"
@@ -16,6 +17,7 @@
 #include "shotwindow/picker_training.h"
 #include "shotwindow/training_command.h"
 #include "tests/shell/shot_window_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -127,6 +129,113 @@ TEST_F(ShotTrainingCommandTest, CancelAtATrialKeepsTheBestSoFar) {
     EXPECT_EQ(shot_record.IBPICK, picks);
     // The cancel poll is reset afterwards: a later poll does not see it.
     EXPECT_FALSE(LKILL(0));
+}
+
+// A range typed far wider than meant: more than a million trials are asked
+// about with their count before anything starts, and No starts nothing and
+// changes nothing; Yes starts the search (cancelled here at its first
+// trial). A million trials start without a question. On each case the
+// progress dialog's Cancel at the first trial ends a search that starts.
+TEST_F(ShotTrainingCommandTest, HugeSearchesAreAskedAboutFirst) {
+    TV_SHOT_WINDOW_OPEN();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed;  // field, text
+        const char* count;                               // in the question; "" none asked
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        // 2147483647 values of the first row (more than an int holds), x 17 x 14
+        {"end of the first range", {{1042, "2147483648"}}, "511101107986", MB_RESULT_NO},
+        {"end of the pulse widths", {{1048, "1048579"}}, "178258260", MB_RESULT_NO},  // 524289 x 340
+        {"start of the pulse widths", {{1047, "-3000000"}}, "510005440", MB_RESULT_NO},  // 1500016 x 340
+        {"a million and one",
+         {{1041, "1"}, {1042, "1"}, {1043, "1"}, {1044, "1"}, {1045, "1"}, {1046, "1"},
+          {1047, "1"}, {1048, "1000001"}, {1049, "1"}},
+         "1000001", MB_RESULT_NO},
+        {"end of the first range, Yes", {{1042, "2147483648"}}, "511101107986", MB_RESULT_OK},
+        {"a million",
+         {{1041, "1"}, {1042, "1"}, {1043, "1"}, {1044, "1"}, {1045, "1"}, {1046, "1"},
+          {1047, "1"}, {1048, "1000000"}, {1049, "1"}},
+         "", MB_RESULT_NO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_pick_parms();
+        pick_parms.simple = SimplePickSet{0.02f, 0.05f, 7.0f};
+        const PICKPARMS before = pick_parms;
+        const std::vector<int> picks = shot_record.IBPICK;
+        const bool picks_saved = shot_record.LPICKSAVED;
+        const bool saved = pick_file.LSAVED;
+        int trials = 0;
+        set_training_trial_hook([&](int trial) {
+            trials = trial;
+            if (trial == 1) t::post_push_button(kTrainingProgressDialog, 2);
+        });
+        t::answer_dialog(kSimpleTrainingDialog, 1, [&c] {
+            for (const auto& [field, text] : c.typed) ASSERT_TRUE(t::type_text(kSimpleTrainingDialog, field, text));
+        });
+        std::vector<std::string> questions;
+        const bool asks = *c.count != '\0';
+        if (asks)
+            t::respond([&questions, &c](const t::ModalRequest& r) {
+                questions.push_back(r.kind == t::ModalRequest::Kind::MessageBox ? r.text : "a dialog");
+                return t::ModalAnswer{c.answer, {}, 0};
+            });
+        const std::size_t bars = bar_values().size();
+        ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
+        EXPECT_EQ(t::pending_responders(), 0);
+        if (asks) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_NE(questions[0].find(std::string("makes ") + c.count + " trials"), std::string::npos)
+                << questions[0];
+            EXPECT_EQ(t::modal_log().back().default_button, 2);  // No
+        }
+        if (c.answer == MB_RESULT_NO && asks) {
+            EXPECT_EQ(trials, 0);
+            EXPECT_EQ(bar_values().size(), bars);
+            EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, before.simple.min_increase);
+            EXPECT_FLOAT_EQ(pick_parms.simple.spike_threshold, before.simple.spike_threshold);
+            EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, before.simple.pulse_width);
+        } else {
+            EXPECT_EQ(trials, 1);  // started, and cancelled at its first trial
+            EXPECT_GT(bar_values().size(), bars);
+        }
+        EXPECT_FALSE(t::dialog_loaded(kTrainingProgressDialog));
+        EXPECT_EQ(shot_record.IBPICK, picks);
+        EXPECT_EQ(shot_record.LPICKSAVED, picks_saved);
+        EXPECT_EQ(pick_file.LSAVED, saved);
+        set_training_trial_hook({});
+    }
+}
+
+// The runs of each spike threshold are kept for the later passes of the
+// search only up to a bound: a threshold increment typed far too small (97001
+// thresholds, one trial each, so no question) holds tens of megabytes once a
+// few thousand levels are made, where the bound keeps it to a few.
+TEST_F(ShotTrainingCommandTest, ManySpikeThresholdsHoldBoundedMemory) {
+    TV_SHOT_WINDOW_OPEN();
+    constexpr int kStopAt = 3000;
+    int trials = 0;
+    set_training_trial_hook([&](int trial) {
+        trials = trial;
+        if (trial == kStopAt) t::post_push_button(kTrainingProgressDialog, 2);
+    });
+    t::answer_dialog(kSimpleTrainingDialog, 1, [] {
+        const std::pair<int, const char*> typed[] = {{1041, "4.3"}, {1042, "4.3"},    {1043, "1"},
+                                                     {1044, "0.3"}, {1045, "10"},     {1046, "0.0001"},
+                                                     {1047, "3"},   {1048, "3"},      {1049, "1"}};
+        for (const auto& [field, text] : typed) ASSERT_TRUE(t::type_text(kSimpleTrainingDialog, field, text));
+    });
+    std::size_t peak = 0;
+    {
+        tv::test::CountAllocations count;
+        ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
+        peak = count.peak();
+    }
+    EXPECT_EQ(trials, kStopAt);
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_LT(peak, std::size_t{32} << 20);
 }
 
 // Without traces the command says so and opens nothing; Cancel on the ranges

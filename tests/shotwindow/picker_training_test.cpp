@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "shotwindow/pick_params.h"
@@ -86,6 +87,27 @@ TEST(SimplePickTraining, RowAndTrialCounts) {
     tv::SimpleTrainingRanges zero_step = start;
     zero_step.spike_threshold.increment = 0.0f;
     EXPECT_EQ(tv::training_trial_count(zero_step), 0);
+
+    // Counts beyond 32 bits, as a range typed far too wide makes them: the
+    // first row's end typed as 2147483648 % (a row's values kept within an
+    // int), 2^24 pulse widths, and all three rows that wide.
+    struct Wide {
+        tv::TrainingRange tv::SimpleTrainingRanges::*row;
+        tv::TrainingRange range;
+        std::int64_t trials;
+    };
+    const Wide wide[] = {
+        {&tv::SimpleTrainingRanges::min_increase, {0.001f, 21474836.48f, 0.003f}, 2147483647LL * 17 * 14},
+        {&tv::SimpleTrainingRanges::pulse_width, {1.0f, 16777216.0f, 1.0f}, 20LL * 17 * 16777216},
+    };
+    for (const Wide& w : wide) {
+        tv::SimpleTrainingRanges ranges = start;
+        ranges.*w.row = w.range;
+        EXPECT_EQ(tv::training_trial_count(ranges), w.trials);
+    }
+    tv::SimpleTrainingRanges all_wide;
+    all_wide.min_increase = all_wide.spike_threshold = all_wide.pulse_width = {0.0f, 1.0e12f, 1.0f};
+    EXPECT_EQ(tv::training_trial_count(all_wide), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(SimplePickTraining, EveryTrialErrorIsThatOfThePicker) {
