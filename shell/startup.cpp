@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/graph_frame.h"
+#include "library/message_box.h"
 #include "library/strings.h"
 #include "model/forward.h"
 #include "model/grm_parms.h"
@@ -165,6 +166,10 @@ int start_program_with(std::string_view given) {
 
     WindowOpen(MAINWINDOW.flags, MAINWINDOW.x, MAINWINDOW.y, MAINWINDOW.width, MAINWINDOW.height,
                MAINWINDOW.menu, MAINWINDOW.title);
+    // Resources that could not be parsed leave dialogs, menus and texts
+    // missing: the user is told once, at the start, with the faults.
+    if (const std::string faults = WResourceFaults(); !faults.empty())
+        WINWRN(std::string(kResourceFaultsWarning) + "\n\n" + faults);
 
     std::string last_file;
     INIIN(last_file, trace_parms, grm_parms);
