@@ -166,10 +166,6 @@ int start_program_with(std::string_view given) {
 
     WindowOpen(MAINWINDOW.flags, MAINWINDOW.x, MAINWINDOW.y, MAINWINDOW.width, MAINWINDOW.height,
                MAINWINDOW.menu, MAINWINDOW.title);
-    // Resources that could not be parsed leave dialogs, menus and texts
-    // missing: the user is told once, at the start, with the faults.
-    if (const std::string faults = WResourceFaults(); !faults.empty())
-        WINWRN(std::string(kResourceFaultsWarning) + "\n\n" + faults);
 
     std::string last_file;
     INIIN(last_file, trace_parms, grm_parms);
@@ -180,6 +176,10 @@ int start_program_with(std::string_view given) {
     WMenu(kMainMenu);
     WMenuToolbar(kMainToolbar);
     set_main_status_parts();
+    // Resources that could not be parsed leave dialogs, menus and texts
+    // missing: the user is told once, at the start, with the faults.
+    if (const std::string faults = WResourceFaults(); !faults.empty())
+        WINWRN(std::string(kResourceFaultsWarning) + "\n\n" + faults);
 
     // Hooks the lower folders call.
     install_segy_integer_question();
