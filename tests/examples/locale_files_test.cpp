@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "shell/settings.h"
 #include "shotwindow/shot_window.h"
 #include "tests/common/decimal_comma.h"
+#include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
 #include "tools/harness_session.h"
 
@@ -31,20 +29,16 @@ using tv::tools::Session;
 
 const fs::path kProject = fs::path(TARNOVAL_EXAMPLES_DIR) / "field_line.TVL";
 
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string bytes_of(const fs::path& path) { return graphics_file_bytes(path.string()); }
 
-// The PDF's text as poppler's pdftotext lays it out ("" when not installed).
+// The words of the PDF's pages as poppler's pdftotext reads them ("" when
+// it is not installed).
 std::string pdf_text(const fs::path& pdf) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return {};
-    FILE* pipe = ::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r");
-    if (!pipe) return {};
     std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    ::pclose(pipe);
+    for (const PdfWordPage& page : pdf_words(pdf.string())) {
+        for (const PdfWord& w : page.words) text += w.text + " ";
+        text += "\f";
+    }
     return text;
 }
 
@@ -136,7 +130,7 @@ TEST(LocaleFiles, EveryFileIsWrittenTheSameWhereTheLocaleWritesADecimalComma) {
     const std::map<std::string, std::string> c_files = written_files(out);
     t::restore_locale();
     for (const auto& [what, bytes] : c_files)
-        if (what != "printed report, PDF text") {
+        if (what != "printed report, PDF text" || pdftotext_installed()) {
             EXPECT_FALSE(bytes.empty()) << what << " wrote nothing";
         }
 
