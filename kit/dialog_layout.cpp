@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -255,6 +256,9 @@ private:
             }
             case ControlKind::Progress: {
                 auto* b = new QProgressBar(parent);
+                // Its percentage in the digits the program writes everywhere,
+                // not in those of the desktop's locale.
+                b->setLocale(QLocale::c());
                 const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
                 const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
                 b->setRange(lo, hi);

@@ -184,6 +184,7 @@ FieldView dialog_field(int instance, int field, int page) {
         }
         case ControlKind::Progress: {
             auto* b = static_cast<QProgressBar*>(w);
+            v.text = from_qstring(b->text());
             v.value = b->value();
             v.low = b->minimum();
             v.high = b->maximum();

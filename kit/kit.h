@@ -514,6 +514,10 @@ void WHelpFile(std::string_view file, int topic = 0);
 // KIT_ERR_NO_RESOURCE and changes nothing.
 // The text of string-table entry id ("" when absent).
 std::string WResourceString(int id);
+// The faults met while parsing the resources, one a line naming its file and
+// line ("" when none); the resources from a fault to the end of its file are
+// missing.
+std::string WResourceFaults();
 
 // ===== Dialogs and fields =====
 

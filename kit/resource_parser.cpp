@@ -1,12 +1,12 @@
 // The parser of the kit's resource format (see resources/README.md). Each
 // statement is one line of words, numbers and quoted strings; blocks end with
 // "end". Faults name the file and line.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <set>
 #include <sstream>
 
+#include "kit/kit.h"
 #include "kit/resources.h"
 
 namespace tv::kit {
@@ -82,24 +82,17 @@ bool tokenize(std::string_view text, std::vector<Line>& lines, int& bad_line, st
     return true;
 }
 
+// Numbers are read with the kit's own reader, which takes a point as the
+// decimal sign whatever the C library's locale says (Qt sets that from the
+// environment, where 1,5 is the custom in much of the world).
 bool to_int(const Token& t, int& out) {
     if (t.quoted || t.text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(t.text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < -2147483647L - 1 || v > 2147483647L) return false;
-    out = static_cast<int>(v);
-    return true;
+    return IFmtReadI(t.text, out);
 }
 
 bool to_real(const Token& t, double& out) {
     if (t.quoted || t.text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(t.text.c_str(), &end);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
+    return IFmtReadF(t.text, 0, out);
 }
 
 bool is_word(const Token& t, std::string_view w) { return !t.quoted && t.text == w; }
@@ -680,25 +673,46 @@ struct LoadedResources {
     std::string errors;
 };
 
-LoadedResources load_all() {
+LoadedResources load_all(std::string_view extra_file, std::string_view extra_text) {
     LoadedResources r;
+    auto parse = [&r](std::string_view text, std::string_view path) {
+        std::string error;
+        if (!parse_resources(text, path, r.set, error)) r.errors += error + "\n";
+    };
     for (const std::string& path : embedded_resource_paths()) {
         if (path.size() < 4 || path.compare(path.size() - 4, 4, ".res") != 0) continue;
-        std::string error;
-        if (!parse_resources(embedded_resource(path), path, r.set, error)) r.errors += error + "\n";
+        parse(embedded_resource(path), path);
     }
+    if (!extra_file.empty()) parse(extra_text, extra_file);
     r.errors += check_resources(r.set);
     if (!r.errors.empty()) std::fprintf(stderr, "Resource faults:\n%s", r.errors.c_str());
     return r;
 }
 
+// The resources in use, and those a reload for the tests replaced: loaded
+// dialogs and menus keep pointers into a set, so a replaced one is kept.
+struct ResourceStore {
+    std::unique_ptr<LoadedResources> current;
+    std::vector<std::unique_ptr<LoadedResources>> replaced;
+};
+ResourceStore g_store;
+
 const LoadedResources& loaded() {
-    static const LoadedResources r = load_all();
-    return r;
+    static const bool first = (g_store.current = std::make_unique<LoadedResources>(load_all({}, {})), true);
+    (void)first;
+    return *g_store.current;
 }
 }  // namespace
 
 const ResourceSet& resources() { return loaded().set; }
 const std::string& resource_load_errors() { return loaded().errors; }
 
+void reload_resources(std::string_view extra_file, std::string_view extra_text) {
+    loaded();
+    g_store.replaced.push_back(std::move(g_store.current));
+    g_store.current = std::make_unique<LoadedResources>(load_all(extra_file, extra_text));
+}
+
 }  // namespace tv::kit
+
+std::string WResourceFaults() { return tv::kit::resource_load_errors(); }

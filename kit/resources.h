@@ -146,6 +146,10 @@ std::string check_resources(const ResourceSet& set);
 const ResourceSet& resources();
 // The faults found while loading resources() ("" when none).
 const std::string& resource_load_errors();
+// Parses the embedded files again, and one more file when extra_file is not
+// empty, replacing the resources in use (for the tests: loaded dialogs and
+// menus keep the set they were built from).
+void reload_resources(std::string_view extra_file = {}, std::string_view extra_text = {});
 
 // Finds a control by identifier in a dialog (in groups too); nullptr when absent.
 const Control* find_control(const DialogResource& dialog, int id);

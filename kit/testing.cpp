@@ -11,7 +11,9 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QScreen>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -596,5 +598,49 @@ bool toolbar_exists(int id) { return resources().toolbars.count(id) > 0; }
 bool dialog_exists(int id) { return resources().dialogs.count(id) > 0; }
 bool string_exists(int id) { return resources().strings.count(id) > 0; }
 std::string resource_faults() { return resource_load_errors(); }
+
+void reload_resources(const std::string& extra_file, const std::string& extra_text) {
+    tv::kit::reload_resources(extra_file, extra_text);
+}
+
+namespace {
+struct SavedLocale {
+    bool saved = false;
+    std::string c_locale;
+    QLocale qt_locale;
+};
+SavedLocale g_locale;
+
+void save_locale() {
+    ensure_application();  // Qt sets the C library's locale when it starts
+    if (g_locale.saved) return;
+    const char* now = std::setlocale(LC_ALL, nullptr);
+    g_locale.c_locale = now ? now : "C";
+    g_locale.qt_locale = QLocale();
+    g_locale.saved = true;
+}
+}  // namespace
+
+bool use_locale(const std::string& name) {
+    save_locale();
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, name.c_str())) {
+        std::setlocale(LC_ALL, before.c_str());
+        return false;
+    }
+    QLocale::setDefault(QLocale(QString::fromStdString(name)));
+    return true;
+}
+
+void use_qt_locale(const std::string& name) {
+    save_locale();
+    QLocale::setDefault(QLocale(QString::fromStdString(name)));
+}
+
+void restore_locale() {
+    if (!g_locale.saved) return;
+    std::setlocale(LC_ALL, g_locale.c_locale.c_str());
+    QLocale::setDefault(g_locale.qt_locale);
+}
 
 }  // namespace tv::testing

@@ -269,7 +269,7 @@ int dialog_owner(int instance);
 struct FieldView {
     bool present = false;
     std::string kind;         // the resource keyword: "edit", "real", "radio", "grid", ...
-    std::string text;         // contents, caption, or the chosen entry of a list
+    std::string text;         // contents, caption, the chosen entry of a list, a progress bar's text
     std::string label;        // the static text laid out before the field
     int value = 0;            // check box and radio 1 or 0, list selection (1-based),
                               // track-bar and progress position, tab page shown
@@ -336,5 +336,21 @@ bool toolbar_exists(int id);
 bool dialog_exists(int id);
 bool string_exists(int id);
 std::string resource_faults();
+// Parses the program's resources again under the locale in use, as the
+// program does when it starts, with one more file when extra_file is given;
+// resource_faults() then tells that parse's faults. Dialogs and menus loaded
+// before keep what they were built from.
+void reload_resources(const std::string& extra_file = "", const std::string& extra_text = "");
+
+// ---------------------------------------------------------------- locale
+// The locale a user's environment gives the program: the C library's, every
+// category (Qt takes it from LC_ALL, LC_NUMERIC and LANG when it starts), and
+// Qt's default locale. False, with nothing changed, when the system has no
+// such locale (not generated).
+bool use_locale(const std::string& name);
+// Qt's default locale alone, from Qt's own tables (no system locale needed).
+void use_qt_locale(const std::string& name);
+// Both back to what they were before the first use_locale or use_qt_locale.
+void restore_locale();
 
 }  // namespace tv::testing

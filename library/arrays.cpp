@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "kit/kit.h"
+
 namespace {
 
 // Moves n elements of a by m places with memmove (overlap-safe and bit for
@@ -174,10 +176,14 @@ double tv::available_memory_of(std::string_view meminfo) {
         const std::string_view line = meminfo.substr(at, end - at);
         at = end + 1;
         if (line.substr(0, key.size()) != key) continue;
-        const std::string rest(line.substr(key.size()));
-        char* stop = nullptr;
-        const double kib = std::strtod(rest.c_str(), &stop);
-        if (stop == rest.c_str() || !(kib >= 0.0)) return -1.0;
+        // The figure is the first word after the key, read whatever the
+        // locale's decimal sign.
+        std::string_view rest = line.substr(key.size());
+        const std::size_t first = rest.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return -1.0;
+        rest = rest.substr(first, rest.find_first_of(" \t\r", first) - first);
+        double kib = 0.0;
+        if (!IFmtReadF(rest, 0, kib) || !(kib >= 0.0)) return -1.0;
         return kib * 1024.0;
     }
     return -1.0;

@@ -256,6 +256,9 @@ void mark_project_changed();
 inline constexpr std::string_view kStartTitle = "Kestrane Limited Seismic Refraction Interpretation";
 inline constexpr std::string_view kLoadedTitlePrefix = "Kestrane Seismic Refraction Interpretation [";
 inline constexpr std::string_view kLoadedTitleSuffix = "]";
+// The start-up's warning when resources could not be parsed; the faults follow.
+inline constexpr std::string_view kResourceFaultsWarning =
+    "Resource faults: the dialogs, menus and texts from each fault to the end of its file are missing.";
 inline constexpr int kTitleLength = 80;
 inline constexpr int kProjectNameLength = 256;
 

@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/graph_frame.h"
+#include "library/message_box.h"
 #include "library/strings.h"
 #include "model/forward.h"
 #include "model/grm_parms.h"
@@ -175,6 +176,10 @@ int start_program_with(std::string_view given) {
     WMenu(kMainMenu);
     WMenuToolbar(kMainToolbar);
     set_main_status_parts();
+    // Resources that could not be parsed leave dialogs, menus and texts
+    // missing: the user is told once, at the start, with the faults.
+    if (const std::string faults = WResourceFaults(); !faults.empty())
+        WINWRN(std::string(kResourceFaultsWarning) + "\n\n" + faults);
 
     // Hooks the lower folders call.
     install_segy_integer_question();

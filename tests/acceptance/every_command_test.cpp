@@ -11,6 +11,7 @@
 
 #include "resources/command_ids.h"
 #include "tests/acceptance/command_driver.h"
+#include "tests/common/decimal_comma.h"
 
 namespace tv::test {
 namespace {
@@ -144,6 +145,17 @@ TEST_F(EveryCommand, WithoutAProject) { walk(State::NoProject, "no project"); }
 TEST_F(EveryCommand, WithPicksOnly) { walk(State::PicksOnly, "picks only"); }
 
 TEST_F(EveryCommand, WithModelAndGrmResults) { walk(State::Full, "full project"); }
+
+// The same walk where the desktop's locale writes 1,5: every dialog is there
+// to be answered (none waited on in vain), and the start warns of nothing.
+TEST_F(EveryCommand, WithModelAndGrmResultsWhereTheLocaleWritesADecimalComma) {
+    DecimalCommaLocale comma;
+    TV_SKIP_WITHOUT_DECIMAL_COMMA(comma);
+    EXPECT_EQ(t::resource_faults(), "");
+    walk(State::Full, "full project, decimal comma");
+    for (const t::ModalRequest& r : t::modal_log())
+        EXPECT_EQ(r.text.find(kResourceFaultsWarning), std::string::npos) << r.text;
+}
 
 }  // namespace
 }  // namespace tv::test

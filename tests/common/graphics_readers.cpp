@@ -1,4 +1,5 @@
 #include "tests/common/graphics_readers.h"
+#include "tests/common/numbers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ std::string DxfEntity::value(int code) const {
     return it == groups.end() ? std::string() : it->second;
 }
 
-double DxfEntity::real(int code) const { return std::stod(value(code)); }
+double DxfEntity::real(int code) const { return leading_number(value(code)); }
 
 bool read_dxf(const std::string& bytes, Dxf& out) {
     std::vector<std::pair<int, std::string>> pairs;
@@ -166,7 +167,7 @@ std::string attribute(const std::string& tag, const std::string& name) {
     return to == std::string::npos ? std::string() : tag.substr(from, to - from);
 }
 
-double number(const std::string& s) { return s.empty() ? 0.0 : std::strtod(s.c_str(), nullptr); }
+double number(const std::string& s) { return s.empty() ? 0.0 : leading_number(s); }
 
 // The text between a tag and its end tag, with the XML entities pdftotext writes.
 std::string element_text(const std::string& s) {

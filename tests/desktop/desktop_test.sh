@@ -16,6 +16,7 @@
 #  - the shot-record window's right-hand time axis lies inside it;
 #  - in a GRM run that waits for the user's confirmation, Enter and the
 #    keypad's Enter confirm a segment graph and bring the next.
+# Then a short pass under LC_ALL=de_DE.UTF-8 (run_decimal_comma).
 # Every wait polls for its condition with a time limit. The example is copied
 # into a scratch folder; the program is ended with a signal, so it writes no
 # settings.
@@ -274,5 +275,38 @@ run() {
   echo "passed ($MODE)"
 }
 
+# Once more where the desktop writes 1,5 (LC_ALL=de_DE.UTF-8), under the
+# window manager: the start shows no resource fault (no message box, nothing
+# on stderr), and Edit > Shot Headers opens its editor, whose ranges have
+# decimals (1.0E-9), which Escape closes.
+run_decimal_comma() {
+  MODE="decimal comma"
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "skipped ($MODE): the locale de_DE.UTF-8 is not generated (enable it in /etc/locale.gen, run locale-gen)"
+    return 0
+  fi
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM=$!
+  wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+  (cd "$WORK" && LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=xcb exec "$PROGRAM" field_line.TVL >"$WORK/program.log" 2>&1) &
+  APP=$!
+  wait_for "main window" named_window_is_shown "$MAIN_TITLE"
+  local main
+  main="$(window_named "$MAIN_TITLE")"
+  focus "$main"
+  xdotool key alt+e h
+  answer_with_keyboard "Shot Header Editor [2001]" Escape
+  ! named_window_is_shown "Kestrane Library Message" || fail "a message box at the start"
+  ! grep -q "Resource faults" "$WORK/program.log" || fail "resource faults: $(cat "$WORK/program.log")"
+  kill "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=""
+  kill "$WM"
+  wait "$WM" 2>/dev/null || true
+  WM=""
+  echo "passed ($MODE)"
+}
+
 run "window manager"
 run "no window manager"
+run_decimal_comma

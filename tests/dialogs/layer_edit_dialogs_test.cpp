@@ -8,6 +8,7 @@
 #include "dialogs/layer_edit_dialogs.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
+#include "tests/common/numbers.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST_F(LayerEditDialogs, AddLayerShowsTheProposalsAndReadsBackOnOk) {
     EXPECT_EQ(layer_field.label, "Layer:");
     EXPECT_EQ(vel_field.label, "Velocity:");
     EXPECT_EQ(thick_field.label, "Thickness:");
-    EXPECT_EQ(std::stof(vel_field.text), 3750.0f);
-    EXPECT_EQ(std::stof(thick_field.text), 30.0f);
+    EXPECT_EQ(tv::test::leading_float(vel_field.text), 3750.0f);
+    EXPECT_EQ(tv::test::leading_float(thick_field.text), 30.0f);
     EXPECT_EQ(range, "Value must be between 1 and 3");
     EXPECT_EQ(velocity_range, "Value must be at least 1E-09");  // the top is the largest real
     EXPECT_EQ(pos, 2);

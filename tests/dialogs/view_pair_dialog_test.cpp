@@ -14,6 +14,7 @@
 #include "kit/testing.h"
 #include "library/display_flags.h"
 #include "tests/dialogs/dialog_script.h"
+#include "tests/common/numbers.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using tv::test::trimmed;
 
 constexpr int kDialog = 195;
 
-float field_real(int field, int page) { return std::strtof(t::dialog_field(kDialog, field, page).text.c_str(), nullptr); }
+float field_real(int field, int page) { return tv::test::leading_float(t::dialog_field(kDialog, field, page).text); }
 
 AXISREC axes_of(float xstart, float xstep, int nx, float xlen, float ystart, float ystep, int ny, float ylen) {
     AXISREC a;

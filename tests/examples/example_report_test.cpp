@@ -19,6 +19,7 @@
 #include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
 #include "tools/harness_session.h"
+#include "tests/common/numbers.h"
 
 namespace tv::test {
 namespace {
@@ -81,7 +82,7 @@ std::vector<std::string> shot_parameter_rows() {
 bool station_row(const std::vector<std::string>& w, double& station) {
     static const std::regex number(R"(-?[0-9]+\.[0-9]+)");
     if (w.empty() || !std::regex_match(w[0], number)) return false;
-    station = std::stod(w[0]);
+    station = leading_number(w[0]);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "library/arrays.h"
 #include "model/layer_model.h"
 #include "tests/formats/flat_fixture.h"
+#include "tests/common/numbers.h"
 
 namespace t = tv::testing;
 using tv::test::slurp;
@@ -19,11 +20,7 @@ using tv::test::spit;
 
 namespace {
 
-std::string num(float v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
-    return b;
-}
+std::string num(float v) { return tv::test::general_text(v); }
 
 // One line per shot: "id@x: station/time ..." with "m" after a masked time.
 std::string summary(const PICKFILE& pf) {
@@ -92,7 +89,7 @@ TEST_F(AsciiImport, HandPicksOfTheFieldSurveyThroughTheDialogs) {
     std::vector<float> pos;
     for (int i = 0; i < npoints; ++i) {
         std::getline(in, line);
-        pos.push_back(std::stof(line));
+        pos.push_back(tv::test::leading_float(line));
     }
     std::getline(in, line);
     const int nmeas = std::stoi(line);
@@ -109,7 +106,7 @@ TEST_F(AsciiImport, HandPicksOfTheFieldSurveyThroughTheDialogs) {
         w >> s >> g >> tt;
         const int shot = index.emplace(s, static_cast<int>(index.size()) + 1).first->second;
         text += std::to_string(shot) + "," + num(pos[s - 1]) + "," + num(pos[g - 1]) + "," + tt + "\r\n";
-        picks.push_back({shot, pos[s - 1], pos[g - 1], std::stof(tt)});
+        picks.push_back({shot, pos[s - 1], pos[g - 1], tv::test::leading_float(tt)});
     }
     ASSERT_EQ(picks.size(), 120u);
     const std::string f = path("field_example_01.picks.csv");

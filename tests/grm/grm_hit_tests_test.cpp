@@ -6,6 +6,7 @@
 
 #include "library/plot_text.h"
 #include "tests/grm/grm_mouse_fixture.h"
+#include "tests/common/numbers.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(GrmHitTests, SegmentTestStatusTexts) {
     EXPECT_EQ(part(2), shown("    1 Surface Vs", 20));
     EXPECT_EQ(part(3), shown("Dist:   100.00", 20));
     ASSERT_EQ(part(4).substr(0, 5), "Vel: ");
-    EXPECT_NEAR(std::stof(part(4).substr(5)), 2000.0f, 1.0f);
+    EXPECT_NEAR(tv::test::leading_float(part(4).substr(5)), 2000.0f, 1.0f);
     TESTPOINTTD(wx(100.0f, tdaxes[0]), wy(35.0f, tdaxes[0]), results, tvaxes, tdaxes[0], hit, 1);
     EXPECT_EQ(part(4), shown("T-Dpth:    35.00", 20));
     TESTWINGRM(wx(100.0f, eaxes), wy(25.0f, eaxes), results, tvaxes, eaxes, 3);

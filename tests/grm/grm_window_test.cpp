@@ -25,6 +25,7 @@
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
 #include "tests/grm/grm_window_setup.h"
+#include "tests/common/numbers.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ TEST_F(GrmWindow, XyDialogFieldsAndStore) {
     WDialogPutTrackBar(1293, 35);
     EXPECT_FALSE(send(MSG_FIELD_CHANGED, tv::kXyDialog, 1293));
     EXPECT_FLOAT_EQ(s.XYRANGE, 3.5f);
-    EXPECT_FLOAT_EQ(std::stof(t::dialog_field(tv::kXyDialog, 1303).text), 17.5f);
+    EXPECT_FLOAT_EQ(tv::test::leading_float(t::dialog_field(tv::kXyDialog, 1303).text), 17.5f);
     // Values above 10 are held at 10.
     WDialogPutReal(1305, 12.0f);
     EXPECT_FALSE(send(MSG_FIELD_CHANGED, tv::kXyDialog, 1305));

@@ -370,6 +370,25 @@ TEST_F(DialogFields, ProgressBarsKeepEveryValue) {
     EXPECT_EQ(log.back().value, 20);
 }
 
+// A progress bar's percentage is written in the program's digits whatever
+// digits and signs the desktop's locale uses (Qt formats it by the locale).
+TEST(DialogProgress, PercentageInTheProgramsDigitsUnderEveryLocale) {
+    struct RestoreLocale {
+        ~RestoreLocale() { t::restore_locale(); }
+    } restore;
+    for (const char* locale : {"de_DE", "ar_EG", "fa_IR"}) {
+        SCOPED_TRACE(locale);
+        t::start();
+        t::use_qt_locale(locale);
+        WindowOpen(WIN_FLAGS_MAIN, -1, -1, 640, 480, 0, "Main");
+        WDialogLoad(kFields);
+        WDialogRangeProgressBar(kProgress, 0, 200);
+        WDialogPutProgressBar(kProgress, 100);
+        EXPECT_EQ(t::dialog_field(kFields, kProgress).text, "50%");
+        WindowClose();
+    }
+}
+
 // Tab pages are dialogs of their own; their fields are reached after
 // selecting the page, and two pages may use the same identifiers.
 TEST(DialogTabs, PagesSelectShowAndKeepTheirFields) {

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "tests/kit/dialog_test_support.h"
+#include "tests/common/numbers.h"
 
 namespace {
 namespace t = tv::testing;
@@ -103,9 +104,9 @@ TEST_F(Grids, EveryCellKindRoundTripsByCell) {
         {"integer", [] { WGridPutCellInteger(kGrid, kNo, 4, 44); },
          [] { int v = 0; WGridGetCellInteger(kGrid, kNo, 4, v); return std::to_string(v); }, "44", "44"},
         {"real with a pattern", [] { WGridPutCellReal(kGrid, kValue, 4, 3.25f, "(F9.1)"); },
-         [] { float v = 0; WGridGetCellReal(kGrid, kValue, 4, v); return std::to_string(v); }, "3.3", "3.300000"},
+         [] { float v = 0; WGridGetCellReal(kGrid, kValue, 4, v); return tv::test::fixed_text(v); }, "3.3", "3.300000"},
         {"real in the column's pattern", [] { WGridPutCellReal(kGrid, kDepth, 4, -0.004f); },
-         [] { float v = 1; WGridGetCellReal(kGrid, kDepth, 4, v); return std::to_string(v); }, "-0.00", "-0.000000"},
+         [] { float v = 1; WGridGetCellReal(kGrid, kDepth, 4, v); return tv::test::fixed_text(v); }, "-0.00", "-0.000000"},
         {"string", [] { WGridPutCellString(kGrid, kName, 4, "shot 4   "); },
          [] { std::string s; WGridGetCellString(kGrid, kName, 4, s); return s; }, "shot 4", "shot 4"},
         {"drop-down", [] { WGridPutCellMenu(kGrid, kColour, 4, 3); },

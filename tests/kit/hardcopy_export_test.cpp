@@ -21,6 +21,7 @@
 #include "kit/testing.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/common/testdata.h"
+#include "tests/common/numbers.h"
 
 namespace {
 namespace t = tv::testing;
@@ -436,7 +437,7 @@ std::pair<double, double> dxf_header_point(const std::string& bytes, const std::
     }
     for (std::size_t i = 0; i + 5 < lines.size(); ++i)
         if (lines[i] == "9" && lines[i + 1] == name && lines[i + 2] == "10" && lines[i + 4] == "20")
-            return {std::stod(lines[i + 3]), std::stod(lines[i + 5])};
+            return {tv::test::leading_number(lines[i + 3]), tv::test::leading_number(lines[i + 5])};
     return {0, 0};
 }
 

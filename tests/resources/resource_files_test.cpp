@@ -9,10 +9,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "kit/kit.h"
 #include "kit/resources.h"
 #include "kit/testing.h"
 #include "resources/command_ids.h"
+#include "tests/common/decimal_comma.h"
 #include "tests/common/testdata.h"
 
 namespace {
@@ -23,6 +27,72 @@ TEST(ResourceFiles, EveryFileLoads) {
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".res") == 0) ++res_files;
     EXPECT_GE(res_files, 3);
     EXPECT_EQ(tv::testing::resource_faults(), "");
+}
+
+// Every range of the dialogs' fields and grid columns in a parsed set: the
+// dialog or column set, the field or column, and the range's sides.
+using RangeRow = std::tuple<std::string, int, bool, double, bool, double, bool>;
+void collect_ranges(const std::vector<tv::kit::DialogRow>& rows, const std::string& where,
+                    std::vector<RangeRow>& out) {
+    for (const auto& row : rows)
+        for (const auto& c : row.items) {
+            const auto& r = c.range;
+            out.emplace_back(where, c.id, r.has_low, r.low, r.has_high, r.high, r.given);
+            for (std::size_t k = 0; k < c.columns.size(); ++k) {
+                const auto& cr = c.columns[k].range;
+                out.emplace_back(where + " grid " + std::to_string(c.id), static_cast<int>(k + 1), cr.has_low,
+                                 cr.low, cr.has_high, cr.high, cr.given);
+            }
+            collect_ranges(c.body, where, out);
+        }
+}
+std::vector<RangeRow> ranges_of(const tv::kit::ResourceSet& set) {
+    std::vector<RangeRow> out;
+    for (const auto& [id, d] : set.dialogs) {
+        collect_ranges(d.body, "dialog " + std::to_string(id), out);
+        collect_ranges({tv::kit::DialogRow{d.buttons}}, "dialog " + std::to_string(id), out);
+    }
+    for (const auto& [id, cs] : set.column_sets)
+        for (std::size_t k = 0; k < cs.columns.size(); ++k) {
+            const auto& r = cs.columns[k].range;
+            out.emplace_back("column set " + std::to_string(id), static_cast<int>(k + 1), r.has_low, r.low,
+                             r.has_high, r.high, r.given);
+        }
+    return out;
+}
+
+// Each embedded file parsed on its own, its faults one a line.
+tv::kit::ResourceSet parse_every_file(std::string& faults) {
+    tv::kit::ResourceSet set;
+    for (const std::string& path : tv::embedded_resource_paths()) {
+        if (path.size() <= 4 || path.compare(path.size() - 4, 4, ".res") != 0) continue;
+        std::string error;
+        if (!tv::kit::parse_resources(tv::embedded_resource(path), path, set, error)) faults += error + "\n";
+    }
+    return set;
+}
+
+// Where the desktop writes 1,5 every file still parses, to the same
+// resources: the ranges' numbers (0.1, 1.0E-6, 0.34028E+039) are read with
+// their point, not cut at it, and the program's start finds no fault.
+TEST(ResourceFiles, EveryFileParsesTheSameWhereTheLocaleWritesADecimalComma) {
+    ASSERT_TRUE(tv::testing::use_locale("C"));
+    std::string c_faults;
+    const tv::kit::ResourceSet c_set = parse_every_file(c_faults);
+    ASSERT_EQ(c_faults, "");
+    tv::testing::restore_locale();
+
+    tv::test::DecimalCommaLocale comma;
+    TV_SKIP_WITHOUT_DECIMAL_COMMA(comma);
+    std::string faults;
+    const tv::kit::ResourceSet set = parse_every_file(faults);
+    EXPECT_EQ(faults, "");
+    EXPECT_EQ(ranges_of(set), ranges_of(c_set));
+    for (const auto& [id, d] : c_set.dialogs) EXPECT_TRUE(set.dialogs.count(id)) << "dialog " << id;
+    // The resources as the program loads them at its start.
+    EXPECT_EQ(tv::testing::resource_faults(), "");
+    EXPECT_EQ(WResourceFaults(), "");
+    EXPECT_EQ(tv::kit::resources().dialogs.size(), c_set.dialogs.size());
 }
 
 TEST(ResourceFiles, MainWindowResourcesExist) {

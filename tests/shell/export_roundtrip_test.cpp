@@ -29,6 +29,7 @@
 #include "resources/command_ids.h"
 #include "tests/shell/shot_window_fixture.h"
 #include "tests/shell/own_loop_answers.h"
+#include "tests/common/numbers.h"
 
 namespace tv::test {
 namespace {
@@ -447,7 +448,7 @@ TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
     std::vector<float> xs;
     for (const std::string& l : lines) {
         plines += l == "PLINE";
-        if (l.find(',') != std::string::npos) xs.push_back(std::stof(l.substr(0, l.find(','))));
+        if (l.find(',') != std::string::npos) xs.push_back(leading_float(l.substr(0, l.find(','))));
     }
     EXPECT_EQ(plines, dd_section.NR + 1);
     ASSERT_EQ(xs.size(), static_cast<std::size_t>((dd_section.NR + 1) * dd_section.NP));
@@ -455,7 +456,7 @@ TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
         EXPECT_NEAR(xs[k], dd_section.DDPOS[k % dd_section.NP], 0.005f);
     // The surface line lies on the topography.
     const std::string& first = lines[3];
-    EXPECT_NEAR(std::stof(first.substr(first.find(',') + 1)),
+    EXPECT_NEAR(leading_float(first.substr(first.find(',') + 1)),
                 TERPOL(tv::layer_model.XTOPO.data(), tv::layer_model.ZTOPO.data(), tv::layer_model.NTOPO,
                        dd_section.DDPOS[0]),
                 0.005f);

@@ -264,6 +264,31 @@ TEST_F(ProgramTest, DamagedSettingsOrAMissingProjectCostOneMessageAndStartEmpty)
     }
 }
 
+// A resource file with a fault leaves its dialogs out: the start says so
+// once, in a box that names the file, the line and the fault, and the
+// program then starts and runs as it does without the file.
+TEST_F(ProgramTest, AResourceFaultIsShownOnceAtTheStart) {
+    struct ReloadAfter {
+        ~ReloadAfter() { tv::testing::reload_resources(); }
+    } reload_after;
+    tv::testing::reload_resources("dialogs/broken.res", "dialog 9990 \"Broken\"\n  real 1 range 0,5 1\nend\n");
+    tv::testing::answer_message_box(MB_RESULT_OK);
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(tv::testing::pending_responders(), 0);
+    ASSERT_EQ(modal_count(ModalRequest::Kind::MessageBox), 1);
+    const ModalRequest& box = tv::testing::modal_log().back();
+    EXPECT_EQ(box.text, std::string(kResourceFaultsWarning) +
+                            "\n\ndialogs/broken.res:2: expected a number or \"*\" in the range, not \"0,5\"\n");
+    EXPECT_EQ(box.icon, MB_ICON_EXCLAMATION);
+    EXPECT_EQ(tv::testing::window_menu(0), 30001);
+    EXPECT_TRUE(serve(MSG_MOUSE_MOVE, 0, 0, 10, 10));
+    EXPECT_TRUE(tv::testing::menu_item_state(0, kCmdCreateSpread).enabled);
+    EXPECT_FALSE(command(kCmdExit));
+    EXPECT_TRUE(loop_state.finished);
+    EXPECT_EQ(modal_count(ModalRequest::Kind::MessageBox), 1);
+}
+
 TEST_F(ProgramTest, ProjectArgumentIsTestedWithoutCaseAndLoadedAsGiven) {
     fs::create_directories(work + "/Mixed");
     const std::string mixed = write_full_project(work + "/Mixed", "Line7.tvl", "Line7");

@@ -16,6 +16,7 @@
 #include "library/plotter.h"
 #include "shot_fixtures.h"
 #include "shotwindow/overlays.h"
+#include "tests/common/numbers.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
         return nint(10000.0f - (PLOFY(time, axes) + axes.YORIG) * 1250.0f);
     }
     float field_value(int field) const {
-        return std::stof(t::dialog_field(tv::kNmoDialog, field).text);
+        return tv::test::leading_float(t::dialog_field(tv::kNmoDialog, field).text);
     }
 };
 
