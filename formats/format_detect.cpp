@@ -84,27 +84,6 @@ int classify_shot_file(std::string_view name, std::string_view head_in) {
 
 }  // namespace tv
 
-namespace tv {
-
-std::string find_shot_file(std::string_view stored, std::string_view project_folder) {
-    const std::string name = trimmed(stored);
-    if (name.empty()) return {};
-    if (IOsFileExists(name)) return name;
-    const std::size_t sep = name.find_last_of("/\\");
-    const std::string bare = sep == std::string::npos ? name : name.substr(sep + 1);
-    if (bare.empty()) return {};
-    const std::string folder = trimmed(project_folder);
-    if (!folder.empty() && IOsFileExists(folder + "/" + bare)) return folder + "/" + bare;
-    if (!IOsFileExists(bare)) return {};
-    // Found in the current folder: kept whole, so that it is still found
-    // when the current folder changes.
-    std::string current;
-    IOsDirName(current);
-    return current.empty() ? bare : current + "/" + bare;
-}
-
-}  // namespace tv
-
 int ISEISFT(std::string_view name_in, std::string_view folder_in, std::string& found) {
     const std::string name = trimmed(name_in);
     found.clear();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/shot_file_paths.h"
+
 // The format code of a shot-record file.
 enum SEISFORMAT : std::int32_t {
     SEIS_MISSING = -1,  // file missing or cannot be opened
@@ -29,21 +31,16 @@ enum SEISFORMAT : std::int32_t {
 // Classifies the file `name` (trailing blanks are no part of it) and returns
 // its SEISFORMAT code; it never changes a shot record and reads at most the
 // first 3200 bytes. The file is looked for where the shot window looks
-// (tv::find_shot_file): under its name, else under its bare name (the part
-// after the last '/' or '\') in `folder` (a blank folder: not there) and then
-// in the current folder. `found` receives the name under which the file was
-// found (blank when it was not), so the caller's own name is never rewritten. Messages: the not-found message (code -1), "UNABLE TO OPEN
+// (tv::find_shot_file, library/shot_file_paths.h), `folder` being the
+// project's folder (blank: none). `found` receives the name under which the
+// file was found (blank when it was not), so the caller's own name is never
+// rewritten. Messages: the not-found message (code -1), "UNABLE TO OPEN
 // FILE: " (-1), "UNABLE TO IDENTIFY FORMAT FOR FILE " (0).
 int ISEISFT(std::string_view name, std::string_view folder, std::string& found);
 // ISEISFT without a second folder.
 int ISEISFT(std::string_view name);
 
 namespace tv {
-// The file a shot's stored name names: the name itself (trailing blanks are
-// no part of it), its file-name part in `project_folder`, or its file-name
-// part in the current folder (as a full path); empty when none exists.
-std::string find_shot_file(std::string_view stored, std::string_view project_folder);
-
 // The detection tests alone: the code for a file named `name` (as tested:
 // padded to 256 characters) whose first bytes are `head` (at most 3200 are
 // looked at; a shorter head reads as blanks beyond its end). 0 when no test

@@ -35,13 +35,6 @@ std::string_view trimmed_right(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-// The folder part of a path ('/' or '\'), without its last separator; blank
-// when the path holds none.
-std::string folder_of(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    if (sep == std::string_view::npos) return {};
-    return std::string(path.substr(0, sep));
-}
 
 // The reader of a format code; status by the reader's own rule.
 int read_by_code(int code, SHOTREC& sr, const std::string& name, int& record, bool option,
@@ -179,7 +172,7 @@ void IMPORT(SHOTREC& sr, std::string_view name, int& record, int& status, bool r
     int code = SEIS_SEGY;
     if (!segy_forced) {
         std::string found;
-        code = ISEISFT(work, folder_of(last_project_path()), found);
+        code = ISEISFT(work, last_project_folder(), found);
         if (!found.empty()) work = std::string(trimmed_right(found));
     }
     g_state.last_format = code;

@@ -111,6 +111,15 @@ void add_close_listener(std::function<void()> on_close);
 void set_common_dialog_result(int result);
 int common_dialog_result();
 
+// ---------------------------------------------------------------- status bar
+// A status-bar text cut to what its part can show: the longest start of
+// `text` (UTF-8) that `fits` with an ellipsis after it, the start's trailing
+// blanks dropped. The cut falls neither inside a character nor inside a
+// number, so a number shows whole or not at all: "Time (ms):   567.27" too
+// long for its part gives "Time (ms):…", never "Time (ms):   56…". The
+// ellipsis alone when no start fits.
+std::string cut_status_text(std::string_view text, const std::function<bool(std::string_view)>& fits);
+
 // ---------------------------------------------------------------- harness
 // True while tests drive the kit through kit/testing.h.
 bool harness_active();

@@ -5,14 +5,75 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "kit/kit_internal.h"
+
 namespace tv::kit {
 
 namespace {
 constexpr int kGap = 2;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether character i of the text belongs to a number: a digit, a decimal
+// point or comma beside a digit, a sign before one, an exponent letter
+// between a digit and the exponent's sign or digits.
+bool in_number(std::string_view t, std::size_t i) {
+    const auto at = [&](std::size_t k) { return k < t.size() ? t[k] : '\0'; };
+    const char c = t[i];
+    if (is_digit(c)) return true;
+    const bool digit_before = i > 0 && is_digit(t[i - 1]);
+    const bool digit_after = is_digit(at(i + 1));
+    if (c == '.' || c == ',') return digit_before || digit_after;
+    if (c == '+' || c == '-') return digit_after || (at(i + 1) == '.' && is_digit(at(i + 2)));
+    if (c == 'E' || c == 'e')
+        return digit_before && (digit_after || ((at(i + 1) == '+' || at(i + 1) == '-') && is_digit(at(i + 2))));
+    return false;
+}
+
+// The text is cut after its first n bytes: not inside a UTF-8 character,
+// not between two characters of one number.
+bool cut_allowed(std::string_view t, std::size_t n) {
+    if (n == 0 || n >= t.size()) return true;
+    if ((static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) return false;
+    return !(in_number(t, n - 1) && in_number(t, n));
+}
+
+std::string shown_start(std::string_view t, std::size_t n) {
+    std::string start(t.substr(0, n));
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start.append(kEllipsis);
+}
+
+// The pixels a label has for its text: its contents less the margins and,
+// as QLabel lays a framed text out, the indent on the text's side.
+int text_room(const QLabel* label) {
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
+    return label->contentsRect().width() - 2 * label->margin() - std::max(indent, 0);
+}
 }  // namespace
 
+std::string cut_status_text(std::string_view text, const std::function<bool(std::string_view)>& fits) {
+    // The places the text may be cut, shortest start first; the starts grow
+    // wider with their length, so the longest that fits is found by halving.
+    std::vector<std::size_t> cuts;
+    for (std::size_t n = 0; n < text.size(); ++n)
+        if (cut_allowed(text, n)) cuts.push_back(n);
+    std::size_t lo = 0, hi = cuts.size();  // cuts[lo - 1] fits (lo > 0), cuts[hi] does not
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (fits(shown_start(text, cuts[mid])))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return shown_start(text, lo == 0 ? 0 : cuts[lo - 1]);
+}
+
 std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& weights,
-                                    const std::vector<int>& needs) {
+                                    const std::vector<int>& needs, const std::vector<bool>& yields) {
     const std::size_t n = weights.size();
     std::vector<int> widths(n, 0);
     if (n == 0) return widths;
@@ -53,12 +114,36 @@ std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& 
             if (!changed) return;
         }
     };
-    long long needed = 0;
-    for (int v : needs) needed += v;
+    long long needed = 0, needed_by_others = 0;
+    bool any_yields = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        needed += needs[i];
+        const bool gives_way = i < yields.size() && yields[i];
+        any_yields = any_yields || gives_way;
+        if (!gives_way) needed_by_others += needs[i];
+    }
     if (needed > room) {
-        // The texts cannot all be whole: a part whose share holds its text
-        // keeps only what the text needs, and the parts that are cut share
-        // the room the others leave.
+        // The texts cannot all be whole. The parts that give way first take
+        // what the others leave; when the others do not fit even so, they
+        // get nothing.
+        if (any_yields) {
+            const bool others_fit = needed_by_others <= room;
+            for (std::size_t i = 0; i < n; ++i) {
+                const bool gives_way = i < yields.size() && yields[i];
+                if (gives_way == others_fit) continue;
+                fixed[i] = true;
+                widths[i] = gives_way ? 0 : needs[i];
+            }
+            if (others_fit) {
+                long long left = room;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (fixed[i]) left -= widths[i];
+                share_out(left);
+                return widths;
+            }
+        }
+        // A part whose share holds its text keeps only what the text needs,
+        // and the parts that are cut share the room the others leave.
         fix_at_needs(true);
         return widths;
     }
@@ -103,20 +188,35 @@ void StatusParts::arrange() {
         if (labels_[i]->text() != texts_[i]) labels_[i]->setText(texts_[i]);
         needs.push_back(labels_[i]->sizeHint().width());
     }
-    const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs);
+    // A part that shows a path gives way first: the other parts keep their
+    // texts whole while they can.
+    std::vector<bool> yields;
+    for (int from : path_from_) yields.push_back(from >= 0);
+    const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs, yields);
     int x = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         QLabel* label = labels_[i];
         label->setGeometry(x, 0, widths[i], height());
         label->show();
         x += widths[i] + kGap;
-        if (path_from_[i] < 0 || widths[i] >= needs[i]) continue;
-        // A path too long for its part: its start gives way to an ellipsis.
+        if (widths[i] >= needs[i]) continue;
         const QFontMetrics fm = label->fontMetrics();
+        const int room = text_room(label);
+        if (fm.horizontalAdvance(texts_[i]) <= room) continue;
+        if (path_from_[i] < 0) {
+            // A text too long for its part ends in an ellipsis where it is cut.
+            label->setText(QString::fromStdString(cut_status_text(
+                texts_[i].toStdString(),
+                [&](std::string_view start) {
+                    return fm.horizontalAdvance(QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()))) <=
+                           room;
+                })));
+            continue;
+        }
+        // A path too long for its part: its start gives way to an ellipsis.
         const QString lead = texts_[i].left(path_from_[i]);
-        const int room = label->contentsRect().width() - 2 * label->margin() - label->indent() -
-                         fm.horizontalAdvance(lead);
-        label->setText(lead + fm.elidedText(texts_[i].mid(path_from_[i]), Qt::ElideLeft, std::max(0, room)));
+        label->setText(lead + fm.elidedText(texts_[i].mid(path_from_[i]), Qt::ElideLeft,
+                                            std::max(0, room - fm.horizontalAdvance(lead))));
     }
 }
 

@@ -4,7 +4,9 @@
 // by its relative width, but a part whose text needs more than its share takes
 // the room from the parts that have room to spare; when the texts cannot all
 // be whole, a part whose share holds its text keeps only what the text needs
-// and the parts that are cut share the rest by their relative widths. The
+// and the parts that are cut share the rest by their relative widths; a part
+// showing a path gives way before the others. A text that is cut shows an
+// ellipsis where it is cut (cut_status_text; a path loses its start). The
 // strip asks nothing of the window's minimum size, so the window shrinks as
 // freely as without texts.
 #include <QLabel>
@@ -15,9 +17,11 @@ namespace tv::kit {
 
 // The widths of parts with these relative widths and needs (both one a part)
 // in a strip of `total` pixels with `gap` pixels between parts; the widths and
-// gaps fill the strip.
+// gaps fill the strip. When the texts cannot all be whole, the parts that
+// `yields` marks (a path, already cut at its start) share only the room the
+// others' whole texts leave, and nothing when the others do not fit.
 std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& weights,
-                                    const std::vector<int>& needs);
+                                    const std::vector<int>& needs, const std::vector<bool>& yields = {});
 
 class StatusParts : public QWidget {
 public:

@@ -386,8 +386,8 @@ void dismiss_floating_menu() { close_floating_menu(-1); }
 
 std::vector<std::string> status_texts(int window) {
     std::vector<std::string> texts;
-    if (KitWindow* w = find_window(window))
-        for (QLabel* label : w->parts) texts.push_back(from_qstring(label->text()));
+    if (KitWindow* w = find_window(window); w && w->strip)
+        for (std::size_t i = 0; i < w->parts.size(); ++i) texts.push_back(from_qstring(w->strip->text(i)));
     return texts;
 }
 
@@ -413,6 +413,13 @@ std::vector<int> status_pixels(int window) {
     if (const std::vector<QLabel*>* parts = laid_out_parts(window))
         for (QLabel* label : *parts) widths.push_back(label->width());
     return widths;
+}
+
+std::vector<std::string> status_shown(int window) {
+    std::vector<std::string> texts;
+    if (const std::vector<QLabel*>* parts = laid_out_parts(window))
+        for (QLabel* label : *parts) texts.push_back(from_qstring(label->text()));
+    return texts;
 }
 
 std::vector<int> status_room(int window) {

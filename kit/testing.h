@@ -98,11 +98,15 @@ bool choose_floating_item(int id);
 void dismiss_floating_menu();
 
 // ---------------------------------------------------------------- status bar, cursor, progress
-// The texts of the window's status-bar parts, and the relative widths.
+// The texts of the window's status-bar parts as written, and the relative
+// widths.
 std::vector<std::string> status_texts(int window);
 std::vector<int> status_widths(int window);
-// For each part, its width in pixels and the pixels its label has beyond its
-// text, as the bar is laid out now (the room is negative when the text is cut).
+// The texts the parts show, as the bar is laid out now: a text too long for
+// its part cut with an ellipsis (a path at its start).
+std::vector<std::string> status_shown(int window);
+// For each part, its width in pixels and the pixels its label has beyond the
+// text it shows (negative when the shown text does not fit).
 std::vector<int> status_pixels(int window);
 std::vector<int> status_room(int window);
 // What the status bar shows across its whole width just now (a menu hint), or "".

@@ -1,6 +1,7 @@
 #include "library/settings_location.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,7 @@ constexpr int kPathField = 255;  // the Windows form's path field
 constexpr int kLoginField = 80;  // the Windows form's login-name field
 
 // Linux
-constexpr std::string_view kConfigFolder = "/.config/";
+constexpr std::string_view kConfigFolder = "/.config";
 constexpr std::string_view kLinuxExtension = ".ini";
 
 // Windows
@@ -28,10 +29,24 @@ std::function<std::string()>& home_lookup() {
     return lookup;
 }
 
-std::string home_from_password_database() {
-    std::string home;
-    IOsUserHome(home);
+// An environment variable that names an absolute path; "" when it is unset,
+// empty or relative (the desktop convention ignores a relative one).
+std::string absolute_from_environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') return {};
+    return value;
+}
+
+// The home folder: $HOME, else the password database's entry.
+std::string home_folder() {
+    std::string home = absolute_from_environment("HOME");
+    if (home.empty()) IOsUserHome(home);
     return home;
+}
+
+std::string without_trailing_separators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 std::string trimmed(std::string_view text) {
@@ -71,12 +86,15 @@ Places linux_places(const tv::SettingsMachine& m) {
     p.separator = '/';
     p.file_name = file_name_of(m.program) + std::string(kLinuxExtension);
     p.beside_program = m.program + std::string(kLinuxExtension);
-    std::string home = m.home;
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    if (!home.empty() && m.dir_exists(home)) {
-        if (home == "/") home.clear();
-        p.maker_folder = home + std::string(kConfigFolder) + std::string(kMakerFolder);
+    // The desktop's folder for settings when it is named; else ".config"
+    // in the home folder, when that exists.
+    std::string config = without_trailing_separators(m.config_home);
+    if (config.empty()) {
+        const std::string home = without_trailing_separators(m.home);
+        if (home.empty() || !m.dir_exists(home)) return p;
+        config = (home == "/" ? std::string() : home) + std::string(kConfigFolder);
     }
+    p.maker_folder = (config == "/" ? std::string() : config) + "/" + std::string(kMakerFolder);
     return p;
 }
 
@@ -136,7 +154,12 @@ SettingsMachine this_machine() {
     SettingsMachine m;
     IOsArgument(0, m.program);
     IOsUserName(m.user);
-    m.home = home_lookup() ? home_lookup()() : home_from_password_database();
+    if (home_lookup()) {
+        m.home = home_lookup()();
+    } else {
+        m.config_home = absolute_from_environment("XDG_CONFIG_HOME");
+        m.home = home_folder();
+    }
     m.dir_exists = [](std::string_view path) { return IOsDirExists(path); };
     m.dir_make = [](std::string_view path) { IOsDirMake(path); };
     m.file_opens = [](std::string_view path) {

@@ -10,10 +10,12 @@
 #include "library/message_box.h"
 #include "library/plot_text.h"
 #include "library/plotter.h"
+#include "library/shot_file_paths.h"
 #include "library/strings.h"
 #include "model/layer_model.h"
 #include "shell/plot_texts.h"
 #include "storage/pick_file.h"
+#include "storage/project_file.h"
 
 namespace {
 
@@ -73,8 +75,9 @@ void TESTPOINTTT(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& axes,
     status(2, "Gphone: " + i5(geophone) + " Layr: " + IFmtWriteI(sh.ILAYER[at(geophone)], 2), kTravelTimeField);
     status(3, "Dist: " + IFmtWriteF(sh.OFFSETS[at(geophone)], 7, 1), kTravelTimeField);
     status(4, "Time: " + IFmtWriteF(sh.TRTIMES[at(geophone)], 7, 1), kTravelTimeField);
-    // The whole path on one line; a part too narrow for it cuts its start.
-    WindowOutStatusBarPath(5, kShotFileLead, tv::plots::trimmed(sh.SRFILE));
+    // The whole path on one line (a name relative to the project in the
+    // project's folder); a part too narrow for it cuts its start.
+    WindowOutStatusBarPath(5, kShotFileLead, tv::stored_file_path(sh.SRFILE, tv::last_project_folder()));
 }
 
 void SHOWCURSORVEL(int mx, int my, float& dist, const PICKFILE& pf, AXISREC& tvaxes) {

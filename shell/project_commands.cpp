@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/shot_file_paths.h"
 #include "model/noise.h"
 #include "model/shot_positions.h"
 #include "resources/command_ids.h"
@@ -254,8 +255,9 @@ void import_spread(bool create) {
 
 void save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
                       TRPARMS& parms) {
-    std::string file = name;
-    while (!file.empty() && file.back() == ' ') file.pop_back();
+    // The file the shot's name leads to: a relative name lies in the
+    // project's folder, not in the current one.
+    std::string file = stored_file_path(name, last_project_folder());
     int status = 0;
     switch (shot.IFILEKIND) {
         case 4:

@@ -16,6 +16,7 @@
 #include "library/display_flags.h"
 #include "library/interpolation.h"
 #include "library/message_box.h"
+#include "library/shot_file_paths.h"
 #include "library/missing.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -34,13 +35,6 @@ float ground_at(const LAYERMODEL& model, float x) {
         static_cast<int>(model.ZTOPO.size()) < model.NTOPO)
         return 0.0f;
     return TERPOL(model.XTOPO.data(), model.ZTOPO.data(), model.NTOPO, x);
-}
-
-// The folder of the project file last read or written ("" when none).
-std::string project_folder() {
-    const std::string& p = tv::last_project_path();
-    const auto cut = p.find_last_of("/\\");
-    return cut == std::string::npos ? std::string{} : p.substr(0, cut + 1);
 }
 
 // Reads one shot's file into a fresh record and hands it to sr only after
@@ -173,13 +167,15 @@ void HEADERSR(PICKFILE& pf, SHOTREC& sr, LAYERMODEL& model, int& s, AXISREC& /*a
         if (!shot_exists(pf, s)) return;
         SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
         const std::string stored = trimmed(shot.SRFILE);
-        const std::string found = tv::find_shot_file(stored, project_folder());
+        const std::string folder = tv::last_project_folder();
+        const std::string found = tv::find_shot_file(stored, folder);
         if (found.empty()) {
             WINMSG(std::string(tv::kFileNotFoundHead) + stored + std::string(tv::kFileNotFoundTail));
             return;
         }
         // A found path the shot's field cannot hold is used, not stored.
-        if (found != stored && found.size() <= tv::kSrFileChars) shot.SRFILE = found;
+        const std::string kept = tv::shot_name_found(stored, found, folder);
+        if (kept != stored && kept.size() <= tv::kSrFileChars) shot.SRFILE = kept;
         if (read_shot(shot, found, sr) != 0) return;
         sr.LPICKSAVED = true;
         tv::ShownRecord shown;

@@ -10,6 +10,7 @@
 #include "library/display_flags.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
+#include "library/shot_file_paths.h"
 #include "library/plotter.h"
 #include "library/strings.h"
 #include "resources/command_ids.h"
@@ -30,12 +31,6 @@ namespace {
 std::string trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
-}
-
-std::string folder_of(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    if (sep == std::string_view::npos) return {};
-    return std::string(path.substr(0, sep));
 }
 
 void close_refraction_window() {
@@ -243,12 +238,15 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
 
     // 1. The file, where it is now.
     const std::string stored = trimmed(st.SRFILE);
-    const std::string found = find_shot_file(stored, folder_of(last_project_path()));
+    const std::string folder = last_project_folder();
+    const std::string found = find_shot_file(stored, folder);
     if (found.empty()) {
         WINMSG(std::string(kFileNotFoundHead) + stored + std::string(kFileNotFoundTail));
         return;
     }
-    if (found != stored && found.size() <= kSrFileChars) st.SRFILE = found;
+    // A file found elsewhere than its name says is named where it was found.
+    const std::string kept = shot_name_found(stored, found, folder);
+    if (kept != stored && kept.size() <= kSrFileChars) st.SRFILE = kept;
 
     // 2. The read, into a fresh record: a failed or partial read leaves the
     // shown record as it was.

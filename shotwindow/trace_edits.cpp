@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "library/shot_file_paths.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "storage/project_file.h"
 
@@ -128,14 +129,15 @@ std::string folder_with_separator(std::string_view typed) {
 }
 
 int repair_shot_paths(PICKFILE& pf, int shot, int scope, std::string_view folder,
-                      MessageSink& messages) {
+                      std::string_view project_folder, MessageSink& messages) {
     const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
     const int from = scope == 2 ? 1 : shot;
     const int to = scope == 2 ? nshots : shot;
     std::vector<std::pair<int, std::string>> changes;
     for (int s = from; s <= to; ++s) {
         if (s < 1 || s > nshots) continue;
-        std::string p = repaired(pf.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE, folder);
+        std::string p = repaired(
+            stored_file_path(pf.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE, project_folder), folder);
         if (p.empty()) continue;
         if (p.size() > kSrFileChars) {
             messages.message(shot_path_too_long(s, p));
@@ -176,7 +178,11 @@ void REMOVESR(SHOTREC& sr, int ask, std::vector<int>* kept) {
 
 void FINDSR(PICKFILE& pf, int shot, int& status) {
     if (shot < 1 || shot > pf.NSHOTS || shot > static_cast<int>(pf.SHOTS.size())) return;
-    const std::string path = pf.SHOTS[static_cast<std::size_t>(shot - 1)].SRFILE;
+    // The folder the shot's name leads to: a relative name's lies in the
+    // project's folder.
+    const std::string project_folder = tv::last_project_folder();
+    const std::string path =
+        tv::stored_file_path(pf.SHOTS[static_cast<std::size_t>(shot - 1)].SRFILE, project_folder);
     if (static_cast<int>(trimmed(path).size()) <= 1) return;
     const int end = tv::folder_end(path);
     if (end == 0) return;
@@ -211,7 +217,8 @@ void FINDSR(PICKFILE& pf, int shot, int& status) {
             remembered_find.new_path = tv::folder_with_separator(typed);
             remembered_find.scope = scope;
             // A path that does not fit keeps the dialog up with what was typed.
-            if (tv::repair_shot_paths(pf, shot, scope, remembered_find.new_path, tv::winmsg_sink()) != 0) {
+            if (tv::repair_shot_paths(pf, shot, scope, remembered_find.new_path, project_folder,
+                                      tv::winmsg_sink()) != 0) {
                 WDialogSelect(kFindDialog);
                 continue;
             }

@@ -64,11 +64,13 @@ std::string folder_with_separator(std::string_view typed);
 
 // The repair itself: the folder part of shot `shot`'s path (scope 1) or of
 // every shot whose path has one (scope 2) replaced by `folder` (already
-// ended by a separator). A new path longer than 256 characters refuses the
-// whole repair with a message naming it and changes no shot. 0 when
-// applied, -1 when refused.
+// ended by a separator). A relative path is the file it names inside
+// `project_folder` (tv::stored_file_path), so a name stored relative to the
+// project has the project's folder as its folder part. A new path longer
+// than 256 characters refuses the whole repair with a message naming it and
+// changes no shot. 0 when applied, -1 when refused.
 int repair_shot_paths(PICKFILE& pf, int shot, int scope, std::string_view folder,
-                      MessageSink& messages);
+                      std::string_view project_folder, MessageSink& messages);
 
 }  // namespace tv
 

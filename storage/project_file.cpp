@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "kit/kit.h"
 #include "library/message_box.h"
+#include "library/shot_file_paths.h"
 #include "library/strings.h"
 #include "storage/project_file_state.h"
 
@@ -62,6 +64,28 @@ bool changed_behind(const std::string& path) {
     return now.exists && now != g_last.own_stamp;
 }
 
+// Before a save into another folder than the one the shots' relative names
+// were taken in: each name that would lead elsewhere from the new folder
+// becomes the full path of its file, so the saved project reads the shots it
+// read. Returns the names as they were, for a save that fails.
+std::vector<std::pair<std::size_t, std::string>> keep_shots_found(PICKFILE& pf, const std::string& path) {
+    std::vector<std::pair<std::size_t, std::string>> before;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return before;
+    const std::string into = full.lexically_normal().parent_path().string();
+    const std::string from = tv::last_project_folder();
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(pf.NSHOTS, 0)), pf.SHOTS.size());
+    for (std::size_t s = 0; s < n; ++s) {
+        std::string& name = pf.SHOTS[s].SRFILE;
+        std::string saved = tv::shot_name_saved_into(name, from, into);
+        if (saved == trimmed(name) || saved.size() > tv::kSrFileChars) continue;
+        before.emplace_back(s, name);
+        name = std::move(saved);
+    }
+    return before;
+}
+
 std::string changed_question(const std::string& path) {
     return std::string(tv::kProjectChangedOnDisk) + "\r\n" + path + "\r\n" +
            std::string(tv::kProjectReplaceChanged);
@@ -88,6 +112,9 @@ void note_last_project(std::string_view name, std::string_view path) {
 
 const std::string& last_project_name() { return g_last.name; }
 const std::string& last_project_path() { return g_last.path; }
+std::string last_project_folder() {
+    return g_last.path.empty() ? std::string() : std::filesystem::path(g_last.path).parent_path().string();
+}
 const std::string& project_file_path() { return g_last.own_file; }
 void forget_project_file() {
     g_last.own_file.clear();
@@ -182,8 +209,10 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
     // the new name.
     std::string old_name = pf.PFNAME;
     if (chosen) pf.PFNAME = project_display_name(path);
+    const auto shot_names = keep_shots_found(pf, path);
     if (write_project(path, records, messages) != 0) {
         pf.PFNAME = std::move(old_name);
+        for (const auto& [s, name] : shot_names) pf.SHOTS[s].SRFILE = name;
         return -1;
     }
     if (chosen) file_name = pf.PFNAME;

@@ -141,6 +141,9 @@ int run_project_file(ProjectRecords records, std::string_view mode, std::string&
 // path of its file (empty when none).
 const std::string& last_project_name();
 const std::string& last_project_path();
+// The folder of that file (empty when none): the folder in which the shots'
+// relative file names are taken (library/shot_file_paths.h).
+std::string last_project_folder();
 // The file the project in memory belongs to: the one BIOTARNV last read it
 // from or wrote it to completely (its full path), empty while the project is
 // a new spread or was read with records skipped. A plain save writes there

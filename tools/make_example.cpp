@@ -11,9 +11,10 @@
 //
 //   make_example <folder with the SEG-2 shots> <output folder> [project name [samples kept [hand picks .sgt]]]
 //
-// The shots are named in the project as they are chosen in the file dialog:
-// by their bare names, relative to the output folder, so the program finds
-// them beside the project wherever the folder is.
+// The file dialog gives the chosen shots by their full paths; the example
+// names them by their file names, relative to the project file beside them,
+// so that the program finds them there wherever the folder is copied and no
+// path of the machine that made it is stored.
 
 #include <algorithm>
 #include <cstdio>
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
     ok = ok && session.menu(tv::kCmdCreateSpread);
     if (ok && tv::pick_file.NSHOTS != static_cast<int>(chosen.size()))
         ok = Session::fail("Create Spread did not take every shot");
+    for (int s = 0; ok && s < tv::pick_file.NSHOTS; ++s) {
+        std::string& file = tv::pick_file.SHOTS[static_cast<std::size_t>(s)].SRFILE;
+        file = fs::path(file).filename().string();
+    }
     if (ok && !hand.time.empty()) ok = enter_hand_picks(session, hand);
     ok = ok && session.menu(tv::kCmdEstimateLayerAssignments);
     if (ok && !tv::pick_file.LASSIGNED) ok = Session::fail("the arrivals were not assigned");

@@ -18,8 +18,9 @@
 #    keypad's Enter confirm a segment graph and bring the next.
 # Then a short pass under LC_ALL=de_DE.UTF-8 (run_decimal_comma).
 # Every wait polls for its condition with a time limit. The example is copied
-# into a scratch folder; the program is ended with a signal, so it writes no
-# settings.
+# into a scratch folder; the program runs with a home of its own there (its
+# settings file follows HOME), so the user's settings are never read or
+# written, and it is ended with a signal.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PROGRAM="$(realpath "${1:-$ROOT/build/tarnoval}")"
@@ -191,7 +192,9 @@ run() {
     WM=$!
     wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
   fi
-  (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" field_line.TVL >"$WORK/program.log" 2>&1) &
+  mkdir -p "$WORK/home"
+  (cd "$WORK" && HOME="$WORK/home" QT_QPA_PLATFORM=xcb exec env -u XDG_CONFIG_HOME "$PROGRAM" field_line.TVL \
+    >"$WORK/program.log" 2>&1) &
   APP=$!
   wait_for "main window" named_window_is_shown "$MAIN_TITLE"
   local main shot

@@ -404,7 +404,8 @@ TEST_F(Windows, StatusBarPartsAndTexts) {
 // The parts share the bar by their relative widths; a text wider than its
 // share takes room from the parts that have it to spare; when the texts cannot
 // all be whole the parts that hold theirs keep only what they need and the
-// one cut takes the rest; the window keeps the width it was given.
+// one cut takes the rest and shows an ellipsis where it is cut; the window
+// keeps the width it was given.
 TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
     const int weights[] = {1500, 1500, 1200, 1200, 5000};
     WindowStatusBarParts(5, weights);
@@ -432,14 +433,18 @@ TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
         for (int part = 1; part <= 5; ++part) WindowOutStatusBar(part, part == 2 ? c.part2 : "ab");
         const std::vector<int> px = t::status_pixels(0);
         const std::vector<int> room = t::status_room(0);
+        const std::vector<std::string> shown = t::status_shown(0);
         ASSERT_EQ(px.size(), 5u);
-        bool whole = true;
-        for (int r : room) whole = whole && r >= 0;
-        EXPECT_EQ(whole, c.whole);
+        for (int i = 0; i < 5; ++i) EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << shown[i] << "\"";
+        EXPECT_EQ(shown[1] == c.part2, c.whole) << shown[1];
         if (!c.whole) {
-            EXPECT_LT(room[1], 0);
+            // A start of the text, then the ellipsis.
+            ASSERT_GT(shown[1].size(), 3u);
+            const std::string start = shown[1].substr(0, shown[1].size() - 3);
+            EXPECT_EQ(shown[1].substr(start.size()), "\xE2\x80\xA6");
+            EXPECT_EQ(c.part2.rfind(start, 0), 0u) << shown[1];
             for (int i : {0, 2, 3, 4}) {
-                EXPECT_GE(room[i], 0) << "part " << i + 1;
+                EXPECT_EQ(shown[i], "ab") << "part " << i + 1;
                 EXPECT_EQ(px[i], px[0]) << "part " << i + 1;  // the same text's need
             }
         } else if (c.part2.size() > 10) {
@@ -450,6 +455,44 @@ TEST_F(Windows, StatusBarPartsShareTheBarAndMakeRoomForTheirTexts) {
             shares_hold(px, {0, 1, 2, 3, 4});
         }
         EXPECT_EQ(WInfoWindow(1), c.width);
+    }
+}
+
+// Where a text too long for its part is cut: before an ellipsis, never
+// inside a number or a character, at the longest start that fits (here each
+// character, the ellipsis too, one pixel wide).
+TEST(StatusTexts, ACutTextEndsInAnEllipsisAndKeepsItsNumbersWhole) {
+    struct Case {
+        const char* text;
+        std::size_t room;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Time (ms):   567.27", 18, "Time (ms):\xE2\x80\xA6"},
+        {"Time (ms):   567.27", 11, "Time (ms):\xE2\x80\xA6"},
+        {"Time (ms):   567.27", 10, "Time (ms)\xE2\x80\xA6"},
+        {"Sample:   4538", 13, "Sample:\xE2\x80\xA6"},
+        {"First Break:  567.27", 12, "First Break\xE2\x80\xA6"},
+        {"Gphone:    11 Layr:  1", 21, "Gphone:    11 Layr:\xE2\x80\xA6"},
+        {"Gphone:    11 Layr:  1", 14, "Gphone:    11\xE2\x80\xA6"},
+        {"Gphone:    11 Layr:  1", 13, "Gphone:\xE2\x80\xA6"},
+        {"-6539.0 V", 8, "-6539.0\xE2\x80\xA6"},
+        {"-6539.0 V", 7, "\xE2\x80\xA6"},
+        {"RMS:  -.5 ms", 8, "RMS:\xE2\x80\xA6"},
+        {"v 1.5E+03 m/s", 9, "v\xE2\x80\xA6"},
+        {"v 1.5E+03 m/s", 10, "v 1.5E+03\xE2\x80\xA6"},
+        {"Times 12,5", 9, "Times\xE2\x80\xA6"},
+        {"ab\xC2\xB1" "cd", 3, "ab\xE2\x80\xA6"},
+        {"ab\xC2\xB1" "cd", 4, "ab\xC2\xB1\xE2\x80\xA6"},
+        {"No Pick", 0, "\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases) {
+        const auto fits = [&](std::string_view start) {
+            std::size_t characters = 0;
+            for (char ch : start) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            return characters <= c.room;
+        };
+        EXPECT_EQ(tv::kit::cut_status_text(c.text, fits), c.shown) << c.text << " in " << c.room;
     }
 }
 

@@ -4,16 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
+#include "tests/common/environment.h"
 #include "tests/common/testdata.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tv::test::EnvironmentVariable;
 
 // A machine whose folders and files are a list, for the Windows form.
 struct FakeMachine {
@@ -131,7 +134,7 @@ TEST(SettingsLocation, WindowsUserFolder) {
     EXPECT_TRUE(other.made.empty());
 }
 
-TEST(SettingsLocation, LinuxFolderInTheHomeFromThePasswordDatabase) {
+TEST(SettingsLocation, LinuxFolderInTheHomeOfTheLookup) {
     const std::string home = tv::test::temp_dir() + "/Home.Dir";
     fs::create_directories(home);
     const HomeLookup lookup(home);
@@ -201,9 +204,91 @@ TEST(SettingsLocation, LinuxFallsBackToTheFileBesideTheProgram) {
               "/.config/Kestrane/tarnoval.ini");
 }
 
+// The desktop's folder for settings when it is named, whether it exists or
+// not (the writer makes it); a home folder is needed only without it.
+TEST(SettingsLocation, LinuxDesktopSettingsFolder) {
+    struct Case {
+        const char* what;
+        std::string config_home, home;
+        bool create;
+        std::string path;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {"named and there", "/cfg", "/h", false, "/cfg/Kestrane/tarnoval.ini", {}},
+        {"named, reading before it exists", "/new/cfg", "/h", false, "/new/cfg/Kestrane/tarnoval.ini", {}},
+        {"named, writing makes it", "/new/cfg/", "/h", true, "/new/cfg/Kestrane/tarnoval.ini",
+         {"/new/cfg/Kestrane"}},
+        {"named without a home", "/cfg", "", true, "/cfg/Kestrane/tarnoval.ini", {}},
+        {"the root folder", "/", "/h", true, "/Kestrane/tarnoval.ini", {"/Kestrane"}},
+        {"not named: the home's .config", "", "/h", true, "/h/.config/Kestrane/tarnoval.ini",
+         {"/h/.config/Kestrane"}},
+        {"neither: beside the program", "", "/gone", true, "/opt/tv/tarnoval.ini", {}},
+    };
+    for (const Case& c : cases) {
+        FakeMachine fake{{"/h", "/", "/cfg", "/cfg/Kestrane"}, {}, {}};
+        tv::SettingsMachine m = fake.machine("/opt/tv/tarnoval", "u1");
+        m.config_home = c.config_home;
+        m.home = c.home;
+        EXPECT_EQ(tv::settings_file_path(tv::SettingsForm::Linux, m, c.create), c.path) << c.what;
+        EXPECT_EQ(fake.made, c.made) << c.what;
+    }
+}
+
+// A run with HOME or XDG_CONFIG_HOME set elsewhere (a sandbox, a second
+// account's shell) keeps its settings there, not in the home the password
+// database names; a relative or empty value counts as unset.
+TEST(SettingsLocation, TheEnvironmentNamesTheSettingsFolder) {
+    tv::set_home_lookup({});
+    const std::string root = tv::test::temp_dir();
+    const std::string home = root + "/sandbox home", xdg = root + "/xdg";
+    fs::create_directories(home);
+    const std::string file = program_file_name() + ".ini";
+    std::string password_home;
+    IOsUserHome(password_home);
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdg, home;
+        std::string folder;  // "" : not in the test's folders
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", xdg, home, xdg + "/Kestrane"},
+        {"XDG_CONFIG_HOME without HOME", xdg, std::nullopt, xdg + "/Kestrane"},
+        {"HOME", std::nullopt, home, home + "/.config/Kestrane"},
+        {"an empty XDG_CONFIG_HOME", std::string(), home, home + "/.config/Kestrane"},
+        {"a relative XDG_CONFIG_HOME", std::string("xdg"), home, home + "/.config/Kestrane"},
+        {"neither", std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EnvironmentVariable config_home("XDG_CONFIG_HOME", c.xdg), home_variable("HOME", c.home);
+        const tv::SettingsMachine m = tv::this_machine();
+        if (c.folder.empty()) {
+            // Only the password database is left.
+            EXPECT_EQ(m.config_home, "");
+            EXPECT_EQ(m.home, password_home);
+            continue;
+        }
+        std::string path;
+        OPENUSERINI(path, true);
+        EXPECT_EQ(path, c.folder + "/" + file);
+        EXPECT_TRUE(fs::is_directory(c.folder));
+        std::string folder;
+        USERDIR(folder);
+        EXPECT_EQ(folder, c.folder);
+    }
+    // A test's own home outweighs the environment.
+    const EnvironmentVariable config_home("XDG_CONFIG_HOME", xdg);
+    const HomeLookup lookup(home);
+    std::string path;
+    OPENUSERINI(path, false);
+    EXPECT_EQ(path, home + "/.config/Kestrane/" + file);
+}
+
 TEST(SettingsLocation, HostFormAndRealLookup) {
     EXPECT_EQ(tv::host_settings_form(), tv::SettingsForm::Linux);
-    // without a replacement the home comes from the password database
+    // without a replacement the folders come from the environment and the
+    // password database
     tv::set_home_lookup({});
     const tv::SettingsMachine m = tv::this_machine();
     std::string user;

@@ -10,6 +10,8 @@
 #include "grm/two_point_line.h"
 #include "shell/hit_tests.h"
 #include "shell/travel_time_plot.h"
+#include "storage/project_file.h"
+#include "storage/project_file_state.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shell_plot_fixture.h"
 
@@ -32,7 +34,7 @@ protected:
 int wx(float page_x) { return static_cast<int>(std::lround(page_x * 1000.0f)); }
 int wy(float page_y) { return 10000 - static_cast<int>(std::lround(page_y * 1250.0f)); }
 
-// The status bar's texts as shown (trailing blanks dropped).
+// The status bar's texts as written (trailing blanks dropped).
 std::vector<std::string> status_bar() { return t::status_texts(0); }
 
 TEST_F(HitTests, TravelTimePointTolerance) {
@@ -54,6 +56,7 @@ TEST_F(HitTests, TravelTimePointTolerance) {
 }
 
 TEST_F(HitTests, TravelTimePointTiesMasksAndTexts) {
+    reset_project_file_state();
     PICKFILE pf = make_spread({{5.0f, {30.0f, 40.0f}, {20.0f, 25.0f}, {0, 2}}, {45.0f, {30.0f}, {20.0f}}});
     pf.SHOTS[0].SHOTNO = 101;
     pf.SHOTS[0].SRFILE = "shots/r101.sg2";
@@ -70,7 +73,12 @@ TEST_F(HitTests, TravelTimePointTiesMasksAndTexts) {
     EXPECT_EQ(s[1], "Gphone:     1 Layr:  0");
     EXPECT_EQ(s[2], "Dist:    30.0");
     EXPECT_EQ(s[3], "Time:    20.0");
-    EXPECT_EQ(s[4], " File: shots/r101.sg2");
+    EXPECT_EQ(s[4], " File: shots/r101.sg2");  // no project file yet: as stored
+    // A name relative to the project names its file in the project's folder.
+    note_last_project("line", "/survey/line 3/line.TVL");
+    TESTPOINTTT(wx(4.0f), wy(3.5f), d, pf, axes, shot, geo);
+    EXPECT_EQ(status_bar()[4], " File: /survey/line 3/shots/r101.sg2");
+    reset_project_file_state();
     pf.SHOTS[0].LSHOTMASK = true;
     TESTPOINTTT(wx(4.0f), wy(3.5f), d, pf, axes, shot, geo);
     EXPECT_EQ(shot, 2);

@@ -675,7 +675,7 @@ TEST_F(MouseTest, TheStatusBarHoldsTheMisfitWholeInANarrowMainWindow) {
     pick_file.RMSERR = 25.57f;
     pick_file.AVGERR = -12.34f;
     move(300, 9900);
-    const auto parts = tv::testing::status_texts(0);
+    const auto parts = tv::testing::status_shown(0);
     const auto room = tv::testing::status_room(0);
     ASSERT_EQ(room.size(), 5u);
     ASSERT_EQ(parts[2], "RMS:    25.57 ms");
@@ -686,25 +686,32 @@ TEST_F(MouseTest, TheStatusBarHoldsTheMisfitWholeInANarrowMainWindow) {
 
 // Over a travel-time point the last part names the shot's file with its
 // whole path on one line; where the part is too narrow, the path's start
-// gives way, so the file's name stays in view.
+// gives way, so the file's name stays in view, and the part takes only the
+// room the other parts leave, so they keep the shot's ID and the layer.
 TEST_F(MouseTest, TheFilePartShowsTheShotFilesPathCutAtItsStart) {
     open();
     const std::string path = "/home/surveyor/Field Surveys 2024/Site A line 3/data/2001.dat";
     pick_file.SHOTS[0].SRFILE = path;
     int x = 0, y = 0;
     point_position(1, 1, x, y);
-    for (int width : {1600, 640}) {
+    for (int width : {1600, 768, 640}) {
         SCOPED_TRACE(width);
         WindowSelect(0);
         WindowSetPlacement(width, 700, 10, 10, 1);
         ASSERT_TRUE(settle());
         point_position(1, 1, x, y);
         move(x, y);
-        std::string written;
-        for (const auto& w : tv::testing::status_log())
-            if (w.window == 0 && w.part == 5) written = w.text;
+        const std::vector<std::string> texts = tv::testing::status_texts(0);
+        ASSERT_EQ(texts.size(), 5u);
+        const std::string written = texts[4];
         EXPECT_EQ(written, " File: " + path);
-        const std::string shown = tv::testing::status_texts(0).at(4);
+        ASSERT_NE(texts[0].find("ID:"), std::string::npos);
+        ASSERT_NE(texts[1].find("Layr:"), std::string::npos);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(tv::testing::status_shown(0).at(i), texts[i]);
+            EXPECT_GE(tv::testing::status_room(0).at(i), 0) << texts[i];
+        }
+        const std::string shown = tv::testing::status_shown(0).at(4);
         EXPECT_EQ(shown.find('\n'), std::string::npos);
         EXPECT_EQ(shown.rfind(" File: ", 0), 0u) << shown;
         EXPECT_EQ(shown.substr(shown.size() - 9), "/2001.dat") << shown;

@@ -5,6 +5,7 @@
 
 #include "dialogs/simple_dialogs.h"
 #include "resources/command_ids.h"
+#include "tests/common/environment.h"
 #include "tests/shell/program_fixture.h"
 
 namespace tv::test {
@@ -94,6 +95,46 @@ TEST_F(ProgramTest, OpenSplitWindowIsClosedAtShutdownAndItsGeometryWritten) {
     EXPECT_EQ(settings_value("Split Window H="), IFmtWriteI(h, 5));
     EXPECT_EQ(settings_value("Split Window State="), IFmtWriteI(1, 5));
     EXPECT_EQ(settings_value("LSplitWindow="), "T");
+}
+
+// A run whose environment names another home, or the desktop's own folder
+// for settings, reads its settings there at start-up and writes them there
+// at exit.
+TEST_F(ProgramTest, TheSettingsLieWhereTheEnvironmentPutsThem) {
+    const std::string path = write_full_project(work, "line.TVL");
+    std::string program;
+    IOsArgument(0, program);
+    const std::string file = fs::path(program).filename().string() + ".ini";
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdg, home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", root + "/xdg", home, root + "/xdg/Kestrane"},
+        {"HOME", std::nullopt, root + "/other home", root + "/other home/.config/Kestrane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home) fs::create_directories(*c.home);
+        const EnvironmentVariable config_home("XDG_CONFIG_HOME", c.xdg), home_variable("HOME", c.home);
+        set_home_lookup({});
+        fs::create_directories(c.folder);
+        const std::string settings = c.folder + "/" + file;
+        {
+            std::ofstream out(settings, std::ios::binary);
+            out << "[Flags]\r\nLSplitWindow=T\r\n \r\n";
+        }
+        tv::testing::start();
+        ASSERT_EQ(start_program_with(path), 0);
+        EXPECT_TRUE(tv::testing::window_open(child_windows.IWINSPLIT));  // read from there
+        EXPECT_FALSE(command(kCmdExit));
+        const std::string written = file_text(settings);
+        EXPECT_NE(written.find("Split Window W="), std::string::npos) << written;  // written there
+        reset_settings_state();
+        reset_project_file_state();
+    }
+    set_home_lookup([h = home] { return h; });
 }
 
 }  // namespace

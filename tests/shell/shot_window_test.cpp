@@ -885,35 +885,54 @@ TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
 }
 
 // At the window's start size of 640 by 400 every part of the status bar holds
-// its readout whole; at the 40 % of a 1024-pixel screen it starts with on a
-// small screen, where not every readout fits, no part keeps room it does not
-// need while another's readout is cut.
+// its readout whole. At the 40 % of a 1024-pixel screen it starts with on a
+// small screen, and narrower, not every readout fits: no part keeps room it
+// does not need while another's readout is cut, and a readout that is cut
+// shows an ellipsis where it is cut, with its numbers whole or gone (a time of
+// 567.27 ms never shows as "6", sample 4538 never as "5").
 TEST_F(ShotWindowTest, TheStatusBarGivesItsRoomToTheReadoutsThatNeedIt) {
     TV_SHOT_WINDOW_OPEN();
     shot_record.IBPICK[6] = 1234;
     shot_record.TRACES(1234, 7) = -0.00042f;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto is_number = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     for (int width : {640, 410, 300}) {
-        SCOPED_TRACE(width);
-        WindowSelect(shot_window());
-        WindowSetPlacement(width, 400, 20, 20, 1);
-        ASSERT_TRUE(settle());
-        int x = 0, y = 0;
-        point_of(7.0f, 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
-        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
-        const std::vector<std::string> texts = t::status_texts(shot_window());
-        ASSERT_EQ(texts.size(), 5u);
-        ASSERT_EQ(texts[1].rfind("Time (ms):", 0), 0u) << texts[1];
-        ASSERT_EQ(texts[3].rfind("First Break:", 0), 0u) << texts[3];
-        const std::vector<int> room = t::status_room(shot_window());
-        ASSERT_EQ(room.size(), 5u);
-        const bool cut = *std::min_element(room.begin(), room.end()) < 0;
-        EXPECT_EQ(cut, width < 640);
-        for (std::size_t i = 0; i < room.size(); ++i) {
-            if (cut) {
-                // A few pixels of a text's rounding, no more.
-                EXPECT_LE(room[i], 8) << "part " << i + 1 << " \"" << texts[i] << "\"";
-            } else {
-                EXPECT_GE(room[i], 0) << "part " << i + 1 << " \"" << texts[i] << "\"";
+        for (const auto& [trace, sample] : {std::pair{7, 1234}, std::pair{16, 4538}}) {
+            SCOPED_TRACE(std::to_string(width) + " pixels, trace " + std::to_string(trace));
+            WindowSelect(shot_window());
+            WindowSetPlacement(width, 400, 20, 20, 1);
+            ASSERT_TRUE(settle());
+            int x = 0, y = 0;
+            point_of(static_cast<float>(trace), static_cast<float>(sample) * shot_record.DT + shot_record.DELAY, x, y);
+            mouse(MSG_MOUSE_MOVE, 0, x, y, 5000 + sample);
+            const std::vector<std::string> whole = t::status_texts(shot_window());
+            const std::vector<std::string> shown = t::status_shown(shot_window());
+            const std::vector<int> room = t::status_room(shot_window());
+            ASSERT_EQ(whole.size(), 5u);
+            ASSERT_EQ(whole[1].rfind("Time (ms):", 0), 0u) << whole[1];
+            ASSERT_EQ(whole[2].rfind("Sample:", 0), 0u) << whole[2];
+            ASSERT_EQ(shown.size(), 5u);
+            ASSERT_EQ(room.size(), 5u);
+            bool cut = false;
+            for (std::size_t i = 0; i < 5; ++i) cut = cut || shown[i] != whole[i];
+            EXPECT_EQ(cut, width < 640);
+            for (std::size_t i = 0; i < 5; ++i) {
+                SCOPED_TRACE("part " + std::to_string(i + 1) + " \"" + shown[i] + "\" of \"" + whole[i] + "\"");
+                EXPECT_GE(room[i], 0);  // what it shows it shows whole
+                if (shown[i] == whole[i]) {
+                    // A few pixels of a text's rounding, no more.
+                    if (cut) {
+                        EXPECT_LE(room[i], 8);
+                    }
+                    continue;
+                }
+                ASSERT_GE(shown[i].size(), ellipsis.size());
+                const std::string start = shown[i].substr(0, shown[i].size() - ellipsis.size());
+                EXPECT_EQ(shown[i].substr(start.size()), ellipsis);
+                EXPECT_EQ(whole[i].rfind(start, 0), 0u);
+                if (!start.empty() && start.size() < whole[i].size()) {
+                    EXPECT_FALSE(is_number(start.back()) && is_number(whole[i][start.size()]));
+                }
             }
         }
     }

@@ -182,28 +182,36 @@ PICKFILE three_shots() {
 TEST(FindShotRecords, RepairsOneOrEveryPathAndRefusesAPathThatDoesNotFit) {
     tv::test::Messages messages;
     PICKFILE one = three_shots();
-    EXPECT_EQ(tv::repair_shot_paths(one, 3, 1, "/moved/", messages), 0);
+    EXPECT_EQ(tv::repair_shot_paths(one, 3, 1, "/moved/", "", messages), 0);
     EXPECT_EQ(one.SHOTS[0].SRFILE, "D:\\Survey\\Line1\\S001.SG2");
     EXPECT_EQ(one.SHOTS[1].SRFILE, "S002.SG2");
     EXPECT_EQ(one.SHOTS[2].SRFILE, "/moved/S003.SG2");
 
     PICKFILE all = three_shots();
-    EXPECT_EQ(tv::repair_shot_paths(all, 1, 2, "/moved/", messages), 0);
+    EXPECT_EQ(tv::repair_shot_paths(all, 1, 2, "/moved/", "", messages), 0);
     EXPECT_EQ(all.SHOTS[0].SRFILE, "/moved/S001.SG2");
     EXPECT_EQ(all.SHOTS[1].SRFILE, "S002.SG2");
     EXPECT_EQ(all.SHOTS[2].SRFILE, "/moved/S003.SG2");
     EXPECT_TRUE(messages.texts.empty());
 
+    // A name relative to the project has the project's folder as its folder.
+    PICKFILE in_project = three_shots();
+    EXPECT_EQ(tv::repair_shot_paths(in_project, 2, 1, "/moved/", "/survey/line1", messages), 0);
+    EXPECT_EQ(in_project.SHOTS[1].SRFILE, "/moved/S002.SG2");
+    EXPECT_EQ(tv::repair_shot_paths(in_project, 1, 2, "/again/", "/survey/line1", messages), 0);
+    EXPECT_EQ(in_project.SHOTS[0].SRFILE, "/again/S001.SG2");
+    EXPECT_EQ(in_project.SHOTS[1].SRFILE, "/again/S002.SG2");
+
     // 248 + "S001.SG2" is 256 characters and fits; one more does not, and no
     // shot changes even where it would fit.
     const std::string fits = "/" + std::string(246, 'f') + "/";
     PICKFILE edge = three_shots();
-    EXPECT_EQ(tv::repair_shot_paths(edge, 1, 1, fits, messages), 0);
+    EXPECT_EQ(tv::repair_shot_paths(edge, 1, 1, fits, "", messages), 0);
     EXPECT_EQ(edge.SHOTS[0].SRFILE.size(), 256u);
     PICKFILE refused = three_shots();
     refused.SHOTS[2].SRFILE = "/data/S003.SG2x";
     const std::string longer = "/" + std::string(247, 'f') + "/";
-    EXPECT_EQ(tv::repair_shot_paths(refused, 1, 2, longer, messages), -1);
+    EXPECT_EQ(tv::repair_shot_paths(refused, 1, 2, longer, "", messages), -1);
     EXPECT_EQ(refused.SHOTS[0].SRFILE, "D:\\Survey\\Line1\\S001.SG2");
     EXPECT_EQ(refused.SHOTS[2].SRFILE, "/data/S003.SG2x");
     ASSERT_EQ(messages.texts.size(), 1u);
