@@ -144,8 +144,15 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     // takes the panel away.
     const bool panel = modality == Qt::NonModal && !resources().dialogs.at(d.resource).caption;
     w->setAttribute(Qt::WA_ShowWithoutActivating, panel);
-    if (!panel)
-        if (QWidget* had = keyboard_window(); had && had != w) d.keyboard_before = had;
+    if (!panel) {
+        // Just after a file dialog has closed no window may have the keyboard
+        // (the window system has not yet given the activation back to the
+        // window under it); it then goes back to the dialog's owner.
+        QWidget* had = keyboard_window();
+        if (!had)
+            if (KitWindow* owner = find_window(d.owner); owner && owner->widget()) had = owner->widget()->window();
+        if (had && had != w) d.keyboard_before = had;
+    }
     w->show();
     w->raise();
     if (!panel) w->activateWindow();

@@ -15,7 +15,9 @@
 #    typed then opens the next shot;
 #  - the shot-record window's right-hand time axis lies inside it;
 #  - in a GRM run that waits for the user's confirmation, Enter and the
-#    keypad's Enter confirm a segment graph and bring the next.
+#    keypad's Enter confirm a segment graph and bring the next;
+#  - after Create Spread from a multiple-shot ASCII file, chosen with the
+#    keys, Alt+C opens the Calculate menu.
 # Every wait polls for its condition with a time limit. The example is copied
 # into a scratch folder; the program is ended with a signal, so it writes no
 # settings.
@@ -25,6 +27,7 @@ PROGRAM="$(realpath "${1:-$ROOT/build/tarnoval}")"
 MAIN_TITLE='Kestrane Seismic Refraction Interpretation [field_line]'
 SHOT_TITLE='Kestrane Seismic Refraction Interpretation [2001]'
 NEXT_TITLE='Kestrane Seismic Refraction Interpretation [2002]'
+SPREAD_TITLE='Kestrane Seismic Refraction Interpretation [times]'
 LIMIT=${DESKTOP_TEST_LIMIT:-30}  # seconds any one wait may take
 
 for tool in xdotool xprop xwininfo import convert compare openbox; do
@@ -43,6 +46,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$ROOT"/examples/*.TVL "$ROOT"/examples/*.dat "$WORK"/
+printf 'Shot,Shot Station,Geophone Station,Time (ms)\r\n1,0,10,10\r\n1,0,20,20\r\n1,0,30,30\r\n2,30,10,15\r\n2,30,20,5\r\n2,30,30,12\r\n' \
+  >"$WORK/times.asc"
 
 fail() {
   echo "FAILED ($MODE): $*" >&2
@@ -183,6 +188,39 @@ right_side_inside() {  # capture name
     fail "$2: no right-hand axis numbers or caption beside the plot"
 }
 
+# File > Create Spread with the keys: the wizard's page (Multiple-Shot ASCII
+# file, the third choice down from the first, the one-shot-a-file choice
+# being greyed), the file dialog, the column dialog. The column and progress
+# dialogs come up just after the file dialog has closed, while no window has
+# the keyboard yet; when they go the keyboard is back with the main window:
+# Alt+C opens the Calculate menu, whose first item's hint then fills the
+# status bar.
+ascii_spread_then_alt_c() {
+  local main spread
+  (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" field_line.TVL >"$WORK/program.log" 2>&1) &
+  APP=$!
+  wait_for "main window" named_window_is_shown "$MAIN_TITLE"
+  main="$(window_named "$MAIN_TITLE")"
+  focus "$main"
+  xdotool key alt+f c
+  answer_with_keyboard "Create Spread Wizard: Select Data Import Format" Down Down Down Return
+  wait_for "file dialog" named_window_is_shown "ASCII Traveltime Data File"
+  wait_for "file dialog with the keyboard" has_keyboard "$(window_named "ASCII Traveltime Data File")"
+  xdotool type --delay 20 "$WORK/times.asc"
+  xdotool key Return
+  answer_with_keyboard "ASCII File Columns" Return
+  wait_for "the spread's main window" named_window_is_shown "$SPREAD_TITLE"
+  spread="$(window_named "$SPREAD_TITLE")"
+  wait_settled "$spread" "$WORK/spread.png" "the main window with the new spread"
+  xdotool key alt+c
+  wait_for "the Calculate menu after Alt+C (has the main window the keyboard?)" \
+    not_same_picture "$spread" "$WORK/spread.png"
+  xdotool key Escape
+  kill "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=""
+}
+
 run() {
   MODE="$1"
   if [ "$MODE" = "window manager" ]; then
@@ -266,6 +304,7 @@ run() {
   kill "$APP"
   wait "$APP" 2>/dev/null || true
   APP=""
+  ascii_spread_then_alt_c
   if [ -n "$WM" ]; then
     kill "$WM"
     wait "$WM" 2>/dev/null || true
