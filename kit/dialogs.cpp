@@ -409,7 +409,11 @@ void WDialogLoad(int resource, int instance) {
     hook_application();
     const auto& dialogs = resources().dialogs;
     auto it = dialogs.find(resource);
-    if (it == dialogs.end()) {
+    if (it == dialogs.end() || dialog_hidden(resource)) {
+        // The calls that follow were meant for the dialog that is not there:
+        // with none current they change no other dialog.
+        g.current = 0;
+        g.current_page = 0;
         record_error(KIT_ERR_NO_RESOURCE, "WDialogLoad");
         return;
     }
@@ -440,6 +444,8 @@ void WDialogSelect(int id) {
         g.current_page = 0;
         return;
     }
+    g.current = 0;
+    g.current_page = 0;
     record_error(KIT_ERR_NO_DIALOG, "WDialogSelect");
 }
 
