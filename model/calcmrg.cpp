@@ -1,6 +1,7 @@
 // CALCMRG: the forward calculation with its progress dialog, cancel poll,
 // cursor, status-bar texts and drawing into the model plot.
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "model/forward.h"
 #include "model/ray_drawing.h"
@@ -33,7 +34,7 @@ void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
     status = 0;
     if (model.NBOD <= 0) return;
     if (progress) {
-        WDialogLoad(tv::kForwardProgressDialog);
+        tv::load_panel(tv::kForwardProgressDialog);
         drop_kit_error();
         WDialogSelect(tv::kForwardProgressDialog);
         drop_kit_error();

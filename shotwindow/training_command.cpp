@@ -4,6 +4,7 @@
 
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_commands.h"
@@ -86,7 +87,7 @@ void simple_training_command(ShotWindowRecords r) {
     shot_simple_training_dialog(pick_parms.training, status);
     if (status != 0) return;
 
-    WDialogLoad(kTrainingProgressDialog);
+    load_panel(kTrainingProgressDialog);  // the training goes on without its bar
     WDialogSelect(kTrainingProgressDialog);
     WDialogRangeProgressBar(kTrainingBar, 0, 100);
     WDialogPutProgressBar(kTrainingBar, 0);
