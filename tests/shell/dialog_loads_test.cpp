@@ -56,24 +56,33 @@ protected:
         tv::reset_kit_calls();
         MouseTest::TearDown();
     }
-    // A right click on the tenth point of shot 2, then the pop-up's item.
-    void point_popup(int id) {
+    // A right click on the tenth point of shot 2, then the pop-up's item
+    // (`before_choice` runs just before it is chosen).
+    void point_popup(int id, const std::function<void()>& before_choice = {}) {
         int x = 0, y = 0;
         point_position(2, 10, x, y);
         move(x, y);
         press(3, x, y);
         release(3, x, y, 60);
         ASSERT_EQ(t::floating_menu().menu, kPointPopup);
+        if (before_choice) before_choice();
         ASSERT_TRUE(t::choose_floating_item(id));
         ASSERT_TRUE(settle());
     }
 };
 
+// The failing call comes just before the command, with nothing between
+// them that could read its error away.
 TEST_F(DialogLoads, EachDialogOpensOnTheFirstTryAfterAnotherKitCallFailed) {
+    const auto fail = [this] { fail_a_kit_call(work); };
     const std::vector<Command> commands = {
         {"point pop-up > Edit Layer Assignments", kLayerAssignmentEditor,
-         [this] { point_popup(kCmdEditLayerAssignments); }},
-        {"View > Properties", 0, [] { choose(kCmdProperties); }},
+         [this, fail] { point_popup(kCmdEditLayerAssignments, fail); }},
+        {"View > Properties", 0,
+         [fail] {
+             fail();
+             choose(kCmdProperties);
+         }},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.what);
@@ -86,7 +95,6 @@ TEST_F(DialogLoads, EachDialogOpensOnTheFirstTryAfterAnotherKitCallFailed) {
                 EXPECT_TRUE(t::dialog_visible(dialog));
                 EXPECT_TRUE(t::click_button(dialog, 2));
             });
-            fail_a_kit_call(work);
             c.run();
         }
         EXPECT_FALSE(t::dialog_loaded(dialog));
