@@ -232,13 +232,10 @@ TEST_F(ShotDialogLoads, AMissingShotDialogIsNamedAndTheCommandChangesNothing) {
         for (int d : c.hidden) t::hide_dialog_resource(d);
         const std::string before = snapshot();
         traces = shot_record.NTRACE;
-        std::size_t m = t::modal_log().size();
+        const std::size_t m = mark();
         c.run();
         ASSERT_TRUE(settle());
-        std::vector<std::string> boxes;
-        for (std::size_t i = m; i < t::modal_log().size(); ++i)
-            if (t::modal_log()[i].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[i].text);
-        EXPECT_EQ(boxes, std::vector<std::string>{tv::dialog_missing_message(c.hidden.front())});
+        EXPECT_EQ(messages_since(m), std::vector<std::string>{tv::dialog_missing_message(c.hidden.front())});
         EXPECT_TRUE(snapshot() == before) << "the project changed";
         EXPECT_EQ(shot_record.NTRACE, traces);
         EXPECT_FALSE(window_open(shot_diff_window));
