@@ -4,9 +4,7 @@
 
 namespace tv {
 bool load(int dialog) {
-    InfoError(1);
-    WDialogLoad(dialog);
-    if (InfoError(1) != 0) return false;
+    if (!load_dialog(dialog)) return false;
     WDialogSelect(dialog);
     return true;
 }

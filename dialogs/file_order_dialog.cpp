@@ -5,6 +5,7 @@
 
 #include "formats/flat_files.h"
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 
 namespace {
 constexpr int kReverse = 1286;
@@ -21,7 +22,8 @@ void show_names(const std::string* names, int n) {
 void FILEORDERDLG(std::string* names, int n, int& status) {
     using tv::kFileOrderDialog;
     using tv::kFileOrderGrid;
-    WDialogLoad(kFileOrderDialog);
+    status = -1;
+    if (!tv::load_dialog(kFileOrderDialog)) return;
     show_names(names, n);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     status = -1;

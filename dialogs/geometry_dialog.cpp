@@ -118,7 +118,7 @@ void IGENSHOW(int kind) {
 void CREATEGEOMETRY(int n, float* x, const float* offline, float& spacing, int& kind) {
     using namespace tv;
     (void)offline;  // passed along by both editors; the layout does not use it
-    WDialogLoad(kGeometryDialog);
+    if (!load_dialog(kGeometryDialog)) return;
     IGENSHOW(kind);
     std::vector<SpacingRow>& table = geometry_spacing_table();
     for (std::size_t r = 0; r < table.size(); ++r) {

@@ -78,7 +78,7 @@ void install_grm_parameter_dialogs() {
 void AUTOGRMTYPE(GRMPARMS& p, int& status) {
     using namespace tv;
     status = -1;
-    WDialogLoad(kVelocityAnalysisDialog);
+    if (!load_dialog(kVelocityAnalysisDialog)) return;
     const int kind = std::clamp(p.IVATYPE, 1, kAnalysisKinds);
     // The radio buttons in their order: full, partial, optimum, time-delay.
     constexpr int radios[kAnalysisKinds] = {1316, 1317, 1319, 1320};
@@ -126,10 +126,13 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
         status = -1;
         return;
     }
-    normalise_grm_parms(p);
     const bool available = da_last > da_first && ti_last > ti_first && va_last > va_first;
     const int dialog = available ? kGrmParmsAvailableDialog : kGrmParmsDialog;
-    WDialogLoad(dialog);
+    if (!load_dialog(dialog)) {
+        status = -1;
+        return;
+    }
+    normalise_grm_parms(p);
     WDialogPutReal(kDaFit, p.DAFIT, kPattern);
     WDialogPutReal(kVaFit, p.VAFIT, kPattern);
     WDialogPutReal(kTiFit, p.TIFIT, kPattern);
@@ -173,7 +176,7 @@ void FITDIALOG(GRMPARMS& p, const tv::GrmRunStats& s, const std::string& units, 
     using namespace tv;
     revise = false;
     status = -1;
-    WDialogLoad(kFitErrorsDialog);
+    if (!load_dialog(kFitErrorsDialog)) return;
     const struct {
         int field;
         float value;

@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 
 void INFORMAT(int& choice, int& page, std::string& units, int& status,
               std::span<const int> unavailable, bool create) {
@@ -13,9 +14,7 @@ void INFORMAT(int& choice, int& page, std::string& units, int& status,
     auto greyed = [&](int c) {
         return std::find(unavailable.begin(), unavailable.end(), c) != unavailable.end();
     };
-    InfoError(1);
-    WDialogLoad(kImportFormatDialog);
-    if (InfoError(1) != 0) {
+    if (!load_dialog(kImportFormatDialog)) {
         status = -1;
         return;
     }
@@ -28,8 +27,8 @@ void INFORMAT(int& choice, int& page, std::string& units, int& status,
     if (!create) WDialogTitle(kAppendFormatTitle);
 
     // Escape and the close box are Cancel, as a page that cannot be shown is.
-    WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    const int button = InfoError(1) != 0 ? 2 : WInfoDialog(1);
+    const bool up = kit_error_of([] { WDialogShow(-1, -1, 0, DIALOG_MODAL); }) == KIT_ERR_NONE;
+    const int button = up ? WInfoDialog(1) : 2;
 
     if (button == 1) {
         int index = 0;

@@ -223,8 +223,7 @@ int ViewDialog::run() {
     upper_caption_ = caption_of(choice_.upper_page);
     lower_caption_ = caption_of(choice_.lower_page);
 
-    WDialogLoad(choice_.dialog);
-    if (InfoError(1) != KIT_ERR_NONE) return -1;
+    if (!tv::load_dialog(choice_.dialog)) return -1;
     PUTLINAXISY(page_fields(choice_.upper_page), upper_, upper_caption_, *upper_size_.height, *upper_size_.offset,
                 tv::kCaptionChars);
     PUTLINAXISY(page_fields(choice_.lower_page), lower_, lower_caption_, *lower_size_.height, *lower_size_.offset,

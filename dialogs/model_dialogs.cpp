@@ -8,6 +8,7 @@
 #include "dialogs/velocity_fields.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
@@ -63,7 +64,10 @@ void RIPARMS(int& nlayers, int& per_node, float& f, std::string& units, int& igs
              int& status) {
     WMessageEnable(MSG_PUSH_BUTTON, 1);
     WMessageEnable(MSG_CLOSE_REQUEST, 1);
-    WDialogLoad(tv::kModelEstimationDialog);
+    if (!tv::load_dialog(tv::kModelEstimationDialog)) {
+        status = -1;
+        return;
+    }
     WDialogRangeInteger(kLayersField, 2, tv::kMostLayers);
     const int shown_layers = nlayers >= 2 && nlayers <= tv::kMostLayers ? nlayers : 2;
     const int shown_per_node = per_node >= 1 ? per_node : 1;
@@ -93,7 +97,10 @@ void RIPARMS(int& nlayers, int& per_node, float& f, std::string& units, int& igs
 void NLAYERSDLG(PICKFILE& pf, int& status) {
     WMessageEnable(MSG_PUSH_BUTTON, 1);
     WMessageEnable(MSG_CLOSE_REQUEST, 1);
-    WDialogLoad(tv::kNumberOfLayersDialog);
+    if (!tv::load_dialog(tv::kNumberOfLayersDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutInteger(kLayersField, pf.NLAYERS >= 2 ? pf.NLAYERS : 2);
     WDialogPutRadioButton(is_feet(pf.UNITS) ? kFeet : kMetres);
     if (show_modal()) {
@@ -114,7 +121,10 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
               int count, int& status) {
     const int n = std::min({clamp_rows(count), static_cast<int>(velocities.size()),
                             static_cast<int>(depths.size())});
-    WDialogLoad(tv::kLayerParametersDialog);
+    if (!tv::load_dialog(tv::kLayerParametersDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
     WGridRows(kVelocityGrid, n);
     WGridRows(kDepthGrid, n);
@@ -149,7 +159,10 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
 
 void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, int& status) {
     const int n = std::min(clamp_rows(count), static_cast<int>(velocities.size()));
-    WDialogLoad(tv::kLayerVelocitiesDialog);
+    if (!tv::load_dialog(tv::kLayerVelocitiesDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
     WGridRows(kVelocityGrid, n);
     WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
@@ -169,7 +182,10 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
 }
 
 void INVPARMS(int& status, INVCONTROL& control) {
-    WDialogLoad(tv::kInversionParametersDialog);
+    if (!tv::load_dialog(tv::kInversionParametersDialog)) {
+        status = -1;
+        return;
+    }
     WDialogRangeInteger(kIterationsField, 0, 2000);
     WDialogRangeReal(kRatioField, 0.8f, 0.999f);
     WDialogRangeReal(kFloorField, 0.0f, 100.0f);
@@ -201,7 +217,10 @@ void VELEDIT(LAYERMODEL& model, int& status) {
                              : (r - 1 < static_cast<int>(model.VBOD.size()) ? model.VBOD[r - 1] : 0.0f);
         free[r] = r < static_cast<int>(model.LVFIX.size()) && model.LVFIX[r] ? 1 : 0;
     }
-    WDialogLoad(tv::kVelocityEditorDialog);
+    if (!tv::load_dialog(tv::kVelocityEditorDialog)) {
+        status = -1;
+        return;
+    }
     WGridRows(kEditorGrid, rows);
     WGridPutInteger(kEditorGrid, 1, layer.data(), rows);
     WGridPutReal(kEditorGrid, 2, velocity.data(), rows, kVelocityPattern);

@@ -2,6 +2,7 @@
 #include "dialogs/pick_export_dialogs.h"
 
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ bool show_modal() {
 
 void PICKEXPORTDLG(int& status) {
     PICKOUTOPTS& o = tv::pick_out_options;
-    WDialogLoad(tv::kPickExportDialog);
+    if (!tv::load_dialog(tv::kPickExportDialog)) {
+        status = -1;
+        return;
+    }
     put_dead_traces(o);
     const bool ok = show_modal();
     if (ok) get_dead_traces(o);
@@ -50,7 +54,10 @@ void PICKEXPORTDLG(int& status) {
 
 void PICKOUTDLG(int& status) {
     PICKOUTOPTS& o = tv::pick_out_options;
-    WDialogLoad(tv::kPickOutDialog);
+    if (!tv::load_dialog(tv::kPickOutDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutRadioButton(tv::kColumnsFirst + (o.columns < 2 ? 0 : o.columns == 2 ? 1 : 2));
     put_dead_traces(o);
     WDialogPutCheckBox(tv::kCommas, o.commas ? 1 : 0);

@@ -6,6 +6,7 @@
 #include "dialogs/shown_values.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 #include "shotwindow/guided_pick.h"
 #include "shotwindow/pick_wavelet.h"
 
@@ -102,7 +103,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
             tv::WaveletPickSet& wavelet, int& method, int& status) {
     method = 0;
     status = -1;
-    WDialogLoad(tv::kPickParametersDialog);
+    if (!tv::load_dialog(tv::kPickParametersDialog)) return;
     const tv::ShownReal width = fill_pages(simple, hatherly, box, wavelet);
     WDialogSelect(tv::kPickParametersDialog);
     WDialogSetTab(tv::kPickParametersTab, remembered_page);
@@ -132,7 +133,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
 
 void GUIDEDPICKDLG(float trace_length, int& status) {
     status = -1;
-    WDialogLoad(tv::kGuidedPickDialog);
+    if (!tv::load_dialog(tv::kGuidedPickDialog)) return;
     KSPUTREAL(1331, TBefore * trace_length);
     KSPUTREAL(1332, TAfter * trace_length);
     WDIALOGPUTCHECKBOXL(1333, LClearBreaks);

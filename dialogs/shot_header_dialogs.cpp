@@ -117,7 +117,7 @@ class HeaderEditor {
     int run();
 
   private:
-    void open();
+    bool open();
     void select() { WDialogSelect(dialog_); }
     void add_or_multiply(bool add);
     void flip();
@@ -146,11 +146,11 @@ class HeaderEditor {
     GridColumn cols_[3];  // inline, offline, elevation (grid columns 2, 3, 4)
 };
 
-void HeaderEditor::open() {
+bool HeaderEditor::open() {
+    if (!tv::load_dialog(dialog_)) return false;
     tv::ShotHeaderRunValues& run = run_values();
     geo_name_.clear();
     if (!(run.spacing > 0.0f)) run.spacing = sr_.GEOSPACE;
-    WDialogLoad(dialog_);
     WDialogTitle(std::string(tv::kShotHeaderTitle) + trimmed_name(sr_.SRNAME) + "]");
     constant_ = source_constant(sr_, n_);
     const int shot_state = constant_ ? FIELD_ENABLED : FIELD_DISABLED;
@@ -191,11 +191,12 @@ void HeaderEditor::open() {
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     cell_column_ = cell_row_ = 0;
     WMessageEnable(MSG_FIELD_CHANGED, 1);
+    return true;
 }
 
 int HeaderEditor::run() {
-    open();
     int result = 2;
+    if (!open()) return result;
     for (;;) {
         int type = 0;
         WinMessage msg;
@@ -470,7 +471,10 @@ void HEADEDITDLG(SHOTREC& sr, bool sample_interval_editable, int& navigate, int 
 
 void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
     using namespace tv;
-    WDialogLoad(kShortHeaderDialog);
+    if (!load_dialog(kShortHeaderDialog)) {
+        status = -1;
+        return;
+    }
     const ShownReal first = put_integer(kFirstTraceField, first_trace);
     const ShownReal samples = put_integer(kSampleCountField, sr.NSAMP);
     const ShownReal traces = put_integer(kTraceCountField, sr.NTRACE);

@@ -5,6 +5,7 @@
 
 #include "formats/segy.h"
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ constexpr int kCancel = 2;
 
 // Loads `dialog`, puts the prompt into `field`, lets `fill` put the value,
 // shows the dialog modally and returns the button that ended it (0 for the
-// close box or Esc). `read` runs only after OK, while the dialog is still
-// loaded; the dialog is unloaded afterwards.
+// close box or Esc, and for a dialog that cannot be loaded). `read` runs only
+// after OK, while the dialog is still loaded; the dialog is unloaded afterwards.
 template <class Fill, class Read>
 int ask(int dialog, int field, std::string_view prompt, Fill fill, Read read) {
-    WDialogLoad(dialog);
+    if (!tv::load_dialog(dialog)) return 0;
     WDialogPutString(field, prompt);
     fill();
     WDialogShow(-1, -1, 0, DIALOG_MODAL);

@@ -66,7 +66,10 @@ void reset_trace_edit_dialogs() { switches_state() = SwitchesInts{}; }
 
 void REMOVEDLG(int& first, int& last, int& number, int& increment, int& status) {
     using namespace tv;
-    WDialogLoad(kRemoveTracesDialog);
+    if (!load_dialog(kRemoveTracesDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutInteger(kRemoveFirstField, first);
     WDialogPutInteger(kRemoveLastField, last);
     WDialogPutInteger(kRemoveNumberField, number);
@@ -91,7 +94,10 @@ void REMOVEDLG(int& first, int& last, int& number, int& increment, int& status) 
 
 void PADTRACESDLG(float& value, int& add, int& choice, int current, bool& flag, int& number, int& status) {
     using namespace tv;
-    WDialogLoad(kPadTracesDialog);
+    if (!load_dialog(kPadTracesDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutReal(kPadValueField, value);
     WDialogPutInteger(kPadAddField, add);
     WDialogPutInteger(kPadTotalField, current + add);
@@ -137,8 +143,11 @@ void PADTRACESDLG(float& value, int& add, int& choice, int current, bool& flag, 
 
 void CORRELATEDLG(int& reference, int& first, int& last, int ntraces, int& window, float dt, int& status) {
     using namespace tv;
+    if (!load_dialog(kCorrelateDialog)) {
+        status = -1;
+        return;
+    }
     if (last < 1) last = ntraces;
-    WDialogLoad(kCorrelateDialog);
     if (reference > 0) WDialogPutInteger(kCorrelateReferenceField, reference);
     if (first > 0) WDialogPutInteger(kCorrelateFirstField, first);
     if (last > 0) WDialogPutInteger(kCorrelateLastField, last);
@@ -185,7 +194,10 @@ void CORRELATEDLG(int& reference, int& first, int& last, int ntraces, int& windo
 
 void INTPAIRDLG(int& first, int& second, int& status) {
     using namespace tv;
-    WDialogLoad(kIntPairDialog);
+    if (!load_dialog(kIntPairDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutInteger(kIntPairFirstField, first);
     WDialogPutInteger(kIntPairSecondField, second);
     status = -1;
@@ -200,7 +212,10 @@ void INTPAIRDLG(int& first, int& second, int& status) {
 
 void CHOICEINTSDLG(int& choice, int& first, int& second, int& status) {
     using namespace tv;
-    WDialogLoad(kChoiceIntsDialog);
+    if (!load_dialog(kChoiceIntsDialog)) {
+        status = -1;
+        return;
+    }
     const int k = choice < 2 ? 0 : choice > 4 ? 3 : choice - 1;
     WDialogPutRadioButton(kChoiceFirstRadio + k);
     WDialogPutInteger(kChoiceFirstField, first);
@@ -219,7 +234,10 @@ void CHOICEINTSDLG(int& choice, int& first, int& second, int& status) {
 void SWITCHESINTSDLG(int& status) {
     using namespace tv;
     SwitchesInts& s = switches_state();
-    WDialogLoad(kSwitchesIntsDialog);
+    if (!load_dialog(kSwitchesIntsDialog)) {
+        status = -1;
+        return;
+    }
     for (int i = 0; i < 3; ++i) WDIALOGPUTCHECKBOXL(kSwitchesFirstCheck + i, s.switches[i]);
     for (int i = 0; i < 4; ++i) WDialogPutInteger(kSwitchesFirstField + i, s.numbers[i]);
     status = -1;
@@ -235,7 +253,10 @@ void SWITCHESINTSDLG(int& status) {
 void THREESWITCHDLG(bool& first, bool& second, bool& third, int& status) {
     using namespace tv;
     bool* values[3] = {&first, &second, &third};
-    WDialogLoad(kThreeSwitchDialog);
+    if (!load_dialog(kThreeSwitchDialog)) {
+        status = -1;
+        return;
+    }
     for (int i = 0; i < 3; ++i) WDIALOGPUTCHECKBOXL(kThreeSwitchFirstCheck + i, *values[i]);
     status = -1;
     if (shown_ok()) {

@@ -5,6 +5,7 @@
 #include "formats/seg2.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void finish_own_loop(int dialog) {
 namespace tv {
 
 int edit_segy_start_bytes(SEGYSTARTBYTES& bytes) {
-    WDialogLoad(kStartBytesDialog);
+    if (!load_dialog(kStartBytesDialog)) return -1;
     WDialogPutInteger(kBinaryStart, bytes.IBINARYBYTE);
     WDialogPutInteger(kBinaryEnd, bytes.IBINARYBYTE + 3);
     WDialogPutInteger(kTraceStart, bytes.ITRACEBYTE);
@@ -156,7 +157,10 @@ void install_trace_output_dialogs() {
 
 void SEGYOUTPUTDLG(int& format, bool& big_endian, bool& ebcdic, int& status) {
     using namespace tv;
-    WDialogLoad(kSegyOutputDialog);
+    if (!load_dialog(kSegyOutputDialog)) {
+        status = -1;
+        return;
+    }
     if (format < 2) {
         WDialogPutRadioButton(kFloat);
         big_endian = true;
@@ -196,7 +200,10 @@ void SEGYOUTPUTDLG(int& format, bool& big_endian, bool& ebcdic, int& status) {
 
 void SEG2OUTPUTDLG(int& format, bool& big_endian, int& status) {
     using namespace tv;
-    WDialogLoad(kSeg2OutputDialog);
+    if (!load_dialog(kSeg2OutputDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutRadioButton(format < 2 ? kFloat : format == 2 ? kInt32 : kInt16);
     // The settings file stores the switch as -1 or 0: any non-zero value is on.
     WDIALOGPUTCHECKBOXL(kRemoveDelay, IREMOVEDELAY != 0);
@@ -223,7 +230,10 @@ void SEGYINBYTESDLG(int& status) { status = tv::edit_segy_start_bytes(SEGYNSBYTE
 void ASCIIOUTPUTDLG(int& status) {
     using namespace tv;
     AsciiTraceOptions& o = ascii_trace_options;
-    WDialogLoad(kAsciiTraceDialog);
+    if (!load_dialog(kAsciiTraceDialog)) {
+        status = -1;
+        return;
+    }
     const int style = o.label_style >= 1 && o.label_style <= 3 ? o.label_style : 4;
     WDialogPutRadioButton(kLabelFirst + style - 1);
     WDIALOGPUTCHECKBOXL(kTimeColumn, o.time_column);
@@ -243,7 +253,10 @@ void ASCIIOUTPUTDLG(int& status) {
 
 void SEGYSTANDARDDLG(bool& choice, int& status) {
     using namespace tv;
-    WDialogLoad(kSegyStandardDialog);
+    if (!load_dialog(kSegyStandardDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutRadioButton(choice ? kSecondRevision : kFirstRevision);
     if (!show_modal()) {
         status = -1;
@@ -259,7 +272,10 @@ void SEGYSTANDARDDLG(bool& choice, int& status) {
 void SEGYINPUTDLG(bool& read_text_header, bool& read_binary_header, bool& use_trace_headers,
                   bool& big_endian, int& status) {
     using namespace tv;
-    WDialogLoad(kSegyInputDialog);
+    if (!load_dialog(kSegyInputDialog)) {
+        status = -1;
+        return;
+    }
     WDIALOGPUTCHECKBOXL(kReadText, read_text_header);
     WDIALOGPUTCHECKBOXL(kReadBinary, read_binary_header);
     WDIALOGPUTCHECKBOXL(kUseTraceHeaders, use_trace_headers);
@@ -282,7 +298,10 @@ void USERIMPORTDLG(float& first_position, float& position_step, int& skip_file_h
                    int& skip_trace_header, int& traces, int& samples, int& first_trace,
                    int& sample_format, bool& big_endian, int& status) {
     using namespace tv;
-    WDialogLoad(kUserImportDialog);
+    if (!load_dialog(kUserImportDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutInteger(kSkipFile, skip_file_header);
     WDialogPutInteger(kSkipTrace, skip_trace_header);
     WDialogPutInteger(kTraces, traces);
@@ -317,7 +336,10 @@ void USERIMPORTDLG(float& first_position, float& position_step, int& skip_file_h
 void MERGEDLG(std::string& stem, int& output_format, int input_format, bool& option, int& status) {
     using namespace tv;
     (void)option;  // no control shows it: it keeps its value
-    WDialogLoad(kMergeDialog);
+    if (!load_dialog(kMergeDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutString(kStem, stem);
     WDialogPutRadioButton(output_format >= 2 ? kSegyOut : kSeg2Out);
     WDialogPutString(kEndings, input_format == 14 ? kMergeEndingsThreeComponent : kMergeEndingsTraces);

@@ -2,10 +2,14 @@
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 
 void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     using namespace tv;
-    WDialogLoad(kTracePlotDialog);
+    if (!load_dialog(kTracePlotDialog)) {
+        status = -1;
+        return;
+    }
     WDialogPutReal(kTraceWidthField, tp.TRWIDTH, "(F4.1)");
     WDialogPutReal(kTraceClipField, tp.TRCLIP, "(F4.1)");
     WDialogPutReal(kAgcWindowField, 100.0f * tp.AGCLEN, "(F6.0)");

@@ -76,11 +76,11 @@ class TravelTimeEditor {
 };
 
 void TravelTimeEditor::open() {
+    if (!tv::load_dialog(tv::kTravelTimeEditor)) return;  // its loop then takes a Cancel
     geo_name_.clear();
     // The spacing of the first two points serves Create Geometry; the shot
     // keeps its own until OK stores new first points.
     spacing_ = tv::first_geophone_spacing(shot_, shot_.GEOINT);
-    WDialogLoad(tv::kTravelTimeEditor);
     select();
     WDialogPutInteger(tv::kShotNumberField, shot_.SHOTNO);
     uphole_ = tv::put_shown_real(tv::kUpholeField, shot_.UPHOLE);
@@ -310,8 +310,7 @@ void TTLAYERDLG(SHOTTIMES& shot, int layers, int& status) {
     status = -1;
     const int n = std::max(0, shot.NGEO);
     constexpr int kDialog = tv::kLayerAssignmentEditor;
-    WDialogLoad(kDialog);
-    if (InfoError(1) != KIT_ERR_NONE) return;
+    if (!tv::load_dialog(kDialog)) return;
     WDialogSelect(kDialog);
     WDialogPutInteger(tv::kShotNumberField, shot.SHOTNO);
     WGridRows(kGrid, n);

@@ -114,8 +114,7 @@ void VIEWDLGPAIR(AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& 
     const float td_y_length = tdaxes.NY * tdaxes.YLEN;
     Captions captions{display_flags.CLTIME, display_flags.CLTDEPTH};
 
-    WDialogLoad(kDialog);
-    if (InfoError(1) != KIT_ERR_NONE) return;
+    if (!load_dialog(kDialog)) return;
     CaptionSizes& c = caption_sizes;
     PUTLINAXISY(kTravelTimePage, ttaxes, captions.time, c.upper_y_height, c.upper_y_offset, kCaptionChars);
     PUTLINAXISY(kTimeDepthPage, tdaxes, captions.time_depth, c.C3, c.O3, kCaptionChars);

@@ -7,6 +7,7 @@
 #include "formats/flat_files.h"
 #include "formats/import_settings.h"
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
@@ -69,10 +70,10 @@ int write_flat_travel_times(const PICKFILE& pf, bool observed, bool seconds, con
 }  // namespace tv
 
 void GTFAFPAR(bool& seconds, int& status) {
-    WDialogLoad(tv::kFlatUnitsDialog);
+    status = -1;
+    if (!tv::load_dialog(tv::kFlatUnitsDialog)) return;
     WDialogPutRadioButton(seconds ? kSeconds : kMilliseconds);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    status = -1;
     for (;;) {
         int type = 0;
         WinMessage msg;

@@ -14,6 +14,7 @@
 #include "library/arrays.h"
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
 #include "library/strings.h"
@@ -279,7 +280,10 @@ void GTCOLSFAF(int& shot_column, int& position_column, int& geophone_column, int
         return;
     }
     lines = preview.line_feeds;
-    WDialogLoad(tv::kAsciiColumnsDialog);
+    if (!tv::load_dialog(tv::kAsciiColumnsDialog)) {
+        status = -1;
+        return;
+    }
     PUTDLGSTRING(tv::kFieldPreview, preview.text, static_cast<int>(preview.text.size()));
     WDialogPutInteger(kShotColumnField, shot_column);
     WDialogPutInteger(kPositionColumnField, position_column);
@@ -357,8 +361,8 @@ void ASCIIIN(PICKFILE& pf, LAYERMODEL& model, int& status) {
     tv::ascii_shot_rows = {choice.start_row, choice.stop_row};
     tv::ascii_shot_seconds = choice.seconds;
 
-    WDialogLoad(tv::kAsciiProgressDialog);
-    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    // The import goes on without its bar when the dialog is missing.
+    if (tv::load_panel(tv::kAsciiProgressDialog)) WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     LKILL(1);
     tv::AsciiImportMonitor monitor;
     monitor.progress = [](int percent) {

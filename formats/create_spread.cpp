@@ -15,6 +15,7 @@
 #include "formats/spread_transfer.h"
 #include "kit/kit.h"
 #include "library/axis.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "storage/project_file.h"
 #include "storage/records/topography.h"
@@ -318,11 +319,11 @@ namespace {
 class ProgressDialog : public tv::ImportMonitor {
   public:
     void open() override {
-        WDialogLoad(tv::kImportProgressDialog);
-        InfoError(1);
+        // The import goes on without its bar when the dialog is missing.
+        LKILL(1);
+        if (!tv::load_panel(tv::kImportProgressDialog)) return;
         WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
         InfoError(1);
-        LKILL(1);
         shown_ = true;
     }
     void close() override {

@@ -14,6 +14,7 @@
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
 #include "library/interpolation.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/numeric.h"
 #include "library/strings.h"
@@ -214,7 +215,10 @@ void GTCOLSTOPO(int& position_column, int& easting_column, int& northing_column,
         status = -1;
         return;
     }
-    WDialogLoad(tv::kTopoColumnsDialog);
+    if (!tv::load_dialog(tv::kTopoColumnsDialog)) {
+        status = -1;
+        return;
+    }
     PUTDLGSTRING(tv::kFieldPreview, preview.text, static_cast<int>(preview.text.size()));
     WDialogPutInteger(kPositionField, position_column);
     WDialogPutInteger(kEastingField, easting_column);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 
 namespace tv {
@@ -21,9 +22,7 @@ constexpr int kBusy = 1;
 bool progress_loaded = false;
 
 void show_progress(std::string_view file_name) {
-    (void)InfoError(1);
-    WDialogLoad(kProgressDialog);
-    progress_loaded = InfoError(1) != KIT_ERR_NO_RESOURCE;
+    progress_loaded = load_panel(kProgressDialog);
     if (!progress_loaded) return;
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WDialogPutString(kProgressFile, file_name);

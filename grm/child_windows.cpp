@@ -8,6 +8,7 @@
 #include "grm/grm_state.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -85,9 +86,10 @@ void WINDOWPAIR() {
 void WINDOWXY(float& xy, float& range, float& separation, float dx) {
     tv::GrmState& s = tv::grm_state();
     if (open_or_record(s.IXYWINDOW, GEOM_XYWINDOW, tv::kXyWindowOpenTitle, kXyMenu, kXyToolbar)) {
-        WDialogLoad(tv::kXyDialog);
-        WDialogShow(GEOM_XYDIALOG.X, GEOM_XYDIALOG.Y, 0, DIALOG_MODELESS);
-        WMessageEnable(MSG_FIELD_CHANGED, 1);
+        if (tv::load_dialog(tv::kXyDialog)) {
+            WDialogShow(GEOM_XYDIALOG.X, GEOM_XYDIALOG.Y, 0, DIALOG_MODELESS);
+            WMessageEnable(MSG_FIELD_CHANGED, 1);
+        }
         WindowSelect(s.IXYWINDOW);
     }
     main_status_layout();

@@ -22,6 +22,7 @@
 #include "grm/portion.h"
 #include "library/display_flags.h"
 #include "library/graph_axis_copy.h"
+#include "library/kit_calls.h"
 #include "model/layer_assignment.h"
 #include "resources/command_ids.h"
 #include "storage/pick_file.h"
@@ -39,7 +40,7 @@ constexpr int kPopupNewFault = 30027;
 constexpr int kPopupNewFaultXy = 30028;
 constexpr int kPopupFault = 30029;
 
-void popup(int menu, const GrmState& s) { WMenuFloating(menu, s.MOUSEX, s.MOUSEY); }
+void popup(int menu, const GrmState& s) { open_popup_menu(menu, s.MOUSEX, s.MOUSEY); }
 
 // The point commands of the segment pop-up need a point of the segment: on
 // a velocity piece (no point) they are greyed. The states belong to the

@@ -17,6 +17,7 @@
 #include "grm/grm_view_commands.h"
 #include "grm/xy_analysis.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
@@ -462,8 +463,8 @@ void grm_help_contents() {
     std::string program;
     IOsArgument(0, program);
     const std::string file = program + ".html";
-    WHelpFile(file);
-    if (InfoError(1) == KIT_ERR_FILE) WINMSG(std::string(kHelpNotFound) + " " + file);
+    if (tv::kit_error_of([&] { WHelpFile(file); }) == KIT_ERR_FILE)
+        WINMSG(std::string(kHelpNotFound) + " " + file);
 }
 
 void grm_store_xy(GrmRecords& r) {

@@ -144,8 +144,15 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     // takes the panel away.
     const bool panel = modality == Qt::NonModal && !resources().dialogs.at(d.resource).caption;
     w->setAttribute(Qt::WA_ShowWithoutActivating, panel);
-    if (!panel)
-        if (QWidget* had = keyboard_window(); had && had != w) d.keyboard_before = had;
+    if (!panel) {
+        // Just after a file dialog has closed no window may have the keyboard
+        // (the window system has not yet given the activation back to the
+        // window under it); it then goes back to the dialog's owner.
+        QWidget* had = keyboard_window();
+        if (!had)
+            if (KitWindow* owner = find_window(d.owner); owner && owner->widget()) had = owner->widget()->window();
+        if (had && had != w) d.keyboard_before = had;
+    }
     w->show();
     w->raise();
     if (!panel) w->activateWindow();
@@ -402,7 +409,11 @@ void WDialogLoad(int resource, int instance) {
     hook_application();
     const auto& dialogs = resources().dialogs;
     auto it = dialogs.find(resource);
-    if (it == dialogs.end()) {
+    if (it == dialogs.end() || dialog_hidden(resource)) {
+        // The calls that follow were meant for the dialog that is not there:
+        // with none current they change no other dialog.
+        g.current = 0;
+        g.current_page = 0;
         record_error(KIT_ERR_NO_RESOURCE, "WDialogLoad");
         return;
     }
@@ -433,6 +444,8 @@ void WDialogSelect(int id) {
         g.current_page = 0;
         return;
     }
+    g.current = 0;
+    g.current_page = 0;
     record_error(KIT_ERR_NO_DIALOG, "WDialogSelect");
 }
 

@@ -7,11 +7,7 @@
 #include "kit/kit_internal.h"
 
 namespace {
-struct ErrorState {
-    int code = KIT_ERR_NONE;
-    int reason = FILE_REASON_NONE;
-    std::string routine;
-} g_error;
+tv::kit::ErrorState g_error;
 
 int reason_of(int error) {
     switch (error) {
@@ -44,6 +40,9 @@ void record_file_error(std::string_view routine, int error) {
     record_error(KIT_ERR_FILE, routine);
     g_error.reason = reason_of(error);
 }
+
+ErrorState error_state() { return g_error; }
+void restore_error_state(const ErrorState& state) { g_error = state; }
 }  // namespace tv::kit
 
 int InfoError(int item) {

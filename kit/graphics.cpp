@@ -374,7 +374,11 @@ bool deferred_flushing = false;
 void flush_deferred_drawing() {
     if (!deferred_flush || deferred_flushing) return;
     deferred_flushing = true;
+    // The held-back drawing belongs to earlier calls: a failure of it (its
+    // window closed meanwhile) is not the error of the call entered now.
+    const ErrorState kept = error_state();
     deferred_flush();
+    restore_error_state(kept);
     deferred_flushing = false;
 }
 

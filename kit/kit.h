@@ -27,6 +27,8 @@ constexpr int KIT_ERR_NO_RESOURCE = 5;   // a resource number the program does n
 constexpr int KIT_ERR_BAD_ARGUMENT = 6;  // an argument out of range
 
 // InfoError(1): the last error code, cleared by the query. Never fails.
+// A call that succeeds leaves the code as it was, so a check of one call
+// clears it first (tv::kit_error_of in library/kit_calls.h does both).
 // InfoError(2): why the last failing call failed, when the system said so
 // for a file or folder (one of the FILE_REASON_ values below), cleared by
 // the query; FILE_REASON_NONE for every other failure.
@@ -570,10 +572,11 @@ constexpr int FIELD_HIDDEN = 3;
 // Loads dialog resource `resource` as `instance` (0: the resource number),
 // applies its validation table and makes it current. Its owner is the window
 // current now. Loading an instance that is loaded, even hidden, discards it
-// first. An unknown resource records KIT_ERR_NO_RESOURCE and leaves the
-// current dialog as it was.
+// first. An unknown resource records KIT_ERR_NO_RESOURCE and leaves no
+// dialog current, so the calls meant for it change no other dialog.
 void WDialogLoad(int resource, int instance = 0);
-// Makes a tab page of the current dialog, or a loaded instance, current.
+// Makes a tab page of the current dialog, or a loaded instance, current. An
+// id that is neither records KIT_ERR_NO_DIALOG and leaves no dialog current.
 void WDialogSelect(int id);
 // Shows the current dialog with its top-left corner at screen pixels (x, y);
 // -1 on an axis centres it over its owner there. `focus` is the field that
@@ -913,7 +916,8 @@ void IPgCellRaster(const int* colours, int nx, int ny);
 // harness before it reads pixels or the journal. Held drawing thus reaches
 // its surface before anything else can see or change the kit's state, and no
 // caller has to hand it over. The routine is not called again while it runs;
-// nullptr removes it.
+// nullptr removes it. What it records in the error state is dropped: it is
+// not the error of the call that ran it.
 void IGrDeferredDrawing(void (*flush)());
 
 // ----- Information

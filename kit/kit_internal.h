@@ -20,6 +20,16 @@ void record_error(int code, std::string_view routine);
 // Records a file call that the system refused with errno `error`:
 // KIT_ERR_FILE, the routine's name and the reason the error number gives.
 void record_file_error(std::string_view routine, int error);
+// The error state as it stands, to be put back after work done on behalf of
+// other calls (the drawing held back by IGrDeferredDrawing, run at the entry
+// of the next call): what that work records is not the entered call's error.
+struct ErrorState {
+    int code = KIT_ERR_NONE;
+    int reason = FILE_REASON_NONE;
+    std::string routine;
+};
+ErrorState error_state();
+void restore_error_state(const ErrorState& state);
 
 // A file or folder name as callers pass it: leading and trailing blanks
 // dropped. "" for a blank name and for one holding a NUL byte, which no file
@@ -138,5 +148,9 @@ void journal(int window, const tv::testing::DrawPrimitive& primitive);
 // Called by tv::testing::start() after the kit has been reset: parts of the
 // kit clear the harness logs they keep.
 void add_harness_reset_listener(std::function<void()> on_start);
+// Whether a test has hidden this dialog or menu resource
+// (tv::testing::hide_dialog_resource, hide_menu_resource).
+bool dialog_hidden(int resource);
+bool menu_hidden(int menu);
 
 }  // namespace tv::kit

@@ -101,7 +101,7 @@ bool attach_menu(KitWindow& w, int menu) {
     const MenuResource* res = nullptr;
     if (menu != 0) {
         auto it = resources().menus.find(menu);
-        if (it == resources().menus.end()) return false;
+        if (it == resources().menus.end() || menu_hidden(menu)) return false;
         res = &it->second;
     }
     const QSize size = w.top->size();
@@ -223,7 +223,7 @@ void WMenuFloating(int menu, int x, int y) {
     KitWindow* w = current_or_error("WMenuFloating");
     if (!w || !w->area) return;
     auto it = resources().menus.find(menu);
-    if (it == resources().menus.end()) {
+    if (it == resources().menus.end() || menu_hidden(menu)) {
         record_error(KIT_ERR_NO_RESOURCE, "WMenuFloating");
         return;
     }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <set>
 
 #include "kit/gui_internal.h"
 #include "kit/status_parts.h"
@@ -36,6 +37,7 @@ struct Harness {
     std::vector<tv::testing::ModalRequest> requests;
     std::map<int, std::vector<tv::testing::DrawPrimitive>> journals;
     std::map<int, bool> journaling;
+    std::set<int> hidden_dialogs, hidden_menus;
 } h;
 
 const char* kind_name(tv::testing::ModalRequest::Kind k) {
@@ -78,6 +80,8 @@ DrawingArea* area_of(int window) {
 }  // namespace
 
 bool harness_active() { return h.active; }
+bool dialog_hidden(int resource) { return h.hidden_dialogs.count(resource) > 0; }
+bool menu_hidden(int menu) { return h.hidden_menus.count(menu) > 0; }
 
 void log_status(int window, int part, std::string_view text) {
     if (h.active) h.status.push_back({window, part, std::string(text)});
@@ -171,6 +175,8 @@ void start() {
     h.requests.clear();
     h.journals.clear();
     h.journaling.clear();
+    h.hidden_dialogs.clear();
+    h.hidden_menus.clear();
     for (auto& f : harness_reset_listeners()) f();
     InfoError(1);
 }
@@ -605,6 +611,8 @@ bool toolbar_exists(int id) { return resources().toolbars.count(id) > 0; }
 bool dialog_exists(int id) { return resources().dialogs.count(id) > 0; }
 bool string_exists(int id) { return resources().strings.count(id) > 0; }
 std::string resource_faults() { return resource_load_errors(); }
+void hide_dialog_resource(int id) { h.hidden_dialogs.insert(id); }
+void hide_menu_resource(int id) { h.hidden_menus.insert(id); }
 
 void reload_resources(const std::string& extra_file, const std::string& extra_text) {
     tv::kit::reload_resources(extra_file, extra_text);

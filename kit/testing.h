@@ -340,6 +340,11 @@ bool toolbar_exists(int id);
 bool dialog_exists(int id);
 bool string_exists(int id);
 std::string resource_faults();
+// Makes the program's resources lack this dialog, or this menu, until the
+// next start(), as when the file that holds it was refused for a fault:
+// WDialogLoad, WMenu and WMenuFloating then find no such resource.
+void hide_dialog_resource(int id);
+void hide_menu_resource(int id);
 // Parses the program's resources again under the locale in use, as the
 // program does when it starts, with one more file when extra_file is given;
 // resource_faults() then tells that parse's faults. Dialogs and menus loaded

@@ -15,6 +15,8 @@ namespace tv {
 // `hook` receives the number that names the waiting loop (the resource of its
 // dialog or menu); empty removes it.
 void set_dialog_idle_hook(std::function<void(int dialog)> hook);
-// The next message for the loop named `dialog` (WMessage).
+// The next message for the loop named `dialog` (WMessage); a Cancel (push
+// button 2 of that dialog) at once when the dialog could not be loaded
+// (tv::load_dialog), so that no loop waits for a dialog that is not there.
 void next_dialog_message(int dialog, int& type, WinMessage& msg);
 }  // namespace tv

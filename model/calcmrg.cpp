@@ -1,6 +1,7 @@
 // CALCMRG: the forward calculation with its progress dialog, cancel poll,
 // cursor, status-bar texts and drawing into the model plot.
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "model/forward.h"
 #include "model/layer_model.h"
@@ -44,7 +45,7 @@ void calcmrg(PICKFILE& pf, const LAYERMODEL& model, AXISREC& axes, bool progress
         return;
     }
     if (progress) {
-        WDialogLoad(tv::kForwardProgressDialog);
+        tv::load_panel(tv::kForwardProgressDialog);
         drop_kit_error();
         WDialogSelect(tv::kForwardProgressDialog);
         drop_kit_error();

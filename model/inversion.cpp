@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "library/interpolation.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/normal_equations.h"
@@ -516,7 +517,7 @@ int more_steps(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes
     LKILL(1);
     const InversionView& view = installed_view;
     if (view.model) view.model(bdaxes, pf, model);
-    WDialogLoad(kInversionDialog);
+    load_panel(kInversionDialog);
     InfoError(1);
     WDialogSelect(kInversionDialog);
     InfoError(1);

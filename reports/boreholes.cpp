@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/strings.h"
 #include "reports/file_common.h"
@@ -231,7 +232,10 @@ void BHCOL(const std::string& name, int& distance, int& depth, int& well, int& s
     }
     text.resize(static_cast<std::size_t>(n - shortfall));
 
-    WDialogLoad(tv::kBoreholeColumnsDialog);
+    if (!tv::load_dialog(tv::kBoreholeColumnsDialog)) {
+        status = -1;
+        return;
+    }
     PUTDLGSTRING(tv::kBoreholePreview, text, static_cast<int>(text.size()));
     WDialogPutInteger(tv::kBoreholeDistanceColumn, distance);
     WDialogPutInteger(tv::kBoreholeDepthColumn, depth);

@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "library/arrays.h"
 #include "library/interpolation.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/numeric.h"
@@ -576,7 +577,10 @@ void SHOTIN(tv::TextLineReader& in, float* positions, float* times, float* eleva
 
 void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
     float before = 0.0f, after = 0.0f;
-    WDialogLoad(223);
+    if (!tv::load_dialog(223)) {
+        status = -1;
+        return;
+    }
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     const bool ok = WInfoDialog(1) == 1;
     if (ok) {

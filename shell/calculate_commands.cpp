@@ -11,6 +11,7 @@
 #include "dialogs/model_dialogs.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "model/body_levels.h"
 #include "model/forward.h"
@@ -395,7 +396,11 @@ void grm_interpretation() {
 // also after a Cancel of its dialog. A refusal or a failure has changed
 // nothing and shown its message.
 void layer_edit(int (*edit)(LAYERMODEL&, int), int body) {
+    const int failures = dialog_load_failures();
     const int status = edit(layer_model, body);
+    // An edit whose dialog could not be loaded has said so and asked nothing:
+    // the model is as it was, nothing is recomputed.
+    if (dialog_load_failures() != failures) return;
     if (status != -1) {
         forward();
         mark_project_changed();

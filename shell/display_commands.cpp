@@ -164,12 +164,13 @@ void help(const GUIMESSAGE& msg) {
                        (main && loop_state.LASSIGN);
     if (!main && !topic) return;
     const std::string page = help_page_path();
-    InfoError(1);
-    if (topic)
-        WHelpFile(page, 0);
-    else
-        WHelpFile(page);
-    if (InfoError(1) == KIT_ERR_FILE) WINMSG(std::string(kHelpMissing) + page);
+    const int error = kit_error_of([&] {
+        if (topic)
+            WHelpFile(page, 0);
+        else
+            WHelpFile(page);
+    });
+    if (error == KIT_ERR_FILE) WINMSG(std::string(kHelpMissing) + page);
 }
 
 void about() {

@@ -13,6 +13,7 @@
 #include "grm/section_axes.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/plotter.h"
 #include "reports/boreholes.h"
 #include "reports/mavrel.h"
@@ -256,10 +257,10 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             if (status == 0) mark_project_changed();
             return;
         case kCmdExportData:
-            WMenuFloating(kExportMenu, msg.x, msg.y);
+            open_popup_menu(kExportMenu, msg.x, msg.y);
             return;
         case kCmdImportData:
-            WMenuFloating(kImportMenu, msg.x, msg.y);
+            open_popup_menu(kImportMenu, msg.x, msg.y);
             return;
         case kCmdSubtractShots:
             SUBTRACTSR();

@@ -10,6 +10,7 @@
 
 #include "library/axis.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "model/layer_assignment.h"
 #include "shell/body_containment.h"
 #include "shell/display_commands.h"
@@ -68,13 +69,13 @@ void right_click(int win, int mx, int my) {
         loop_state.popup_shot = ms.shot;
         loop_state.popup_point = ms.point;
         loop_state.popup_axes = TTAXES;
-        WMenuFloating(kPointPopup, mx, my);
+        open_popup_menu(kPointPopup, mx, my);
         return;
     }
     if (!loop_state.LLOADED) return;
     if (display_flags.IDataDisplay != 1 && in_graph(upper_axes(), mx, my) && !display_flags.LSplitWindow) {
         loop_state.popup_axes = upper_axes();
-        WMenuFloating(kDataPopup, mx, my);
+        open_popup_menu(kDataPopup, mx, my);
         return;
     }
     const int display = display_flags.IModelDisplay;
@@ -84,13 +85,13 @@ void right_click(int win, int mx, int my) {
         loop_state.popup_axes = BDAXES;
         if (display == kModelGraph && ms.body != 0) {
             loop_state.chosen_body = ms.body;
-            WMenuFloating(kLayerPopup, mx, my);
+            open_popup_menu(kLayerPopup, mx, my);
         } else if (ms.fault != 0) {
             loop_state.chosen_fault = ms.fault;
-            WMenuFloating(kFaultPopup, mx, my);
+            open_popup_menu(kFaultPopup, mx, my);
         } else {
             if (display == kModelGraph) loop_state.popup_velocity = model_velocity_at(x, z);
-            WMenuFloating(kModelPopup, mx, my);
+            open_popup_menu(kModelPopup, mx, my);
         }
         return;
     }
@@ -100,11 +101,11 @@ void right_click(int win, int mx, int my) {
             remember_model_context(x, z);
             if (ms.fault != 0) {
                 loop_state.chosen_fault = ms.fault;
-                WMenuFloating(kFaultPopup, mx, my);
+                open_popup_menu(kFaultPopup, mx, my);
             } else {
                 loop_state.popup_axes = axes;
                 loop_state.popup_velocity = ms.section_velocity;
-                WMenuFloating(kModelPopup, mx, my);
+                open_popup_menu(kModelPopup, mx, my);
             }
             return;
         }

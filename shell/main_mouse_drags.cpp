@@ -19,6 +19,7 @@
 #include "library/display_flags.h"
 #include "library/graph_axis_copy.h"
 #include "library/graph_series.h"
+#include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/numeric.h"
 #include "library/plotter.h"
@@ -351,7 +352,7 @@ void button_down(const GUIMESSAGE& msg) {
             loop_state.popup_x = msg.x;
             loop_state.popup_y = msg.y;
             ms.press_opened_menu = true;
-            WMenuFloating(kLabelPopup, msg.x, msg.y);
+            open_popup_menu(kLabelPopup, msg.x, msg.y);
         } else if (msg.value1 == kLeft && ms.label != 0) {
             const std::size_t k = at(ms.label);
             ms.drag = DragKind::LabelMove;

@@ -11,6 +11,7 @@
 #include "grm/section_readout.h"
 #include "library/axis.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "shell/hit_tests.h"
 #include "shell/labels.h"
 #include "shell/main_mouse_internal.h"
@@ -81,10 +82,10 @@ void show_misfit_status(int win) {
 
 void show_drag_hint() {
     if (ms.drag_hint_done || loop_state.LDRAGHINT || loop_state.LASSIGN) return;
-    WDialogLoad(kDragHintDialog, kDragHintDialog);
+    ms.drag_hint_done = true;
+    if (!load_panel(kDragHintDialog, kDragHintDialog)) return;
     WDialogShow(-1, -1, 0, DIALOG_MODELESS);
     loop_state.LDRAGHINT = true;
-    ms.drag_hint_done = true;
 }
 
 void model_hover(int win, int mx, int my) {

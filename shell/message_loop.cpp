@@ -147,7 +147,7 @@ bool close_panel(int instance) {
 }
 
 void menu_preamble() {
-    if (loop_state.LSHOTHELP) hide_and_unload(kShotHelpInstance);
+    hide_shot_key_help();
     if (loop_state.LKEYHELP) hide_and_unload(kKeyHelpInstance);
     if (loop_state.LDRAGHINT) hide_and_unload(kDragHintDialog);
     loop_state.LSHOTHELP = false;
@@ -157,7 +157,6 @@ void menu_preamble() {
     loop_state.LRUBBERLINE = false;
     loop_state.button = 0;
     end_mouse_drags();
-    if (shot_window.key_help_shown) hide_shot_key_help();
     shot_window_menu_preamble();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/program.h"
 
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "shell/labels.h"
 #include "storage/records/grm_grid.h"
 
@@ -93,10 +94,10 @@ void set_start_title() {
 
 void show_key_help_once() {
     if (loop_state.LKEYHELPSEEN) return;
-    WDialogLoad(kKeyHelpDialog, kKeyHelpInstance);
+    loop_state.LKEYHELPSEEN = true;
+    if (!load_panel(kKeyHelpDialog, kKeyHelpInstance)) return;
     WDialogShow(-1, -1, 0, DIALOG_MODELESS);
     loop_state.LKEYHELP = true;
-    loop_state.LKEYHELPSEEN = true;
 }
 
 void close_key_help() {

@@ -23,7 +23,10 @@ bool from_shot_window() {
 }
 
 void hide_shot_key_help() {
-    if (loop_state.LSHOTHELP || shot_window.key_help_shown) {
+    // The shot window's own flag says whether its panel is up: the window
+    // takes the panel away itself when it closes, and LSHOTHELP may still be
+    // set then.
+    if (shot_window.key_help_shown) {
         WDialogSelect(kShotHelpInstance);
         WDialogHide();
         WDialogUnload();

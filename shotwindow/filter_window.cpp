@@ -12,6 +12,7 @@
 
 #include "library/dialog_values.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/message_wait.h"
@@ -815,7 +816,7 @@ void FILTER(SHOTREC& sr, TRPARMS& tp, bool two_bands, int& status, int shot_wind
 
     // 11. The corner dialog.
     WindowSelect(shot_window);
-    WDialogLoad(kFilterDialog);
+    load_dialog(kFilterDialog);  // when it cannot be loaded its loop below takes a Cancel
     FilterSettings& s = filter_settings;
     const float corners[8] = {s.Freq1, s.Freq2, s.Freq3, s.Freq4, s.Freq5, s.Freq6, s.Freq7, s.Freq8};
     for (int i = 0; i < 4; ++i) show_corner(i, corners[i]);

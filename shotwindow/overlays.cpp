@@ -9,6 +9,7 @@
 #include "library/dialog_values.h"
 #include "library/display_flags.h"
 #include "library/graph_series.h"
+#include "library/kit_calls.h"
 #include "library/numeric.h"
 #include "library/plotter.h"
 #include "shotwindow/pick_params.h"
@@ -139,7 +140,10 @@ namespace tv {
 void open_nmo_dialog(const SHOTREC& sr) {
     const int current = WInfoWindow(10);
     if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
-    WDialogLoad(kNmoDialog);
+    if (!load_dialog(kNmoDialog)) {
+        WindowSelect(current);
+        return;
+    }
     KSPUTREAL(kNmoTimeField, sr.NMOT0);
     KSPUTREAL(kNmoVelocityField, sr.NMOVEL);
     KSPUTREAL(kNmoDepthField, sr.NMOT0 * sr.NMOVEL / 2000.0f);

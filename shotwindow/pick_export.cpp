@@ -6,6 +6,7 @@
 
 #include "formats/import.h"
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/text_lines.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -161,7 +162,7 @@ void pick_export_command(std::string_view shown_record_name) {
     ExportLines lines;
     lines.add(pick_export_name_line(path), 0);
 
-    WDialogLoad(kPickExportProgressDialog);
+    load_panel(kPickExportProgressDialog);  // the export goes on without its bar
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     LKILL(1);
     std::vector<std::string> unread;

@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "library/axis.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/plotter.h"
 #include "library/round_limits.h"
 #include "library/rubber_band.h"
@@ -398,7 +399,11 @@ void WINDOWSHOTDIFF(int position) {
         }
         WMenuToolbar(kShotDiffToolbar);
         WindowStatusBarParts(5, kShotDiffOpenStatus);
-        WDialogLoad(kShotDiffDialog);
+        if (!load_dialog(kShotDiffDialog)) {
+            WindowCloseChild(shot_diff_window);
+            shot_diff_window = -1;
+            return;
+        }
         state.dialog_loaded = true;
         WDialogSelect(kShotDiffDialog);
         WDialogShow(GEOM_DIFFDIALOG.X, GEOM_DIFFDIALOG.Y, 0, DIALOG_MODELESS);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/plotter.h"
 #include "library/round_limits.h"
@@ -183,7 +184,7 @@ void shot_right_click(ShotWindowRecords& r, int x, int y) {
     if (shot_window.has_traces(r.record) && hit.trace >= 1 && hit.trace <= r.record.NTRACE) {
         shot_window.popup_trace = hit.trace;
         WindowSelect(child_windows.IWINSHOT);
-        WMenuFloating(kTracePopup, x, y);
+        open_popup_menu(kTracePopup, x, y);
         return;
     }
     shot_properties(r, false);

@@ -8,6 +8,7 @@
 #include "formats/import.h"
 #include "formats/spread_transfer.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/shot_file_paths.h"
@@ -307,10 +308,11 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
         w.kept_ntr = 1;
         if (!w.key_help_seen) {
             WindowSelect(child_windows.IWINSHOT);
-            WDialogLoad(kShotKeyHelp, kShotKeyHelpInstance);
-            WDialogShow(-1, -1, 0, DIALOG_MODELESS);
             w.key_help_seen = true;
-            w.key_help_shown = true;
+            if (load_panel(kShotKeyHelp, kShotKeyHelpInstance)) {
+                WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+                w.key_help_shown = true;
+            }
         }
         shape_differs = true;
     } else {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
 #include "library/message_wait.h"
@@ -44,7 +45,7 @@ class ProgressDialog final : public TransformProgress {
 public:
     void message(std::string_view text) override { WINMSG(text); }
     void open(std::string_view stage) override {
-        WDialogLoad(kTransformProgressDialog);
+        load_panel(kTransformProgressDialog);
         WDialogPutString(kTransformStageField, stage);
         WDialogPutProgressBar(kTransformBarField, 0);
         WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "library/kit_calls.h"
 #include "library/shot_file_paths.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "storage/project_file.h"
@@ -189,7 +190,7 @@ void FINDSR(PICKFILE& pf, int shot, int& status) {
     const std::string folder = path.substr(0, static_cast<std::size_t>(end));
     const std::string name(trimmed(path).substr(static_cast<std::size_t>(end)));
 
-    WDialogLoad(kFindDialog);
+    if (!tv::load_dialog(kFindDialog)) return;
     WDialogPutString(kCurrentFolderField, folder);
     WDialogPutString(kFileNameField, name);
     WDialogPutString(kNewFolderField, remembered_find.new_path);

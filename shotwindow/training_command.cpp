@@ -4,6 +4,7 @@
 
 #include "kit/kit.h"
 #include "library/display_flags.h"
+#include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/work_budget.h"
 #include "shotwindow/message_sink.h"
@@ -99,7 +100,7 @@ void simple_training_command(ShotWindowRecords r) {
         }))
         return;
 
-    WDialogLoad(kTrainingProgressDialog);
+    load_panel(kTrainingProgressDialog);  // the training goes on without its bar
     WDialogSelect(kTrainingProgressDialog);
     WDialogRangeProgressBar(kTrainingBar, 0, 100);
     WDialogPutProgressBar(kTrainingBar, 0);

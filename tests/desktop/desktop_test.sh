@@ -15,7 +15,9 @@
 #    typed then opens the next shot;
 #  - the shot-record window's right-hand time axis lies inside it;
 #  - in a GRM run that waits for the user's confirmation, Enter and the
-#    keypad's Enter confirm a segment graph and bring the next.
+#    keypad's Enter confirm a segment graph and bring the next;
+#  - after Create Spread from a multiple-shot ASCII file, chosen with the
+#    keys, Alt+C opens the Calculate menu.
 # Then a short pass under LC_ALL=de_DE.UTF-8 (run_decimal_comma).
 # Every wait polls for its condition with a time limit. The example is copied
 # into a scratch folder; the program runs with a home of its own there (its
@@ -27,6 +29,7 @@ PROGRAM="$(realpath "${1:-$ROOT/build/tarnoval}")"
 MAIN_TITLE='Kestrane Seismic Refraction Interpretation [field_line]'
 SHOT_TITLE='Kestrane Seismic Refraction Interpretation [2001]'
 NEXT_TITLE='Kestrane Seismic Refraction Interpretation [2002]'
+SPREAD_TITLE='Kestrane Seismic Refraction Interpretation [times]'
 LIMIT=${DESKTOP_TEST_LIMIT:-30}  # seconds any one wait may take
 
 for tool in xdotool xprop xwininfo import convert compare openbox; do
@@ -45,6 +48,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$ROOT"/examples/*.TVL "$ROOT"/examples/*.dat "$WORK"/
+printf 'Shot,Shot Station,Geophone Station,Time (ms)\r\n1,0,10,10\r\n1,0,20,20\r\n1,0,30,30\r\n2,30,10,15\r\n2,30,20,5\r\n2,30,30,12\r\n' \
+  >"$WORK/times.asc"
 
 fail() {
   echo "FAILED ($MODE): $*" >&2
@@ -185,6 +190,48 @@ right_side_inside() {  # capture name
     fail "$2: no right-hand axis numbers or caption beside the plot"
 }
 
+# File > Create Spread with the keys: the wizard's page (Multiple-Shot ASCII
+# file, the third choice down from the first, the one-shot-a-file choice
+# being greyed), the file dialog, the column dialog. The column and progress
+# dialogs come up just after the file dialog has closed, while no window has
+# the keyboard yet; when they go the keyboard is back with the main window:
+# Alt+C opens the Calculate menu, whose first item's hint then fills the
+# status bar.
+ascii_spread_then_alt_c() {
+  local main spread
+  start_program
+  APP=$!
+  wait_for "main window" named_window_is_shown "$MAIN_TITLE"
+  main="$(window_named "$MAIN_TITLE")"
+  focus "$main"
+  xdotool key alt+f c
+  answer_with_keyboard "Create Spread Wizard: Select Data Import Format" Down Down Down Return
+  wait_for "file dialog" named_window_is_shown "ASCII Traveltime Data File"
+  wait_for "file dialog with the keyboard" has_keyboard "$(window_named "ASCII Traveltime Data File")"
+  xdotool type --delay 20 "$WORK/times.asc"
+  xdotool key Return
+  answer_with_keyboard "ASCII File Columns" Return
+  wait_for "the spread's main window" named_window_is_shown "$SPREAD_TITLE"
+  spread="$(window_named "$SPREAD_TITLE")"
+  wait_settled "$spread" "$WORK/spread.png" "the main window with the new spread"
+  xdotool key alt+c
+  wait_for "the Calculate menu after Alt+C (has the main window the keyboard?)" \
+    not_same_picture "$spread" "$WORK/spread.png"
+  xdotool key Escape
+  kill "$APP"
+  wait "$APP" 2>/dev/null || true
+  APP=""
+}
+
+# Starts the program on the example in the background (its process id in
+# $!), with a home of its own in the scratch folder and the environment
+# settings given (NAME=value ...).
+start_program() {
+  mkdir -p "$WORK/home"
+  (cd "$WORK" && HOME="$WORK/home" QT_QPA_PLATFORM=xcb exec env -u XDG_CONFIG_HOME "$@" "$PROGRAM" field_line.TVL \
+    >"$WORK/program.log" 2>&1) &
+}
+
 run() {
   MODE="$1"
   if [ "$MODE" = "window manager" ]; then
@@ -192,9 +239,7 @@ run() {
     WM=$!
     wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
   fi
-  mkdir -p "$WORK/home"
-  (cd "$WORK" && HOME="$WORK/home" QT_QPA_PLATFORM=xcb exec env -u XDG_CONFIG_HOME "$PROGRAM" field_line.TVL \
-    >"$WORK/program.log" 2>&1) &
+  start_program
   APP=$!
   wait_for "main window" named_window_is_shown "$MAIN_TITLE"
   local main shot
@@ -270,6 +315,7 @@ run() {
   kill "$APP"
   wait "$APP" 2>/dev/null || true
   APP=""
+  ascii_spread_then_alt_c
   if [ -n "$WM" ]; then
     kill "$WM"
     wait "$WM" 2>/dev/null || true
@@ -291,7 +337,7 @@ run_decimal_comma() {
   openbox >"$WORK/openbox.log" 2>&1 &
   WM=$!
   wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
-  (cd "$WORK" && LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=xcb exec "$PROGRAM" field_line.TVL >"$WORK/program.log" 2>&1) &
+  start_program LC_ALL=de_DE.UTF-8
   APP=$!
   wait_for "main window" named_window_is_shown "$MAIN_TITLE"
   local main

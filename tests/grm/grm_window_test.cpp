@@ -24,6 +24,7 @@
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/grm/grm_window_setup.h"
 #include "tests/common/numbers.h"
 
@@ -33,6 +34,7 @@ namespace t = tv::testing;
 using tv::GrmLoopEnd;
 
 constexpr int kConfirm = 182;
+constexpr int kPairViewDialog = 195;
 constexpr int kOk = 1, kCancel = 2;
 
 class GrmWindow : public ::testing::Test {
@@ -433,8 +435,15 @@ TEST_F(GrmWindow, HelpOpensTheProgramsHelpFileOrSaysItIsMissing) {
     EXPECT_EQ(t::modal_log().back().text, std::string(tv::kHelpNotFound) + " " + file);
     EXPECT_FALSE(t::help_viewer_open());
 
+    // With the file there, a failure of an earlier kit call (whose error
+    // nobody read) is not taken for the help file's.
     { std::ofstream(file) << "<html><body>Help</body></html>\n"; }
+    IOsDeleteFile(file + ".missing");
+    const std::size_t requests = t::modal_log().size();
+    t::answer_message_box(MB_RESULT_OK);
     EXPECT_FALSE(send(MSG_MENU, tv::grm_state().IPAIRWINDOW, tv::kCmdHelpContents));
+    EXPECT_EQ(t::modal_log().size(), requests) << "a message box came up";
+    t::drop_responders();
     EXPECT_TRUE(t::help_viewer_open());
     EXPECT_EQ(t::help_viewer_file(), file);
     std::remove(file.c_str());
@@ -530,6 +539,25 @@ TEST_F(GrmWindow, PropertiesFromThePairWindowOpensItsViewPropertiesAndRedraws) {
     EXPECT_FALSE(send(MSG_MENU, 0, tv::kCmdProperties));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(section_calls, 1);
+}
+
+// The pair window's View Properties opens on the first try after another
+// kit call failed: the dialog's load is checked by its own error alone.
+TEST_F(GrmWindow, PairViewPropertiesOpensAfterAnotherKitCallFailed) {
+    tv::GrmState& s = tv::grm_state();
+    WINDOWPAIR();  // the program's View Properties of the pair window is installed
+    const AXISREC kept = s.PAIRAXES;
+    {
+        tv::test::DialogScript script;
+        script.then(kPairViewDialog, [] {
+            EXPECT_TRUE(t::dialog_visible(kPairViewDialog));
+            EXPECT_TRUE(t::click_button(kPairViewDialog, kCancel));
+        });
+        IOsDeleteFile((std::filesystem::temp_directory_path() / "tarnoval no such file").string());
+        EXPECT_FALSE(send(MSG_MENU, s.IPAIRWINDOW, tv::kCmdProperties));
+    }
+    EXPECT_FALSE(t::dialog_loaded(kPairViewDialog));
+    EXPECT_EQ(s.PAIRAXES.NX, kept.NX);
 }
 
 }  // namespace

@@ -273,8 +273,6 @@ TEST_F(DialogFields, MissingFieldsAndWrongKindsAreRecordedAndIgnored) {
         {"range low above high", [] { WDialogRangeReal(kVelocity, 2.0f, 1.0f); }, KIT_ERR_BAD_ARGUMENT},
         {"field state 4", [] { WDialogFieldState(kName, 4); }, KIT_ERR_BAD_ARGUMENT},
         {"progress mode 1", [] { WDialogPutProgressBar(kProgress, 5, 1); }, KIT_ERR_BAD_ARGUMENT},
-        {"unknown resource", [] { WDialogLoad(201201); }, KIT_ERR_NO_RESOURCE},
-        {"select what is not loaded", [] { WDialogSelect(555); }, KIT_ERR_NO_DIALOG},
     };
     for (const Case& c : cases) {
         c.call();
@@ -283,6 +281,23 @@ TEST_F(DialogFields, MissingFieldsAndWrongKindsAreRecordedAndIgnored) {
     // None of them disturbed the dialog or made another one current.
     EXPECT_EQ(t::current_dialog(), kFields);
     EXPECT_EQ(text_of(kName), "kept");
+
+    // A dialog that cannot be loaded or selected leaves none current: the
+    // calls meant for it reach no other dialog.
+    const Case absent[] = {
+        {"unknown resource", [] { WDialogLoad(201201); }, KIT_ERR_NO_RESOURCE},
+        {"select what is not loaded", [] { WDialogSelect(555); }, KIT_ERR_NO_DIALOG},
+    };
+    for (const Case& c : absent) {
+        c.call();
+        EXPECT_EQ(InfoError(1), c.error) << c.what;
+        EXPECT_EQ(t::current_dialog(), 0) << c.what;
+        WDialogPutString(kName, "meant for the other dialog");
+        WDialogHide();
+        EXPECT_EQ(InfoError(1), KIT_ERR_NO_DIALOG) << c.what;
+        WDialogSelect(kFields);
+        EXPECT_EQ(text_of(kName), "kept") << c.what;
+    }
     WDialogUnload();
     std::string s = "x";
     WDialogGetString(kName, s);

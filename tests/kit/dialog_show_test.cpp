@@ -66,13 +66,19 @@ TEST_F(DialogShow, InstancesAreKeptApartFromResources) {
     WDialogGetString(kName, s);
     EXPECT_EQ(s, "");
 
-    // An unknown resource fails and leaves the current dialog.
+    // An unknown resource fails and leaves no dialog current, so a hide or
+    // unload meant for it does not reach the dialog current before.
     WDialogLoad(4242, 223);
     EXPECT_EQ(InfoError(1), KIT_ERR_NO_RESOURCE);
-    EXPECT_EQ(t::current_dialog(), 222);
+    EXPECT_EQ(t::current_dialog(), 0);
     EXPECT_FALSE(t::dialog_loaded(223));
+    WDialogHide();
+    WDialogUnload();
+    EXPECT_EQ(InfoError(1), KIT_ERR_NO_DIALOG);
+    EXPECT_TRUE(t::dialog_loaded(222));
 
     // Hide and unload act on the current dialog only.
+    WDialogSelect(222);
     WDialogHide();
     EXPECT_TRUE(t::dialog_loaded(222));
     WDialogUnload();
@@ -260,3 +266,28 @@ TEST_F(DialogShow, CurrentDialogSurvivesUnrelatedCalls) {
 }
 
 }  // namespace
+
+// Lines held back by the plotter (IGrDeferredDrawing) are handed over at the
+// entry of the next call; when they fail (their window has gone), that is
+// not the failure of the call that handed them over: its check reads only
+// what it did itself.
+int held_back_runs = 0;
+void held_back_drawing() {
+    ++held_back_runs;
+    IGrMoveTo(0.5f, 0.5f);
+}
+
+TEST(HeldBackDrawing, ItsFailureIsNotTheErrorOfTheCallThatHandsItOver) {
+    t::start();  // no window is open: the held-back move fails
+    WDialogLoad(kFields);
+    ASSERT_EQ(InfoError(1), KIT_ERR_NONE);
+    held_back_runs = 0;
+    IGrDeferredDrawing(&held_back_drawing);
+    WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+    IGrDeferredDrawing(nullptr);
+    EXPECT_EQ(held_back_runs, 1);
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+    EXPECT_TRUE(t::dialog_visible(kFields));
+    WDialogHide();
+    WDialogUnload();
+}

@@ -87,6 +87,21 @@ protected:
 
     static bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
+    // Everything a cancelled or refused command must leave as it was: the
+    // project records as the project file stores them (pick file, model,
+    // results, both sections, labels, grid, axes), the saved and loaded
+    // flags and the title.
+    std::string snapshot() const {
+        const std::string path = root + "/snapshot.TVL";
+        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+        EXPECT_EQ(write_project(path, project_records(), quiet), 0);
+        std::string s = file_text(path);
+        s += pick_file.PFNAME + "|" + std::to_string(pick_file.LSAVED) +
+             std::to_string(loop_state.LLOADED) + std::to_string(pick_file.NBH) + "|" +
+             tv::testing::window_title(0) + "|" + std::to_string(tv::layer_model.NBOD);
+        return s;
+    }
+
     // The value of a key line of the settings file written at exit, trailing
     // blanks dropped ("" when the key is absent).
     static std::string settings_value(const std::string& key) {

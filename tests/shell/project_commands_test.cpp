@@ -124,20 +124,6 @@ class ProjectCommands : public ProgramTest {
         ASSERT_TRUE(settle());
     }
 
-    // Everything a Cancel must leave as it was: the project records as the
-    // project file stores them (pick file, model, results, both sections,
-    // labels, grid, axes), the saved and loaded flags and the title.
-    std::string snapshot() {
-        const std::string path = root + "/snapshot.TVL";
-        MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
-        EXPECT_EQ(write_project(path, project_records(), quiet), 0);
-        std::string s = bytes_of(path);
-        s += pick_file.PFNAME + "|" + std::to_string(pick_file.LSAVED) +
-             std::to_string(loop_state.LLOADED) + std::to_string(pick_file.NBH) + "|" +
-             t::window_title(0) + "|" + std::to_string(tv::layer_model.NBOD);
-        return s;
-    }
-
     // The texts of the message boxes shown after the first `before` of the run.
     static std::vector<std::string> boxes_since(int before) {
         std::vector<std::string> boxes;
