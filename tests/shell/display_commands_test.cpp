@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,54 @@ TEST_F(DisplayCommands, EditorsOkWithNothingEditedKeepTheSavedFlag) {
         WindowClose();
         loop_state.finished = true;
     }
+}
+
+// Autoscale Velocity Colors scales over the layers' velocities only: a layer
+// whose velocity is none (NaN, infinite, 0 or below) is passed over, and a
+// model without one velocity leaves the range as it was.
+TEST_F(DisplayCommands, AutoscaleVelocityColorsPassesOverLayersWithoutAVelocity) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    open_project(write_spread(earth_b(), "colours", true));  // 500, 1500 and 3000 m/s
+    LAYERMODEL& m = tv::layer_model;
+    const LAYERMODEL good = m;
+    struct Range {
+        float low, high;
+    };
+    const auto autoscale = [this](float low, float high) {
+        VELCOLORMIN = low;
+        VELCOLORMAX = high;
+        choose(kCmdAutoscaleVelocityColors);
+        return Range{VELCOLORMIN, VELCOLORMAX};
+    };
+    // The ranges over 1500 and 3000 (the surface's left out) and over 500
+    // and 3000 (body 1's left out), as the same velocities give them.
+    m.VBKG = 1500.0f;
+    const Range without_surface = autoscale(0.0f, 1.0f);
+    m = good;
+    m.VBOD[0] = 3000.0f;
+    const Range without_body = autoscale(0.0f, 1.0f);
+    ASSERT_LT(without_surface.low, without_surface.high);
+    ASSERT_LT(without_body.low, without_surface.low);
+    for (const float bad : {nan, inf, -inf, 0.0f, -0.0f, -1500.0f}) {
+        SCOPED_TRACE(bad);
+        for (const bool surface : {true, false}) {
+            SCOPED_TRACE(surface ? "surface" : "body 1");
+            m = good;
+            (surface ? m.VBKG : m.VBOD[0]) = bad;
+            const Range r = autoscale(0.0f, 1.0f);
+            const Range expected = surface ? without_surface : without_body;
+            EXPECT_EQ(r.low, expected.low);
+            EXPECT_EQ(r.high, expected.high);
+        }
+        // Not one velocity: the range stays.
+        m = good;
+        m.VBKG = m.VBOD[0] = m.VBOD[1] = bad;
+        const Range kept = autoscale(400.0f, 3600.0f);
+        EXPECT_EQ(kept.low, 400.0f);
+        EXPECT_EQ(kept.high, 3600.0f);
+    }
+    m = good;
 }
 
 TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {
