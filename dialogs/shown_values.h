@@ -17,8 +17,8 @@
 namespace tv {
 
 // The form of a real too wide for its field's pattern: every finite float
-// fits it.
-inline constexpr std::string_view kWideRealPattern = "(1PE12.5)";
+// fits it in the nine characters a field shows whole.
+inline constexpr std::string_view kWideRealPattern = "(1PE9.2)";
 
 struct ShownReal {
     int field = 0;

@@ -236,6 +236,7 @@ TEST_F(ShotEditors, UnknownHeaderValuesLeftAloneDoNotBlockOk) {
         DialogScript script;
         script.then(kEditor, [&c] {
             EXPECT_EQ(t::dialog_field(kEditor, c.field).text, "Unknown");
+            grab_dialog(kEditor);
             t::answer_message_box(MB_RESULT_OK);  // taken only by a refusal
             EXPECT_TRUE(t::click_button(kEditor, 1));
             EXPECT_EQ(t::drop_responders(), 1);

@@ -276,9 +276,9 @@ TEST_F(ShotTransfer, HeaderValuesUnknownOrTooWideStayWhenLeftAlone) {
     };
     const Case cases[] = {
         {kUpholeField, &SHOTTIMES::UPHOLE, 1.0e20f, "Unknown"},
-        {kUpholeField, &SHOTTIMES::UPHOLE, 5.0e6f, "5.00000E+06"},
+        {kUpholeField, &SHOTTIMES::UPHOLE, 5.0e6f, "5.00E+06"},
         {kShotDepthField, &SHOTTIMES::SHOTDEPTH, 1.0e20f, "Unknown"},
-        {kShotDepthField, &SHOTTIMES::SHOTDEPTH, -2.5e9f, "-2.50000E+09"},
+        {kShotDepthField, &SHOTTIMES::SHOTDEPTH, -2.5e9f, "-2.50E+09"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -292,6 +292,7 @@ TEST_F(ShotTransfer, HeaderValuesUnknownOrTooWideStayWhenLeftAlone) {
         DialogScript script;
         script.then(kShotHeaderDialog, [&c] {
             EXPECT_EQ(trimmed(t::dialog_field(kShotHeaderDialog, c.field).text), c.shown);
+            grab_dialog(kShotHeaderDialog);
             t::answer_message_box(MB_RESULT_OK);  // taken only by a refusal
             EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
             EXPECT_EQ(t::drop_responders(), 1);
