@@ -1,5 +1,6 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/layer_edit_dialogs.h"
+#include "dialogs/shown_values.h"
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -25,11 +26,12 @@ void ADDPARMS(int& pos, int nmax, float& vel, float& thick) {
         return;
     }
     put_layer(tv::kAddLayerField, pos, nmax);
-    KSPUTREAL(tv::kAddVelocityField, vel);
-    KSPUTREAL(tv::kAddThicknessField, thick);
+    // A proposal left alone keeps every bit, an unknown one ("Unknown") too.
+    const tv::ShownReal shown_vel = tv::put_shown_real(tv::kAddVelocityField, vel);
+    const tv::ShownReal shown_thick = tv::put_shown_real(tv::kAddThicknessField, thick);
     if (confirmed()) {
-        WDialogGetReal(tv::kAddVelocityField, vel);
-        WDialogGetReal(tv::kAddThicknessField, thick);
+        tv::get_real_if_edited(shown_vel, vel);
+        tv::get_real_if_edited(shown_thick, thick);
         WDialogGetInteger(tv::kAddLayerField, pos);
     } else {
         pos = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/layer_edit_dialogs.h"
+#include "dialogs/shown_values.h"
 #include "dialogs/velocity_fields.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -163,17 +164,20 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
         status = -1;
         return;
     }
-    WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
+    // A velocity left alone comes back with every bit (the pattern rounds).
+    const tv::ShownReal surface = tv::put_shown_real(kSurfaceField, surface_velocity, kVelocityPattern);
+    tv::ShownColumn column{kVelocityGrid, 1, false, {velocities.begin(), velocities.begin() + n}, {}};
     WGridRows(kVelocityGrid, n);
-    WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
+    column.put(n, kVelocityPattern);
     status = -1;
     while (show_modal()) {
         if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
             WDialogSelect(tv::kLayerVelocitiesDialog);
             continue;
         }
-        WDialogGetReal(kSurfaceField, surface_velocity);
-        WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
+        tv::get_real_if_edited(surface, surface_velocity);
+        column.read(n);
+        std::copy(column.values.begin(), column.values.end(), velocities.begin());
         status = 0;
         break;
     }

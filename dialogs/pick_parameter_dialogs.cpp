@@ -134,8 +134,8 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
 void GUIDEDPICKDLG(float trace_length, int& status) {
     status = -1;
     if (!tv::load_dialog(tv::kGuidedPickDialog)) return;
-    KSPUTREAL(1331, TBefore * trace_length);
-    KSPUTREAL(1332, TAfter * trace_length);
+    const tv::ShownReal shown_before = tv::put_shown_real(1331, TBefore * trace_length);
+    const tv::ShownReal shown_after = tv::put_shown_real(1332, TAfter * trace_length);
     WDIALOGPUTCHECKBOXL(1333, LClearBreaks);
     if (!tv::pick_wavelet.selected) {
         if (IGuidePick >= 4) IGuidePick = 1;
@@ -151,12 +151,13 @@ void GUIDEDPICKDLG(float trace_length, int& status) {
         float after = TAfter * trace_length;
         WDialogGetReal(1331, before);
         WDialogGetReal(1332, after);
-        // A trace length of 0 (no traces) has no fractions to give.
+        // A trace length of 0 (no traces) has no fractions to give; a time
+        // left alone (an unknown one too) keeps its fraction.
         if (trace_length > 0.0f) {
             const float b = before / trace_length;
             const float a = after / trace_length;
-            if (std::isfinite(b)) TBefore = std::clamp(b, 0.0f, 1.0f);
-            if (std::isfinite(a)) TAfter = std::clamp(a, 0.0f, 1.0f);
+            if (tv::edited(shown_before) && std::isfinite(b)) TBefore = std::clamp(b, 0.0f, 1.0f);
+            if (tv::edited(shown_after) && std::isfinite(a)) TAfter = std::clamp(a, 0.0f, 1.0f);
         }
         WDIALOGGETCHECKBOXL(1333, LClearBreaks);
         int index = 0;

@@ -171,7 +171,7 @@ bool HeaderEditor::open() {
         put_real(tv::kShotElevationField, sr_.SHOTELEV, kFieldPattern);
         depth_ = put_real(tv::kShotDepthField, sr_.SHOTDEPTH, kFieldPattern);
     }
-    uphole_ = put_real(tv::kUpholeField, sr_.UPHOLE, kTimePattern);
+    uphole_ = tv::put_uphole_time(sr_.UPHOLE, kTimePattern);
     delay_ = put_real(tv::kDelayField, sr_.DELAY, kTimePattern);
 
     // The grid holds every trace, however many there are.
@@ -366,6 +366,12 @@ void HeaderEditor::write_back(bool ok) {
 
 namespace tv {
 
+ShownReal put_uphole_time(float uphole, std::string_view pattern) {
+    const ShownReal shown = put_shown_real(kUpholeField, uphole, pattern);
+    WDialogRangeReal(kUpholeField, std::min(0.0f, uphole), std::max(kLongestUpholeTime, uphole));
+    return shown;
+}
+
 ShotHeaderRunValues& shot_header_run_values() { return run_values(); }
 
 void reset_shot_header_dialogs() {
@@ -480,7 +486,7 @@ void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
     const ShownReal traces = put_integer(kTraceCountField, sr.NTRACE);
     const ShownReal number = put_integer(kShotNumberField, sr.ISHOT);
     const ShownReal interval = put_real(kSampleIntervalField, sr.DT, {});
-    const ShownReal uphole = put_real(kUpholeField, sr.UPHOLE, {});
+    const ShownReal uphole = put_uphole_time(sr.UPHOLE);
     const ShownReal delay = put_real(kDelayField, sr.DELAY, {});
     const ShownReal shot_x = put_real(kShotInlineField, sr.SHOTX, {});
     const ShownReal shot_y = put_real(kShotOfflineField, sr.SHOTY, {});

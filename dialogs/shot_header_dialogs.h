@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/shown_values.h"
 #include "storage/shot_record.h"
 
 namespace tv {
@@ -33,6 +34,16 @@ inline constexpr int kFirstTraceField = 1181;
 inline constexpr int kFloatFormatRadio = 1169;
 inline constexpr int kIntegerFormatRadio = 1170;
 inline constexpr int kShortFormatRadio = 1171;
+
+// The longest uphole time the shot editors take, ms (1000 s: beyond any
+// record a first arrival is picked from, and a 32-bit real still holds every
+// whole millisecond below it). A stored time beyond it is kept and may stay.
+inline constexpr float kLongestUpholeTime = 1.0e6f;
+// Shows the uphole time in field kUpholeField of the current dialog (in
+// `pattern`, else by its magnitude) and gives the field the range 0 to
+// kLongestUpholeTime, widened to take the stored time: a time left alone
+// never blocks OK.
+ShownReal put_uphole_time(float uphole, std::string_view pattern = {});
 
 // Buttons of 116 and 198.
 inline constexpr int kCreateGeometryButton = 1209;

@@ -12,8 +12,13 @@
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
+#include "library/missing.h"
 
 namespace tv {
+
+// The form of a real too wide for its field's pattern: every finite float
+// fits it in the nine characters a field shows whole.
+inline constexpr std::string_view kWideRealPattern = "(1PE9.2)";
 
 struct ShownReal {
     int field = 0;
@@ -21,20 +26,30 @@ struct ShownReal {
 };
 
 // Shows value in `pattern`, or with KSPUTREAL's pattern by magnitude when
-// the pattern is empty.
+// the pattern is empty; a missing value (above 1.0e10) as "Unknown", which
+// OK passes while it stands. A value too wide for the pattern shows in an
+// exponent form, not as asterisks that OK would refuse as no number.
 inline ShownReal put_shown_real(int field, float value, std::string_view pattern = {}) {
-    if (pattern.empty())
+    if (pattern.empty() || isMissingLib(value))
         KSPUTREAL(field, value);
     else
         WDialogPutReal(field, value, pattern);
     ShownReal s{field, {}};
     WDialogGetString(field, s.text);
+    if (s.text.find('*') != std::string::npos) {
+        WDialogPutReal(field, value, kWideRealPattern);
+        WDialogGetString(field, s.text);
+    }
     return s;
 }
-inline void get_real_if_edited(const ShownReal& s, float& value) {
+// Whether the user changed the field's text since it was shown.
+inline bool edited(const ShownReal& s) {
     std::string now;
     WDialogGetString(s.field, now);
-    if (now != s.text) WDialogGetReal(s.field, value);
+    return now != s.text;
+}
+inline void get_real_if_edited(const ShownReal& s, float& value) {
+    if (edited(s)) WDialogGetReal(s.field, value);
 }
 inline ShownReal put_shown_integer(int field, int value) {
     WDialogPutInteger(field, value);
@@ -43,9 +58,7 @@ inline ShownReal put_shown_integer(int field, int value) {
     return s;
 }
 inline void get_integer_if_edited(const ShownReal& s, int& value) {
-    std::string now;
-    WDialogGetString(s.field, now);
-    if (now != s.text) WDialogGetInteger(s.field, value);
+    if (edited(s)) WDialogGetInteger(s.field, value);
 }
 
 // A real column of a grid with the values last put into it and the texts

@@ -34,9 +34,10 @@ float value_at(const std::vector<float>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : kNoCoordinate;
 }
 
-void put_column(TopoColumn& c, int n) {
+// Shows rows 1..n of `shown` in the column and remembers their texts.
+void put_column(TopoColumn& c, const std::vector<float>& shown, int n) {
     if (n < 1) return;
-    WGridPutReal(kGrid, c.column, c.values.data(), n, kPutPattern);
+    WGridPutReal(kGrid, c.column, shown.data(), n, kPutPattern);
     c.texts.assign(static_cast<std::size_t>(n), std::string());
     WGridGetString(kGrid, c.column, c.texts.data(), n);
 }
@@ -138,20 +139,23 @@ void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
     WGridPutInteger(kGrid, 1, numbers.data(), rows);
 
     // The columns: inline, [east, north,] elevation. Map coordinates beyond
-    // 1.0e8 show as 0 (in the grid's copy only: Cancel keeps the model).
+    // 1.0e8 (none among them) show as 0; a cell left alone keeps the stored
+    // value, so OK makes no coordinate of them.
     std::vector<TopoColumn> cols(static_cast<std::size_t>(columns - 1));
     const std::vector<float>* sources[] = {&model.XTOPO, &model.XEAST, &model.YNORTH, &model.ZTOPO};
+    std::vector<float> shown(static_cast<std::size_t>(n));
     for (int k = 0; k < columns - 1; ++k) {
         const int src = map_coordinates ? k : (k == 0 ? 0 : 3);
         TopoColumn& c = cols[static_cast<std::size_t>(k)];
         c.column = k + 2;
         c.values.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            float v = value_at(*sources[src], i);
-            if ((src == 1 || src == 2) && std::fabs(v) > kCoordinateLimit) v = 0.0f;
+            const float v = value_at(*sources[src], i);
             c.values[static_cast<std::size_t>(i)] = v;
+            const bool far = (src == 1 || src == 2) && std::fabs(v) > kCoordinateLimit;
+            shown[static_cast<std::size_t>(i)] = far ? 0.0f : v;
         }
-        put_column(c, n);
+        put_column(c, shown, n);
     }
 
     int used = 0;

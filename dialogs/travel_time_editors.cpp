@@ -83,11 +83,7 @@ void TravelTimeEditor::open() {
     spacing_ = tv::first_geophone_spacing(shot_, shot_.GEOINT);
     select();
     WDialogPutInteger(tv::kShotNumberField, shot_.SHOTNO);
-    uphole_ = tv::put_shown_real(tv::kUpholeField, shot_.UPHOLE);
-    // An uphole time from 0 to the longest the field takes, or as far as the
-    // stored time reaches: a value left alone never blocks OK.
-    WDialogRangeReal(tv::kUpholeField, std::min(0.0f, shot_.UPHOLE),
-                     std::max(tv::kLongestUpholeTime, shot_.UPHOLE));
+    uphole_ = tv::put_uphole_time(shot_.UPHOLE);
     inline_ = tv::put_shown_real(tv::kShotInlineField, shot_.SHOTX);
     offline_ = tv::put_shown_real(tv::kShotOfflineField, shot_.SHOTY);
     elevation_ = tv::put_shown_real(tv::kShotElevationField, shot_.SHOTELEV);

@@ -15,18 +15,14 @@ inline constexpr int kTravelTimeEditor = 165;
 inline constexpr int kLayerAssignmentEditor = 200;
 inline constexpr int kTravelTimeGrid = 1238;
 
-// Buttons of dialog 165 (the header fields are the shot header editor's).
+// Buttons of dialog 165 (the header fields, and the uphole time's bound, are
+// the shot header editor's: dialogs/shot_header_dialogs.h).
 inline constexpr int kTtCreateGeometry = 1209;
 inline constexpr int kTtOpenGeometry = 1112;
 inline constexpr int kTtSaveGeometry = 1113;
 inline constexpr int kTtSaveGeometryAs = 1114;
 inline constexpr int kTtAddTo = 1115;
 inline constexpr int kTtMultiplyBy = 1116;
-
-// The longest uphole time the editor takes, ms (1000 s: beyond any record a
-// first arrival is picked from, and a 32-bit real still holds every whole
-// millisecond below it). A stored time beyond it is kept and may stay.
-inline constexpr float kLongestUpholeTime = 1.0e6f;
 
 inline constexpr std::string_view kGeometryEndedAfter = "Geometry file ended after ";
 inline constexpr std::string_view kGeometryEndedOf = " of ";

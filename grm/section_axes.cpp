@@ -35,6 +35,13 @@ int flat_rows(const TDRESULTS& r, const Array2<float>& a, int l) {
 
 int flat_columns(const TDRESULTS& r) { return std::max(0, r.NLTD + 1); }
 
+// Widens lo..hi by the velocities among n values (FINDNX's rules on those
+// that are one, tv::is_layer_velocity).
+void widen_by_velocities(const float* v, int n, float& lo, float& hi) {
+    for (int i = 0; i < n; ++i)
+        if (tv::is_layer_velocity(v[i])) FINDNX(v + i, 1, lo, hi);
+}
+
 // The surface elevation at x: the topography interpolated, 0 without one.
 float surface_at(const LAYERMODEL& m, float x) {
     const int n = topo_points(m);
@@ -159,9 +166,17 @@ void SCALEZYC(AXISREC& axes, const DDSECTION& s, const LAYERMODEL& model) {
 void SCALEVELCOLORS(const LAYERMODEL& model, const DDSECTION& s) {
     const int nbod = std::max(0, std::min(model.NBOD, static_cast<int>(model.VBOD.size())));
     if (!s.LPRESENT && model.NBOD < 1) return;
-    float lo = model.VBKG, hi = model.VBKG;
-    if (s.LPRESENT) tv::widen_section_columns(s.DDVEL, s.NP, s.NR + 1, lo, hi);
-    if (nbod >= 1) FINDNX(model.VBOD.data(), nbod, lo, hi);
+    // Only velocities count: NaN, infinities, 0 and below are none.
+    float lo = kLow, hi = kHigh;
+    widen_by_velocities(&model.VBKG, 1, lo, hi);
+    if (s.LPRESENT) {
+        const int np = std::min(s.NP, s.DDVEL.rows());
+        const int ncols = std::min(s.NR + 1, s.DDVEL.cols());
+        if (np >= 1)
+            for (int k = 1; k <= ncols; ++k) widen_by_velocities(s.DDVEL.column(k), np, lo, hi);
+    }
+    widen_by_velocities(model.VBOD.data(), nbod, lo, hi);
+    if (lo > hi) return;  // not one velocity: the range stays
     float start = 0.0f, step = 0.0f;
     int n = 0, nminor = 0;
     LINNX(lo, hi, start, step, n, nminor);

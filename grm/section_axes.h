@@ -47,7 +47,9 @@ void SCALEDYC(AXISREC& axes, const DDSECTION& section);
 void SCALEZYC(AXISREC& axes, const DDSECTION& section, const LAYERMODEL& model);
 // The velocity colour range VELCOLORMIN..VELCOLORMAX: round limits over the
 // background velocity, the section's velocities (when present) and the body
-// velocities (when there are bodies). Unchanged without section and bodies.
+// velocities (when there are bodies), each only when it is a velocity
+// (tv::is_layer_velocity). Unchanged without section and bodies, and when
+// none of them is a velocity.
 void SCALEVELCOLORS(const LAYERMODEL& model, const DDSECTION& section);
 
 // The velocity-section axis (TVAXES), SCALETDVC, is set where the project

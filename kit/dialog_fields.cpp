@@ -128,6 +128,11 @@ Field* kind_field(int id, ControlKind kind, std::string_view routine) {
     return f;
 }
 
+// A field that still shows the unknown text the program put into it.
+bool shows_put_unknown(const Field& f) {
+    return f.has_put && f.put_bytes == DIALOG_UNKNOWN_TEXT && widget_text(f) == f.put_shown;
+}
+
 bool open_high(const ValueRange& r, bool integer) {
     return !r.has_high || (integer ? r.high >= 2147483647.0 : r.high >= 3.4e38);
 }
@@ -294,6 +299,7 @@ bool validate_dialog(Dialog& d) {
             std::string message;
             int column = 0, row = 0;
             if (is_number_kind(f.kind)) {
+                if (shows_put_unknown(f)) continue;
                 const bool integer = f.kind == ControlKind::Integer || f.kind == ControlKind::IntegerSpin;
                 message = range_fault(get_text(f), integer, f.range);
             } else if (f.kind == ControlKind::Grid) {

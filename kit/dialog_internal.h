@@ -194,6 +194,7 @@ void set_grid_field_state(Field& field, int state);
 int grid_row_count(Field& field);
 int grid_column_count(Field& field);
 std::string grid_cell_text(Field& field, int column, int row);
+int grid_cell_room(Field& field, int column, int row);
 std::vector<std::string> grid_headings(Field& field);
 bool grid_edit_cell(Field& field, int column, int row, std::string_view text);
 bool grid_click_cell(Field& field, int column, int row);

@@ -236,6 +236,11 @@ std::string grid_cell(int instance, int grid, int column, int row) {
     return f ? grid_cell_text(*f, column, row) : std::string();
 }
 
+int grid_cell_room(int instance, int grid, int column, int row) {
+    Field* f = grid_field(instance, grid);
+    return f ? tv::kit::grid_cell_room(*f, column, row) : 0;
+}
+
 bool focus_field(int instance, int field) {
     Dialog* d = nullptr;
     Field* f = field_of(instance, field, &d);

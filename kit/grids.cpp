@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -229,7 +231,10 @@ public:
         const int visible = std::clamp(rows, 3, 8);
         int w = 2 * frameWidth();
         if (rows > visible) w += verticalScrollBar()->sizeHint().width();
-        if (verticalHeader()->isVisible()) w += verticalHeader()->sizeHint().width();
+        // Hidden only when the grid has no row labels: a dialog sized again
+        // while it is hidden (shown a second time) counts them as the first
+        // show did, which sized it on screen.
+        if (!verticalHeader()->isHidden()) w += verticalHeader()->sizeHint().width();
         for (int c = 0; c < model()->columnCount(); ++c)
             if (!isColumnHidden(c)) w += columnWidth(c);
         const int h = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
@@ -448,6 +453,22 @@ std::string grid_cell_text(Field& field, int column, int row) {
         row > static_cast<int>(g.rows.size()))
         return {};
     return cell_key(g.columns[column - 1], g.rows[row - 1][column - 1]);
+}
+
+int grid_cell_room(Field& field, int column, int row) {
+    GridData& g = *field.grid;
+    if (column < 1 || row < 1 || column > static_cast<int>(g.columns.size()) ||
+        row > static_cast<int>(g.rows.size()))
+        return 0;
+    const QModelIndex index = g.model->index(row - 1, column - 1);
+    const QString text = g.model->data(index, Qt::DisplayRole).toString();
+    // The item delegate keeps this margin on either side of a cell's text.
+    const int margin = g.view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g.view) + 1;
+    // The part of the cell the view shows: a view narrower than its columns
+    // cuts the cell at its edge.
+    if (QWidget* w = g.view->window(); w && w->layout()) w->layout()->activate();
+    const QRect shown = g.view->visualRect(index) & g.view->viewport()->rect();
+    return shown.width() - 2 * margin - g.view->fontMetrics().horizontalAdvance(text);
 }
 
 std::vector<std::string> grid_headings(Field& field) {

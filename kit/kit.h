@@ -556,6 +556,10 @@ std::string WResourceFaults();
 // A program's own check of what was typed refuses a blank or unreadable
 // number with the same text:
 constexpr const char* DIALOG_ENTER_NUMBER = "Please enter a number";
+// The text a program puts into a number field for a value it does not know.
+// While the field still shows it as put, the check passes the field (the
+// program keeps its value); typed by the user it is no number.
+constexpr const char* DIALOG_UNKNOWN_TEXT = "Unknown";
 
 // Show kinds.
 constexpr int DIALOG_MODAL = 1;         // returns when any push button, the close box or Esc ends it

@@ -296,6 +296,9 @@ int grid_rows(int instance, int grid);
 int grid_columns(int instance, int grid);
 std::vector<std::string> grid_headings(int instance, int grid);
 std::string grid_cell(int instance, int grid, int column, int row);
+// The pixels a cell's column has beyond the text the cell shows, as the grid
+// is laid out now (negative when the text shows cut).
+int grid_cell_room(int instance, int grid, int column, int row);
 
 // The user's actions through the dialog's widgets, with the messages they
 // make. Clicks move the focus first, as a pointer does. Each returns false

@@ -10,9 +10,12 @@
 
 #include <string_view>
 
+#include "kit/kit.h"
+
 namespace tv {
-// What a dialog field shows for a missing real.
-inline constexpr std::string_view kUnknownText = "Unknown";
+// What a dialog field shows for a missing real: the kit's unknown text, which
+// OK passes while the field still shows it.
+inline constexpr std::string_view kUnknownText = DIALOG_UNKNOWN_TEXT;
 // The display pattern KSPUTREAL gives x in a dialog field: by magnitude, each
 // row from its lower bound up (bound included), "(F9.0)" for 0 and from
 // 100000, down to "(F8.5)" from 0.1 and "(1PE8.1)" below.

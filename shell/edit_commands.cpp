@@ -11,6 +11,7 @@
 #include "dialogs/topography_dialog.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/stored_values.h"
 #include "model/forward.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
@@ -72,9 +73,12 @@ void clear_topography() {
 }
 
 void edit_topography(bool map_coordinates) {
+    LAYERMODEL& m = layer_model;
+    const StoredValues before(m.NTOPO, m.XTOPO, m.ZTOPO, m.XEAST, m.YNORTH, m.map_coordinates);
     int status = 0;
-    TOPOSPECDLG(layer_model, map_coordinates, status);
-    if (status != 0) return;
+    TOPOSPECDLG(m, map_coordinates, status);
+    // OK with the topography as it was changes nothing.
+    if (status != 0 || !before.changed()) return;
     WindowSelect(0);
     redisplay();
     if (pick_file.NSHOTS > 0) synthetic_times_outdated();
@@ -87,10 +91,12 @@ void layer_velocities() {
         WINMSG(kNoVelocities);
         return;
     }
+    const StoredValues before(m.VBKG, m.VBOD);
     int status = 0;
     const int count = std::min<int>(m.NBOD, static_cast<int>(m.VBOD.size()));
     LYRVELS(m.VBKG, std::span<float>(m.VBOD.data(), static_cast<std::size_t>(count)), count, status);
-    if (status != 0) return;
+    // OK with the velocities as they were changes nothing.
+    if (status != 0 || !before.changed()) return;
     int calc = 0;
     CALCMRG(pick_file, layer_model, BDAXES, false, false, calc);
     WindowSelect(0);

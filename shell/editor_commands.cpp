@@ -1,10 +1,10 @@
 #include "shell/editor_commands.h"
 
-#include <cstring>
 #include <vector>
 
 #include "dialogs/travel_time_editors.h"
 #include "kit/kit.h"
+#include "library/stored_values.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
 
@@ -16,11 +16,6 @@ SHOTTIMES* shot_of(int shot) {
     if (shot <= 0) shot = 1;
     if (shot > pick_file.NSHOTS || shot > static_cast<int>(pick_file.SHOTS.size())) return nullptr;
     return &pick_file.SHOTS[static_cast<std::size_t>(shot - 1)];
-}
-
-template <class T>
-bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // Whether the Travel Time Editor left the shot as it was: its stored header

@@ -10,6 +10,7 @@
 #include "library/axis.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/stored_values.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
 #include "shell/labels.h"
@@ -121,18 +122,21 @@ void edit_label() {
         WINMSG(kVelocityLabelText);
         return;
     }
+    const StoredValues before(label_list.CMODL[k]);
     int status = 0;
     GETSTRINGDLG(kLabelTextPrompt, label_list.CMODL[k], LABELCHARS, status);
     redraw_if_loaded();
-    mark_project_changed();
+    // Cancel, and OK with the text as it was, change nothing.
+    if (before.changed()) mark_project_changed();
 }
 
 void delete_labels() {
     int status = 0;
     PROCEEDDLG(kDeleteAllLabels, status);
     if (status != 0) return;
+    const StoredValues before(label_list.NLABELS);
     label_list.NLABELS = 0;
-    mark_project_changed();
+    if (before.changed()) mark_project_changed();
     WindowSelect(0);
     redisplay();
 }

@@ -168,6 +168,19 @@ TEST_F(PickParameterDialogsTest, GuidedPickWindowInMillisecondsAndTheWaveletMeth
     EXPECT_EQ(status, 0);
     EXPECT_FLOAT_EQ(TBefore, 0.05f);
     EXPECT_FLOAT_EQ(TAfter, 1.0f);
+
+    // A time too long to show ("Unknown"), and one that shows rounded, left
+    // alone keep their fractions bit for bit.
+    TBefore = 0.1f;
+    TAfter = 1.0e-4f / 3.0f;
+    std::string unknown_text;
+    t::answer_dialog(kGuidedPickDialog, 1,
+                     [&] { unknown_text = t::dialog_field(kGuidedPickDialog, 1331).text; });
+    GUIDEDPICKDLG(2.0e11f, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(unknown_text, "Unknown");
+    EXPECT_EQ(TBefore, 0.1f);
+    EXPECT_EQ(TAfter, 1.0e-4f / 3.0f);
 }
 
 }  // namespace

@@ -84,6 +84,64 @@ TEST_F(DialogValidation, OkChecksEveryRangedField) {
     EXPECT_EQ(last, 1);
 }
 
+// The unknown text the program put passes while it stands; a field the user
+// typed it into, or changed, is checked as typed; any other text the
+// program put is checked too.
+TEST_F(DialogValidation, AnUnknownValueTheProgramPutPassesWhileItStands) {
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    struct Case {
+        int field;
+        const char* put;    // what the program puts
+        const char* typed;  // then what the user types (nullptr: nothing)
+        const char* message;  // "" when OK passes
+    };
+    const Case cases[] = {
+        {kVelocity, DIALOG_UNKNOWN_TEXT, nullptr, ""},
+        {kCount, DIALOG_UNKNOWN_TEXT, nullptr, ""},
+        {kLayers, DIALOG_UNKNOWN_TEXT, nullptr, ""},
+        {kNoise, DIALOG_UNKNOWN_TEXT, nullptr, ""},
+        {kVelocity, DIALOG_UNKNOWN_TEXT, "Unknown ", "Please enter a number"},
+        {kVelocity, DIALOG_UNKNOWN_TEXT, "unknown", "Please enter a number"},
+        {kVelocity, DIALOG_UNKNOWN_TEXT, "6000", "Value must be between 0 and 5000"},
+        {kVelocity, "1500", "Unknown", "Please enter a number"},
+        {kVelocity, "n/a", nullptr, "Please enter a number"},
+        {kVelocity, "Unknown value", nullptr, "Please enter a number"},
+    };
+    int last = 0;
+    pushes(kFields, last);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.put) + " / " + (c.typed ? c.typed : "(nothing typed)"));
+        std::string before;
+        WDialogGetString(c.field, before);
+        WDialogPutString(c.field, c.put);
+        if (c.typed) {
+            ASSERT_TRUE(t::type_text(kFields, c.field, c.typed));
+        }
+        const std::size_t asked = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(t::click_button(kFields, 1));
+        // The answer is left for a check that passed.
+        EXPECT_EQ(t::drop_responders(), *c.message ? 0 : 1);
+        if (*c.message) {
+            ASSERT_EQ(t::modal_log().size(), asked + 1);
+            EXPECT_EQ(t::modal_log().back().text, c.message);
+            EXPECT_EQ(pushes(kFields, last), 0);
+            EXPECT_TRUE(t::dialog_field(kFields, c.field).focused);
+        } else {
+            EXPECT_EQ(t::modal_log().size(), asked);
+            EXPECT_EQ(pushes(kFields, last), 1);
+            // The field reads as it always did: no number (the program
+            // keeps the value it showed as unknown).
+            if (c.field == kVelocity) {
+                float value = -1.0f;
+                WDialogGetReal(c.field, value);
+                EXPECT_EQ(value, 0.0f);
+            }
+        }
+        WDialogPutString(c.field, before);
+    }
+}
+
 TEST_F(DialogValidation, WhichButtonsCheckAndWhichNever) {
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WDialogPutInteger(kCount, 0);

@@ -602,6 +602,36 @@ TEST_F(CalculateTest, CancelledLayerDialogStillRecalculates) {
     EXPECT_EQ(layer_edit_memory().del, 0);
 }
 
+// A proposal too large to show (1.25 times a deepest velocity of 1.0e10)
+// shows as "Unknown": OK with it left alone adds the layer with it, every
+// bit; typed over, the typed velocity goes in.
+TEST_F(CalculateTest, AddLayerKeepsAnUnknownProposalLeftAlone) {
+    for (const char* typed : {static_cast<const char*>(nullptr), "2500"}) {
+        SCOPED_TRACE(typed ? typed : "left alone");
+        open_project(write_spread(earth_a(), "unknown", true));
+        tv::layer_model.VBOD[0] = 1.0e10f;
+        const float proposed = 1.25f * 1.0e10f;
+        std::string shown;
+        t::answer_dialog(kAddLayerDialog, 1, [&] {
+            WDialogGetString(kAddVelocityField, shown);
+            if (typed) {
+                EXPECT_TRUE(t::type_text(kAddLayerDialog, kAddVelocityField, typed));
+            }
+        });
+        t::answer_message_box(MB_RESULT_OK);   // taken only by a refusal
+        cancel_dialog(kAddLayerDialog);        // the dialog after one
+        const std::size_t m0 = mark();
+        choose(kCmdAddLayer);
+        EXPECT_EQ(t::drop_responders(), 2);
+        EXPECT_EQ(dialogs_since(m0), std::vector<int>{kAddLayerDialog});
+        EXPECT_EQ(shown, "Unknown");
+        ASSERT_EQ(tv::layer_model.NBOD, 2);
+        EXPECT_EQ(tv::layer_model.VBOD[1], typed ? 2500.0f : proposed);
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
 TEST_F(CalculateTest, LayerToolsNeedAModel) {
     open_project(write_spread(earth_a(), "nomodel", false));
     ASSERT_EQ(tv::layer_model.NBOD, 0);

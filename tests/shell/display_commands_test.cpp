@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "dialogs/model_dialogs.h"
+#include "dialogs/simple_dialogs.h"
 #include "dialogs/topography_dialog.h"
 #include "dialogs/travel_time_editors.h"
+#include "library/stored_values.h"
 #include "library/velocity_colours.h"
 #include "resources/command_ids.h"
 #include "shell/display_commands.h"
@@ -374,6 +378,137 @@ TEST_F(DisplayCommands, LayerVelocitiesNeedBodiesAndRecalculate) {
     EXPECT_EQ(tv::layer_model.VBOD[0], 4000.0f);
     EXPECT_NE(pick_file.SHOTS[0].SYNTIMES[5], syn);
     EXPECT_FALSE(pick_file.LSAVED);
+}
+
+// An editor's OK with nothing edited leaves the project and its saved flag as
+// they were; one value edited is a change to save. The model's velocities
+// and its topography have digits their patterns do not show, and the
+// topography no map coordinates.
+TEST_F(DisplayCommands, EditorsOkWithNothingEditedKeepTheSavedFlag) {
+    using tv::kTopographyGrid;
+    struct Case {
+        const char* name;
+        int id;
+        bool popup;                     // a pop-up's command, else the Edit menu's
+        std::function<void()> unedited;  // the answers of OK with nothing edited
+        std::function<void()> edited;    // ... with one value edited
+    };
+    const auto ok = [](int dialog) { return [dialog] { t::answer_dialog(dialog, 1); }; };
+    const auto topography = [](int dialog) {
+        return [dialog] {
+            t::answer_dialog(dialog, 1, [dialog] { EXPECT_TRUE(t::type_grid_cell(dialog, kTopographyGrid, 2, 1, "-3")); });
+        };
+    };
+    const Case cases[] = {
+        {"Topography", kCmdTopography, false, ok(kTopographyDialog3), topography(kTopographyDialog3)},
+        {"Topography and Northing, Easting", kCmdTopographyNorthingEasting, false, ok(kTopographyDialog5),
+         topography(kTopographyDialog5)},
+        {"Layer Velocities", kCmdLayerVelocities, false, ok(kLayerVelocitiesDialog),
+         [] {
+             t::answer_dialog(kLayerVelocitiesDialog, 1,
+                              [] { EXPECT_TRUE(t::type_grid_cell(kLayerVelocitiesDialog, 1002, 1, 1, "4000")); });
+         }},
+        {"Edit Label", kCmdEditLabel, true, ok(kTextQuestionDialog),
+         [] { t::answer_dialog(kTextQuestionDialog, 1, [] { WDialogPutString(kTextValueField, "edited"); }); }},
+        {"Delete Labels", kCmdDeleteLabels, false,
+         [] {
+             label_list.NLABELS = 0;
+             t::answer_dialog(kConfirmationDialog, 1);
+         },
+         [] {
+             label_list.NLABELS = 1;
+             t::answer_dialog(kConfirmationDialog, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_line();
+        LAYERMODEL& m = tv::layer_model;
+        m.VBKG = 503.27f;
+        m.VBOD[0] = 1998.63f;
+        // The ground, and its closing points with it.
+        const std::size_t nt = static_cast<std::size_t>(m.NTOPO);
+        ASSERT_GE(nt, 1u);
+        for (std::size_t i = 0; i < nt; ++i) m.ZTOPO[i] += 0.0123f;
+        m.ZTOPO[nt] = m.ZTOPO[nt - 1];
+        m.ZTOPO[nt + 3] = m.ZTOPO[0];
+        ASSERT_EQ(m.XEAST[0], 1.0e20f);
+        label_list.NLABELS = 1;
+        label_list.CMODL[0] = "Bedrock";
+        label_list.IPARAM[0] = 0;
+        loop_state.popup_label = 1;
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(edit ? "edited" : "nothing edited");
+            pick_file.LSAVED = true;
+            const LAYERMODEL before = m;
+            const std::string text = label_list.CMODL[0];
+            (edit ? c.edited : c.unedited)();
+            if (c.popup)
+                ASSERT_TRUE(command(c.id));
+            else
+                choose(c.id);
+            EXPECT_EQ(t::pending_responders(), 0);
+            EXPECT_EQ(pick_file.LSAVED, !edit);
+            if (!edit) {
+                EXPECT_TRUE(same_model(m, before));
+                EXPECT_EQ(m.NTOPO, before.NTOPO);
+                for (auto v : {&LAYERMODEL::XTOPO, &LAYERMODEL::ZTOPO, &LAYERMODEL::XEAST, &LAYERMODEL::YNORTH})
+                    EXPECT_TRUE(tv::same_bits(m.*v, before.*v));
+                EXPECT_EQ(label_list.CMODL[0], text);
+                EXPECT_EQ(m.map_coordinates, before.map_coordinates);
+            }
+        }
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
+// Autoscale Velocity Colors scales over the layers' velocities only: a layer
+// whose velocity is none (NaN, infinite, 0 or below) is passed over, and a
+// model without one velocity leaves the range as it was.
+TEST_F(DisplayCommands, AutoscaleVelocityColorsPassesOverLayersWithoutAVelocity) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    open_project(write_spread(earth_b(), "colours", true));  // 500, 1500 and 3000 m/s
+    LAYERMODEL& m = tv::layer_model;
+    const LAYERMODEL good = m;
+    struct Range {
+        float low, high;
+    };
+    const auto autoscale = [this](float low, float high) {
+        VELCOLORMIN = low;
+        VELCOLORMAX = high;
+        choose(kCmdAutoscaleVelocityColors);
+        return Range{VELCOLORMIN, VELCOLORMAX};
+    };
+    // The ranges over 1500 and 3000 (the surface's left out) and over 500
+    // and 3000 (body 1's left out), as the same velocities give them.
+    m.VBKG = 1500.0f;
+    const Range without_surface = autoscale(0.0f, 1.0f);
+    m = good;
+    m.VBOD[0] = 3000.0f;
+    const Range without_body = autoscale(0.0f, 1.0f);
+    ASSERT_LT(without_surface.low, without_surface.high);
+    ASSERT_LT(without_body.low, without_surface.low);
+    for (const float bad : {nan, inf, -inf, 0.0f, -0.0f, -1500.0f}) {
+        SCOPED_TRACE(bad);
+        for (const bool surface : {true, false}) {
+            SCOPED_TRACE(surface ? "surface" : "body 1");
+            m = good;
+            (surface ? m.VBKG : m.VBOD[0]) = bad;
+            const Range r = autoscale(0.0f, 1.0f);
+            const Range expected = surface ? without_surface : without_body;
+            EXPECT_EQ(r.low, expected.low);
+            EXPECT_EQ(r.high, expected.high);
+        }
+        // Not one velocity: the range stays.
+        m = good;
+        m.VBKG = m.VBOD[0] = m.VBOD[1] = bad;
+        const Range kept = autoscale(400.0f, 3600.0f);
+        EXPECT_EQ(kept.low, 400.0f);
+        EXPECT_EQ(kept.high, 3600.0f);
+    }
+    m = good;
 }
 
 TEST_F(DisplayCommands, ShotEditorsOfThePointPopup) {

@@ -155,6 +155,54 @@ TEST_F(CalculateTest, TypedVelocitiesAreRefusedUntilTheyAreVelocities) {
     EXPECT_FALSE(pick_file.LSAVED);
 }
 
+// A dialog shown again after its OK was refused is laid out as it was first
+// shown: a number typed into a grid keeps the room it had (a grid sized
+// afresh while hidden once lost the width of its row labels, and -1500
+// showed as "-150").
+TEST_F(CalculateTest, ADialogShownAgainAfterARefusalKeepsItsLayout) {
+    open_project(write_spread(earth_a(), "velocities", true));
+    constexpr int kDepthGrid = 1004;
+    struct Cell {
+        int grid, row;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        int dialog;
+        int command;
+        std::vector<Cell> typed;  // the last one is the cell looked at
+    };
+    const Case cases[] = {
+        {"a velocity that is none", kLayerVelocitiesDialog, kCmdLayerVelocities,
+         {{kVelocityGrid, 1, "-1500"}}},
+        {"depths out of order", kLayerTableDialog, kCmdEstimateModel,
+         {{kDepthGrid, 1, "30"}, {kDepthGrid, 2, "-1500"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int d = c.dialog;
+        const Cell& looked = c.typed.back();
+        int first = 0, again = -1;
+        if (c.command == kCmdEstimateModel) answer_estimation(3, 1);
+        t::answer_dialog(d, 0, [&] {
+            for (const Cell& cell : c.typed) EXPECT_TRUE(t::type_grid_cell(d, cell.grid, 1, cell.row, cell.text));
+            first = t::grid_cell_room(d, looked.grid, 1, looked.row);
+            t::answer_message_box(MB_RESULT_OK);
+            t::answer_dialog(d, 0, [&] {
+                EXPECT_EQ(t::grid_cell(d, looked.grid, 1, looked.row), looked.text);
+                again = t::grid_cell_room(d, looked.grid, 1, looked.row);
+                EXPECT_TRUE(t::click_button(d, 2));
+            });
+            EXPECT_TRUE(t::click_button(d, 1));
+        });
+        choose(c.command);
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        EXPECT_GE(first, 0);
+        EXPECT_EQ(again, first);
+    }
+}
+
 TEST_F(CalculateTest, AModelWithoutAVelocityIsRefusedAndKeptAsItIs) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {

@@ -213,6 +213,49 @@ TEST_F(ShotEditors, RefusedHeaderValuesBringTheEditorBack) {
     }
 }
 
+// A header value the spread does not know shows as "Unknown": OK with it left
+// alone closes the editor and keeps it, and the saved flag stays; a value
+// typed over it is stored.
+TEST_F(ShotEditors, UnknownHeaderValuesLeftAloneDoNotBlockOk) {
+    struct Case {
+        int field;
+        float SHOTTIMES::*value;
+    };
+    const Case cases[] = {
+        {kUpholeField, &SHOTTIMES::UPHOLE},         {kShotInlineField, &SHOTTIMES::SHOTX},
+        {kShotOfflineField, &SHOTTIMES::SHOTY},     {kShotElevationField, &SHOTTIMES::SHOTELEV},
+        {kShotDepthField, &SHOTTIMES::SHOTDEPTH},
+    };
+    open_surveyed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        shot().*c.value = 1.0e20f;
+        pick_file.LSAVED = true;
+        const SHOTTIMES before = shot();
+        const std::size_t m0 = mark();
+        DialogScript script;
+        script.then(kEditor, [&c] {
+            EXPECT_EQ(t::dialog_field(kEditor, c.field).text, "Unknown");
+            grab_dialog(kEditor);
+            t::answer_message_box(MB_RESULT_OK);  // taken only by a refusal
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+            EXPECT_EQ(t::drop_responders(), 1);
+        });
+        edit_from_popup(kCmdEditTravelTimes);
+        EXPECT_TRUE(messages_since(m0).empty());
+        expect_same_shot(shot(), before);
+        EXPECT_TRUE(pick_file.LSAVED);
+
+        script.then(kEditor, [&c] {
+            EXPECT_TRUE(t::type_text(kEditor, c.field, "12.5"));
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        edit_from_popup(kCmdEditTravelTimes);
+        EXPECT_EQ(shot().*c.value, 12.5f);
+        EXPECT_FALSE(pick_file.LSAVED);
+    }
+}
+
 // The largest uphole time the field takes is stored as typed; a stored
 // time beyond it does not block OK.
 TEST_F(ShotEditors, UpholeTimesWithinTheRangeAndStoredBeyondIt) {

@@ -19,6 +19,7 @@
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/trace_edit_dialogs.h"
 #include "resources/command_ids.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/shell/shot_window_fixture.h"
 
 namespace tv::test {
@@ -259,6 +260,64 @@ TEST_F(ShotTransfer, ASendCarriesTheChangesAndKeepsTheRest) {
     expect_own_attributes(1);
     EXPECT_TRUE(s.LPICKED);
     EXPECT_FALSE(pick_file.LSAVED);
+}
+
+// The window's Shot Header dialog on values the spread does not know, or too
+// wide for the field's pattern: shown readably, left alone they pass OK and
+// the shot keeps them with the saved flag. The uphole time takes what the
+// Travel Time Editor takes, and no more.
+TEST_F(ShotTransfer, HeaderValuesUnknownOrTooWideStayWhenLeftAlone) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Case {
+        int field;
+        float SHOTTIMES::*value;
+        float stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kUpholeField, &SHOTTIMES::UPHOLE, 1.0e20f, "Unknown"},
+        {kUpholeField, &SHOTTIMES::UPHOLE, 5.0e6f, "5.00E+06"},
+        {kShotDepthField, &SHOTTIMES::SHOTDEPTH, 1.0e20f, "Unknown"},
+        {kShotDepthField, &SHOTTIMES::SHOTDEPTH, -2.5e9f, "-2.50E+09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_typed([&c] {
+            pick_file.SHOTS[0].*c.value = c.stored;
+            pick_file.LSAVED = true;
+        }));
+        const std::vector<unsigned char> before = image_of(pick_file.SHOTS[0]);
+        DialogScript script;
+        script.then(kShotHeaderDialog, [&c] {
+            EXPECT_EQ(trimmed(t::dialog_field(kShotHeaderDialog, c.field).text), c.shown);
+            grab_dialog(kShotHeaderDialog);
+            t::answer_message_box(MB_RESULT_OK);  // taken only by a refusal
+            EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+            EXPECT_EQ(t::drop_responders(), 1);
+        });
+        ASSERT_TRUE(shot_command(kCmdShotHeader));
+        ASSERT_TRUE(shot_command(kCmdClose));
+        EXPECT_TRUE(image_of(pick_file.SHOTS[0]) == before);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(open_typed());
+    DialogScript script;
+    script.then(kShotHeaderDialog, [] {
+        EXPECT_TRUE(t::type_text(kShotHeaderDialog, kUpholeField, "1000000.5"));
+        t::answer_message_box(MB_RESULT_OK);
+        EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+        EXPECT_EQ(t::modal_log().back().text, "Value must be between 0 and 1000000");
+        EXPECT_TRUE(t::type_text(kShotHeaderDialog, kUpholeField, "1000000"));
+        EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+    });
+    ASSERT_TRUE(shot_command(kCmdShotHeader));
+    ASSERT_TRUE(shot_command(kCmdClose));
+    EXPECT_EQ(pick_file.SHOTS[0].UPHOLE, kLongestUpholeTime);
 }
 
 // Picks and traces that come and go in the window: each geophone keeps its
