@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -165,7 +166,12 @@ bool TESTMAX(const tv::BoxMaxima& maxima, const tv::BoxPickSet& set, float low,
         const int at = maxima.sample[k];
         if (memory.sample - half_tolerance <= at && at <= memory.sample + half_tolerance &&
             memory.amplitude >= v) {
-            pick = at - (set.cycles_back + 1) * p;
+            // In 64 bits: a typed count of cycles (no bound: the spin
+            // field takes any whole number) must not overflow the move.
+            const std::int64_t moved =
+                at - (static_cast<std::int64_t>(set.cycles_back) + 1) * static_cast<std::int64_t>(p);
+            pick = static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
             return true;
         }
         memory.amplitude = v;
@@ -353,7 +359,9 @@ int PICKBX(const float* x, int n, int ibeg, int iend, float dt, int& pick,
         FINDMAX(box.data(), ibeg, iend, p, level, kmax, maxima);
         int found = 0;
         if (TESTMAX(maxima, set, low, L.half_tolerance, p, memory, found)) {
-            pick = found;
+            // Moved forward past the trace's end (a negative count of cycles
+            // back) there is no sample to pick.
+            pick = found > n ? -1 : found;
             return 0;
         }
     }

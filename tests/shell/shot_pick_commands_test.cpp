@@ -363,4 +363,37 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
     EXPECT_FLOAT_EQ(pick_parms.simple.pulse_width, 7.0f);
 }
 
+// The box picker's "Cycles back" takes any whole number: a count at either
+// end of the integer range, or one that moves the pick forward past the
+// record's end, gives on every trace a pick inside the trace or none (the
+// move overflowed and gave the maximum's own sample, or a sample beyond the
+// trace).
+TEST_F(ShotPickCommandsTest, BoxPickCyclesBackKeepThePickInsideTheTrace) {
+    TV_SHOT_WINDOW_OPEN();
+    reset_pick_parameters_page();
+    struct Case {
+        const char* typed;
+        bool none;  // no trace can keep a pick
+    };
+    const Case cases[] = {{"2147483647", true}, {"-2147483648", true}, {"-100000", true}, {"1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
+            ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, kBoxPickPage));
+            ASSERT_TRUE(t::type_text(kPickParametersDialog, 1040, c.typed));
+        });
+        ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
+        int picked = 0;
+        for (int k = 1; k <= shot_record.NTRACE; ++k) {
+            const int p = shot_record.IBPICK[k - 1];
+            EXPECT_TRUE(p <= 0 || p <= shot_record.NSAMP) << "trace " << k << " pick " << p;
+            if (p > 0) ++picked;
+        }
+        if (c.none)
+            EXPECT_EQ(picked, 0);
+        else
+            EXPECT_GT(picked, 0);
+    }
+}
+
 }  // namespace
