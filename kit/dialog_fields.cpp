@@ -268,8 +268,18 @@ std::string text_bytes(const QString& shown, const std::string& put_bytes, const
     return from_qstring(shown);
 }
 
+bool has_range(const ValueRange& range) { return range.given || range.has_low || range.has_high; }
+
+std::string number_fault(std::string_view text, bool integer) {
+    if (text.find_first_not_of(' ') == std::string_view::npos) return {};
+    int i = 0;
+    float r = 0.0f;
+    const bool readable = integer ? read_integer_text(text, i) : read_real_text(text, r);
+    return readable ? std::string() : std::string(kEnterNumber);
+}
+
 std::string range_fault(std::string_view text, bool integer, const ValueRange& range) {
-    if (!range.given && !range.has_low && !range.has_high) return {};
+    if (!has_range(range)) return {};
     double v = 0.0;
     if (integer) {
         int i = 0;
@@ -301,7 +311,13 @@ bool validate_dialog(Dialog& d) {
             if (is_number_kind(f.kind)) {
                 if (shows_put_unknown(f)) continue;
                 const bool integer = f.kind == ControlKind::Integer || f.kind == ControlKind::IntegerSpin;
-                message = range_fault(get_text(f), integer, f.range);
+                // A field without a range still takes no text that is no
+                // number once the user typed it: the read would give the
+                // empty value (0) in its place without a word.
+                if (has_range(f.range))
+                    message = range_fault(get_text(f), integer, f.range);
+                else if (!f.has_put || widget_text(f) != f.put_shown)
+                    message = number_fault(get_text(f), integer);
             } else if (f.kind == ControlKind::Grid) {
                 grid_range_fault(f, message, column, row);
             }

@@ -177,13 +177,18 @@ std::string text_bytes(const QString& shown, const std::string& put_bytes,
                        const QString& put_shown, bool has_put);
 // The range check of OK and validating buttons over every page.
 bool validate_dialog(Dialog& dialog);
+// Whether the field or column has a range to check at all.
+bool has_range(const ValueRange& range);
 // The message of a failed check ("" when the text passes).
 std::string range_fault(std::string_view text, bool integer, const ValueRange& range);
+// The message for typed text that is no number ("" when it is one or blank).
+std::string number_fault(std::string_view text, bool integer);
 
 // ---------------------------------------------------------------- grids (grid*.cpp)
 // Builds the widget of a grid field.
 QWidget* build_grid(Dialog& dialog, Field& field);
-// The first failing cell of a grid's ranged columns: message, column, row.
+// The first failing cell of a grid: a ranged column's filled cell out of its
+// range, or a cell typed in that holds no number: message, column, row.
 bool grid_range_fault(Field& field, std::string& message, int& column, int& row);
 void focus_grid_cell(Field& field, int column, int row);
 // The current cell (1-based; 0 when none).

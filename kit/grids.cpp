@@ -404,11 +404,16 @@ bool grid_range_fault(Field& field, std::string& message, int& column, int& row)
         const GridColumnState& col = g.columns[c];
         if (col.state != FIELD_ENABLED || !text_kind(col.def.kind) || col.def.kind == ColumnKind::String)
             continue;
-        if (!col.def.range.given && !col.def.range.has_low && !col.def.range.has_high) continue;
+        // A column without a range checks only the cells the user typed in
+        // (what the program put stays its own): they must hold a number.
+        const bool ranged = has_range(col.def.range);
         for (std::size_t r = 0; r < g.rows.size(); ++r) {
-            const std::string text = cell_bytes(g.rows[r][c]);
+            const Cell& cell = g.rows[r][c];
+            if (!ranged && cell.has_bytes) continue;
+            const std::string text = cell_bytes(cell);
             if (text.find_first_not_of(' ') == std::string::npos) continue;
-            message = range_fault(text, integer_kind(col.def.kind), col.def.range);
+            message = ranged ? range_fault(text, integer_kind(col.def.kind), col.def.range)
+                             : number_fault(text, integer_kind(col.def.kind));
             if (!message.empty()) {
                 column = static_cast<int>(c) + 1;
                 row = static_cast<int>(r) + 1;

@@ -183,6 +183,33 @@ TEST_F(TravelTimeEditors, OkWritesTheColumnsButNeverTheElevations) {
     EXPECT_FLOAT_EQ(s.GEOINT, std::sqrt(2.5f * 2.5f + 1.5f * 1.5f));
 }
 
+// A cell typed with what is no number is refused at OK with the kit's
+// message and the editor stays up with the user's text; before, OK took
+// the text as 0 (a time of 0 ms, a position at 0) without a word.
+TEST_F(TravelTimeEditors, OkRefusesACellThatIsNoNumber) {
+    for (const int column : {2, 3, 5}) {
+        SCOPED_TRACE(column);
+        SHOTTIMES s = make_shot(4);
+        const SHOTTIMES before = s;
+        const int refused = message_boxes_with("Please enter a number");
+        script.then(kEditor, [column] {
+            EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, column, 2, "12,5"));
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        script.then(kEditor, [column] {
+            EXPECT_TRUE(t::dialog_visible(kEditor));
+            std::string text;
+            WGridGetCellString(kGrid, column, 2, text);
+            EXPECT_EQ(trimmed(text), "12,5");
+            EXPECT_TRUE(t::click_button(kEditor, 2));
+        });
+        EXPECT_EQ(edit(s), -1);
+        EXPECT_EQ(message_boxes_with("Please enter a number"), refused + 1);
+        expect_same(s, before);
+    }
+}
+
 TEST_F(TravelTimeEditors, CancelAfterEditsLeavesTheShotAsItWas) {
     SHOTTIMES s = make_shot(6);
     const SHOTTIMES before = s;

@@ -240,4 +240,71 @@ TEST_F(DialogValidation, TabPagesAndGridColumns) {
     EXPECT_EQ(pushes(kGrids, last), 1);
 }
 
+// A field or grid column without a range takes no text the user typed that
+// is no number (the read would give the empty value, 0, without a word);
+// an empty one passes, and so does whatever the program put itself.
+TEST_F(DialogValidation, UnrangedFieldsAndColumnsRefuseTypedTextThatIsNoNumber) {
+    constexpr int kPlainReal = 3009, kValueColumn = 2;
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    struct Case {
+        const char* put;    // what the program puts (nullptr: nothing)
+        const char* typed;  // then what the user types (nullptr: nothing)
+        bool refused;
+    };
+    const Case cases[] = {
+        {nullptr, "abc", true},      {nullptr, "1,5", true},     {"2.5", "12,5", true},
+        {"2.5", "2.5x", true},       {nullptr, "", false},       {"2.5", "", false},
+        {nullptr, "-1.5E3", false},  {"******", nullptr, false}, {"Unknown", nullptr, false},
+    };
+    int last = 0;
+    pushes(kFields, last);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.put ? c.put : "(nothing put)") + " / " + (c.typed ? c.typed : "(nothing typed)"));
+        WDialogPutString(kPlainReal, c.put ? c.put : "");
+        if (c.typed) {
+            ASSERT_TRUE(t::type_text(kFields, kPlainReal, c.typed));
+        }
+        const std::size_t asked = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(t::click_button(kFields, 1));
+        EXPECT_EQ(t::drop_responders(), c.refused ? 0 : 1);
+        if (c.refused) {
+            ASSERT_EQ(t::modal_log().size(), asked + 1);
+            EXPECT_EQ(t::modal_log().back().text, "Please enter a number");
+            EXPECT_EQ(pushes(kFields, last), 0);
+            EXPECT_TRUE(t::dialog_field(kFields, kPlainReal).focused);
+        } else {
+            EXPECT_EQ(t::modal_log().size(), asked);
+            EXPECT_EQ(pushes(kFields, last), 1);
+        }
+    }
+
+    WDialogLoad(kGrids);
+    WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
+    pushes(kGrids, last);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("grid: ") + (c.put ? c.put : "(nothing put)") + " / " +
+                     (c.typed ? c.typed : "(nothing typed)"));
+        if (c.put) WGridPutCellString(kGrid, kValueColumn, 3, c.put);
+        else WGridClearCell(kGrid, kValueColumn, 3);
+        if (c.typed) {
+            ASSERT_TRUE(t::type_grid_cell(kGrids, kGrid, kValueColumn, 3, c.typed));
+        }
+        const std::size_t asked = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(t::click_button(kGrids, 1));
+        EXPECT_EQ(t::drop_responders(), c.refused ? 0 : 1);
+        if (c.refused) {
+            ASSERT_EQ(t::modal_log().size(), asked + 1);
+            EXPECT_EQ(t::modal_log().back().text, "Please enter a number");
+            EXPECT_EQ(pushes(kGrids, last), 0);
+            EXPECT_EQ(WInfoGrid(kGrid, 1), kValueColumn);
+            EXPECT_EQ(WInfoGrid(kGrid, 2), 3);
+        } else {
+            EXPECT_EQ(t::modal_log().size(), asked);
+            EXPECT_EQ(pushes(kGrids, last), 1);
+        }
+    }
+}
+
 }  // namespace
