@@ -187,10 +187,11 @@ Choice ask(Kind kind, std::string_view filter, const std::vector<FileFilter>& fi
         tv::testing::ModalAnswer answer;
         scripted_answer(request, answer);
         if (answer.button == 0) return choice;
+        // The names come back as the file dialog gives them, blanks typed
+        // after a name included.
         for (const std::string& n : answer.names) {
-            const std::string_view t = trim_trailing_blanks(n);
-            if (t.empty()) continue;
-            choice.names.push_back(path_s(QDir(folder).absoluteFilePath(path_q(t))));
+            if (trim_trailing_blanks(n).empty()) continue;
+            choice.names.push_back(path_s(QDir(folder).absoluteFilePath(path_q(n))));
         }
         if (answer.type_index >= 1 && answer.type_index <= static_cast<int>(filters.size()))
             choice.type_index = answer.type_index;
@@ -241,7 +242,10 @@ bool select_one(std::string_view filter, int flags, std::string& name, std::stri
     for (;;) {
         const Choice c = ask(Kind::SelectFile, filter, filters, flags, name, title, type_index, folder, file);
         if (c.names.empty()) return false;
-        std::string chosen = c.names.front();
+        // The name as the writers take it: blanks typed before or after it
+        // are no part of it, so "old.TVL " is old.TVL and is asked about.
+        std::string chosen = file_name_arg(c.names.front());
+        if (chosen.empty()) chosen = c.names.front();
         if (flags & FILE_SAVE) {
             if (c.type_index >= 1 && c.type_index <= static_cast<int>(filters.size()))
                 chosen = with_default_extension(chosen, filters[c.type_index - 1]);

@@ -122,6 +122,19 @@ TEST_F(FileDialogs, AsksBeforeReplacingAFile) {
     t::answer_message_box(MB_RESULT_OK);
     WSelectFile(kFilter, FILE_SAVE_ASK, name, "Save As");
     EXPECT_EQ(name, old);
+    // Blanks typed after the name are no part of it: the writers drop them,
+    // so the question comes as for the plain name.
+    for (const std::string& typed : {old + " ", old + "   ", dir_ + "/old "}) {
+        SCOPED_TRACE("[" + typed + "]");
+        const std::size_t asked = t::modal_log().size();
+        t::answer_file(typed);
+        t::answer_message_box(MB_RESULT_OK);
+        WSelectFile(kFilter, FILE_SAVE_ASK, name, "Save As");
+        EXPECT_EQ(t::pending_responders(), 0);
+        ASSERT_EQ(t::modal_log().size(), asked + 2);
+        EXPECT_EQ(t::modal_log().back().text, old + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(name, old);
+    }
     // Cancel at the second selection leaves the name.
     t::answer_file(old);
     t::answer_message_box(MB_RESULT_NO);
