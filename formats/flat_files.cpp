@@ -1,6 +1,7 @@
 #include "formats/flat_files.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 
@@ -57,21 +58,34 @@ int read_flat_preview(const std::string& name, std::string_view no_memory, FlatP
     return 0;
 }
 
+namespace {
+// A row kept with its box: the row number while the box is ticked, its
+// negative while it is not. No row lies below 0, so a negative number typed
+// is row 0 (none) and never turns the box on, and the negative of the
+// largest number stays a number.
+int row_with_box(int typed, bool on) {
+    const int row = std::max(typed, 0);
+    return on ? row : -row;
+}
+int row_shown(int kept) { return kept < 0 ? -std::max(kept, -INT_MAX) : kept; }
+}  // namespace
+
 void put_row_fields(int start_row, int stop_row) {
-    WDialogPutInteger(kFieldStartRow, start_row < 0 ? -start_row : start_row);
-    WDialogPutInteger(kFieldStopRow, stop_row < 0 ? -stop_row : stop_row);
+    WDialogPutInteger(kFieldStartRow, row_shown(start_row));
+    WDialogPutInteger(kFieldStopRow, row_shown(stop_row));
     WDIALOGPUTCHECKBOXL(kFieldStartRowOn, start_row > 0);
     WDIALOGPUTCHECKBOXL(kFieldStopRowOn, stop_row > 0);
 }
 
 void get_row_fields(int& start_row, int& stop_row) {
     bool on = false;
-    WDialogGetInteger(kFieldStartRow, start_row);
+    int typed = 0;
+    WDialogGetInteger(kFieldStartRow, typed);
     WDIALOGGETCHECKBOXL(kFieldStartRowOn, on);
-    if (!on) start_row = -start_row;
-    WDialogGetInteger(kFieldStopRow, stop_row);
+    start_row = row_with_box(typed, on);
+    WDialogGetInteger(kFieldStopRow, typed);
     WDIALOGGETCHECKBOXL(kFieldStopRowOn, on);
-    if (!on) stop_row = -stop_row;
+    stop_row = row_with_box(typed, on);
 }
 
 RowUse row_use(std::string_view line, int number, int start_row, int stop_row) {

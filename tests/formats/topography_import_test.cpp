@@ -2,6 +2,8 @@
 // the map switch, and failures that keep the old topography.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "formats/topography_import.h"
 #include "tests/formats/flat_fixture.h"
 
@@ -182,6 +184,51 @@ TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {
     EXPECT_EQ(tv::topography_rows.stop, 0);
     // Vertices moved by the new surface (flat at 4) minus the old one.
     EXPECT_EQ(m.ZVRT[3], -5.0f + 4.0f - 2.0f);
+}
+
+// The row fields as the user leaves them: a negative number typed is no row
+// (it once turned an unticked box on at its magnitude, so -3 unticked read
+// from row 3, and the negative of the smallest integer overflowed), and what
+// is kept shows again with its box.
+TEST_F(TopographyImport, RowFieldsKeepToRowsWithTheirBoxes) {
+    const std::string f = path("rows.csv");
+    spit(f, "1,1\n2,2\n3,3\n4,4\n");
+    struct Case {
+        int typed;
+        bool on;
+        int kept;    // tv::topography_rows.start afterwards
+        int points;  // read from the four rows
+    };
+    const Case cases[] = {
+        {3, true, 3, 2},   {3, false, -3, 4},       {-3, false, 0, 4},
+        {-3, true, 0, 4},  {INT_MIN, false, 0, 4},  {INT_MAX, false, -INT_MAX, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed) + (c.on ? " ticked" : " unticked"));
+        LAYERMODEL m = model_over({0, 20}, {1, 2});
+        int status = 9;
+        t::answer_file(f);
+        t::answer_dialog(167, 1, [&c] {
+            WDialogPutInteger(1240, 1);
+            WDialogPutInteger(1239, 2);
+            WDialogPutInteger(1334, 0);
+            WDialogPutInteger(1335, 0);
+            WDialogPutCheckBox(1046, c.on ? 1 : 0);
+            WDialogPutInteger(1047, c.typed);
+        });
+        IMPORTTOPO(m, true, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(m.NTOPO, c.points);
+        EXPECT_EQ(tv::topography_rows.start, c.kept);
+        // Shown again: the number without its sign, the box as it was kept.
+        t::answer_file(f);
+        t::answer_dialog(167, 2, [&c] {
+            EXPECT_EQ(t::dialog_field(167, 1047).text, std::to_string(c.kept < 0 ? -c.kept : c.kept));
+            EXPECT_EQ(t::dialog_field(167, 1046).value, c.kept > 0 ? 1 : 0);
+        });
+        IMPORTTOPO(m, true, status);
+        EXPECT_EQ(status, 1);
+    }
 }
 
 }  // namespace
