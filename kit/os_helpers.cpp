@@ -318,6 +318,20 @@ bool replace_with_temp_file(int handle, std::string_view target_name) {
     struct stat old {};
     if (!target.empty() && ::stat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
         give_attributes(file.fd, old);
+    // The new file is on the disk before its name replaces the old one: a
+    // crash or power cut just after the save leaves the old file or the new
+    // one whole, never an empty or half-written file under the project's name.
+    int synced;
+    do {
+        synced = ::fsync(file.fd);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        ::close(file.fd);
+        remove_temp_file(file);
+        record_file_error("IOsTempFileReplace", error);
+        return false;
+    }
     if (::close(file.fd) != 0) {
         const int error = errno;
         remove_temp_file(file);
