@@ -164,6 +164,9 @@ void ViewDialog::field_changed(int field) {
 // Reads every field back as OK does; false (nothing of the axes changed)
 // when the colour range is empty.
 bool ViewDialog::read_all() {
+    if (!tv::axis_increments_sound(choice_.dialog, {&page_fields(choice_.upper_page),
+                                                    &page_fields(choice_.lower_page), &tv::kStationPage}))
+        return false;
     WDialogSelect(choice_.dialog);
     if (full_colours()) {
         float low = VELCOLORMIN, high = VELCOLORMAX;

@@ -1,10 +1,36 @@
 #include "dialogs/view_axis_fields.h"
 
+#include <map>
+#include <utility>
+
+#include "dialogs/shown_values.h"
 #include "kit/kit.h"
+#include "library/message_box.h"
 
 namespace {
 
 constexpr std::string_view kAxisPattern = "(F11.1)";
+constexpr const char* kZeroIncrement = "The increment of an axis must not be 0";
+
+// The start and increment fields of every page as last shown: a field left
+// as it was shown gives its stored value back unchanged (the pattern shows
+// one decimal, so a step of 0.05 would come back as 0.1 and one of 0.005 as
+// 0, an axis that draws nothing).
+std::map<std::pair<int, int>, tv::ShownReal>& shown_axis_values() {
+    static std::map<std::pair<int, int>, tv::ShownReal> shown;
+    return shown;
+}
+
+void put_axis_value(int page, int field, float value) {
+    shown_axis_values()[{page, field}] = tv::put_shown_real(field, value, kAxisPattern);
+}
+
+void get_axis_value(int page, int field, float& value) {
+    const auto& shown = shown_axis_values();
+    const auto it = shown.find({page, field});
+    if (it == shown.end()) WDialogGetReal(field, value);
+    else tv::get_real_if_edited(it->second, value);
+}
 
 struct AxisValues {
     float& start;
@@ -16,8 +42,8 @@ struct AxisValues {
 void put_page(const tv::AxisPageFields& f, float start, float step, int major, int minor, std::string_view caption,
               float height, float offset, int caption_length) {
     WDialogSelect(f.page);
-    WDialogPutReal(f.start, start, kAxisPattern);
-    WDialogPutReal(f.increment, step, kAxisPattern);
+    put_axis_value(f.page, f.start, start);
+    put_axis_value(f.page, f.increment, step);
     const int n = caption_length > 0 ? caption_length : 0;
     WDialogPutString(f.caption, caption.substr(0, static_cast<std::size_t>(n)));
     WDialogPutReal(f.height_in, height);
@@ -46,8 +72,8 @@ float get_size(int field_in, int field_cm, bool inches) {
 void get_page(const tv::AxisPageFields& f, AxisValues a, std::string& caption, float& height, float& offset,
               bool inches, int caption_length) {
     WDialogSelect(f.page);
-    WDialogGetReal(f.start, a.start);
-    WDialogGetReal(f.increment, a.step);
+    get_axis_value(f.page, f.start, a.start);
+    get_axis_value(f.page, f.increment, a.step);
     WDialogGetString(f.caption, caption);
     if (caption_length >= 0 && caption.size() > static_cast<std::size_t>(caption_length))
         caption.resize(static_cast<std::size_t>(caption_length));
@@ -63,6 +89,25 @@ namespace tv {
 DialogPlace& view_properties_place() {
     static DialogPlace place;
     return place;
+}
+
+bool axis_increments_sound(int dialog, std::initializer_list<const AxisPageFields*> pages) {
+    for (const AxisPageFields* f : pages) {
+        WDialogSelect(f->page);
+        const auto& shown = shown_axis_values();
+        const auto it = shown.find({f->page, f->increment});
+        if (it != shown.end() && !edited(it->second)) continue;
+        float step = 1.0f;
+        WDialogGetReal(f->increment, step);
+        if (step != 0.0f) continue;
+        WINWRN(kZeroIncrement);
+        // The field's page comes forward with the field.
+        WDialogSelect(f->page);
+        WDialogSetField(f->increment);
+        WDialogSelect(dialog);
+        return false;
+    }
+    return true;
 }
 }  // namespace tv
 

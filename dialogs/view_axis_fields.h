@@ -4,6 +4,7 @@
 // the number of major and minor divisions, the start value and the increment.
 // The main window's View Properties and the GRM shot-pair window's use them.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ struct DialogPlace {
     int y = -1;
 };
 DialogPlace& view_properties_place();
+
+// Whether the increments the user typed on these pages of `dialog` can make
+// an axis: an increment of 0 is refused with a warning, its page and field
+// brought forward, and false returned (the dialog then stays up).
+bool axis_increments_sound(int dialog, std::initializer_list<const AxisPageFields*> pages);
 
 }  // namespace tv
 

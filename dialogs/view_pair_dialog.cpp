@@ -142,6 +142,7 @@ void VIEWDLGPAIR(AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& 
         }
         if (type != MSG_PUSH_BUTTON) continue;
         if (msg.value1 == kOk) {
+            if (!axis_increments_sound(kDialog, {&kTravelTimePage, &kTimeDepthPage, &kStationPage})) continue;
             status = 0;
             WDialogSelect(kDialog);
             int units = 1;

@@ -180,6 +180,56 @@ TEST_F(MainViewDialog, ApplyRefusesADivisionCountOutsideItsRange) {
     }
 }
 
+// The axes' start and increment show with one decimal: OK with them left
+// alone keeps their values (a step of 0.005 came back as 0, an axis that
+// drew nothing, and 0.05 as 0.1), and an increment of 0 typed is refused
+// with its page brought forward.
+TEST_F(MainViewDialog, AxisValuesLeftAloneStayAndAnIncrementOfZeroIsRefused) {
+    tt = axes_of(0.125f, 0.05f, 10, 0.8f, 0.0f, 0.005f, 10, 0.5f);
+    const AXISREC before = tt;
+    {
+        DialogScript script;
+        script.then(176, [] {
+            EXPECT_EQ(trimmed(t::dialog_field(176, 1141).text), "0.0");
+            EXPECT_TRUE(t::click_button(176, 1));
+        });
+        EXPECT_EQ(run(), 0);
+    }
+    EXPECT_EQ(tt.XSTART, before.XSTART);
+    EXPECT_EQ(tt.XSTEP, before.XSTEP);
+    EXPECT_EQ(tt.YSTART, before.YSTART);
+    EXPECT_EQ(tt.YSTEP, before.YSTEP);
+    for (const char* zero : {"0", "0.0", "-0"}) {
+        SCOPED_TRACE(zero);
+        DialogScript script;
+        script.then(176, [zero] {
+            EXPECT_TRUE(t::type_text(176, 1274, zero));  // the elevation axis's increment
+            EXPECT_TRUE(t::focus_field(176, 1261));
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(176, 1));
+        });
+        script.then(176, [] {
+            EXPECT_TRUE(t::dialog_visible(176));
+            EXPECT_TRUE(t::dialog_field(176, 1274, 174).focused);
+            EXPECT_TRUE(t::click_button(176, 2));
+        });
+        const int boxes = message_boxes_with("The increment of an axis must not be 0");
+        const AXISREC lower = bd;
+        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(message_boxes_with("The increment of an axis must not be 0"), boxes + 1);
+        EXPECT_EQ(bd.YSTEP, lower.YSTEP);
+    }
+    // A step typed is taken as typed.
+    DialogScript script;
+    script.then(176, [] {
+        EXPECT_TRUE(t::type_text(176, 1141, "0.25"));
+        EXPECT_TRUE(t::click_button(176, 1));
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(tt.YSTEP, 0.25f);
+    EXPECT_EQ(tt.XSTEP, before.XSTEP);
+}
+
 TEST_F(MainViewDialog, ColourRangeStaysAfterCancelUnlessItIsEmpty) {
     DialogScript script;
     script.then(176, [] {
