@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/simple_dialogs.h"
 #include "formats/create_spread.h"
@@ -15,6 +16,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
+#include "library/missing.h"
 #include "library/shot_file_paths.h"
 #include "model/noise.h"
 #include "model/shot_positions.h"
@@ -43,6 +45,8 @@ constexpr std::string_view kLoadDataFirst = "PLEASE LOAD TRAVEL TIME DATA FIRST"
 // The system's own text, spelling included.
 constexpr std::string_view kSyntheticNotValid = "Sythetic data not valid. Please do forward model";
 constexpr std::string_view kNoisePrompt = "Add random noise to Synthetic (ms)";
+constexpr std::string_view kNoiseTooLarge =
+    "The noise amplitude is too large: the travel times would be beyond any number";
 constexpr std::string_view kCannotSaveTraces = "Only Sondravel, SEG-2 and SEG-Y files can be saved.";
 constexpr std::string_view kMultiRecordSegy =
     "Record is part of a multi-record SEG-Y file; use Export";
@@ -151,14 +155,34 @@ void transfer_synthetic() {
     int status = 0;
     NUMINDLG(kNoisePrompt, amplitude, status);
     if (status != 0) return;
-    g_state.noise_amplitude = amplitude;
 
+    // The noisy times are made first: an amplitude that would give a time
+    // beyond any number, or one read as no time where the synthetic has
+    // one, is refused and every observed time stays as it was.
+    std::int16_t seed = g_state.noise_seed;
+    std::vector<std::vector<float>> times(static_cast<std::size_t>(n));
     for (int s = 0; s < n; ++s) {
-        SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
+        const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
         const int ngeo = std::min({shot.NGEO, static_cast<int>(shot.TRTIMES.size()),
                                    static_cast<int>(shot.SYNTIMES.size())});
-        for (int g = 0; g < ngeo; ++g)
-            shot.TRTIMES[g] = shot.SYNTIMES[g] + amplitude * GASDEV(g_state.noise_seed);
+        std::vector<float>& noisy = times[static_cast<std::size_t>(s)];
+        noisy.resize(static_cast<std::size_t>(std::max(ngeo, 0)));
+        for (int g = 0; g < ngeo; ++g) {
+            const float synthetic = shot.SYNTIMES[g];
+            const float t = synthetic + amplitude * GASDEV(seed);
+            if (!std::isfinite(t) || (!isMissingLib(synthetic) && isMissingLib(t))) {
+                WINWRN(kNoiseTooLarge);
+                return;
+            }
+            noisy[static_cast<std::size_t>(g)] = t;
+        }
+    }
+    g_state.noise_amplitude = amplitude;
+    g_state.noise_seed = seed;
+    for (int s = 0; s < n; ++s) {
+        SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
+        const std::vector<float>& noisy = times[static_cast<std::size_t>(s)];
+        std::copy(noisy.begin(), noisy.end(), shot.TRTIMES.begin());
     }
     discard_interpretation();
     release_boreholes(pick_file);

@@ -705,6 +705,27 @@ TEST_F(ProjectCommands, TransferSyntheticToData) {
     t::answer_dialog(kRealQuestionDialog, 2, [&] { WDialogGetReal(kRealValueField, offered); });
     ASSERT_TRUE(command(kCmdTransferSynthetic));
     EXPECT_EQ(offered, 2.5f);
+
+    // An amplitude whose times would be beyond any number (or read as no
+    // time) is refused and every observed time stays; the amplitude offered
+    // is the last one taken.
+    for (const float huge : {3.0e38f, -3.0e38f}) {
+        SCOPED_TRACE(huge);
+        pick_file.LSAVED = true;
+        const std::string kept = snapshot();
+        const int boxes = modal_count(t::ModalRequest::Kind::MessageBox);
+        t::answer_dialog(kRealQuestionDialog, 1, [huge] { WDialogPutReal(kRealValueField, huge); });
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(kCmdTransferSynthetic));
+        EXPECT_EQ(modal_count(t::ModalRequest::Kind::MessageBox), boxes + 1);
+        EXPECT_EQ(last_message_text(),
+                  "The noise amplitude is too large: the travel times would be beyond any number");
+        EXPECT_TRUE(snapshot() == kept);
+        EXPECT_TRUE(pick_file.LSAVED);
+    }
+    t::answer_dialog(kRealQuestionDialog, 2, [&] { WDialogGetReal(kRealValueField, offered); });
+    ASSERT_TRUE(command(kCmdTransferSynthetic));
+    EXPECT_EQ(offered, 2.5f);
 }
 
 }  // namespace
