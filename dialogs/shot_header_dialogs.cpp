@@ -126,6 +126,7 @@ class HeaderEditor {
     void save_geometry(bool ask);
     void open_geometry();
     void write_back(bool ok);
+    bool anything_edited() const;
     void read_columns() {
         for (GridColumn& c : cols_) c.read(n_);
     }
@@ -255,7 +256,6 @@ void HeaderEditor::add_or_multiply(bool add) {
         for (int r = cell_row_ - 1; r < n_; ++r) c.values[r] = add ? c.values[r] + number : c.values[r] * number;
         c.put(n_);
     }
-    sr_.LPICKSAVED = false;
 }
 
 void HeaderEditor::flip() {
@@ -263,7 +263,6 @@ void HeaderEditor::flip() {
     for (GridColumn& c : cols_)
         for (int i = 0; i < n_ / 2; ++i) std::swap(c.values[i], c.values[n_ - 1 - i]);
     put_columns();
-    sr_.LPICKSAVED = false;
 }
 
 void HeaderEditor::clear_offline() {
@@ -327,10 +326,31 @@ void HeaderEditor::open_geometry() {
         cols_[1].values[i] = points[i].offline;
     }
     put_columns();
-    sr_.LPICKSAVED = false;
 }
 
+// Whether the user changed anything the editor writes: a field's text, or a
+// grid value (typed, or moved by a grid action) that differs from the
+// record's own, bit for bit. Call it after read_columns.
+bool HeaderEditor::anything_edited() const {
+    if (tv::edited(uphole_) || tv::edited(delay_) || (editable_ && tv::edited(interval_))) return true;
+    if (constant_ && (tv::edited(number_) || tv::edited(shot_x_) || tv::edited(shot_y_) || tv::edited(depth_)))
+        return true;
+    const std::vector<float>* sources[3] = {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE};
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n_; ++i) {
+            const float was = at(*sources[c], i);
+            if (std::memcmp(&cols_[c].values[i], &was, sizeof was) != 0) return true;
+        }
+    return false;
+}
+
+// The grid actions change only the grid; what OK, Next or Previous Shot
+// store counts as a change of the record (its saved flag false) only when
+// the user edited something, so that an editor only looked at, or left with
+// Cancel, leaves the record's flag as it was.
 void HeaderEditor::write_back(bool ok) {
+    read_columns();
+    const bool changed = anything_edited();
     if (constant_) {
         get_integer_if_edited(number_, sr_.ISHOT);
         get_real_if_edited(shot_x_, sr_.SHOTX);
@@ -341,7 +361,6 @@ void HeaderEditor::write_back(bool ok) {
     get_real_if_edited(uphole_, sr_.UPHOLE);
     get_real_if_edited(delay_, sr_.DELAY);
 
-    read_columns();
     const std::size_t n = static_cast<std::size_t>(n_);
     for (std::vector<float>* v : {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE, &sr_.GOFF})
         if (v->size() < n) v->resize(n, 0.0f);
@@ -359,7 +378,7 @@ void HeaderEditor::write_back(bool ok) {
         sr_.GOFF[i] = distance(sr_.GEOLOC[i] - sx, sr_.GEOLOCY[i] - sy);
     }
     if (sr_.LSEGYHDR) update_segy_headers(sr_, n_, ok, constant_);
-    sr_.LPICKSAVED = false;
+    if (changed) sr_.LPICKSAVED = false;
 }
 
 }  // namespace

@@ -117,9 +117,10 @@ void install_shot_header_dialogs();
 // out: 0 OK, 1 Next Shot, -1 Previous Shot, unchanged after Cancel.
 // position (with navigate > 0): > 0 last shot (Next greyed), < 0 first shot
 // (Previous greyed), 0 any other. status 0 after OK, Next and Previous, -1
-// after Cancel (the header values and positions of the record stay as they
-// were; Add To, Multiply By, Flip and a read geometry file have cleared its
-// unchanged flag already).
+// after Cancel (the header values, positions and saved flag LPICKSAVED of the
+// record stay as they were: the grid actions change only the grid). OK, Next
+// and Previous Shot clear LPICKSAVED only when the user edited a field or a
+// grid value.
 void HEADEDITDLG(SHOTREC& sr, bool sample_interval_editable, int& navigate, int position,
                  int& status);
 

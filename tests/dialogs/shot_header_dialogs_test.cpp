@@ -171,8 +171,8 @@ TEST_F(ShotHeaderDialogs, CancelAfterTypingAddAndFlipLeavesTheRecord) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(navigate, 5);
     expect_same_header(sr, before);
-    // Add To and Flip count as changes even after Cancel.
-    EXPECT_FALSE(sr.LPICKSAVED);
+    // Cancel leaves the saved flag as it was, whatever the grid went through.
+    EXPECT_TRUE(sr.LPICKSAVED);
 }
 
 TEST_F(ShotHeaderDialogs, UneditedValuesComeBackBitForBit) {
@@ -260,7 +260,7 @@ TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
         EXPECT_TRUE(t::click_button(kEditor, 1115));
     });
     script.then(kEditor, [] {
-        // Column 1 takes nothing, but counts as a change.
+        // Column 1 takes nothing.
         EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 1, 1));
         t::answer_dialog(118, 1, [] {
             EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "1.0");
@@ -291,7 +291,7 @@ TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
     script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
     sr.LPICKSAVED = true;
     EXPECT_EQ(edit(sr), -1);
-    EXPECT_FALSE(sr.LPICKSAVED);  // also after the number dialog's Cancel
+    EXPECT_TRUE(sr.LPICKSAVED);  // the number dialog's Cancel and the editor's change nothing
     EXPECT_EQ(tv::shot_header_run_values().add, 10.0f);
     EXPECT_EQ(tv::shot_header_run_values().multiply, 3.0f);
 }
