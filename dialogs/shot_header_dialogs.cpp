@@ -16,6 +16,7 @@
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
+#include "library/missing.h"
 #include "library/numeric.h"
 #include "resources/command_ids.h"
 
@@ -247,13 +248,19 @@ void HeaderEditor::add_or_multiply(bool add) {
     }
     tv::ShotHeaderRunValues& run = run_values();
     float& number = add ? run.add : run.multiply;
+    const float remembered = number;
     int status = 0;
     NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
     select();
     if (status == 0 && cell_column_ >= 2 && cell_column_ <= 4) {
         GridColumn& c = cols_[cell_column_ - 2];
         c.read(n_);
-        for (int r = cell_row_ - 1; r < n_; ++r) c.values[r] = add ? c.values[r] + number : c.values[r] * number;
+        if (!tv::add_or_multiply_values(c.values, cell_row_ - 1, number, add, false)) {
+            number = remembered;
+            WINMSG(tv::kResultTooLargeMessage);
+            select();
+            return;
+        }
         c.put(n_);
     }
 }
@@ -396,6 +403,21 @@ ShotHeaderRunValues& shot_header_run_values() { return run_values(); }
 void reset_shot_header_dialogs() {
     run_values() = ShotHeaderRunValues{};
     reset_geometry_spacing_table();
+}
+
+bool add_or_multiply_values(std::vector<float>& values, int first, float number, bool add, bool times) {
+    std::vector<float> result = values;
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < result.size(); ++i) {
+        const float x = result[i];
+        if (times && isMissingLib(x)) continue;
+        const float y = add ? x + number : x * number;
+        // A value already beyond the reals stays as it was stored; a finite
+        // one must stay finite, and a time must stay a time.
+        if (std::isfinite(x) && (!std::isfinite(y) || (times && isMissingGE(y)))) return false;
+        result[i] = y;
+    }
+    values = std::move(result);
+    return true;
 }
 
 int segy_scaled_value(float v, int scalar) {
