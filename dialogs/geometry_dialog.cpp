@@ -1,9 +1,11 @@
 #include "dialogs/geometry_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/dialog_loop.h"
 #include "kit/kit.h"
+#include "library/message_box.h"
 
 namespace {
 
@@ -147,15 +149,30 @@ void CREATEGEOMETRY(int n, float* x, const float* offline, float& spacing, int& 
         if (msg.value1 == kCancel || msg.value1 == 0) break;
         if (msg.value1 != kOk) continue;
         WDialogSelect(kGeometryDialog);
-        table.clear();
         kind = checked_kind(kind);
+        float chosen_spacing = spacing;
+        std::vector<SpacingRow> rows;
         if (normalised_kind(kind) == kLayoutConstant) {
-            WDialogGetReal(kSpacingField, spacing);
+            WDialogGetReal(kSpacingField, chosen_spacing);
         } else {
-            table = grid_rows();
-            if (table.empty()) break;
+            rows = grid_rows();
+            if (rows.empty()) {
+                table.clear();
+                break;
+            }
         }
-        layout_geometry(kind, spacing, table, n, x);
+        // The layout is made aside first: spacings that would carry a
+        // position beyond the reals are refused and change nothing.
+        std::vector<float> laid(x, x + std::max(n, 0));
+        layout_geometry(kind, chosen_spacing, rows, n, laid.data());
+        if (!std::all_of(laid.begin(), laid.end(), [](float v) { return std::isfinite(v); })) {
+            WINMSG(kLayoutTooLargeMessage);
+            WDialogSelect(kGeometryDialog);
+            continue;
+        }
+        spacing = chosen_spacing;
+        table = std::move(rows);
+        std::copy(laid.begin(), laid.end(), x);
         break;
     }
     close_dialog();

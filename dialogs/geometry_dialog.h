@@ -23,6 +23,8 @@ inline constexpr int kSpacingTableRows = 60;
 
 inline constexpr const char* kCentreOfSpreadText = "Center of Spread^";
 inline constexpr const char* kEndOfSpreadText = "End of Spread^";
+inline constexpr const char* kLayoutTooLargeMessage =
+    "Spacing refused: the geophone positions would be too large to keep. Nothing was changed";
 
 // Layout kinds.
 inline constexpr int kLayoutConstant = 1;
@@ -56,6 +58,10 @@ void IGENSHOW(int kind);
 // inline positions x[0..n-1] in place (x[0] stays: it is the origin). The
 // offline positions are passed along and left unchanged. spacing changes
 // only on OK with constant spacing; kind follows every radio-button pick,
-// also when the dialog then ends with Cancel. Field-change messages are off
-// when it returns.
+// also when the dialog then ends with Cancel. An OK whose spacings would put
+// a position beyond the reals (infinite or NaN) is refused with
+// kLayoutTooLargeMessage and the dialog stays open with positions, spacing
+// and table as they were. A spacing of 0 is a layout (every geophone at the
+// origin) and is taken like any other. Field-change messages are off when it
+// returns.
 void CREATEGEOMETRY(int n, float* x, const float* offline, float& spacing, int& kind);

@@ -16,6 +16,7 @@
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
 #include "library/message_box.h"
+#include "library/missing.h"
 #include "library/numeric.h"
 #include "resources/command_ids.h"
 
@@ -126,6 +127,7 @@ class HeaderEditor {
     void save_geometry(bool ask);
     void open_geometry();
     void write_back(bool ok);
+    bool anything_edited() const;
     void read_columns() {
         for (GridColumn& c : cols_) c.read(n_);
     }
@@ -246,16 +248,21 @@ void HeaderEditor::add_or_multiply(bool add) {
     }
     tv::ShotHeaderRunValues& run = run_values();
     float& number = add ? run.add : run.multiply;
+    const float remembered = number;
     int status = 0;
     NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
     select();
     if (status == 0 && cell_column_ >= 2 && cell_column_ <= 4) {
         GridColumn& c = cols_[cell_column_ - 2];
         c.read(n_);
-        for (int r = cell_row_ - 1; r < n_; ++r) c.values[r] = add ? c.values[r] + number : c.values[r] * number;
+        if (!tv::add_or_multiply_values(c.values, cell_row_ - 1, number, add, false)) {
+            number = remembered;
+            WINMSG(tv::kResultTooLargeMessage);
+            select();
+            return;
+        }
         c.put(n_);
     }
-    sr_.LPICKSAVED = false;
 }
 
 void HeaderEditor::flip() {
@@ -263,7 +270,6 @@ void HeaderEditor::flip() {
     for (GridColumn& c : cols_)
         for (int i = 0; i < n_ / 2; ++i) std::swap(c.values[i], c.values[n_ - 1 - i]);
     put_columns();
-    sr_.LPICKSAVED = false;
 }
 
 void HeaderEditor::clear_offline() {
@@ -327,10 +333,31 @@ void HeaderEditor::open_geometry() {
         cols_[1].values[i] = points[i].offline;
     }
     put_columns();
-    sr_.LPICKSAVED = false;
 }
 
+// Whether the user changed anything the editor writes: a field's text, or a
+// grid value (typed, or moved by a grid action) that differs from the
+// record's own, bit for bit. Call it after read_columns.
+bool HeaderEditor::anything_edited() const {
+    if (tv::edited(uphole_) || tv::edited(delay_) || (editable_ && tv::edited(interval_))) return true;
+    if (constant_ && (tv::edited(number_) || tv::edited(shot_x_) || tv::edited(shot_y_) || tv::edited(depth_)))
+        return true;
+    const std::vector<float>* sources[3] = {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE};
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < n_; ++i) {
+            const float was = at(*sources[c], i);
+            if (std::memcmp(&cols_[c].values[i], &was, sizeof was) != 0) return true;
+        }
+    return false;
+}
+
+// The grid actions change only the grid; what OK, Next or Previous Shot
+// store counts as a change of the record (its saved flag false) only when
+// the user edited something, so that an editor only looked at, or left with
+// Cancel, leaves the record's flag as it was.
 void HeaderEditor::write_back(bool ok) {
+    read_columns();
+    const bool changed = anything_edited();
     if (constant_) {
         get_integer_if_edited(number_, sr_.ISHOT);
         get_real_if_edited(shot_x_, sr_.SHOTX);
@@ -341,7 +368,6 @@ void HeaderEditor::write_back(bool ok) {
     get_real_if_edited(uphole_, sr_.UPHOLE);
     get_real_if_edited(delay_, sr_.DELAY);
 
-    read_columns();
     const std::size_t n = static_cast<std::size_t>(n_);
     for (std::vector<float>* v : {&sr_.GEOLOC, &sr_.GEOLOCY, &sr_.GEOELE, &sr_.GOFF})
         if (v->size() < n) v->resize(n, 0.0f);
@@ -359,7 +385,7 @@ void HeaderEditor::write_back(bool ok) {
         sr_.GOFF[i] = distance(sr_.GEOLOC[i] - sx, sr_.GEOLOCY[i] - sy);
     }
     if (sr_.LSEGYHDR) update_segy_headers(sr_, n_, ok, constant_);
-    sr_.LPICKSAVED = false;
+    if (changed) sr_.LPICKSAVED = false;
 }
 
 }  // namespace
@@ -377,6 +403,21 @@ ShotHeaderRunValues& shot_header_run_values() { return run_values(); }
 void reset_shot_header_dialogs() {
     run_values() = ShotHeaderRunValues{};
     reset_geometry_spacing_table();
+}
+
+bool add_or_multiply_values(std::vector<float>& values, int first, float number, bool add, bool times) {
+    std::vector<float> result = values;
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < result.size(); ++i) {
+        const float x = result[i];
+        if (times && isMissingLib(x)) continue;
+        const float y = add ? x + number : x * number;
+        // A value already beyond the reals stays as it was stored; a finite
+        // one must stay finite, and a time must stay a time.
+        if (std::isfinite(x) && (!std::isfinite(y) || (times && isMissingGE(y)))) return false;
+        result[i] = y;
+    }
+    values = std::move(result);
+    return true;
 }
 
 int segy_scaled_value(float v, int scalar) {

@@ -60,6 +60,8 @@ inline constexpr const char* kShotHeaderTitle = "Shot Header Editor [";
 inline constexpr const char* kOutsideGridMessage = "Must be inside geometry grid to add or multiply";
 inline constexpr const char* kAddPrompt = "Please enter number to add:";
 inline constexpr const char* kMultiplyPrompt = "Please enter number to multiply:";
+inline constexpr const char* kResultTooLargeMessage =
+    "Number refused: the results would be too large to keep. Nothing was changed";
 inline constexpr const char* kGeometryFileTitle = "Kestrane Geometry File";
 inline constexpr const char* kGeometryFileFilter = "Kestrane Geometry Files|*.GEO|";
 inline constexpr const char* kSavedSuffix = " Saved";
@@ -102,6 +104,14 @@ ShotHeaderRunValues& shot_header_run_values();
 // Back to the start values (for tests).
 void reset_shot_header_dialogs();
 
+// Add To and Multiply By of the editors' grids: adds number to (or multiplies
+// by it) values[first..] (0-based). With `times` the values are travel times:
+// a missing time (isMissingLib) is passed over, and a time must not become
+// missing (1.0e10 or more). Returns false, with values unchanged, when a
+// finite value would become infinite or NaN, or a time missing; the caller
+// then refuses the number with kResultTooLargeMessage.
+bool add_or_multiply_values(std::vector<float>& values, int first, float number, bool add, bool times);
+
 // The SEG-Y header value for v with the trace header's scalar s: NINT(v |s|)
 // for s < 0, NINT(v) for 0, NINT(v / s) for s > 0 (the inverse of the
 // reader's multiplier). Halves round away from zero.
@@ -117,9 +127,10 @@ void install_shot_header_dialogs();
 // out: 0 OK, 1 Next Shot, -1 Previous Shot, unchanged after Cancel.
 // position (with navigate > 0): > 0 last shot (Next greyed), < 0 first shot
 // (Previous greyed), 0 any other. status 0 after OK, Next and Previous, -1
-// after Cancel (the header values and positions of the record stay as they
-// were; Add To, Multiply By, Flip and a read geometry file have cleared its
-// unchanged flag already).
+// after Cancel (the header values, positions and saved flag LPICKSAVED of the
+// record stay as they were: the grid actions change only the grid). OK, Next
+// and Previous Shot clear LPICKSAVED only when the user edited a field or a
+// grid value.
 void HEADEDITDLG(SHOTREC& sr, bool sample_interval_editable, int& navigate, int position,
                  int& status);
 

@@ -164,6 +164,7 @@ void TravelTimeEditor::add_or_multiply(bool add) {
     }
     tv::TravelTimeEditorRunValues& run = tv::travel_time_editor_run_values();
     float& number = add ? run.add : run.multiply;
+    const float remembered = number;
     int status = 0;
     NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
     select();
@@ -172,10 +173,13 @@ void TravelTimeEditor::add_or_multiply(bool add) {
     if (c != kInlineColumn && c != kOfflineColumn && c != kTimeColumn) return;
     tv::ShownColumn& col = *column(c);
     col.read(n_);
-    for (int r = cell_row_ - 1; r < n_; ++r) {
-        float& x = col.values[static_cast<std::size_t>(r)];
-        if (c == kTimeColumn && isMissingLib(x)) continue;
-        x = add ? x + number : x * number;
+    // Missing times stay missing; a number that would take a position
+    // beyond the reals, or a time to the missing value, is refused.
+    if (!tv::add_or_multiply_values(col.values, cell_row_ - 1, number, add, c == kTimeColumn)) {
+        number = remembered;
+        WINMSG(tv::kResultTooLargeMessage);
+        select();
+        return;
     }
     col.put(n_);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "grm/grm_services.h"
@@ -108,6 +109,11 @@ void WINDOWXY(float& xy, float& range, float& separation, float dx) {
     WDialogPutReal(1303, range * dx);
     WDialogPutReal(1304, range);
     WDialogPutReal(1305, separation);
+    // What the fields show now: a focus move through a field whose text was
+    // not changed must not read back its rounded text.
+    for (int f = 1301; f <= 1305; ++f) WDialogGetString(f, s.xy_field_texts[static_cast<std::size_t>(f - 1301)]);
+    const int bars[] = {1216, 1293, 1294};
+    for (std::size_t b = 0; b < 3; ++b) WDialogGetTrackBar(bars[b], s.xy_track_positions[b]);
     show_key_help_once();
 }
 
@@ -137,6 +143,7 @@ void CLOSEWINDOWXY() {
     WMessageEnable(MSG_FIELD_CHANGED, 0);
     WindowCloseChild(s.IXYWINDOW);
     s.IXYWINDOW = -1;
+    s.xy_opened = std::numeric_limits<float>::quiet_NaN();
 }
 
 void PAIRSTATUS(int segment, int layer, bool next_allowed, bool previous_allowed, bool masked, float xy,

@@ -24,7 +24,8 @@ int xy_track_position(float value);
 
 void WINDOWPAIR();
 // xy, range and separation are clamped to 0..10 (the caller's values change)
-// and shown in dialog 192 with the geophone spacing dx.
+// and shown in dialog 192 with the geophone spacing dx; the texts and track
+// positions shown are kept in tv::GrmState for the field-change test.
 void WINDOWXY(float& xy, float& range, float& separation, float dx);
 void WINDOWPORTION();
 void CLOSEWINDOWPAIR();

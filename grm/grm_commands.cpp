@@ -496,6 +496,7 @@ void show_xy_analysis(GrmRecords& r, int k) {
     const float xy = seg->XYSEG.empty() ? 0.0f : seg->XYSEG[0];
     s.XYNORM = dx > 0.0f ? xy / (2.0f * dx) : 0.0f;
     WINDOWXY(s.XYNORM, s.XYRANGE, s.XYSEP, dx);
+    s.xy_opened = s.XYNORM;
     WindowSelect(s.IXYWINDOW);
     BUILDXY(s.TMPPF1, *r.model, s.XYVANAL, s.XYTDEPTH, *r.results, k, s.XYAXES, s.XYNORM, s.XYRANGE, s.XYSEP,
             s.fits);

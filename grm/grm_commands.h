@@ -35,7 +35,8 @@ void draw_flat_segment_line(const GrmRecords& records);
 // Shows GRM segment k in the pair window with its velocity analysis.
 void show_pair_segment(GrmRecords& records, int k, bool next, bool previous);
 // Opens (or brings forward) the X-Y window on GRM segment k: XYNORM from the
-// segment's X-Y distance in half spacings, then the analysis.
+// segment's X-Y distance in half spacings (remembered as the value opened
+// on, which OK does not store back), then the analysis.
 void show_xy_analysis(GrmRecords& records, int k);
 // The X-Y analysis of the pair shown drawn afresh into the X-Y window, with
 // the dialog's values as they stand; redraw_xy_analysis shows the values in

@@ -25,6 +25,7 @@
 #include "library/kit_calls.h"
 #include "model/layer_assignment.h"
 #include "resources/command_ids.h"
+#include "storage/edited_shot.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 
@@ -221,9 +222,19 @@ bool other_release(int window, GrmRecords& r) {
             display_traces(r);
             return false;
         }
+        // A shot without traces is edited as numbers. What OK changed marks
+        // the copy edited, so that closing the portion takes it into the
+        // spread; an OK that changed nothing leaves it unchanged.
         const tv::GrmServices& sv = tv::grm_services();
+        if (!sv.TTEDITDLG) return true;
+        SHOTTIMES& shot = s.PORTIONPF.SHOTS[at(s.ISHOTHIT)];
+        const SHOTTIMES before = shot;
         int status = 0;
-        if (sv.TTEDITDLG) sv.TTEDITDLG(s.PORTIONPF.SHOTS[at(s.ISHOTHIT)], status);
+        sv.TTEDITDLG(shot, status);
+        if (status == 0 && !tv::same_edited_shot_values(before, shot)) {
+            shot.LUNCHANGED = false;
+            s.PORTIONPF.LSAVED = false;
+        }
         return true;
     }
     if (is_window(window, child_windows.IWINSHOT) && valid) {

@@ -11,6 +11,8 @@
 // 1-based, 0 for none; window numbers -1 while closed.
 
 #include <array>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "grm/velocity_analysis.h"
@@ -91,6 +93,14 @@ struct GrmState {
     float XYNORM = 0.0f;   // X-Y value in geophone spacings
     float XYRANGE = 3.0f;  // half-width of the shown range in geophone spacings
     float XYSEP = 0.0f;    // separation of the shown curves, per cent
+    // What dialog 192 shows as WINDOWXY last put it: the texts of fields 1301
+    // to 1305 and the positions of track bars 1216, 1293 and 1294. A field
+    // change reads only a field the user moved away from these.
+    std::array<std::string, 5> xy_field_texts{};
+    std::array<int, 3> xy_track_positions{};
+    // The X-Y value (spacings, as shown) the window was opened on for the
+    // pair shown; OK stores nothing while XYNORM still holds it. NaN: none.
+    float xy_opened = std::numeric_limits<float>::quiet_NaN();
 
     // ---- axes
     AXISREC PAIRAXES;

@@ -1,6 +1,7 @@
 #include "grm/grm_window.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "formats/spread_transfer.h"
@@ -379,6 +380,19 @@ void xy_field_changed(Context& c, int field) {
     int position = 0;
     float value = 0.0f;
     WDialogSelect(tv::kXyDialog);
+    // Only a field the user changed is read: the fields show rounded values
+    // (a half X-Y of 3.75 shows as 3.8), and a focus move through a field
+    // left alone must keep the value it shows.
+    if (field >= 1301 && field <= 1305) {
+        std::string now;
+        WDialogGetString(field, now);
+        if (now == s.xy_field_texts[static_cast<std::size_t>(field - 1301)]) return;
+    }
+    const int bar = field == 1216 ? 0 : field == 1293 ? 1 : field == 1294 ? 2 : -1;
+    if (bar >= 0) {
+        WDialogGetTrackBar(field, position);
+        if (position == s.xy_track_positions[static_cast<std::size_t>(bar)]) return;
+    }
     switch (field) {
         case 1216: WDialogGetTrackBar(field, position); s.XYNORM = position / 10.0f; break;
         case 1293: WDialogGetTrackBar(field, position); s.XYRANGE = position / 10.0f; break;
@@ -472,7 +486,10 @@ void grm_store_xy(GrmRecords& r) {
     TDRESULTS& results = *r.results;
     PICKFILE& pf = *r.pf;
     const int k = s.IPAIRSHOWN;
-    if (k >= 1 && k <= results.NSEGS && k <= static_cast<int>(results.SEGS.size())) {
+    // An X-Y value the user did not move is not stored back: the window shows
+    // it clamped to 0..10 spacings, and the segment keeps its own.
+    const bool moved = std::memcmp(&s.XYNORM, &s.xy_opened, sizeof s.XYNORM) != 0;
+    if (moved && k >= 1 && k <= results.NSEGS && k <= static_cast<int>(results.SEGS.size())) {
         TDSEGMENT& seg = results.SEGS[static_cast<std::size_t>(k - 1)];
         const float half = s.XYNORM * pf.GEOSPACE;
         const int i = seg.IFWD, j = seg.IREV, l = seg.IREFR;

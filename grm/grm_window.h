@@ -87,7 +87,9 @@ void grm_redraw_window(int window, GrmRecords& records, bool lay_out_analysis = 
 // Stores the X-Y value of the pair shown (half value XYNORM times the
 // geophone spacing on each side, 2 XYNORM times it as the segment's X-Y
 // distance), marks the project and the window changed, and closes the X-Y
-// window. Nothing is stored while no pair is shown.
+// window. Nothing is stored while no pair is shown, nor while XYNORM is still
+// the value the window opened on (xy_opened of tv::GrmState): the segment then
+// keeps its own X-Y, also one beyond the window's 10 spacings.
 void grm_store_xy(GrmRecords& records);
 
 // The shot-record window's picks into its shot of the portion file when they

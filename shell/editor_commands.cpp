@@ -4,9 +4,9 @@
 
 #include "dialogs/travel_time_editors.h"
 #include "kit/kit.h"
-#include "library/stored_values.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
+#include "storage/edited_shot.h"
 
 namespace tv {
 
@@ -16,14 +16,6 @@ SHOTTIMES* shot_of(int shot) {
     if (shot <= 0) shot = 1;
     if (shot > pick_file.NSHOTS || shot > static_cast<int>(pick_file.SHOTS.size())) return nullptr;
     return &pick_file.SHOTS[static_cast<std::size_t>(shot - 1)];
-}
-
-// Whether the Travel Time Editor left the shot as it was: its stored header
-// and the arrays the editor writes, bit for bit.
-bool same_shot(const SHOTTIMES& a, const SHOTTIMES& b) {
-    return pack_shothead(a) == pack_shothead(b) && same_bits(a.OFFSETS, b.OFFSETS) &&
-           same_bits(a.OFFLINES, b.OFFLINES) && same_bits(a.GEOLOCE, b.GEOLOCE) &&
-           same_bits(a.GEOLOCN, b.GEOLOCN) && same_bits(a.TRTIMES, b.TRTIMES);
 }
 
 // The shot after the editor's OK is shown again; a shot the editor changed
@@ -42,7 +34,7 @@ int edit_travel_time_data(int shot) {
     const SHOTTIMES before = *s;
     int status = 0;
     TTEDITDLG(*s, status);
-    if (status == 0) after_edit(!same_shot(before, *s));
+    if (status == 0) after_edit(!same_edited_shot_values(before, *s));
     return status;
 }
 

@@ -171,8 +171,8 @@ TEST_F(ShotHeaderDialogs, CancelAfterTypingAddAndFlipLeavesTheRecord) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(navigate, 5);
     expect_same_header(sr, before);
-    // Add To and Flip count as changes even after Cancel.
-    EXPECT_FALSE(sr.LPICKSAVED);
+    // Cancel leaves the saved flag as it was, whatever the grid went through.
+    EXPECT_TRUE(sr.LPICKSAVED);
 }
 
 TEST_F(ShotHeaderDialogs, UneditedValuesComeBackBitForBit) {
@@ -260,7 +260,7 @@ TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
         EXPECT_TRUE(t::click_button(kEditor, 1115));
     });
     script.then(kEditor, [] {
-        // Column 1 takes nothing, but counts as a change.
+        // Column 1 takes nothing.
         EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 1, 1));
         t::answer_dialog(118, 1, [] {
             EXPECT_EQ(trimmed(t::dialog_field(118, 1062).text), "1.0");
@@ -291,9 +291,50 @@ TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
     script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 2)); });
     sr.LPICKSAVED = true;
     EXPECT_EQ(edit(sr), -1);
-    EXPECT_FALSE(sr.LPICKSAVED);  // also after the number dialog's Cancel
+    EXPECT_TRUE(sr.LPICKSAVED);  // the number dialog's Cancel and the editor's change nothing
     EXPECT_EQ(tv::shot_header_run_values().add, 10.0f);
     EXPECT_EQ(tv::shot_header_run_values().multiply, 3.0f);
+}
+
+TEST_F(ShotHeaderDialogs, AddOrMultiplyThatWouldLeaveTheRealsIsRefused) {
+    // A number that would take a position of the grid beyond the reals is
+    // refused with a message: the grid, the remembered number and the
+    // record's saved flag stay as they were.
+    struct Case {
+        const char* what;
+        int column, button;
+        const char* number;
+    } cases[] = {
+        {"inline multiplied by 3e38", 2, 1116, "3.0E+38"},
+        {"elevation multiplied by -1e38", 4, 1116, "-1.0E+38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = make_record(5);
+        const SHOTREC before = sr;
+        const int refusals = message_boxes_with(tv::kResultTooLargeMessage);
+        std::string shown;
+        script.then(kEditor, [&] {
+            shown = t::grid_cell(kEditor, 1107, c.column, 5);
+            EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, c.column, 2));
+            t::answer_dialog(118, 1, [&] { WDialogPutString(1062, c.number); });
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kEditor, c.button));
+        });
+        script.then(kEditor, [&] {
+            EXPECT_EQ(t::pending_responders(), 0) << "no refusal was shown";
+            EXPECT_EQ(t::grid_cell(kEditor, 1107, c.column, 5), shown);
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(sr), 0);
+        EXPECT_EQ(message_boxes_with(tv::kResultTooLargeMessage) - refusals, 1);
+        EXPECT_EQ(sr.GEOLOC, before.GEOLOC);
+        EXPECT_EQ(sr.GEOLOCY, before.GEOLOCY);
+        EXPECT_EQ(sr.GEOELE, before.GEOELE);
+        EXPECT_TRUE(sr.LPICKSAVED);  // nothing was edited
+        EXPECT_EQ(tv::shot_header_run_values().add, 0.0f);
+        EXPECT_EQ(tv::shot_header_run_values().multiply, 1.0f);
+    }
 }
 
 TEST_F(ShotHeaderDialogs, FlipClearOfflineAndCreateGeometry) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/geometry_dialog.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
@@ -155,6 +156,120 @@ TEST_F(TravelTimeEditors, AddAndMultiplyActFromTheRememberedCellDown) {
     EXPECT_EQ(s.GEOLOCZ, before.GEOLOCZ);
     EXPECT_EQ(tv::travel_time_editor_run_values().add, 10.0f);
     EXPECT_EQ(tv::travel_time_editor_run_values().multiply, 2.0f);
+}
+
+TEST_F(TravelTimeEditors, AddOrMultiplyThatWouldLeaveTheRealsOrMakeTimesMissingIsRefused) {
+    // Positions that would become infinite, and times that would become
+    // infinite or reach the missing value, refuse the number: a message, the
+    // grid and the remembered number as they were, and OK stores nothing.
+    struct Case {
+        const char* what;
+        int column, button;
+        const char* number;
+    } cases[] = {
+        {"inline multiplied by 1e38", 2, tv::kTtMultiplyBy, "1.0E+38"},
+        {"offline multiplied by -2e38", 3, tv::kTtMultiplyBy, "-2.0E+38"},
+        {"times multiplied by 1e38: finite but missing", 5, tv::kTtMultiplyBy, "1.0E+38"},
+        {"times plus 1e10", 5, tv::kTtAddTo, "1.0E+10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTTIMES s = make_shot(6);
+        const SHOTTIMES before = s;
+        const int refusals = message_boxes_with(tv::kResultTooLargeMessage);
+        std::string shown;
+        script.then(kEditor, [&] {
+            shown = t::grid_cell(kEditor, kGrid, c.column, 6);
+            EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, c.column, 1));
+            t::answer_dialog(118, 1, [&] { WDialogPutString(1062, c.number); });
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kEditor, c.button));
+        });
+        script.then(kEditor, [&] {
+            EXPECT_EQ(t::pending_responders(), 0) << "no refusal was shown";
+            EXPECT_EQ(t::grid_cell(kEditor, kGrid, c.column, 6), shown);
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(s), 0);
+        EXPECT_EQ(message_boxes_with(tv::kResultTooLargeMessage) - refusals, 1);
+        expect_same(s, before);
+        EXPECT_EQ(tv::travel_time_editor_run_values().add, 0.0f);
+        EXPECT_EQ(tv::travel_time_editor_run_values().multiply, 1.0f);
+    }
+    // A large number whose results stay finite times is taken.
+    SHOTTIMES s = make_shot(3);
+    script.then(kEditor, [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, 2, 1));
+        t::answer_dialog(118, 1, [] { WDialogPutString(1062, "1.0E+30"); });
+        EXPECT_TRUE(t::click_button(kEditor, tv::kTtMultiplyBy));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(s), 0);
+    EXPECT_FLOAT_EQ(s.OFFSETS[2], 20.0f * 1.0e30f);
+}
+
+TEST_F(TravelTimeEditors, CreateGeometryRefusesSpacingsThatPutPositionsBeyondTheReals) {
+    // Create Geometry from the editor: spacings whose positions would be
+    // infinite are refused with a message and dialog 163 stays open; after
+    // its Cancel the grid and, after OK, the shot are as they were, and the
+    // run's spacing table stays empty.
+    constexpr int kLayout = tv::kGeometryDialog;
+    struct Case {
+        const char* what;
+        int radio;                // 1210 constant, 1212 asymmetric
+        const char* spacing;      // typed into 1213, or row 1 of the table
+    } cases[] = {
+        {"constant 3e38", tv::kConstantSpacingRadio, "3.0E+38"},
+        {"asymmetric row of 3e38", tv::kAsymmetricRadio, "3.0E+38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::reset_travel_time_editors();
+        tv::reset_geometry_spacing_table();
+        SHOTTIMES s = make_shot(6);
+        const SHOTTIMES before = s;
+        const int refusals = message_boxes_with(tv::kLayoutTooLargeMessage);
+        std::string shown;
+        script.then(kEditor, [&] {
+            shown = t::grid_cell(kEditor, kGrid, 2, 6);
+            EXPECT_TRUE(t::click_button(kEditor, tv::kTtCreateGeometry));
+        });
+        script.then(kLayout, [&] { EXPECT_TRUE(t::click_button(kLayout, c.radio)); });
+        script.then(kLayout, [&] {
+            if (c.radio == tv::kConstantSpacingRadio) {
+                EXPECT_TRUE(t::type_text(kLayout, tv::kSpacingField, c.spacing));
+            } else {
+                EXPECT_TRUE(t::type_grid_cell(kLayout, tv::kSpacingGrid, 1, 1, "1"));
+                EXPECT_TRUE(t::type_grid_cell(kLayout, tv::kSpacingGrid, 2, 1, c.spacing));
+            }
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(kLayout, 1));
+        });
+        script.then(kLayout, [&] {
+            EXPECT_EQ(t::pending_responders(), 0) << "no refusal was shown";
+            EXPECT_TRUE(t::click_button(kLayout, 2));
+        });
+        script.then(kEditor, [&] {
+            EXPECT_EQ(t::grid_cell(kEditor, kGrid, 2, 6), shown);
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(s), 0);
+        EXPECT_EQ(message_boxes_with(tv::kLayoutTooLargeMessage) - refusals, 1);
+        expect_same(s, before);
+        EXPECT_TRUE(tv::geometry_spacing_table().empty());
+    }
+    // A spacing of 0 is a layout: every geophone at the first one's place.
+    tv::reset_travel_time_editors();
+    SHOTTIMES s = make_shot(4);
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, tv::kTtCreateGeometry)); });
+    script.then(kLayout, [] { EXPECT_TRUE(t::click_button(kLayout, tv::kConstantSpacingRadio)); });
+    script.then(kLayout, [] {
+        EXPECT_TRUE(t::type_text(kLayout, tv::kSpacingField, "0"));
+        EXPECT_TRUE(t::click_button(kLayout, 1));
+    });
+    script.then(kEditor, [] { EXPECT_TRUE(t::click_button(kEditor, 1)); });
+    EXPECT_EQ(edit(s), 0);
+    EXPECT_EQ(s.OFFSETS, std::vector<float>(4, 10.0f));
 }
 
 TEST_F(TravelTimeEditors, OkWritesTheColumnsButNeverTheElevations) {

@@ -344,6 +344,62 @@ TEST_F(GrmWindow, XyDialogFieldsAndStore) {
     EXPECT_FALSE(tv::window_open(s.IXYWINDOW));
 }
 
+TEST_F(GrmWindow, XyAnalysisOkStoresOnlyAnXyTheUserMoved) {
+    // X-Y Analysis from the GRM window opens the pair window and the X-Y
+    // window on segment 1 (spacing 5). Focus moves through fields left alone
+    // read nothing back from their rounded texts, and OK with the X-Y value
+    // unmoved stores nothing and marks nothing, also for a segment X-Y beyond
+    // the window's 10 spacings; a typed half X-Y is stored.
+    struct Case {
+        const char* what;
+        float segment_xy;
+        const char* typed_half;  // into field 1302; nullptr: only looked
+        float stored_xy;         // the segment's X-Y after OK
+    } cases[] = {
+        {"looked at, 3.75 shown rounded", 7.5f, nullptr, 7.5f},
+        {"looked at, beyond 10 spacings", 150.0f, nullptr, 150.0f},
+        {"a half X-Y typed", 5.164f, "20", 40.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::reset_grm_state();
+        tv::GrmState& s = tv::grm_state();
+        s.TMPPF1.GEOSPACE = pf.GEOSPACE;  // the pair work file of the run
+        results.SEGS[0].XYSEG = {c.segment_xy};
+        pf.XYVALUES(1, 3, 2) = pf.XYVALUES(3, 1, 2) = 0.5f * c.segment_xy;
+        pf.LSAVED = true;
+        WindowSelect(0);
+        WMenuSetState(tv::kCmdGrmRefresh, 1, 0);
+        EXPECT_FALSE(send(MSG_MENU, 0, tv::kCmdXyAnalysis));
+        ASSERT_TRUE(t::dialog_visible(tv::kXyDialog));
+        ASSERT_EQ(s.IPAIRSHOWN, 1);
+        const float shown = s.XYNORM;
+        if (c.segment_xy == 7.5f) {
+            EXPECT_EQ(tv::test::trimmed(t::dialog_field(tv::kXyDialog, 1302).text), "3.8");
+        }
+        // The focus passes through every field and track bar.
+        for (int field : {1302, 1301, 1303, 1304, 1305, 1216, 1293, 1294})
+            EXPECT_FALSE(send(MSG_FIELD_CHANGED, tv::kXyDialog, field)) << field;
+        EXPECT_EQ(s.XYNORM, shown);
+        EXPECT_EQ(s.XYRANGE, 3.0f);
+        if (c.typed_half) {
+            WDialogSelect(tv::kXyDialog);
+            WDialogPutString(1302, c.typed_half);
+            EXPECT_FALSE(send(MSG_FIELD_CHANGED, tv::kXyDialog, 1302));
+        }
+        EXPECT_FALSE(send(MSG_PUSH_BUTTON, tv::kXyDialog, kOk));
+        EXPECT_FALSE(tv::window_open(s.IXYWINDOW));
+        EXPECT_FLOAT_EQ(results.SEGS[0].XYSEG[0], c.stored_xy);
+        EXPECT_FLOAT_EQ(pf.XYVALUES(1, 3, 2), 0.5f * c.stored_xy);
+        EXPECT_FLOAT_EQ(pf.XYVALUES(3, 1, 2), 0.5f * c.stored_xy);
+        const bool stored = c.typed_half != nullptr;
+        EXPECT_EQ(pf.LSAVED, !stored);
+        EXPECT_EQ(s.LNOCHANGE, !stored);
+        EXPECT_EQ(t::menu_item_state(0, tv::kCmdGrmRefresh).enabled, stored);
+        CLOSEWINDOWPAIR();
+    }
+}
+
 TEST_F(GrmWindow, XyWindowClampsAndRoundsItsValues) {
     struct Case {
         float xy, range, sep;

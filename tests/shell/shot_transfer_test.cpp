@@ -320,6 +320,72 @@ TEST_F(ShotTransfer, HeaderValuesUnknownOrTooWideStayWhenLeftAlone) {
     EXPECT_EQ(pick_file.SHOTS[0].UPHOLE, kLongestUpholeTime);
 }
 
+// The window's Shot Header editor edits the shown record in place: the grid
+// actions change only its grid, so Cancel leaves the record's saved flag as
+// it was whatever the grid went through, an Add To whose number dialog was
+// cancelled changes nothing, and OK with nothing edited keeps the flag too;
+// the window's close box then asks no question. An edit taken with OK does.
+TEST_F(ShotTransfer, TheShotHeaderEditorLeftWithoutAnEditAsksNothingAtTheCloseBox) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    constexpr int kEditor = kShotHeaderDialog;
+    const auto add_cancelled = [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGeophoneGrid, 2, 3));
+        t::answer_dialog(118, 2, [] { WDialogPutReal(1062, 5.0f); });
+        EXPECT_TRUE(t::click_button(kEditor, kAddToButton));
+    };
+    const auto add_five = [] {
+        EXPECT_TRUE(t::click_grid_cell(kEditor, kGeophoneGrid, 2, 3));
+        t::answer_dialog(118, 1, [] { WDialogPutReal(1062, 5.0f); });
+        EXPECT_TRUE(t::click_button(kEditor, kAddToButton));
+    };
+    const auto flip = [] { EXPECT_TRUE(t::click_button(kEditor, kFlipGeometryButton)); };
+    const auto depth = [] { EXPECT_TRUE(t::type_text(kEditor, kShotDepthField, "7.5")); };
+    std::string geometry;
+    const auto open_geometry = [&geometry] {
+        t::answer_file(geometry);
+        EXPECT_TRUE(t::click_button(kEditor, kOpenGeometryButton));
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> steps;  // one a turn of the editor's loop
+        int button;                                // then OK (1) or Cancel (2)
+        bool asks;
+    };
+    const std::vector<Case> cases = {
+        {"Add To, Flip and Open Geometry, then Cancel", {add_five, flip, open_geometry}, 2, false},
+        {"a depth typed, then Cancel", {depth}, 2, false},
+        {"Add To with its number cancelled, then OK", {add_cancelled}, 1, false},
+        {"nothing, OK", {}, 1, false},
+        {"a depth typed, then OK", {depth}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_typed());
+        geometry = work + "/line.GEO";
+        {
+            std::ofstream out(geometry, std::ios::binary);
+            out << geometry_file_text({{1.0f, 90.0f, 0.5f}, {2.0f, 91.0f, 0.5f}, {3.0f, 92.0f, 0.5f}});
+        }
+        ASSERT_TRUE(shot_record.LPICKSAVED);
+        {
+            DialogScript script;
+            for (const auto& step : c.steps) script.then(kEditor, step);
+            script.then(kEditor, [&c] { EXPECT_TRUE(t::click_button(kEditor, c.button)); });
+            ASSERT_TRUE(shot_command(kCmdShotHeader));
+        }
+        EXPECT_EQ(shot_record.LPICKSAVED, !c.asks);
+        const int questions = message_boxes_with(std::string(kSavePicksQuestion));
+        t::answer_message_box(MB_RESULT_NO);  // taken only by the question
+        t::press_close_box(shot_window());
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(window_open(child_windows.IWINSHOT));
+        EXPECT_EQ(message_boxes_with(std::string(kSavePicksQuestion)) - questions, c.asks ? 1 : 0);
+        EXPECT_EQ(t::drop_responders(), c.asks ? 0 : 1);
+    }
+}
+
 // Picks and traces that come and go in the window: each geophone keeps its
 // own layer, mask and synthetic time; a geophone that loses its pick or its
 // trace goes alone; one that newly has a pick starts without them.
