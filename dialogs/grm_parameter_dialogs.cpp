@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/dialog_loop.h"
+#include "dialogs/shown_values.h"
 #include "grm/grm_services.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -89,7 +90,10 @@ void AUTOGRMTYPE(GRMPARMS& p, int& status) {
     for (int i = 0; i < n; ++i) layers[static_cast<std::size_t>(i)] = i + 1;
     WGridRows(kXyGrid, n);
     WGridPutInteger(kXyGrid, 1, layers.data(), n);
-    WGridPutReal(kXyGrid, 2, p.XYLAYER.data(), n);
+    // The distances in the column's pattern; OK takes only the cells the
+    // user changed, so a distance left alone keeps every bit.
+    ShownColumn distances{kXyGrid, 2, false, {p.XYLAYER.begin(), p.XYLAYER.begin() + n}, {}};
+    distances.put(n);
     WDialogFieldState(kXyGrid, kind == 2 ? FIELD_ENABLED : FIELD_DISABLED);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
@@ -105,7 +109,10 @@ void AUTOGRMTYPE(GRMPARMS& p, int& status) {
         }
         if (button == kOk) {
             p.IVATYPE = chosen;
-            if (n > 0) WGridGetReal(kXyGrid, 2, p.XYLAYER.data(), n);
+            if (n > 0) {
+                distances.read(n);
+                std::copy(distances.values.begin(), distances.values.end(), p.XYLAYER.begin());
+            }
             status = 0;
             break;
         }
@@ -133,15 +140,17 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
         return;
     }
     normalise_grm_parms(p);
-    WDialogPutReal(kDaFit, p.DAFIT, kPattern);
-    WDialogPutReal(kVaFit, p.VAFIT, kPattern);
-    WDialogPutReal(kTiFit, p.TIFIT, kPattern);
-    WDialogPutReal(kPlotTime, p.PLOTTIME, kPattern);
+    // The reals come back only when their fields were edited: the pattern
+    // rounds, and a ceiling of 100000 or more shows in an exponent form.
+    const ShownReal da_fit = put_shown_real(kDaFit, p.DAFIT, kPattern);
+    const ShownReal va_fit = put_shown_real(kVaFit, p.VAFIT, kPattern);
+    const ShownReal ti_fit = put_shown_real(kTiFit, p.TIFIT, kPattern);
+    const ShownReal plot_time = put_shown_real(kPlotTime, p.PLOTTIME, kPattern);
     WDialogPutInteger(kMinDa, p.MINDA);
     WDialogPutInteger(kMinVa, p.MINVA);
     WDialogPutInteger(kMinTi, p.MINTI);
     WDIALOGPUTCHECKBOXL(kLignv, p.LIGNV);
-    WDialogPutReal(kVelMax, p.VELMAX, kPattern);
+    const ShownReal vel_max = put_shown_real(kVelMax, p.VELMAX, kPattern);
     WDialogPutString(kVelUnit, units == "(ft)    " || units == "(ft)" ? kFeetPerSecond : kMetresPerSecond);
     WDIALOGPUTCHECKBOXL(kLplot, p.LPLOT);
     WDIALOGPUTCHECKBOXL(kLwait, p.LWAIT);
@@ -154,15 +163,15 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
     status = -1;
     if (WInfoDialog(1) == kOk) {
         WDialogSelect(dialog);
-        WDialogGetReal(kDaFit, p.DAFIT);
-        WDialogGetReal(kVaFit, p.VAFIT);
-        WDialogGetReal(kTiFit, p.TIFIT);
-        WDialogGetReal(kPlotTime, p.PLOTTIME);
+        get_real_if_edited(da_fit, p.DAFIT);
+        get_real_if_edited(va_fit, p.VAFIT);
+        get_real_if_edited(ti_fit, p.TIFIT);
+        get_real_if_edited(plot_time, p.PLOTTIME);
         WDialogGetInteger(kMinDa, p.MINDA);
         WDialogGetInteger(kMinVa, p.MINVA);
         WDialogGetInteger(kMinTi, p.MINTI);
         WDIALOGGETCHECKBOXL(kLignv, p.LIGNV);
-        WDialogGetReal(kVelMax, p.VELMAX);
+        get_real_if_edited(vel_max, p.VELMAX);
         WDIALOGGETCHECKBOXL(kLplot, p.LPLOT);
         WDIALOGGETCHECKBOXL(kLwait, p.LWAIT);
         WDialogGetRadioButton(kShift, p.ISHIFT);

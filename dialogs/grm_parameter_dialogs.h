@@ -25,6 +25,8 @@ void install_grm_parameter_dialogs();
 }  // namespace tv
 
 // The kind of velocity analysis and the X-Y values: status 0 OK, -1 Cancel.
+// In this dialog and the parameters', OK takes only the reals the user
+// edited; a value left alone keeps every bit (the display patterns round).
 void AUTOGRMTYPE(GRMPARMS& p, int& status);
 
 // The kind of analysis first (its Cancel returns -1 at once), then the

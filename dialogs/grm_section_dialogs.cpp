@@ -1,8 +1,10 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/grm_section_dialogs.h"
+#include "dialogs/shown_values.h"
 #include "dialogs/velocity_fields.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,11 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
     }
     WGridState(grid, ncols, 1);
     put_values(grid, ncols, s.DDVEL.column(nr + 1), np);
+    // The texts the cells show, so that OK takes only the cells the user
+    // changed: the pattern rounds, and a cell left alone keeps every bit.
+    e.shown.assign(static_cast<Index>(np) * static_cast<Index>(ncols - 2), std::string());
+    for (int column = 3; column <= ncols && np > 0; ++column)
+        WGridGetString(grid, column, e.shown.data() + static_cast<Index>(column - 3) * static_cast<Index>(np), np);
 
     TimeDepthEditorSize& size = time_depth_editor_size;
     // Without a remembered position the editor opens over its owner, the
@@ -171,6 +178,8 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
     WMenu(kTimeDepthMenu);
     WMenuToolbar(kTimeDepthToolbar);
     e.growth = WInfoWindow(2) - before;
+    // While the editor is open an unreadable cell reads as no value; closing
+    // it gives the kit back its defaults for every later dialog.
     WSetEmptyValues(200000000, 1.0e20f);
     return true;
 }
@@ -178,15 +187,24 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
 void read_time_depth_editor(const TimeDepthEditor& e, DDSECTION& s) {
     WindowSelect(e.window);
     WDialogSelect(kTimeDepthDialog);
-    std::vector<float> column(static_cast<Index>(e.np));
+    const Index np = static_cast<Index>(e.np);
+    // Column `column` of the grid into `values`: a cell still showing the
+    // text it was put with keeps its value, an edited one (emptied: 1.0e20)
+    // gives what was typed.
+    auto take = [&](int column, float* values) {
+        const Index first = static_cast<Index>(column - 3) * np;
+        if (first + np > e.shown.size()) return;
+        ShownColumn c{kTimeDepthGrid, column, true, {}, {}};
+        c.values.assign(values, values + np);
+        const auto from = e.shown.begin() + static_cast<std::ptrdiff_t>(first);
+        c.texts.assign(from, from + static_cast<std::ptrdiff_t>(np));
+        c.read(e.np);
+        std::copy(c.values.begin(), c.values.end(), values);
+    };
     for (int k = 1; k <= e.nr + 1; ++k) {
         // Velocity of layer k in column 2k + 1 (the last, 2 NR + 3, for the deepest).
-        KSGRIDGETREAL(kTimeDepthGrid, 2 * k + 1, column.data(), e.np);
-        std::copy(column.begin(), column.end(), s.DDVEL.column(k));
-        if (k <= e.nr) {
-            KSGRIDGETREAL(kTimeDepthGrid, 2 * k + 2, column.data(), e.np);
-            std::copy(column.begin(), column.end(), s.DDTD.column(k));
-        }
+        take(2 * k + 1, s.DDVEL.column(k));
+        if (k <= e.nr) take(2 * k + 2, s.DDTD.column(k));
     }
 }
 
@@ -206,6 +224,7 @@ void close_time_depth_editor(TimeDepthEditor& e) {
     WDialogUnload();
     WindowCloseChild(e.window);
     e.window = -1;
+    WSetEmptyValues(0, 0.0f);
 }
 
 }  // namespace tv

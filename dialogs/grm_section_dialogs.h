@@ -11,15 +11,20 @@
 //   flags' IAngle) and the results source.
 // Status 0 after OK, -1 after Cancel (nothing changed then).
 
+#include <string>
+#include <vector>
+
 struct DDSECTION;
 
 void DEPSECTDLG(int& status);
 // Shows the section's positions, velocities (DDVEL) and time-depths (DDTD),
-// 3 + 2 NR columns; on OK writes the edited columns back, an empty cell as
-// 1.0e20. A velocity the user typed must be a number above 0 (an emptied
-// cell is no value): OK refuses any other (tv::velocity_cell_sound) and the
-// editor stays open with what was typed. From its first opening on, empty fields of any dialog read as
-// 200000000 (integers) and 1.0e20 (reals).
+// 3 + 2 NR columns; on OK writes back the cells the user changed, an
+// emptied cell as 1.0e20; a cell left alone keeps its value bit for bit. A
+// velocity the user typed must be a number above 0 (an emptied cell is no
+// value): OK refuses any other (tv::velocity_cell_sound) and the editor
+// stays open with what was typed. While the editor is open, empty or
+// unreadable fields read as 200000000 (integers) and 1.0e20 (reals); closing
+// it gives the kit back its defaults (0 and 0.0).
 void TIMEDEPTHDLG(DDSECTION& section, int& status);
 void XYZDLG(int& status);
 
@@ -49,13 +54,17 @@ void reset_time_depth_editor_size();
 
 // The editor's three steps, which TIMEDEPTHDLG runs around its message loop:
 // the grid filled and shown in its window (false when the dialog or the
-// window could not be had), the edited columns read back into the section
-// (an empty cell as 1.0e20), and the window closed with its geometry kept
-// (position and size only from the normal state).
+// window could not be had), the cells the user changed read back into the
+// section (an emptied cell as 1.0e20, the others keep their values), and the
+// window closed with its geometry kept (position and size only from the
+// normal state) and the kit's empty values back at their defaults.
 struct TimeDepthEditor {
     int window = -1;
     int growth = 0;  // height the menu and toolbar added
     int np = 0, nr = 0;
+    // The texts the cells of columns 3 .. 3 + 2 NR showed when opened,
+    // column after column, np each.
+    std::vector<std::string> shown;
 };
 bool open_time_depth_editor(const DDSECTION& section, TimeDepthEditor& editor);
 void read_time_depth_editor(const TimeDepthEditor& editor, DDSECTION& section);

@@ -126,19 +126,22 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
         status = -1;
         return;
     }
-    WDialogPutReal(kSurfaceField, surface_velocity, kVelocityPattern);
+    // Values left alone come back with every bit (the pattern rounds).
+    const tv::ShownReal surface = tv::put_shown_real(kSurfaceField, surface_velocity, kVelocityPattern);
+    tv::ShownColumn velocity_column{kVelocityGrid, 1, false, {velocities.begin(), velocities.begin() + n}, {}};
+    tv::ShownColumn depth_column{kDepthGrid, 1, false, {depths.begin(), depths.begin() + n}, {}};
     WGridRows(kVelocityGrid, n);
     WGridRows(kDepthGrid, n);
-    WGridPutReal(kVelocityGrid, 1, velocities.data(), n, kVelocityPattern);
-    WGridPutReal(kDepthGrid, 1, depths.data(), n, kVelocityPattern);
+    velocity_column.put(n, kVelocityPattern);
+    depth_column.put(n, kVelocityPattern);
     status = -1;
-    std::vector<float> typed(static_cast<std::size_t>(n));
     while (show_modal()) {
         if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
             WDialogSelect(tv::kLayerParametersDialog);
             continue;
         }
-        WGridGetReal(kDepthGrid, 1, typed.data(), n);
+        depth_column.read(n);
+        const std::vector<float>& typed = depth_column.values;
         bool ordered = true;
         for (int i = 0; i + 1 < n && ordered; ++i)
             if (typed[i] > typed[i + 1]) ordered = false;
@@ -149,8 +152,9 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
             continue;
         }
         std::copy(typed.begin(), typed.end(), depths.begin());
-        WDialogGetReal(kSurfaceField, surface_velocity);
-        WGridGetReal(kVelocityGrid, 1, velocities.data(), n);
+        tv::get_real_if_edited(surface, surface_velocity);
+        velocity_column.read(n);
+        std::copy(velocity_column.values.begin(), velocity_column.values.end(), velocities.begin());
         status = 0;
         break;
     }

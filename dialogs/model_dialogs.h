@@ -27,7 +27,8 @@ void RIPARMS(int& nlayers, int& per_node, float& f, std::string& units, int& igs
 void NLAYERSDLG(PICKFILE& pf, int& status);
 // The surface velocity and count (0..40) velocities and depths. OK with a
 // depth greater than the next warns and shows the dialog again with what was
-// typed; equal neighbours pass.
+// typed; equal neighbours pass. OK takes only the fields and cells the user
+// changed: a value left alone keeps every bit (the pattern rounds).
 //
 // LYRPARMS, LYRVELS and VELEDIT take only velocities: OK with a velocity that
 // is blank or no number ("Please enter a number") or not a finite number

@@ -22,7 +22,9 @@ void reset_pick_parameters_page();
 
 // Edits the four pickers' sets. OK: status 0, method 0; Repick Now: status 0
 // and the method of the page shown (1 simple, 2 Hatherly, 3 box, 4
-// wavelet); both store every page, fractions read back from percent. Cancel:
+// wavelet); both store the fields the user edited on any page, fractions
+// read back from percent, and every field left alone keeps its value bit for
+// bit (the patterns round a trained value). Cancel:
 // status -1, method 0, the sets and the remembered page unchanged.
 void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPickSet& box,
             tv::WaveletPickSet& wavelet, int& method, int& status);

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/print_tie_dialogs.h"
+#include "dialogs/shown_values.h"
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -47,24 +48,24 @@ void PTOXYZ(float& distance, float& easting, float& northing, float& direction, 
     const bool direction_mode = display_flags.IAngle == 1;
     status = -1;
     if (!load(direction_mode ? tv::kTieDirectionDialog : tv::kTieEndPointDialog)) return;
-    WDialogPutReal(1288, distance, kDistancePattern);
-    WDialogPutReal(1289, easting, kCoordinatePattern);
-    WDialogPutReal(1290, northing, kCoordinatePattern);
-    if (direction_mode) {
-        WDialogPutReal(1291, direction, kCoordinatePattern);
-    } else {
-        WDialogPutReal(1291, end_easting, kCoordinatePattern);
-        WDialogPutReal(1292, end_northing, kCoordinatePattern);
-    }
+    // Each value comes back only when its field was edited: the patterns
+    // round, and a value left alone keeps every bit.
+    const tv::ShownReal shown_distance = tv::put_shown_real(1288, distance, kDistancePattern);
+    const tv::ShownReal shown_easting = tv::put_shown_real(1289, easting, kCoordinatePattern);
+    const tv::ShownReal shown_northing = tv::put_shown_real(1290, northing, kCoordinatePattern);
+    const tv::ShownReal shown_third =
+        tv::put_shown_real(1291, direction_mode ? direction : end_easting, kCoordinatePattern);
+    tv::ShownReal shown_fourth;
+    if (!direction_mode) shown_fourth = tv::put_shown_real(1292, end_northing, kCoordinatePattern);
     if (confirmed()) {
-        WDialogGetReal(1288, distance);
-        WDialogGetReal(1289, easting);
-        WDialogGetReal(1290, northing);
+        tv::get_real_if_edited(shown_distance, distance);
+        tv::get_real_if_edited(shown_easting, easting);
+        tv::get_real_if_edited(shown_northing, northing);
         if (direction_mode) {
-            WDialogGetReal(1291, direction);
+            tv::get_real_if_edited(shown_third, direction);
         } else {
-            WDialogGetReal(1291, end_easting);
-            WDialogGetReal(1292, end_northing);
+            tv::get_real_if_edited(shown_third, end_easting);
+            tv::get_real_if_edited(shown_fourth, end_northing);
         }
         status = 0;
     }

@@ -5,8 +5,9 @@
 //   printed, -1 after Cancel or when nothing is ticked (no message);
 // - PTOXYZ, dialogs 188 and 193 "XYZ Section Tie Point Data": the tie point
 //   of the line and its direction (tie mode 1, the display flags' IAngle) or
-//   its end point (tie mode 2). Status 0 after OK (the fields shown are read
-//   back), -1 after Cancel, the close box or Esc (the values stay).
+//   its end point (tie mode 2). Status 0 after OK (the fields the user
+//   edited are read back, the others keep their values bit for bit), -1
+//   after Cancel, the close box or Esc (the values stay).
 
 void PRINTDLG(int& status);
 void PTOXYZ(float& distance, float& easting, float& northing, float& direction, float& end_easting,

@@ -42,6 +42,21 @@ inline ShownReal put_shown_real(int field, float value, std::string_view pattern
     }
     return s;
 }
+// The same for a field whose range is [low, high]: a value inside the range
+// whose shown text reads outside it (0.03 as " 0.0" against a floor of 0.01)
+// shows in the exponent form, which reads back inside, so that OK does not
+// refuse a field the user never touched.
+inline ShownReal put_shown_real_within(int field, float value, std::string_view pattern, float low, float high) {
+    ShownReal s = put_shown_real(field, value, pattern);
+    if (!(value >= low && value <= high)) return s;
+    float shown = value;
+    WDialogGetReal(field, shown);
+    if (!(shown >= low && shown <= high)) {
+        WDialogPutReal(field, value, kWideRealPattern);
+        WDialogGetString(field, s.text);
+    }
+    return s;
+}
 // Whether the user changed the field's text since it was shown.
 inline bool edited(const ShownReal& s) {
     std::string now;

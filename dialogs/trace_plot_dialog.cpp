@@ -1,4 +1,5 @@
 #include "dialogs/trace_plot_dialog.h"
+#include "dialogs/shown_values.h"
 
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -10,11 +11,21 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
         status = -1;
         return;
     }
-    WDialogPutReal(kTraceWidthField, tp.TRWIDTH, "(F4.1)");
-    WDialogPutReal(kTraceClipField, tp.TRCLIP, "(F4.1)");
-    WDialogPutReal(kAgcWindowField, 100.0f * tp.AGCLEN, "(F6.0)");
-    WDialogPutReal(kFixedMaxField, tp.LFIXMAX ? tp.FIXMAX : record_max);
-    WDialogPutReal(kPixelScaleField, tp.PIXSCALE, "(F)");
+    // The reals come back only when their fields were edited: the patterns
+    // round (2.25 shows as 2.3), and a value the pattern cannot show inside
+    // the field's range (100.0 or 0.03 in F4.1) shows in an exponent form.
+    const ShownReal width = put_shown_real_within(kTraceWidthField, tp.TRWIDTH, "(F4.1)", 0.01f, 100.0f);
+    const ShownReal clip = put_shown_real_within(kTraceClipField, tp.TRCLIP, "(F4.1)", 0.01f, 100.0f);
+    // The AGC window as a percentage of the trace length.
+    const ShownReal agc = put_shown_real_within(kAgcWindowField, 100.0f * tp.AGCLEN, "(F6.0)", 1.0f, 100.0f);
+    // The field holds the fixed maximum in use, else the record's maximum
+    // that OK offers as the fixed one; any amplitude, however large, shows
+    // in its own pattern (no "Unknown").
+    float fixed_max = tp.LFIXMAX ? tp.FIXMAX : record_max;
+    WDialogPutReal(kFixedMaxField, fixed_max);
+    ShownReal fixed{kFixedMaxField, {}};
+    WDialogGetString(kFixedMaxField, fixed.text);
+    const ShownReal pixel = put_shown_real_within(kPixelScaleField, tp.PIXSCALE, "(F)", 0.001f, 1.0f);
     WDIALOGPUTCHECKBOXL(kPlotVerticalCheck, tp.LVERTICAL);
     WDIALOGPUTCHECKBOXL(kVariableAreaCheck, tp.LVARAREA);
     WDIALOGPUTCHECKBOXL(kPlotPicksCheck, tp.LPLOTPICKS);
@@ -33,11 +44,16 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     status = -1;
     if (WInfoDialog(1) == 1) {
         WDialogSelect(kTracePlotDialog);
-        WDialogGetReal(kTraceWidthField, tp.TRWIDTH);
-        WDialogGetReal(kTraceClipField, tp.TRCLIP);
-        WDialogGetReal(kAgcWindowField, tp.AGCLEN);
-        WDialogGetReal(kFixedMaxField, tp.FIXMAX);
-        WDialogGetReal(kPixelScaleField, tp.PIXSCALE);
+        get_real_if_edited(width, tp.TRWIDTH);
+        get_real_if_edited(clip, tp.TRCLIP);
+        if (edited(agc)) {
+            float percent = 0.0f;
+            WDialogGetReal(kAgcWindowField, percent);
+            tp.AGCLEN = percent / 100.0f;  // 30 gives 0.3 exactly
+        }
+        get_real_if_edited(fixed, fixed_max);
+        tp.FIXMAX = fixed_max;
+        get_real_if_edited(pixel, tp.PIXSCALE);
         WDIALOGGETCHECKBOXL(kPlotVerticalCheck, tp.LVERTICAL);
         WDIALOGGETCHECKBOXL(kVariableAreaCheck, tp.LVARAREA);
         WDIALOGGETCHECKBOXL(kPlotPicksCheck, tp.LPLOTPICKS);
@@ -57,7 +73,6 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
         } else {
             tp.IFIRSTTR = tp.ILASTTR = 0;
         }
-        tp.AGCLEN /= 100.0f;  // the percentage back as a fraction: 30 gives 0.3 exactly
         status = 0;
     }
     WDialogSelect(kTracePlotDialog);

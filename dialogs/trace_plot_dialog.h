@@ -29,7 +29,8 @@ inline constexpr int kFixedMaxCheck = 1225;
 inline constexpr int kFixedMaxField = 1226;
 }  // namespace tv
 
-// status 0 after OK (the record holds what the dialog showed), -1 after
-// Cancel (the record unchanged). record_max is the largest absolute
+// status 0 after OK (the record holds what the dialog showed: a real the
+// user left alone keeps every bit, FIXMAX the value its field held), -1
+// after Cancel (the record unchanged). record_max is the largest absolute
 // amplitude of the record on display, offered while no fixed maximum is set.
 void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max);

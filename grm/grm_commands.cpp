@@ -1,7 +1,9 @@
 #include "grm/grm_commands.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "grm/child_windows.h"
@@ -275,6 +277,15 @@ void edit_reciprocal_time(GrmRecords& r) {
     const tv::GrmServices& sv = tv::grm_services();
     if (sv.NUMINDLG) sv.NUMINDLG(tv::kReciprocalPrompt, value, status);
     if (status != 0) return;
+    // OK on the value as it was changes nothing: the time-depths, the
+    // composite section and the saved flag stay as they are.
+    if (std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(old_value)) return;
+    // A reciprocal time is a travel time: a finite number above 0, below the
+    // values that stand for a missing one.
+    if (!(value > 0.0f && value < 1.0e10f)) {
+        WINWRN(tv::kReciprocalRefused);
+        return;
+    }
     const int n = std::min(seg->NPTS, static_cast<int>(seg->TDEP.size()));
     ADDTO(seg->TDEP.data(), n, (old_value - value) * 0.5f, -1.0e20f);
     pf.RECIP(i, j, l) = value;

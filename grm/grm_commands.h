@@ -18,6 +18,8 @@ inline constexpr std::string_view kFirstSegment = "First Segment already display
 inline constexpr std::string_view kLastSegmentOfLayer = "Last Segment already displayed for layer ";
 inline constexpr std::string_view kFirstSegmentOfLayer = "First Segment already displayed for layer ";
 inline constexpr std::string_view kReciprocalPrompt = "Enter reciprocal time:";
+inline constexpr std::string_view kReciprocalRefused =
+    "The reciprocal time must be a number above 0 and below 1.0E+10.";
 
 // Serves command id when it is one of the commands above (true), else false.
 // The caller clears the mouse words afterwards.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/testing.h"
 #include "tests/dialogs/dialog_script.h"
@@ -157,6 +158,81 @@ TEST_F(GrmParameterDialogs, XyGridShowsAndReadsBackEveryValuePastTheResourceRows
     EXPECT_FLOAT_EQ(p.XYLAYER[kRows - 1], 99.5f);
     for (int k = 0; k < kRows - 1; ++k)
         EXPECT_FLOAT_EQ(p.XYLAYER[static_cast<std::size_t>(k)], 1.0f + 0.5f * static_cast<float>(k)) << k;
+}
+
+// OK in both parameter dialogs with the reals left alone: each keeps every
+// bit though shown with one decimal, and a ceiling too wide for the field's
+// pattern shows in an exponent form that OK passes (not asterisks that it
+// would refuse as no number). A typed field is taken, the others kept.
+TEST_F(GrmParameterDialogs, ParametersOkKeepsTheRealsLeftAlone) {
+    struct Case {
+        const char* what;
+        int dialog;
+        int pairs[6];
+        int field;  // typed into (0: none)
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"155, nothing typed", 155, {10000, 0, 10000, 0, 10000, 0}, 0, ""},
+        {"194, nothing typed", 194, {1, 6, 5, 35, 6, 26}, 0, ""},
+        {"155, ceiling typed", 155, {10000, 0, 10000, 0, 10000, 0}, 1374, "20000"},
+        {"194, plot time typed", 194, {1, 6, 5, 35, 6, 26}, 1040, "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GRMPARMS p;
+        p.DAFIT = 5.55f, p.VAFIT = 12.34f, p.TIFIT = 0.123f, p.PLOTTIME = 87.654f, p.VELMAX = 123456.0f;
+        p.MINDA = 3, p.MINVA = 8, p.MINTI = 4, p.ISHIFT = 2;
+        const GRMPARMS before = p;
+        DialogScript s;
+        analysis_ok(s);
+        std::string velmax, dafit;
+        t::answer_dialog(c.dialog, 1, [&] {
+            velmax = trimmed(t::dialog_field(c.dialog, 1374).text);
+            dafit = trimmed(t::dialog_field(c.dialog, 1033).text);
+            if (c.field != 0) {
+                EXPECT_TRUE(t::type_text(c.dialog, c.field, c.typed));
+            }
+        });
+        auto boxes = [] {
+            int n = 0;
+            for (const t::ModalRequest& r : t::modal_log()) n += r.kind == t::ModalRequest::Kind::MessageBox;
+            return n;
+        };
+        const int boxes_before = boxes();
+        int status = 5;
+        AUTOGRMPARMS(p, c.pairs[0], c.pairs[1], c.pairs[2], c.pairs[3], c.pairs[4], c.pairs[5], "(m)", status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(boxes(), boxes_before);  // no refusal
+        EXPECT_EQ(dafit, "5.6");
+        EXPECT_EQ(velmax, "1.23E+05");
+        EXPECT_EQ(p.DAFIT, before.DAFIT);
+        EXPECT_EQ(p.VAFIT, before.VAFIT);
+        EXPECT_EQ(p.TIFIT, before.TIFIT);
+        EXPECT_EQ(p.PLOTTIME, c.field == 1040 ? 40.0f : before.PLOTTIME);
+        EXPECT_EQ(p.VELMAX, c.field == 1374 ? 20000.0f : before.VELMAX);
+    }
+}
+
+// OK in the analysis dialog: the X-Y values left alone keep every bit though
+// the column shows one decimal; the one typed is taken.
+TEST_F(GrmParameterDialogs, XyGridOkKeepsTheValuesLeftAlone) {
+    GRMPARMS p;
+    p.IVATYPE = 2;
+    p.NXY = 3;
+    p.XYLAYER = {5.164f, 8.05f, 12.3456f};
+    std::string shown;
+    DialogScript s;
+    s.then(204, [&] {
+        shown = trimmed(t::grid_cell(204, 1318, 2, 1));
+        EXPECT_TRUE(t::type_grid_cell(204, 1318, 2, 2, "7.25"));
+        t::post_push_button(204, 1);
+    });
+    int status = -1;
+    AUTOGRMTYPE(p, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown, "5.2");
+    EXPECT_EQ(p.XYLAYER, (std::vector<float>{5.164f, 7.25f, 12.3456f}));
 }
 
 TEST_F(GrmParameterDialogs, FitErrorsAnswers) {

@@ -218,8 +218,8 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorShowsAndReadsBack) {
     EXPECT_FALSE(t::window_open(window));
     EXPECT_EQ(s.DDVEL(2, 1), 650.0f);
     EXPECT_EQ(s.DDVEL(1, 1), 501.0f);
-    EXPECT_EQ(s.DDTD(2, 1), kNull);  // shown empty, read back as no value
-    EXPECT_EQ(s.DDTD(3, 1), kNull);
+    EXPECT_EQ(s.DDTD(2, 1), 1.0e10f);  // shown empty and left alone: kept as it was
+    EXPECT_EQ(s.DDTD(3, 1), kNull);    // emptied: no value
     EXPECT_EQ(s.DDTD(1, 1), 11.0f);
     EXPECT_EQ(s.DDVEL(3, 2), 2003.0f);
 }
@@ -317,10 +317,9 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
             EXPECT_EQ(s.DDVEL, before.DDVEL);
             EXPECT_EQ(s.DDTD, before.DDTD);
         } else {
-            // Every row read back; the untouched 1.0e10 comes back as no value.
-            EXPECT_EQ(s.DDVEL(1100, 2), 2000.0f + 1100.0f);
-            EXPECT_EQ(s.DDTD(1099, 1), 10.0f + 1099.0f);
-            EXPECT_EQ(s.DDTD(1100, 1), kNull);
+            // Nothing edited: every row as it was, the empty 1.0e10 too.
+            EXPECT_EQ(s.DDVEL, before.DDVEL);
+            EXPECT_EQ(s.DDTD, before.DDTD);
         }
     }
     // The position and size are remembered for the next opening.
@@ -342,14 +341,77 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
     EXPECT_EQ(tv::time_depth_editor_size.H, height);
     EXPECT_EQ(GEOM_GRID.X, position.X);
     EXPECT_EQ(GEOM_GRID.Y, position.Y);
-    // An empty field of a later dialog reads 1.0e20.
-    WDialogLoad(tv::kDepthSectionDialog);
-    WDialogSelect(tv::kDepthSectionDialog);
-    WDialogPutString(1255, "");
-    int n = 0;
-    WDialogGetInteger(1255, n);
-    EXPECT_EQ(n, 200000000);
-    WDialogUnload();
+}
+
+// OK with nothing edited gives the section back bit for bit, though the
+// cells show one decimal; an edited cell gives what was typed and its
+// neighbours keep theirs.
+TEST_F(GrmSectionDialogs, TimeDepthEditorKeepsTheCellsLeftAlone) {
+    const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
+    struct Case {
+        const char* what;
+        int column, row;  // the cell typed into (0: none)
+        const char* typed;
+    };
+    for (const Case& c : {Case{"nothing edited", 0, 0, ""}, Case{"one time-depth typed", 4, 2, "7.25"},
+                          Case{"one velocity typed", 5, 1, "2500"}}) {
+        SCOPED_TRACE(c.what);
+        DDSECTION s = section(3);
+        s.DDTD(1, 1) = 12.345f;
+        s.DDTD(2, 1) = 0.04f;
+        s.DDTD(3, 1) = 1.0e10f;
+        s.DDVEL(1, 1) = 498.76f;
+        s.DDVEL(2, 2) = 2000.05f;
+        const DDSECTION before = s;
+        std::string shown;
+        t::set_idle_handler([&] {
+            shown = trimmed(t::grid_cell(d, g, 4, 1));
+            if (c.column > 0) {
+                EXPECT_TRUE(t::type_grid_cell(d, g, c.column, c.row, c.typed));
+            }
+            t::post_message(MSG_MENU, 0, 1);
+        });
+        int status = 5;
+        TIMEDEPTHDLG(s, status);
+        t::set_idle_handler({});
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(shown, "12.3");
+        DDSECTION expected = before;
+        if (c.column == 4) expected.DDTD(c.row, 1) = 7.25f;
+        if (c.column == 5) expected.DDVEL(c.row, 2) = 2500.0f;
+        EXPECT_EQ(s.DDTD, expected.DDTD);
+        EXPECT_EQ(s.DDVEL, expected.DDVEL);
+    }
+}
+
+// While the editor is open an unreadable time-depth reads as no value; once
+// it is closed, after OK or Cancel, an empty field of any later dialog reads
+// as the kit's default 0 again.
+TEST_F(GrmSectionDialogs, TimeDepthEditorGivesBackTheEmptyValues) {
+    const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
+    for (int command : {1, 2}) {
+        SCOPED_TRACE(command == 1 ? "OK" : "Cancel");
+        DDSECTION s = section(2);
+        t::set_idle_handler([&] {
+            EXPECT_TRUE(t::type_grid_cell(d, g, 4, 1, "abc"));
+            t::post_message(MSG_MENU, 0, command);
+        });
+        int status = 5;
+        TIMEDEPTHDLG(s, status);
+        t::set_idle_handler({});
+        EXPECT_EQ(status, command == 1 ? 0 : -1);
+        EXPECT_EQ(s.DDTD(1, 1), command == 1 ? kNull : 11.0f);
+        WDialogLoad(tv::kDepthSectionDialog);
+        WDialogSelect(tv::kDepthSectionDialog);
+        WDialogPutString(1255, "");
+        int n = 5;
+        float x = 5.0f;
+        WDialogGetInteger(1255, n);
+        WDialogGetReal(1255, x);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(x, 0.0f);
+        WDialogUnload();
+    }
 }
 
 }  // namespace

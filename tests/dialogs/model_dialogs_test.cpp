@@ -370,4 +370,54 @@ TEST_F(ModelDialogs, EstimateWithTheRealLayerDialog) {
     tv::reset_layer_table();
 }
 
+// Estimate Model again with the layer dialog left alone: the velocities and
+// the depth it shows with one decimal come back with every bit, so the model
+// stays as the first estimate made it; a value typed the second time is
+// taken and the others keep theirs.
+TEST_F(ModelDialogs, EstimateAgainKeepsTheLayerValuesLeftAlone) {
+    tv::install_model_dialogs();
+    PICKFILE pf = tv::test::synthetic_spread(tv::test::flat_two_layer(), {0, 50, 100, 150, 200},
+                                             0.0f, 200.0f, 5.0f);
+    struct Case {
+        const char* what;
+        int grid;  // the grid typed into the second time (0: none, -1: the surface velocity)
+        const char* typed;
+    };
+    for (const Case& c : {Case{"nothing typed", 0, ""}, Case{"depth typed", 1004, "16"},
+                          Case{"surface velocity typed", -1, "450"}}) {
+        SCOPED_TRACE(c.what);
+        tv::reset_layer_table();
+        IGSPACE = 0;
+        LAYERMODEL m;
+        t::answer_dialog(157, 0, [] {
+            t::type_text(157, 1217, "412.37");
+            t::type_grid_cell(157, 1002, 1, 1, "1998.63");
+            t::type_grid_cell(157, 1004, 1, 1, "15.437");
+            t::click_button(157, 1);
+        });
+        float f = 0.0f;
+        int status = 0;
+        MAKELAYERS(pf, m, 2, 4, f, false, false, false, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(m.VBOD, (std::vector<float>{1998.63f}));
+        ASSERT_EQ(m.VBKG, 412.37f);
+        ASSERT_EQ(m.ZVRT[0], -15.437f);
+        std::vector<std::string> shown;
+        t::answer_dialog(157, 0, [&] {
+            shown = {trimmed(t::dialog_field(157, 1217).text), trimmed(t::grid_cell(157, 1002, 1, 1)),
+                     trimmed(t::grid_cell(157, 1004, 1, 1))};
+            if (c.grid > 0) t::type_grid_cell(157, c.grid, 1, 1, c.typed);
+            if (c.grid < 0) t::type_text(157, 1217, c.typed);
+            t::click_button(157, 1);
+        });
+        MAKELAYERS(pf, m, 2, 4, f, false, false, false, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(shown, (std::vector<std::string>{"412.4", "1998.6", "15.4"}));
+        EXPECT_EQ(m.VBOD, (std::vector<float>{1998.63f}));
+        EXPECT_EQ(m.VBKG, c.grid < 0 ? 450.0f : 412.37f);
+        EXPECT_EQ(m.ZVRT[0], c.grid == 1004 ? -16.0f : -15.437f);
+    }
+    tv::reset_layer_table();
+}
+
 }  // namespace

@@ -46,8 +46,9 @@ protected:
 };
 
 // The pages show percentages with the routine's patterns and the other
-// values unchanged; OK without an edit stores what they show.
-TEST_F(PickParameterDialogsTest, PagesShowPercentAndOkStoresTheShownDigits) {
+// values unchanged; OK without an edit keeps every value as it was, not the
+// rounded digits shown.
+TEST_F(PickParameterDialogsTest, PagesShowPercentAndOkWithoutAnEditKeepsTheValues) {
     pick_parms.simple.min_increase = 0.04333f;
     std::string shown[6];
     int page = 0;
@@ -72,12 +73,74 @@ TEST_F(PickParameterDialogsTest, PagesShowPercentAndOkStoresTheShownDigits) {
     EXPECT_EQ(shown[5], "10");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(method, 0);
-    EXPECT_FLOAT_EQ(pick_parms.simple.min_increase, 4.33f * 0.01f);
-    EXPECT_FLOAT_EQ(pick_parms.hatherly.noise, 1.91f * 0.01f);
-    EXPECT_FLOAT_EQ(pick_parms.wavelet.amp_threshold, 0.1f);
-    EXPECT_FLOAT_EQ(pick_parms.box.min_period, 7.0f);
+    EXPECT_EQ(pick_parms.simple.min_increase, 0.04333f);
+    EXPECT_EQ(pick_parms.hatherly.noise, 0.0191f);
+    EXPECT_EQ(pick_parms.wavelet.amp_threshold, 0.1f);
+    EXPECT_EQ(pick_parms.box.min_period, 7.0f);
     EXPECT_EQ(pick_parms.box.period_steps, 10);
     EXPECT_TRUE(pick_parms.box.use_power);
+}
+
+// Trained values with more digits than the pages show: OK with nothing
+// typed keeps every one bit for bit, on every page; a field typed on one
+// page is taken (a percentage as its fraction) and the rest kept.
+TEST_F(PickParameterDialogsTest, OkKeepsTrainedValuesLeftAlone) {
+    struct Case {
+        const char* what;
+        int page, field;  // typed into (field 0: none)
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"nothing typed", kSimplePickPage, 0, ""},
+        {"simple threshold typed", kSimplePickPage, 1026, "5"},
+        {"box period typed", kBoxPickPage, 1030, "20"},
+        {"wavelet factor typed", kWaveletPickPage, 1060, "250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_pick_parms();
+        PICKPARMS& p = pick_parms;
+        p.simple.min_increase = 0.0123456f;
+        p.simple.spike_threshold = 0.0345678f;
+        p.simple.pulse_width = 5.123456f;
+        p.hatherly.noise = 0.0123456f;
+        p.box.min_period = 7.123456789f;
+        p.box.max_period = 15.00000123f;
+        p.box.tolerance = 0.00001234f;
+        p.box.pct_of_max = 5.5555555f;
+        p.box.pct_of_average = 33.333333f;
+        p.wavelet.later_factor = 4.1234567f;
+        p.wavelet.amp_threshold = 0.0123456789f;
+        p.wavelet.sidelobe_tol = 0.000123456f;
+        const PICKPARMS before = p;
+        std::string noise;
+        int method = -5, status = -5;
+        run(1,
+            [&] {
+                noise = text_of(1028, kHatherlyPickPage);
+                if (c.field == 0) return;
+                ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, c.page));
+                ASSERT_TRUE(t::type_text(kPickParametersDialog, c.field, c.typed));
+            },
+            method, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(noise, "1.2346");
+        EXPECT_EQ(p.simple.min_increase, before.simple.min_increase);
+        EXPECT_EQ(p.simple.spike_threshold, c.field == 1026 ? 5.0f * 0.01f : before.simple.spike_threshold);
+        EXPECT_EQ(p.simple.pulse_width, before.simple.pulse_width);
+        EXPECT_EQ(p.hatherly.noise, before.hatherly.noise);
+        EXPECT_EQ(p.box.min_period, before.box.min_period);
+        EXPECT_EQ(p.box.max_period, c.field == 1030 ? 20.0f : before.box.max_period);
+        EXPECT_EQ(p.box.tolerance, before.box.tolerance);
+        EXPECT_EQ(p.box.pct_of_max, before.box.pct_of_max);
+        EXPECT_EQ(p.box.pct_of_average, before.box.pct_of_average);
+        EXPECT_EQ(p.box.period_steps, before.box.period_steps);
+        EXPECT_EQ(p.box.max_maxima, before.box.max_maxima);
+        EXPECT_EQ(p.box.cycles_back, before.box.cycles_back);
+        EXPECT_EQ(p.wavelet.later_factor, c.field == 1060 ? 250.0f * 0.01f : before.wavelet.later_factor);
+        EXPECT_EQ(p.wavelet.amp_threshold, before.wavelet.amp_threshold);
+        EXPECT_EQ(p.wavelet.sidelobe_tol, before.wavelet.sidelobe_tol);
+    }
 }
 
 // Repick Now gives the method of the page shown and stores every page; the

@@ -168,4 +168,53 @@ TEST_F(PrintTieDialogs, TheXyzExportReachesTheTieDialogThroughItsHook) {
     tv::set_tie_point_dialog({});
 }
 
+// The XYZ export's tie point with OK: the fields left alone keep their
+// values bit for bit though they show one decimal, so OK with nothing typed
+// leaves the project saved; a typed field is taken and marks the change.
+TEST_F(PrintTieDialogs, TiePointOkStoresOnlyTheEditedFields) {
+    tv::install_tie_point_dialog();
+    struct Case {
+        const char* what;
+        int mode, field;  // the field typed into (0: none)
+        const char* typed;
+    };
+    for (const Case& c : {Case{"direction, nothing typed", 1, 0, ""}, Case{"end point, nothing typed", 2, 0, ""},
+                          Case{"direction, distance typed", 1, 1288, "20"},
+                          Case{"end point, end northing typed", 2, 1292, "900.25"}}) {
+        SCOPED_TRACE(c.what);
+        display_flags.IAngle = c.mode;
+        const int d = c.mode == 1 ? tv::kTieDirectionDialog : tv::kTieEndPointDialog;
+        PICKFILE pf;
+        pf.PFNAME = "line";
+        pf.TIEDIST = 1234.56f, pf.TIEEAST = 500.04f, pf.TIENORTH = 600.07f;
+        pf.TIEAZIM = 45.06f, pf.ENDEAST = 700.02f, pf.ENDNORTH = 800.09f;
+        pf.LSAVED = true;
+        const PICKFILE before = pf;
+        std::string shown;
+        t::answer_dialog(d, 1, [&] {
+            shown = trimmed(t::dialog_field(d, 1288).text);
+            if (c.field != 0) {
+                EXPECT_TRUE(t::type_text(d, c.field, c.typed));
+            }
+        });
+        t::answer_cancel();  // the results file is not chosen
+        xyz_parms = XYZPARMS{};
+        xyz_parms.LEASTNORTH = true;
+        xyz_parms.LMODEL = false;
+        int status = 0;
+        XYZOUT(pf, DDSECTION{}, LAYERMODEL{}, status);
+        EXPECT_EQ(shown, "1234.6");
+        EXPECT_EQ(pf.TIEDIST, c.field == 1288 ? 20.0f : before.TIEDIST);
+        EXPECT_EQ(pf.TIEEAST, before.TIEEAST);
+        EXPECT_EQ(pf.TIENORTH, before.TIENORTH);
+        EXPECT_EQ(pf.ENDEAST, before.ENDEAST);
+        EXPECT_EQ(pf.ENDNORTH, c.field == 1292 ? 900.25f : before.ENDNORTH);
+        if (c.mode == 1) {
+            EXPECT_EQ(pf.TIEAZIM, before.TIEAZIM);
+        }
+        EXPECT_EQ(pf.LSAVED, c.field == 0);
+    }
+    tv::set_tie_point_dialog({});
+}
+
 }  // namespace

@@ -137,6 +137,61 @@ TEST_F(TracePlotDialog, OutOfRangeGroupsAndFixedMaximumShown) {
     }
 }
 
+// OK with the reals left alone keeps each with every bit: values the
+// patterns round (2.25 as 2.3, the AGC window 0.3125 as 31 %), and values
+// inside the fields' ranges that the patterns cannot show there (100.0 and
+// 0.03 in F4.1), which show in an exponent form OK passes. A typed field is
+// taken and the others kept.
+TEST_F(TracePlotDialog, OkKeepsTheRealsLeftAlone) {
+    struct Case {
+        const char* what;
+        float width, clip;
+        int field;  // typed into (0: none)
+        const char* typed;
+        const char* width_shown;
+        const char* clip_shown;
+    };
+    const Case cases[] = {
+        {"rounded by the pattern", 2.25f, 1.15f, 0, "", "2.3", "1.1"},
+        {"too wide and too small for it", 100.0f, 0.03f, 0, "", "1.00E+02", "3.00E-02"},
+        {"the width typed", 100.0f, 0.03f, 1015, "4.5", "1.00E+02", "3.00E-02"},
+        {"the AGC window typed", 2.25f, 0.03f, 1017, "45", "2.3", "3.00E-02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRPARMS tp;
+        tp.TRWIDTH = c.width;
+        tp.TRCLIP = c.clip;
+        tp.AGCLEN = 0.3125f;
+        tp.PIXSCALE = 0.0012345678f;
+        tp.LFIXMAX = true;
+        tp.FIXMAX = 1234.5678f;
+        const TRPARMS before = tp;
+        std::string width, clip, agc;
+        t::answer_dialog(tv::kTracePlotDialog, 1, [&] {
+            width = trimmed(t::dialog_field(101, 1015).text);
+            clip = trimmed(t::dialog_field(101, 1016).text);
+            agc = trimmed(t::dialog_field(101, 1017).text);
+            if (c.field != 0) {
+                EXPECT_TRUE(t::type_text(101, c.field, c.typed));
+            }
+        });
+        int status = 9;
+        TRACEPLOTDLG(tp, status, 99.0f);
+        EXPECT_EQ(status, 0);  // no field refused
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(width, c.width_shown);
+        EXPECT_EQ(clip, c.clip_shown);
+        EXPECT_EQ(agc, "31.");
+        EXPECT_EQ(tp.TRWIDTH, c.field == 1015 ? 4.5f : before.TRWIDTH);
+        EXPECT_EQ(tp.TRCLIP, before.TRCLIP);
+        EXPECT_EQ(tp.AGCLEN, c.field == 1017 ? 0.45f : before.AGCLEN);
+        EXPECT_EQ(tp.PIXSCALE, before.PIXSCALE);
+        EXPECT_EQ(tp.FIXMAX, before.FIXMAX);
+        EXPECT_TRUE(tp.LFIXMAX);
+    }
+}
+
 TEST_F(TracePlotDialog, CancelLeavesTheRecord) {
     TRPARMS tp;
     tp.AGCLEN = 0.123f;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/simple_dialogs.h"
 #include "grm/child_windows.h"
 #include "grm/grm_print.h"
 #include "grm/grm_services.h"
@@ -291,6 +292,54 @@ TEST_F(GrmCommands, EditReciprocalTimeMovesTheTimeDepthsAndMarksTheChange) {
     EXPECT_FLOAT_EQ(pf.RECIP(1, 3, 2), 90.0f);
     EXPECT_TRUE(pf.LSAVED);
     EXPECT_EQ(s.IPAIRPICK, 0);
+}
+
+// Edit Reciprocal Time through its dialog: OK on the value shown, or on a
+// value that is no reciprocal time, changes nothing (the latter refused
+// with a warning): the time-depths, their depths, the composite section and
+// the saved flag stay as they were.
+TEST_F(GrmCommands, EditReciprocalTimeChangesNothingUnlessANewTimeIsTyped) {
+    tv::grm_services().NUMINDLG = [](std::string_view prompt, float& value, int& status) {
+        NUMINDLG(prompt, value, status);
+    };
+    auto refusals = [] {
+        int n = 0;
+        for (const t::ModalRequest& r : t::modal_log())
+            if (r.kind == t::ModalRequest::Kind::MessageBox && r.text == tv::kReciprocalRefused) ++n;
+        return n;
+    };
+    struct Case {
+        const char* typed;  // nullptr: OK on the value shown
+        bool refused;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", true}, Case{"-12.5", true}, Case{"2e10", true}}) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        TDSEGMENT& seg = results.SEGS[0];
+        pf.RECIP(1, 3, 2) = 100.0123f;
+        seg.RECIPT = 100.0123f;
+        pf.LSAVED = true;
+        section.LPRESENT = true;
+        tv::GrmState& s = tv::grm_state();
+        s.LNOCHANGE = true;
+        const std::vector<float> tdep = seg.TDEP, dep = seg.DEP;
+        t::answer_dialog(tv::kRealQuestionDialog, 1, [&] {
+            if (c.typed) {
+                EXPECT_TRUE(t::type_text(tv::kRealQuestionDialog, tv::kRealValueField, c.typed));
+            }
+        });
+        if (c.refused) t::answer_message_box(1);
+        popup_on_point(1, 2);
+        const int warned = refusals();
+        send(0, tv::kCmdEditReciprocalTime);
+        EXPECT_EQ(refusals() - warned, c.refused ? 1 : 0);
+        EXPECT_EQ(pf.RECIP(1, 3, 2), 100.0123f);
+        EXPECT_EQ(seg.RECIPT, 100.0123f);
+        EXPECT_EQ(seg.TDEP, tdep);
+        EXPECT_EQ(seg.DEP, dep);
+        EXPECT_TRUE(section.LPRESENT);
+        EXPECT_TRUE(pf.LSAVED);
+        EXPECT_TRUE(s.LNOCHANGE);
+    }
 }
 
 TEST_F(GrmCommands, NewFaultGrowsTheListAndKeepsItAscending) {

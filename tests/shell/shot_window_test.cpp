@@ -211,6 +211,26 @@ TEST_F(ShotWindowTest, PropertiesRescaleOnlyWhenThePlacementChanges) {
     }
 }
 
+// Properties with OK and nothing typed, the traces at their geophones and a
+// clip the field shows rounded (2.25 as 2.3): the clip keeps its value, so
+// the view the user zoomed to is not rescaled away.
+TEST_F(ShotWindowTest, PropertiesOkWithNothingTypedKeepsTheView) {
+    TV_SHOT_WINDOW_OPEN();
+    trace_parms.LVERTICAL = true;
+    trace_parms.LGEOPOS = true;
+    trace_parms.TRCLIP = 2.25f;
+    trace_parms.TRWIDTH = 2.25f;
+    shot_command(tv::kCmdUnzoom);
+    TRAXES.XSTART += 1.0f;  // a view of our own that a rescale replaces
+    const float start = TRAXES.XSTART;
+    t::answer_dialog(101, 1);
+    shot_command(tv::kCmdProperties);
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(trace_parms.TRCLIP, 2.25f);
+    EXPECT_EQ(trace_parms.TRWIDTH, 2.25f);
+    EXPECT_EQ(TRAXES.XSTART, start);
+}
+
 TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) {
     TV_SHOT_WINDOW_OPEN();
     tv::ShotCursor& c = tv::shot_window.cursor;
