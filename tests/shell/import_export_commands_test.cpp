@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/print_tie_dialogs.h"
+#include "dialogs/simple_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
 #include "formats/import_settings.h"
 #include "kit/kit.h"
@@ -24,6 +25,7 @@
 #include "shell/program.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/shell/survey_answers.h"
 
 namespace tv::test {
@@ -59,6 +61,10 @@ protected:
     static void write_text(const std::string& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
+    }
+    static std::string read_text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 
@@ -321,11 +327,13 @@ protected:
             });
         answer_model_estimation();
     }
-    // Dialog 207 with n geophones and m interior shots.
-    static void plan(int n, int m) {
+    // Dialog 207 with n geophones and m interior shots (and the geophone
+    // spacing, when given).
+    static void plan(int n, int m, float spacing = 0.0f) {
         t::answer_dialog(kSurveyPlanningDialog, 1, [=] {
             WDialogPutInteger(1343, n);
             WDialogPutInteger(1349, m);
+            if (spacing > 0.0f) WDialogPutReal(1213, spacing);
         });
     }
     // The question about the plan's size: its count of travel times in the
@@ -468,7 +476,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         {"a plan beyond the memory is refused before any question", kCmdCreateSurvey,
          [] {
              t::answer_dialog(186, 7);
-             plan(2147483647, 3);
+             plan(2147483647, 3, 1.0f);  // positions up to 2.1e9 m
              t::respond([](const t::ModalRequest& r) {
                  EXPECT_EQ(r.text, kPlanAllocFailed);
                  return t::ModalAnswer{MB_RESULT_OK, {}, 0};
@@ -483,6 +491,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         {"No to 50000 interior shots of the plan editor", kCmdEditSurvey,
          [] {
              plan_parms.NGEOPLAN = 24;  // as the planning dialog last took it
+             plan_parms.NINTSHOTS = 3;
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 1, [] { WDialogPutInteger(1349, 50000); });
              answer_plan_size("1200144", MB_RESULT_NO);
@@ -529,9 +538,9 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
 TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     start_loaded();
     const LAYERMODEL before = tv::layer_model;
-    t::answer_dialog(kEditSurveyPlanDialog, 1);
+    t::answer_dialog(kEditSurveyPlanDialog, 1, [] { EXPECT_TRUE(t::type_text(kEditSurveyPlanDialog, 1349, "4")); });
     ASSERT_TRUE(command(kCmdEditSurvey));
-    ASSERT_EQ(pick_file.NSHOTS, 9);
+    ASSERT_EQ(pick_file.NSHOTS, 10);
     EXPECT_EQ(tv::layer_model.VBOD, before.VBOD);
     EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
     EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
@@ -547,8 +556,151 @@ TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdEditSurvey));
     EXPECT_EQ(last_message_text(), "Model contains no layers");
-    EXPECT_EQ(pick_file.NSHOTS, 9);
+    EXPECT_EQ(pick_file.NSHOTS, 10);
     tv::layer_model.NBOD = before.NBOD;
+}
+
+// A spacing that is no distance, or one that puts the line's positions out
+// of the reals' reach, is refused in its dialog: the refusal names the field,
+// which has the focus when the dialog comes back with what was typed, and
+// Cancel then leaves the loaded project as it was. (Create Survey took 0 and
+// made every geophone x = 0, -1 ran the positions backwards, 2147483648 made
+// positions of 5e10 m; Edit Survey's far shots of 2147483648 lay at 4.3e9 m,
+// where all 24 geophones got one travel time.)
+TEST_F(SurveyCommandTest, SpacingsThatAreNoDistanceAreRefusedInTheirField) {
+    start_loaded();
+    const PICKFILE before = pick_file;
+    const std::string title = t::window_title(0);
+    struct Case {
+        int command, dialog, field;
+        const char* typed;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "0", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "-1", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "2147483648", kGeophonePositionsTooLarge},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "0", kFarSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "-6", kFarSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "2147483648", kFarPositionsTooLarge},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "0", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "-1", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "2147483648", kFarPositionsTooLarge},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "1e30", kFarPositionsTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dialog) + " field " + std::to_string(c.field) + " \"" + c.typed + "\"");
+        const std::size_t m0 = t::modal_log().size();
+        std::string again = "(not shown again)";
+        bool focused = false;
+        t::answer_dialog(c.dialog, 0, [&] {
+            EXPECT_TRUE(t::type_text(c.dialog, c.field, c.typed));
+            t::answer_message_box(MB_RESULT_OK);
+            t::answer_dialog(c.dialog, 0, [&] {
+                again = trimmed(t::dialog_field(c.dialog, c.field).text);
+                focused = t::dialog_field(c.dialog, c.field).focused;
+                EXPECT_TRUE(t::click_button(c.dialog, 2));
+            });
+            EXPECT_TRUE(t::click_button(c.dialog, 1));
+        });
+        ASSERT_TRUE(command(c.command));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        std::vector<std::string> boxes;
+        for (std::size_t i = m0; i < t::modal_log().size(); ++i)
+            if (t::modal_log()[i].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[i].text);
+        EXPECT_EQ(boxes, std::vector<std::string>{std::string(c.refusal)});
+        EXPECT_EQ(again, c.typed);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(pick_file.NSHOTS, before.NSHOTS);
+        EXPECT_EQ(pick_file.SHOTS[0].OFFSETS, before.SHOTS[0].OFFSETS);
+        EXPECT_EQ(pick_file.NBH, before.NBH);
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(t::window_title(0), title);
+    }
+    EXPECT_EQ(plan_parms.GEOSPPLAN, 1.0f);
+    EXPECT_EQ(plan_parms.FARSPACE, 6.0f);
+}
+
+// A spacing is stored as typed and kept while its field is left as shown:
+// the one-decimal pattern shows 0.25 as 0.2 or 0.3, and OK used to store
+// what it showed.
+TEST_F(SurveyCommandTest, SpacingsAreStoredAsTyped) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    t::answer_dialog(kSurveyPlanningDialog, 1, [] {
+        EXPECT_TRUE(t::type_text(kSurveyPlanningDialog, 1213, "0.25"));
+        EXPECT_TRUE(t::type_text(kSurveyPlanningDialog, 1346, "0.75"));
+    });
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    ASSERT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.GEOSPACE, 0.25f);
+    EXPECT_EQ(pick_file.SHOTS[2].OFFSETS[23], 6.0f);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+    // Planned again with both fields as shown: the same spacings.
+    t::answer_dialog(kSaveChangesDialog, 7);
+    t::answer_dialog(kSurveyPlanningDialog, 1);
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(plan_parms.GEOSPPLAN, 0.25f);
+    EXPECT_EQ(plan_parms.FARSPACE, 0.75f);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+    // The plan editor keeps its far-shot spacing too: one interior shot more
+    // and the far shots where they were.
+    t::answer_dialog(kSaveChangesDialog, 7);
+    t::answer_dialog(kEditSurveyPlanDialog, 1, [] { EXPECT_TRUE(t::type_text(kEditSurveyPlanDialog, 1349, "4")); });
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(pick_file.NSHOTS, 10);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+}
+
+// Edit Survey, OK with nothing edited, rebuilds nothing: the spread, its
+// boreholes and results stay, and the project is not marked changed (it was,
+// though a save wrote the same bytes, and a spread read from a file was
+// replaced by the plan's).
+TEST_F(SurveyCommandTest, EditSurveyWithNothingEditedChangesNothing) {
+    start_loaded();
+    ASSERT_GT(pick_file.NBH, 0);
+    ASSERT_TRUE(command(kCmdSave));
+    const std::string file = read_text(project);
+    const PICKFILE before = pick_file;
+    const std::string title = t::window_title(0);
+    const std::vector<int> pixels = t::surface_pixels(0);
+    // Boxes clicked and clicked back are nothing edited either.
+    t::answer_dialog(kEditSurveyPlanDialog, 0, [] {
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1347));
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1347));
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1));
+    });
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_EQ(pick_file.NSHOTS, before.NSHOTS);
+    EXPECT_EQ(pick_file.SHOTS[0].OFFSETS, before.SHOTS[0].OFFSETS);
+    EXPECT_EQ(pick_file.SHOTS[0].TRTIMES, before.SHOTS[0].TRTIMES);
+    EXPECT_EQ(pick_file.BHPOS, before.BHPOS);
+    EXPECT_EQ(t::window_title(0), title);
+    EXPECT_EQ(t::surface_pixels(0), pixels);
+    ASSERT_TRUE(command(kCmdSave));
+    EXPECT_TRUE(read_text(project) == file);
+
+    // A planned survey saved, then Edit Survey with OK alone: still saved.
+    t::answer_dialog(kSurveyPlanningDialog, 1);
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    const std::string design = work + "/design.TVL";
+    t::answer_file(design);
+    ASSERT_TRUE(command(kCmdSave));
+    ASSERT_TRUE(pick_file.LSAVED);
+    t::answer_dialog(kEditSurveyPlanDialog, 1);
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
 }
 
 }  // namespace
