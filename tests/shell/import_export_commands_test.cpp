@@ -18,6 +18,7 @@
 #include "kit/testing.h"
 #include "library/arrays.h"
 #include "library/display_flags.h"
+#include "library/import_rows.h"
 #include "model/survey_plan.h"
 #include "reports/report.h"
 #include "resources/command_ids.h"
@@ -311,6 +312,66 @@ TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
                                             kCmdAppendTopography, kCmdImportBoreholes}));
     t::dismiss_floating_menu();
     ASSERT_TRUE(settle());
+}
+
+// Import Topography of a file with faulty rows: the rows taken, one message
+// of what was not taken (a second row at one position, a row of NaN, one
+// short of a column, one of decimal commas were once dropped without a word);
+// a number beyond the reals and a Cancel while reading keep the surface.
+TEST_F(ImportExportTest, ImportTopographyTellsWhatItDidNotTake) {
+    start_loaded();
+    const std::string surface = work + "/surface.txt";
+    write_text(surface, "Station Elevation\r\n0 100\r\n10 101\r\n10 105\r\n20 nan\r\n30\r\n40 101,5\r\n50 104\r\n");
+    auto columns = [](std::function<void()> more = {}) {
+        t::answer_dialog(167, 1, [more] {
+            WDialogPutInteger(1240, 1);
+            WDialogPutInteger(1239, 2);
+            WDialogPutInteger(1334, 0);
+            WDialogPutInteger(1335, 0);
+            if (more) more();
+        });
+    };
+    t::answer_file(surface);
+    columns();
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(),
+              "3 topography points were taken from the file. Not taken:\n"
+              "1 line with fewer words than the columns chosen (line 6)\n"
+              "1 line with a word that is not a number in a column chosen (line 5)\n"
+              "1 line written with decimal commas, where the point is the decimal sign (line 7)\n"
+              "1 line at a position already taken, where the first point is kept (line 4)");
+    ASSERT_EQ(tv::layer_model.NTOPO, 3);
+    EXPECT_EQ(std::vector<float>(tv::layer_model.XTOPO.begin(), tv::layer_model.XTOPO.begin() + 3),
+              (std::vector<float>{0.0f, 10.0f, 50.0f}));
+    EXPECT_EQ(std::vector<float>(tv::layer_model.ZTOPO.begin(), tv::layer_model.ZTOPO.begin() + 3),
+              (std::vector<float>{100.0f, 101.0f, 104.0f}));
+    EXPECT_FALSE(pick_file.LSAVED);
+
+    pick_file.LSAVED = true;
+    const LAYERMODEL before = tv::layer_model;
+    const std::vector<int> pixels = t::surface_pixels(0);
+    auto expect_kept = [&] {
+        EXPECT_EQ(tv::layer_model.XTOPO, before.XTOPO);
+        EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(t::surface_pixels(0), pixels);
+    };
+    write_text(surface, "0 100\r\n10 1e39\r\n");
+    t::answer_file(surface);
+    columns();
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(last_message_text(), "Line 2: 1e39 is too large for a real number (at most 3.4E+38). Nothing was imported");
+    expect_kept();
+    write_text(surface, "0 90\r\n10 91\r\n");
+    t::answer_file(surface);
+    columns([] { t::post_push_button(kTextImportProgressDialog, 2); });
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(t::pending_responders(), 0);
+    expect_kept();
+    EXPECT_FALSE(t::dialog_loaded(kTextImportProgressDialog));
 }
 
 // ---------------------------------------------------------------- survey planning
