@@ -112,9 +112,14 @@ int SkippedLines::total() const {
 }
 
 std::string SkippedLines::text() const {
+    // In the order of their first lines, as the user meets them in the file.
+    std::vector<const Reason*> counted;
+    for (const Reason& r : reasons_)
+        if (r.count > 0) counted.push_back(&r);
+    std::stable_sort(counted.begin(), counted.end(), [](const Reason* a, const Reason* b) { return a->first < b->first; });
     std::string out;
-    for (const Reason& r : reasons_) {
-        if (r.count == 0) continue;
+    for (const Reason* p : counted) {
+        const Reason& r = *p;
         if (!out.empty()) out += '\n';
         out += std::to_string(r.count);
         out += r.count == 1 ? " line " : " lines ";

@@ -40,7 +40,7 @@ class SkippedLines {
     explicit SkippedLines(std::initializer_list<std::string_view> reasons);
     void count(int reason, int line);
     int total() const;
-    // One line of text per reason counted, in the order of the reasons:
+    // One line of text per reason counted, in the order of their first lines:
     // "2 lines with a word that is not a number (the first is line 7)", "1
     // line with ... (line 12)"; empty when nothing was counted.
     std::string text() const;

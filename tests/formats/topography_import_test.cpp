@@ -74,10 +74,10 @@ TEST_F(TopographyImport, PointsSortedAndWhatIsNotTakenIsTold) {
         {"rows of data that lack a value, after two points",
          "0 1\n10 2\n20 nan\n30 3\n30 4\n40\n45 1,5\n50 NaN\n60 6\n", {0, 10, 30, 60}, {1, 2, 3, 6},
          "4" + taken +
-             "1 line with fewer words than the columns chosen (line 6)\n"
              "2 lines with a word that is not a number in a column chosen (the first is line 3)\n"
-             "1 line written with decimal commas, where the point is the decimal sign (line 7)\n"
-             "1 line at a position already taken, where the first point is kept (line 5)"},
+             "1 line at a position already taken, where the first point is kept (line 5)\n"
+             "1 line with fewer words than the columns chosen (line 6)\n"
+             "1 line written with decimal commas, where the point is the decimal sign (line 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -79,7 +79,7 @@ TEST(ImportRows, SkippedLinesAreToldByReasonWithTheirFirstLine) {
     s.count(1, 4);
     s.count(1, 12);
     EXPECT_EQ(s.total(), 4);
-    EXPECT_EQ(s.text(), "1 line with one thing (line 7)\n3 lines with another (the first is line 4)");
+    EXPECT_EQ(s.text(), "3 lines with another (the first is line 4)\n1 line with one thing (line 7)");
 }
 
 }  // namespace

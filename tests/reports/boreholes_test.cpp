@@ -57,8 +57,8 @@ TEST_F(Boreholes, LinesOfTheDefaultColumns) {
     EXPECT_EQ(pf.NUMBERBH, (std::vector<int>{2, 9, 8, 7, 1234567, 3}));
     EXPECT_EQ(tv::test::message_texts().back(),
               "6 boreholes were taken from the file, in place of the 1 borehole the spread held. Not taken:\n"
-              "2 lines with fewer words than the columns chosen (the first is line 10)\n"
-              "1 line with a well number that is not a whole number (line 4)");
+              "1 line with a well number that is not a whole number (line 4)\n"
+              "2 lines with fewer words than the columns chosen (the first is line 10)");
     EXPECT_EQ(pf.BHDEPTH, (std::vector<float>{1.25f, 30.5f, 31.5f, 3.5f, 8.0f, 14.2f}));
     // The dialog showed the file and the start columns.
     EXPECT_EQ(t::dialog_title(209), "");  // unloaded again
@@ -165,10 +165,10 @@ TEST_F(Boreholes, RowsNotTakenAreToldWithTheirFirstLine) {
           "18 2 NaN"},
          {8.0f, 30.0f},
          "2 boreholes were taken from the file. Not taken:\n"
-         "1 line with no number in the columns chosen (line 6)\n"
-         "1 line with fewer words than the columns chosen (line 4)\n"
          "2 lines with a word that is not a number in a column chosen (the first is line 3)\n"
-         "1 line written with decimal commas, where the point is the decimal sign (line 5)"},
+         "1 line with fewer words than the columns chosen (line 4)\n"
+         "1 line written with decimal commas, where the point is the decimal sign (line 5)\n"
+         "1 line with no number in the columns chosen (line 6)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

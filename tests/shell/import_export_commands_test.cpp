@@ -338,10 +338,10 @@ TEST_F(ImportExportTest, ImportTopographyTellsWhatItDidNotTake) {
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(last_message_text(),
               "3 topography points were taken from the file. Not taken:\n"
-              "1 line with fewer words than the columns chosen (line 6)\n"
+              "1 line at a position already taken, where the first point is kept (line 4)\n"
               "1 line with a word that is not a number in a column chosen (line 5)\n"
-              "1 line written with decimal commas, where the point is the decimal sign (line 7)\n"
-              "1 line at a position already taken, where the first point is kept (line 4)");
+              "1 line with fewer words than the columns chosen (line 6)\n"
+              "1 line written with decimal commas, where the point is the decimal sign (line 7)");
     ASSERT_EQ(tv::layer_model.NTOPO, 3);
     EXPECT_EQ(std::vector<float>(tv::layer_model.XTOPO.begin(), tv::layer_model.XTOPO.begin() + 3),
               (std::vector<float>{0.0f, 10.0f, 50.0f}));

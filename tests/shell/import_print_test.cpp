@@ -132,8 +132,8 @@ TEST_F(MainCommandTest, ImportBoreholeDataTellsWhatItDidNotTake) {
     EXPECT_EQ(t::pending_responders(), 0);
     EXPECT_EQ(last_message_text(),
               boreholes_taken_text(2, static_cast<int>(old_positions.size()), true) +
-                  "\n1 line with fewer words than the columns chosen (line 4)"
                   "\n1 line with a word that is not a number in a column chosen (line 3)"
+                  "\n1 line with fewer words than the columns chosen (line 4)"
                   "\n1 line written with decimal commas, where the point is the decimal sign (line 5)");
     EXPECT_EQ(pick_file.BHPOS, (std::vector<float>{8.0f, 33.0f}));
     EXPECT_FALSE(pick_file.LSAVED);
