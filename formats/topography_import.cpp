@@ -193,13 +193,15 @@ int read_topography(const std::string& name, const TopographyChoice& choice, boo
         while ((r = in.next(line)) == TextLineReader::Result::Line) {
             ++number;
             if (progress && progress->cancelled(in.consumed(), total)) return 1;
-            if (ended_at > 0) {
-                if (INDSTR(line, static_cast<int>(line.size())) > 0) ++unread;
-                continue;
-            }
             const RowUse use = row_use(line, number, choice.start_row, choice.stop_row);
             if (use == RowUse::Skip) continue;
             if (use == RowUse::Stop) break;
+            // After the text that ended the data: the lines left unread, up
+            // to the stop row.
+            if (ended_at > 0) {
+                ++unread;
+                continue;
+            }
             if (has_decimal_commas(line)) {
                 skipped.count(kDecimalCommas, number);
                 data = true;

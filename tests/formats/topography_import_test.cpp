@@ -52,6 +52,7 @@ TEST_F(TopographyImport, PointsSortedAndWhatIsNotTakenIsTold) {
         std::string text;
         std::vector<float> x, z;
         std::string message;  // "" for none
+        int stop_row = 0;
     };
     const std::string taken = " topography points were taken from the file. Not taken:\n";
     const Case cases[] = {
@@ -64,6 +65,10 @@ TEST_F(TopographyImport, PointsSortedAndWhatIsNotTakenIsTold) {
              "1 line with no number in the columns chosen (line 3)\n"
              "Reading ended at line 6, which holds no number in the columns chosen: 1 line after it was not read"},
         {"a note closing the file is passed over", "x z\n1 1\n2 2\n\nend of file\n", {1, 2}, {1, 2}, ""},
+        {"the lines left unread count up to the stop row", "1 1\n2 2\nnotes\n3 3\n\n4 4\n5 5\n", {1, 2}, {1, 2},
+         "2" + taken +
+             "Reading ended at line 3, which holds no number in the columns chosen: 2 lines after it were not read",
+         6},
         {"rows with a value above 1.0e10", "1 1\n2 2e11\n3e11 3\n4 4\n", {1, 4}, {1, 4},
          "2" + taken + "2 lines whose position or elevation is no value, above 1.0E+10 (the first is line 2)"},
         {"only commas separate: a quoted word is no number", "1;1\n\"2\" 2\n3 3\n", {3}, {3},
@@ -84,7 +89,7 @@ TEST_F(TopographyImport, PointsSortedAndWhatIsNotTakenIsTold) {
         LAYERMODEL m;
         const std::size_t from = tv::testing::modal_log().size();
         if (!c.message.empty()) expect_boxes(1);
-        ASSERT_EQ(read(c.text, true, m), 0);
+        ASSERT_EQ(read(c.text, true, m, {1, 0, 0, 2, 0, c.stop_row}), 0);
         EXPECT_EQ(messages(from), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
         ASSERT_EQ(m.NTOPO, static_cast<int>(c.x.size()));
         EXPECT_EQ(head(m.XTOPO, m.NTOPO), c.x);
