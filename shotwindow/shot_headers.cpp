@@ -105,6 +105,8 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
     sr.UPHOLE = shot.UPHOLE;
     if (!isMissingGE(shot.DELAY)) sr.DELAY = shot.DELAY;
     sr.SHOTELEV = ground_at(model, sr.SHOTX);
+    // The record's positions are the spread's now, in the spread's unit.
+    tv::set_record_length_unit(sr, tv::units_are_feet(pf.UNITS));
     std::vector<int> entry_of_trace;
     if (sr.LARRAYS) {
         const int ntr = std::min({sr.NTRACE, static_cast<int>(sr.GEOLOC.size()),
