@@ -15,6 +15,7 @@
 #include "library/shot_file_paths.h"
 #include "library/plotter.h"
 #include "library/strings.h"
+#include "model/shot_positions.h"
 #include "resources/command_ids.h"
 #include "shotwindow/shot_headers.h"
 #include "shotwindow/shot_window_dialogs.h"
@@ -165,6 +166,9 @@ int send_shot_picks(ShotWindowRecords& r) {
         shot.LPICKED = true;
         r.picks.LSAVED = false;
         shot_mark_project_changed();
+        // Next and Previous Shot do not redraw the main window: the
+        // receivers it shows are counted here.
+        count_geophone_positions(r.picks);
         break;
     case RecordSend::nothing:
         break;
