@@ -53,7 +53,10 @@ void draw_section_frame(AXISREC& a, int frame_colour, float& width, float& heigh
     float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
     float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
     float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, kBackground, a);
+    {
+        tv::PaperFills paper;
+        GNFILL(x1, y1, x2, y2, w, kBackground, a);
+    }
     SET_COL(frame_colour);
     // The number extents of this frame, not of an earlier layout.
     a.EXTXMIN = 0.0f;

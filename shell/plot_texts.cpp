@@ -47,7 +47,10 @@ void draw_graph_frame(AXISREC& axes, int frame_colour, float& width, float& heig
     float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
     float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
     float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, 15, axes);
+    {
+        tv::PaperFills paper;
+        GNFILL(x1, y1, x2, y2, w, 15, axes);
+    }
     SET_COL(frame_colour);
     GNGRID(axes);
     FINDASX(axes);

@@ -1149,10 +1149,17 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
     EXPECT_EQ(last_file_request().name, "new");
     EXPECT_TRUE(fs::exists(survey + "/times.DAT"));
     EXPECT_FALSE(fs::exists(work + "/times.DAT"));
-    // So does Results as AutoCAD SCR File.
+    // So does Results as AutoCAD SCR File, of a section with a position (a
+    // section without any has nothing to export and asks for no file).
+    dd_section.LPRESENT = true;
+    dd_section.NR = 0;
+    dd_section.NP = 1;
+    tv::allocate_section_arrays(dd_section);
+    dd_section.DDPOS = {10.0f};
     t::answer_cancel();
     ASSERT_TRUE(command(kCmdExportResultsScr));
     EXPECT_EQ(last_file_request().name, "new.SCR");
+    dd_section = DDSECTION{};
 
     // The project's own dialog starts there too.
     t::answer_file("line.TVL");
