@@ -231,7 +231,7 @@ namespace tv {
 void shot_headers_command(ShotWindowRecords r) {
     // The window's own picks go into its own shot before anything is read.
     if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record) &&
-        send_shot_picks(r) != 0)
+        send_shot_picks(r) < 0)
         return;
     int s = 1;
     if (!shot_exists(r.picks, 1) || trimmed(r.picks.SHOTS[0].SRFILE).empty()) {
