@@ -27,6 +27,15 @@
 namespace tv {
 inline constexpr std::string_view kSrttAllocFailed = "CANNOT ALLOCATE ARRAYS IN SRTOTT";
 
+// Asked before a send that would leave a shot of the spread without
+// geophones (the shot-record window and the GRM window's shot window):
+// kEmptyShotLead + shot number + kEmptyShotTail.
+inline constexpr std::string_view kEmptyShotLead =
+    "No trace of this record has a pick. Sending it would leave shot ";
+inline constexpr std::string_view kEmptyShotTail =
+    " of the spread without geophones: their positions, elevations, times, layers and masks "
+    "would be lost.\r\n\r\nSend it anyway?";
+
 // What a record showed once the spread's values were laid over it: its shot
 // values and, for each trace as shown, the pick, GEOLOC, GEOLOCY, GEOELE and
 // the entry of the shot's geophone arrays laid onto it (1-based, 0 none).

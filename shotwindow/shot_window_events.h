@@ -50,13 +50,6 @@ inline constexpr std::string_view kReconsiderModel =
     "Layer Assignments and Reciprocal Times again";
 inline constexpr std::string_view kPicksDiscarded = "Pick changes discarded";
 inline constexpr std::string_view kSavePicksQuestion = "Save changes to break picks?";
-// Asked before a send that would leave a shot of the spread without
-// geophones: kEmptyShotLead + shot number + kEmptyShotTail.
-inline constexpr std::string_view kEmptyShotLead =
-    "No trace of this record has a pick. Sending it would leave shot ";
-inline constexpr std::string_view kEmptyShotTail =
-    " of the spread without geophones: their positions, elevations, times, layers and masks "
-    "would be lost.\r\n\r\nSend it anyway?";
 
 // Resources.
 inline constexpr int kShotMenu = 30008;
