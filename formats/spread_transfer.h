@@ -27,6 +27,15 @@
 namespace tv {
 inline constexpr std::string_view kSrttAllocFailed = "CANNOT ALLOCATE ARRAYS IN SRTOTT";
 
+// Asked before a send that would leave a shot of the spread without
+// geophones (the shot-record window and the GRM window's shot window):
+// kEmptyShotLead + shot number + kEmptyShotTail.
+inline constexpr std::string_view kEmptyShotLead =
+    "No trace of this record has a pick. Sending it would leave shot ";
+inline constexpr std::string_view kEmptyShotTail =
+    " of the spread without geophones: their positions, elevations, times, layers and masks "
+    "would be lost.\r\n\r\nSend it anyway?";
+
 // What a record showed once the spread's values were laid over it: its shot
 // values and, for each trace as shown, the pick, GEOLOC, GEOLOCY, GEOELE and
 // the entry of the shot's geophone arrays laid onto it (1-based, 0 none).
@@ -81,5 +90,10 @@ enum class RecordSend { nothing, sent, failed };
 // arrays could not be grown; shot and snapshot are as they were and the
 // caller reports kSrttAllocFailed.
 [[nodiscard]] RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot);
+
+// The number of geophones the shot would hold after send_record_changes of
+// sr (which changes nothing here): a caller can ask before a send would
+// leave a shot without geophones. -1 when storage ran out.
+[[nodiscard]] int geophones_after_send(const SHOTREC& sr, const ShownRecord& shown, const SHOTTIMES& shot);
 
 }  // namespace tv

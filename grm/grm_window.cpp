@@ -75,7 +75,17 @@ bool transfer_picks(GrmState& s) {
     const tv::GrmServices& sv = tv::grm_services();
     tv::ShownRecord none;
     tv::ShownRecord* shown = sv.shown_record ? sv.shown_record() : nullptr;
-    const tv::RecordSend sent = tv::send_record_changes(s.GRMSHOTREC, shown != nullptr ? *shown : none, shot);
+    tv::ShownRecord& seen = shown != nullptr ? *shown : none;
+    // A shot keeps its geophones unless the user says otherwise: a record
+    // without picks would take every position, time, layer and mask of the
+    // shot away when the portion goes back to the spread.
+    if (shot.NGEO > 0 && tv::geophones_after_send(s.GRMSHOTREC, seen, shot) == 0) {
+        bool send = false;
+        const int number = shot.IORIGSHOT >= 1 ? shot.IORIGSHOT : s.ISHOTCUR;
+        WINQUE(std::string(tv::kEmptyShotLead) + std::to_string(number) + std::string(tv::kEmptyShotTail), send);
+        if (!send) return false;
+    }
+    const tv::RecordSend sent = tv::send_record_changes(s.GRMSHOTREC, seen, shot);
     if (sent == tv::RecordSend::failed) {
         WINMSG(tv::kSrttAllocFailed);
         return false;

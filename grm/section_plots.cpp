@@ -26,16 +26,6 @@ SectionCaptions section_captions;
 
 void reset_section_captions() { section_captions = SectionCaptions{}; }
 
-std::string caption_with_units(const std::string& caption, const std::string& units, bool printable) {
-    std::string text = leading_field(caption, kCaptionChars);
-    std::string u = units;
-    if (printable) CHR_CHK(u, static_cast<int>(u.size()));
-    const int nu = INDSTR(u, static_cast<int>(u.size()));
-    if (nu > 0) RPL_PAT(text, kCaptionChars, "(m)", 3, u, nu);
-    text.resize(static_cast<std::size_t>(std::max(0, INDSTR(text, kCaptionChars))));
-    return text;
-}
-
 void draw_section_frame(AXISREC& a, int frame_colour, float& width, float& height) {
     constexpr float kTickCap = 0.12f;
     constexpr int kBackground = 15;

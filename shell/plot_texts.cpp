@@ -23,15 +23,6 @@ std::string trimmed(std::string_view text) {
     return s;
 }
 
-std::string caption_with_units(std::string_view caption, std::string_view units) {
-    std::string text = leading_field(caption, kCaptionChars);
-    std::string u(units);
-    CHR_CHK(u, static_cast<int>(u.size()));
-    const int nu = INDSTR(u, static_cast<int>(u.size()));
-    if (nu > 0) RPL_PAT(text, kCaptionChars, "(m)", 3, u, nu);
-    return trimmed(text);
-}
-
 void draw_graph_frame(AXISREC& axes, int frame_colour, float& width, float& height) {
     axes.TICKMAX = kNumberCap;
     axes.LTICKMAX = true;

@@ -8,8 +8,12 @@
 // shot and that shot into the spread. Every geophone of the spread's shot
 // keeps its own layer and synthetic time; the new one starts without them.
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "formats/spread_transfer.h"
 #include "shotwindow/shot_window.h"
 #include "tests/grm/grm_program_fixture.h"
 
@@ -118,6 +122,90 @@ TEST_F(GrmPortionPicks, APickForAnUntimedGeophoneLeavesTheOthersTheirLayersAndSy
     t::drop_responders();
     EXPECT_TRUE(checked);
     EXPECT_EQ(t::window_menu(0), 30001) << "the GRM window did not close";
+}
+
+
+// A record of the portion's shot-record window that holds no pick any more
+// (every trace killed) would leave its shot of the spread without geophones
+// when the portion goes back: the window asks first, No the default, and No
+// keeps the spread's shot as it was; Yes sends the empty record.
+TEST_F(GrmPortionPicks, ARecordWithoutPicksAsksBeforeItEmptiesAShotOfTheSpread) {
+    struct Case {
+        int answer;
+        bool emptied;
+    };
+    for (const Case c : {Case{MB_RESULT_NO, false}, Case{MB_RESULT_OK, true}}) {
+        SCOPED_TRACE(c.answer == MB_RESULT_NO ? "No" : "Yes");
+        open_grm_spread(c.answer == MB_RESULT_NO ? "portion_no" : "portion_yes");
+        // Each shot keeps only its geophones with a first break (the one at
+        // the shot, time 0, shows no pick and would stay after any send).
+        for (SHOTTIMES& shot : pick_file.SHOTS)
+            for (int g = shot.NGEO - 1; g >= 0; --g)
+                if (shot.TRTIMES[static_cast<std::size_t>(g)] <= 0.0f) erase_geophone(shot, g);
+        answer_grm_start();
+        GrmState& s = grm_state();
+        int spread_shot = 0;
+        int geophones = 0;
+        std::vector<float> times;
+        std::string asked;
+        int default_button = 0;
+        int step = 0;
+        bool checked = false;
+        t::set_idle_handler([&] {
+            if (to_portion_traces(step)) {
+                ++step;
+                return;
+            }
+            switch (step++) {
+            case 3: {
+                ASSERT_TRUE(window_open(child_windows.IWINSHOT)) << "the traces were not shown";
+                spread_shot = s.PORTIONPF.SHOTS[static_cast<std::size_t>(s.ISHOTCUR - 1)].IORIGSHOT;
+                ASSERT_GE(spread_shot, 1);
+                const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(spread_shot - 1)];
+                geophones = shot.NGEO;
+                times.assign(shot.TRTIMES.begin(), shot.TRTIMES.begin() + shot.NGEO);
+                ASSERT_GT(geophones, 0);
+                // Every trace killed: the record holds no pick.
+                for (int& pick : s.GRMSHOTREC.IBPICK) pick = 0;
+                s.GRMSHOTREC.LPICKSAVED = false;
+                t::respond([&](const t::ModalRequest& r) {
+                    asked = r.text;
+                    default_button = r.default_button;
+                    return t::ModalAnswer{c.answer, {}, 0};
+                });
+                click(0, segment_point());
+                return;
+            }
+            case 4: {
+                t::answer_dialog(182, 1);
+                t::answer_dialog(182, 1);
+                t::post_message(MSG_MENU, 0, 1);
+                EXPECT_NE(asked.find(std::string(kEmptyShotLead) + std::to_string(spread_shot)),
+                          std::string::npos)
+                    << "asked: " << asked;
+                EXPECT_EQ(default_button, 2) << "No is not the default";
+                const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(spread_shot - 1)];
+                if (c.emptied) {
+                    EXPECT_EQ(shot.NGEO, 0);
+                } else {
+                    EXPECT_EQ(shot.NGEO, geophones);
+                    EXPECT_TRUE(std::equal(times.begin(), times.end(), shot.TRTIMES.begin()));
+                }
+                checked = true;
+                return;
+            }
+            default:
+                ADD_FAILURE() << "the GRM window still waits at step " << step;
+                t::post_message(MSG_MENU, 0, 1);
+                return;
+            }
+        });
+        choose(kCmdGrmInterpretation);
+        t::set_idle_handler({});
+        set_dialog_idle_hook({});
+        t::drop_responders();
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace
