@@ -1,9 +1,12 @@
 #include "dialogs/dialog_loop.h"
 #include "dialogs/survey_plan_dialogs.h"
 
+#include <string_view>
+
 #include <new>
 #include <utility>
 
+#include "dialogs/shown_values.h"
 #include "formats/topography_import.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
@@ -18,25 +21,54 @@ namespace {
 using tv::confirmed;
 using tv::load;
 
-// The shot fields both dialogs share.
-void put_shots(const PLANPARMS& p) {
+constexpr int kGeophoneCountField = 1343;
+constexpr int kGeophoneSpacingField = 1213;
+constexpr int kFarSpacingField = 1346;
+// The pattern of both spacing fields (their validation table's).
+constexpr std::string_view kSpacingPattern = "(f9.1)";
+
+// The shot fields both dialogs share. The far-shot spacing is shown with
+// the text it was put as, so that OK keeps the stored spacing while that
+// text stands (the pattern rounds 0.25 to 0.3).
+tv::ShownReal put_shots(const PLANPARMS& p) {
     WDIALOGPUTCHECKBOXL(1342, p.LENDSHOTS);
     WDIALOGPUTCHECKBOXL(1348, p.LENDREPLACE);
     WDIALOGPUTCHECKBOXL(1344, p.LFARSHOTS);
     WDialogPutInteger(1345, p.NFARPAIRS);
-    WDialogPutReal(1346, p.FARSPACE);
+    const tv::ShownReal far = tv::put_shown_real(kFarSpacingField, p.FARSPACE, kSpacingPattern);
     WDIALOGPUTCHECKBOXL(1347, p.LINTSHOTS);
     WDialogPutInteger(1349, p.NINTSHOTS);
+    return far;
 }
 
-void get_shots(PLANPARMS& p) {
+void get_shots(const tv::ShownReal& far, PLANPARMS& p) {
     WDIALOGGETCHECKBOXL(1342, p.LENDSHOTS);
     WDIALOGGETCHECKBOXL(1348, p.LENDREPLACE);
     WDIALOGGETCHECKBOXL(1344, p.LFARSHOTS);
     WDialogGetInteger(1345, p.NFARPAIRS);
-    WDialogGetReal(1346, p.FARSPACE);
+    tv::get_real_if_edited(far, p.FARSPACE);
     WDIALOGGETCHECKBOXL(1347, p.LINTSHOTS);
     WDialogGetInteger(1349, p.NINTSHOTS);
+}
+
+// Whether the shot values the plan editor shows are all as they were.
+bool same_shots(const PLANPARMS& a, const PLANPARMS& b) {
+    return a.LENDSHOTS == b.LENDSHOTS && a.LENDREPLACE == b.LENDREPLACE && a.LFARSHOTS == b.LFARSHOTS &&
+           a.NFARPAIRS == b.NFARPAIRS && a.FARSPACE == b.FARSPACE && a.LINTSHOTS == b.LINTSHOTS &&
+           a.NINTSHOTS == b.NINTSHOTS;
+}
+
+bool far_fault(tv::PlanSpacingFault f) {
+    return f == tv::PlanSpacingFault::FarSpacing || f == tv::PlanSpacingFault::FarPositions;
+}
+
+// Refuses a spacing typed into `dialog` that lays out no plan: the refusal
+// names the field, which gets the focus, and the dialog is current again to
+// be shown once more with what was typed.
+void refuse_spacing(int dialog, tv::PlanSpacingFault fault) {
+    WINWRN(tv::plan_spacing_refusal(fault));
+    WDialogSelect(dialog);
+    WDialogSetField(far_fault(fault) ? kFarSpacingField : kGeophoneSpacingField);
 }
 
 // A count typed far larger than meant plans a survey that takes hours and
@@ -92,21 +124,31 @@ void PLANDLG(PICKFILE& pf, LAYERMODEL& model, int& status) {
         return;
     }
     PLANPARMS& p = plan_parms;
-    WDialogPutInteger(1343, p.NGEOPLAN);
-    WDialogPutReal(1213, p.GEOSPPLAN);
-    put_shots(p);
+    WDialogPutInteger(kGeophoneCountField, p.NGEOPLAN);
+    const tv::ShownReal spacing = tv::put_shown_real(kGeophoneSpacingField, p.GEOSPPLAN, kSpacingPattern);
+    const tv::ShownReal far = put_shots(p);
     WDialogPutRadioButton(p.LIMPTOPO ? 1350 : 1351);
-    const bool ok = confirmed();
-    if (ok) {
-        WDialogGetInteger(1343, p.NGEOPLAN);
-        WDialogGetReal(1213, p.GEOSPPLAN);
-        get_shots(p);
+    PLANPARMS typed = p;
+    bool ok = false;
+    while (confirmed()) {
+        typed = p;
+        WDialogGetInteger(kGeophoneCountField, typed.NGEOPLAN);
+        tv::get_real_if_edited(spacing, typed.GEOSPPLAN);
+        get_shots(far, typed);
         int choice = 2;
         WDialogGetRadioButton(1350, choice);
-        p.LIMPTOPO = choice == 1;
+        typed.LIMPTOPO = choice == 1;
+        const tv::PlanSpacingFault fault = tv::plan_spacing_fault(typed);
+        if (fault != tv::PlanSpacingFault::None) {
+            refuse_spacing(tv::kSurveyPlanningDialog, fault);
+            continue;
+        }
+        ok = true;
+        break;
     }
     WDialogUnload();
     if (!ok) return;
+    p = typed;
     if (tv::planned_shot_count(p) < 1) {
         WINMSG(tv::kNoShotsSelected);
         status = -1;
@@ -143,13 +185,35 @@ void EDITPLANDLG(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         return;
     }
     PLANPARMS& p = plan_parms;
-    put_shots(p);
-    const bool ok = confirmed();
-    if (ok) get_shots(p);
+    const tv::ShownReal far = put_shots(p);
+    PLANPARMS typed = p;
+    bool ok = false;
+    while (confirmed()) {
+        typed = p;
+        get_shots(far, typed);
+        // The far-shot spacing is typed here and refused here; the
+        // geophone spacing of the plan is checked after the dialog.
+        const tv::PlanSpacingFault fault = tv::plan_spacing_fault(typed);
+        if (far_fault(fault)) {
+            refuse_spacing(tv::kEditSurveyPlanDialog, fault);
+            continue;
+        }
+        ok = true;
+        break;
+    }
     WDialogUnload();
-    if (!ok) return;
+    // OK with nothing edited rebuilds nothing: the spread, its results and
+    // its saved state stay as they are.
+    if (!ok || same_shots(typed, p)) return;
+    p = typed;
     if (tv::planned_shot_count(p) < 1) {
         WINMSG(tv::kNoShotsSelected);
+        status = -1;
+        return;
+    }
+    const tv::PlanSpacingFault fault = tv::plan_spacing_fault(p);
+    if (fault != tv::PlanSpacingFault::None) {
+        WINMSG(tv::plan_spacing_refusal(fault));
         status = -1;
         return;
     }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "formats/import_settings.h"
+#include "library/import_rows.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
 
@@ -56,8 +57,9 @@ inline constexpr std::string_view kAsciiColumnChoice =
     "Choose the columns of the geophone station, the travel time and the shot ID or shot station";
 
 inline constexpr int kAsciiColumnsDialog = 134;
-inline constexpr int kAsciiProgressDialog = 135;
-inline constexpr int kAsciiProgressBar = 1201;
+// The progress dialog the text imports share.
+inline constexpr int kAsciiProgressDialog = kTextImportProgressDialog;
+inline constexpr int kAsciiProgressBar = kTextImportProgressBar;
 
 // What one import reads with.
 struct AsciiTimesChoice {

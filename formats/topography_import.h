@@ -7,24 +7,28 @@
 // position.
 //
 // Rows: a line is its first 256 bytes; lines count from 1, blank ones too;
-// unprintable characters and commas separate words like blanks. A row that
-// lacks a chosen word or holds one that is not a number is skipped while
-// fewer than two points are held and ends the reading once two or more are
-// (a heading is skipped, text after the data ends it). A row with a
-// position or elevation above 1.0e10 is skipped. A point whose position
-// equals one held, or nearly equals the one just below its place, is not
-// taken: the first point of a position wins.
-
+// unprintable characters and commas separate words like blanks. A line with
+// no number in the chosen columns (a heading, a note) is passed over while
+// fewer than two positions are held and ends the reading once two are. A row
+// that lacks a chosen word, holds one that is no number ("nan"), is written
+// with decimal commas, or gives a position or elevation above 1.0e10 is
+// skipped. A number beyond the reals refuses the file, naming its line. The
+// points are sorted by position (n log n); of points at one position the one
+// held first is kept (the model's, then the file's first), every distinct
+// position is kept. What was skipped or merged is told in one message after
+// the import: how many lines, why, the first line of each reason.
 #include <string>
 #include <string_view>
 
+#include "library/import_rows.h"
 #include "model/layer_model.h"
 
 // Replace (true) builds the topography from the file alone; append (false)
-// merges the file's points into the model's. The model changes only when at
-// least one point was read. Status 0 done; 1 a dialog was cancelled; -1
-// failed (message shown; "No topography values found" when no row gave a
-// point).
+// merges the file's points into the model's. The file is read under the
+// progress dialog (tv::TextImportProgress). The model changes only when at
+// least one point was read. Status 0 done; 1 a dialog or the reading was
+// cancelled; -1 failed (message shown; "No topography values found" when no
+// row gave a point).
 void IMPORTTOPO(LAYERMODEL& model, bool replace, int& status);
 
 // The modal column dialog over a preview of `name`: the columns of the
@@ -42,6 +46,11 @@ inline constexpr std::string_view kTopoTitle = "Flat ASCII Topography Data File"
 inline constexpr std::string_view kTopoNoValues = "No topography values found";
 inline constexpr std::string_view kTopoNoArrays = "CANNOT ALLOCATE ARRAYS IN IMPORTTOPO";
 inline constexpr std::string_view kTopoPreviewMemory = "CANNOT ALLOCATE ARRAY IN GTColsTopo";
+inline constexpr std::string_view kTopoNoValue = "whose position or elevation is no value, above 1.0E+10";
+inline constexpr std::string_view kTopoSamePosition = "at a position already taken, where the first point is kept";
+// The first line of the message after an import that passed lines over:
+// "998 topography points were taken from the file. Not taken:".
+std::string topography_taken_text(int points);
 inline constexpr int kTopoColumnsDialog = 167;
 
 // What one topography import reads with.
@@ -55,7 +64,11 @@ struct TopographyChoice {
 };
 
 // Reads `name` into the model without a dialog, as IMPORTTOPO does after its
-// column dialog. 0, or -1 after the message with the model unchanged.
-int read_topography(const std::string& name, const TopographyChoice& choice, bool replace, LAYERMODEL& model);
+// column dialog, polling `progress` (when given) at every line and closing
+// it before any message. 0 (with the message of what was not taken, when
+// something was not); 1 cancelled; -1 after the message. After 1 or -1 the
+// model is unchanged.
+int read_topography(const std::string& name, const TopographyChoice& choice, bool replace, LAYERMODEL& model,
+                    TextImportProgress* progress = nullptr);
 
 }  // namespace tv

@@ -13,6 +13,7 @@ bool TextLineReader::fill() {
     if (eof_ || error_) return false;
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
+        base_ += static_cast<std::int64_t>(pos_);
         pos_ = 0;
     }
     const std::size_t old = buffer_.size();
@@ -59,6 +60,7 @@ TextLineReader::Result TextLineReader::next(std::string& line) {
 
 bool TextLineReader::rewind() {
     buffer_.clear();
+    base_ = 0;
     pos_ = 0;
     eof_ = false;
     if (error_) return false;

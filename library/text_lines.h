@@ -27,11 +27,15 @@ class TextLineReader {
     Result next(std::string& line);
     // Back to the start of the file. False when the file cannot be positioned.
     bool rewind();
+    // Bytes of the file taken so far by the lines handed out, line ends
+    // included (for a progress bar).
+    std::int64_t consumed() const { return base_ + static_cast<std::int64_t>(pos_); }
 
   private:
     bool fill();
     int handle_;
     std::string buffer_;
+    std::int64_t base_ = 0;  // the file offset of buffer_[0]
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool error_ = false;

@@ -1,12 +1,14 @@
 #include "model/survey_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "library/arrays.h"
 #include "library/interpolation.h"
+#include "library/missing.h"
 #include "library/work_budget.h"
 
 PLANPARMS plan_parms;
@@ -54,6 +56,43 @@ double planned_survey_seconds(const PLANPARMS& p) {
     const double geophones = std::max(p.NGEOPLAN, 0);
     return kSecondsPerTime * static_cast<double>(planned_time_count(p)) +
            kSecondsPerGeophonePair * geophones * geophones;
+}
+
+namespace {
+
+bool is_distance(float d) { return std::isfinite(d) && d > 0.0f; }
+// A position the spread can hold: below the no-value threshold in size.
+bool is_position(float x) { return std::isfinite(x) && std::fabs(x) < kNoValue; }
+
+}  // namespace
+
+PlanSpacingFault plan_spacing_fault(const PLANPARMS& p) {
+    // The extreme positions, formed as planned_shot_positions and
+    // build_planned_spread form them: the last geophone, an end shot half a
+    // spacing beyond it, the outermost far pair. Interior shots lie between.
+    const float s = p.GEOSPPLAN;
+    const float n = static_cast<float>(p.NGEOPLAN);
+    if (!is_distance(s)) return PlanSpacingFault::GeophoneSpacing;
+    const float length = n * s;
+    if (!is_position(length) || !is_position((n + 0.5f) * s)) return PlanSpacingFault::GeophonePositions;
+    if (p.LFARSHOTS && p.NFARPAIRS >= 1) {
+        if (!is_distance(p.FARSPACE)) return PlanSpacingFault::FarSpacing;
+        const float d = static_cast<float>(p.NFARPAIRS) * p.FARSPACE;
+        if (!is_position(d) || !is_position(length + d) || !(d <= kPlanSpacingsHeld * s))
+            return PlanSpacingFault::FarPositions;
+    }
+    return PlanSpacingFault::None;
+}
+
+std::string_view plan_spacing_refusal(PlanSpacingFault fault) {
+    switch (fault) {
+        case PlanSpacingFault::GeophoneSpacing: return kGeophoneSpacingRefused;
+        case PlanSpacingFault::GeophonePositions: return kGeophonePositionsTooLarge;
+        case PlanSpacingFault::FarSpacing: return kFarSpacingRefused;
+        case PlanSpacingFault::FarPositions: return kFarPositionsTooLarge;
+        case PlanSpacingFault::None: break;
+    }
+    return {};
 }
 
 std::vector<float> planned_shot_positions(const PLANPARMS& p) {

@@ -32,6 +32,26 @@ namespace tv {
 inline constexpr std::string_view kPlannedSpreadName = "design *";
 inline constexpr std::string_view kNoShotsSelected = "No shots selected";
 
+// Why a plan cannot be laid out although its counts are sound: a spacing
+// that is no distance (not a finite number above 0); a position at 1.0e10
+// or beyond, where a position reads as no value; or a far shot more than
+// kPlanSpacingsHeld geophone spacings beyond the line, where the 32-bit
+// reals no longer tell its offsets to neighbouring geophones apart (far
+// shots 4.3e9 m out gave one travel time for all 24 geophones). The far shots count only
+// while they are planned.
+enum class PlanSpacingFault { None, GeophoneSpacing, GeophonePositions, FarSpacing, FarPositions };
+inline constexpr float kPlanSpacingsHeld = 16777216.0f;  // 2^24
+PlanSpacingFault plan_spacing_fault(const PLANPARMS& plan);
+// The refusal of a fault (empty for None), naming its field.
+std::string_view plan_spacing_refusal(PlanSpacingFault fault);
+inline constexpr std::string_view kGeophoneSpacingRefused = "The geophone spacing must be a number above 0";
+inline constexpr std::string_view kFarSpacingRefused = "The far-shot spacing must be a number above 0";
+inline constexpr std::string_view kGeophonePositionsTooLarge =
+    "The geophone spacing is too large: the geophone positions must stay below 1.0E+10";
+inline constexpr std::string_view kFarPositionsTooLarge =
+    "The far-shot spacing is too large: the far shots must stay below 1.0E+10 and within 16777216 geophone "
+    "spacings of the line";
+
 // Back to the start values (tests).
 void reset_plan_parms();
 

@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "library/binary_file.h"
 #include "library/dialog_values.h"
+#include "library/import_rows.h"
 #include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/strings.h"
@@ -35,25 +36,81 @@ struct Borehole {
     int well = 0;
 };
 
-// One line of the file: true with its values when its three columns read.
-bool parse_line(const std::string& raw, const tv::BoreholeColumns& c, Borehole& b) {
-    if (c.distance < 1 || c.depth < 1 || c.well < 1) return false;
+// How a line of the file reads with the columns chosen.
+enum class HoleRead { Blank, Hole, Text, FewerWords, NotNumber, NotWhole, DecimalCommas, TooLarge };
+
+// The reasons a line is not taken, in the order the message lists them.
+enum Skip { kNoNumbers, kFewerWords, kNotNumber, kNotWhole, kDecimalCommas };
+
+HoleRead parse_line(const std::string& raw, const tv::BoreholeColumns& c, Borehole& b, std::string& too_large,
+                    std::string_view& field) {
     std::string line = raw.substr(0, std::min<std::size_t>(raw.size(), kLineChars));
     const int n = static_cast<int>(line.size());
     CHR_CHK(line, n);
+    if (INDSTR(line, n) == 0) return HoleRead::Blank;
+    if (c.distance < 1 || c.depth < 1 || c.well < 1) return HoleRead::Text;
+    if (tv::has_decimal_commas(line)) return HoleRead::DecimalCommas;
     RPLCHR(line, n, ',', ' ');
-    if (INDSTR(line, n) == 0) return false;
     const int highest = std::max({c.distance, c.depth, c.well});
     std::vector<std::string> words(static_cast<std::size_t>(highest));
     int p = 1;
+    int found = 0;
     for (std::string& w : words) {
         NXTWRD(line, n, p, w, kWordChars);
-        if (INDSTR(w, kWordChars) == 0) return false;  // fewer words than the columns
+        const int len = INDSTR(w, kWordChars);
+        if (len == 0) break;
+        w.resize(static_cast<std::size_t>(len));
+        ++found;
     }
-    const std::string& wd = words[static_cast<std::size_t>(c.distance - 1)];
-    const std::string& wz = words[static_cast<std::size_t>(c.depth - 1)];
-    const std::string& ww = words[static_cast<std::size_t>(c.well - 1)];
-    return IFmtReadF(wd, 0, b.position) && IFmtReadF(wz, 0, b.depth) && IFmtReadI(ww.substr(0, 5), b.well);
+    int numbers = 0;
+    bool missing = false, not_number = false, not_whole = false;
+    auto real = [&](int column, float& v) {
+        if (column > found) {
+            missing = true;
+            return true;
+        }
+        const std::string& w = words[static_cast<std::size_t>(column - 1)];
+        switch (tv::read_real_word(w, v)) {
+            case tv::WordRead::Number: ++numbers; return true;
+            case tv::WordRead::NotNumber: not_number = true; return true;
+            case tv::WordRead::TooLarge: break;
+        }
+        too_large = w;
+        field = tv::kRealField;
+        return false;
+    };
+    if (!real(c.distance, b.position) || !real(c.depth, b.depth)) return HoleRead::TooLarge;
+    if (c.well > found) {
+        missing = true;
+    } else {
+        const std::string& w = words[static_cast<std::size_t>(c.well - 1)];
+        float as_real = 0.0f;
+        switch (tv::read_integer_word(w, b.well)) {
+            case tv::WordRead::Number:
+                ++numbers;
+                break;
+            case tv::WordRead::TooLarge:
+                too_large = w;
+                field = tv::kWellNumberField;
+                return HoleRead::TooLarge;
+            case tv::WordRead::NotNumber:
+                // "3.0" is a number, but no well number.
+                if (tv::read_real_word(w, as_real) == tv::WordRead::Number) {
+                    ++numbers;
+                    not_whole = true;
+                } else {
+                    not_number = true;
+                }
+                break;
+        }
+    }
+    // No number in the columns: a heading or a note; some: a row of data
+    // that lacks a value.
+    if (numbers == 0) return HoleRead::Text;
+    if (missing) return HoleRead::FewerWords;
+    if (not_number) return HoleRead::NotNumber;
+    if (not_whole) return HoleRead::NotWhole;
+    return HoleRead::Hole;
 }
 
 std::string read_error(int line) { return std::string(tv::kReadErrorAtLine) + tv::reports::line_number_field(line, 20); }
@@ -86,47 +143,67 @@ void read_boreholes(PICKFILE& pf, int& status) {
         int h;
         ~Closer() { ICLSFIL(h); }
     } closer{handle};
-    tv::TextLineReader in(handle);
-    std::string raw;
-    Borehole b;
-    // First pass: the usable lines.
-    int used = 0, line = 0;
-    for (;;) {
-        ++line;
-        const auto r = in.next(raw);
-        if (r == tv::TextLineReader::Result::End) break;
-        if (r == tv::TextLineReader::Result::Error) {
-            WINMSG(read_error(line));
-            return;
-        }
-        if (parse_line(raw, c, b)) ++used;
-    }
-    if (used == 0) {
-        WINMSG(tv::kBoreholeNoData);
-        return;
-    }
+    const std::int64_t total = IOsFileSize(name);
+    tv::TextImportProgress progress;
+    // Every message comes after the progress dialog has gone.
+    auto say = [&progress](const std::string& text) {
+        progress.close();
+        WINMSG(text);
+    };
+    tv::SkippedLines skipped{tv::kLinesNoNumbers, tv::kLinesFewerWords, tv::kLinesNotNumber, tv::kBoreholeNotWhole,
+                             tv::kLinesDecimalCommas};
     std::vector<Borehole> holes;
+    // Text lines between rows of data are counted; those above and below
+    // the data (headings, notes) are passed over.
+    std::vector<int> text_lines;
+    bool data = false;
+    tv::TextLineReader in(handle);
+    std::string raw, too_large;
+    std::string_view field;
     try {
-        holes.reserve(static_cast<std::size_t>(used));
-    } catch (const std::bad_alloc&) {
-        WINMSG(tv::kBoreholeNoArrays);
-        return;
-    }
-    // Second pass, bounded by the first pass's count.
-    if (!in.rewind()) {
-        WINMSG(read_error(1));
-        return;
-    }
-    line = 0;
-    while (static_cast<int>(holes.size()) < used) {
-        ++line;
-        const auto r = in.next(raw);
-        if (r == tv::TextLineReader::Result::End) break;
-        if (r == tv::TextLineReader::Result::Error) {
-            WINMSG(read_error(line));
-            return;
+        for (int line = 1;; ++line) {
+            const auto r = in.next(raw);
+            if (r == tv::TextLineReader::Result::End) break;
+            if (r == tv::TextLineReader::Result::Error) {
+                say(read_error(line));
+                return;
+            }
+            if (progress.cancelled(in.consumed(), total)) {
+                status = 1;
+                return;
+            }
+            Borehole b;
+            const HoleRead h = parse_line(raw, c, b, too_large, field);
+            if (h == HoleRead::Blank) continue;
+            if (h == HoleRead::TooLarge) {
+                say(tv::number_too_large_text(line, too_large, field));
+                return;
+            }
+            if (h == HoleRead::Text) {
+                if (data) text_lines.push_back(line);
+                continue;
+            }
+            data = true;
+            for (int t : text_lines) skipped.count(kNoNumbers, t);
+            text_lines.clear();
+            switch (h) {
+                case HoleRead::Hole: holes.push_back(b); break;
+                case HoleRead::FewerWords: skipped.count(kFewerWords, line); break;
+                case HoleRead::NotNumber: skipped.count(kNotNumber, line); break;
+                case HoleRead::NotWhole: skipped.count(kNotWhole, line); break;
+                case HoleRead::DecimalCommas: skipped.count(kDecimalCommas, line); break;
+                default: break;
+            }
         }
-        if (parse_line(raw, c, b)) holes.push_back(b);
+    } catch (const std::bad_alloc&) {
+        say(std::string(tv::kBoreholeNoArrays));
+        return;
+    }
+    progress.close();
+    const std::string report = skipped.text();
+    if (holes.empty()) {
+        WINMSG(std::string(tv::kBoreholeNoData) + (report.empty() ? "" : "\n" + report));
+        return;
     }
     // Ascending by position; equal positions keep their file order.
     std::stable_sort(holes.begin(), holes.end(),
@@ -146,11 +223,16 @@ void read_boreholes(PICKFILE& pf, int& status) {
         depth.push_back(h.depth);
         well.push_back(h.well);
     }
+    // The file's boreholes replace the spread's: the import says so, and what
+    // it did not take.
+    const int replaced = std::max(0, pf.NBH);
     pf.NBH = static_cast<int>(holes.size());
     pf.BHPOS = std::move(pos);
     pf.BHDEPTH = std::move(depth);
     pf.NUMBERBH = std::move(well);
     status = 0;
+    if (replaced > 0 || !report.empty())
+        WINMSG(tv::boreholes_taken_text(pf.NBH, replaced, !report.empty()) + (report.empty() ? "" : "\n" + report));
 }
 
 void write_boreholes(const PICKFILE& pf, int& status) {
@@ -181,6 +263,16 @@ void write_boreholes(const PICKFILE& pf, int& status) {
 }  // namespace
 
 namespace tv {
+
+std::string boreholes_taken_text(int taken, int replaced, bool not_taken) {
+    std::string text = std::to_string(taken) + (taken == 1 ? " borehole was" : " boreholes were") +
+                       " taken from the file";
+    if (replaced > 0)
+        text += ", in place of the " + std::to_string(replaced) +
+                (replaced == 1 ? " borehole the spread held" : " boreholes the spread held");
+    text += not_taken ? ". Not taken:" : ".";
+    return text;
+}
 
 BoreholeColumns borehole_columns() { return state.columns; }
 void reset_borehole_state() {

@@ -3,7 +3,17 @@
 // line, depth to bedrock, well number) from a text file of any layout, with
 // the columns chosen in dialog 209 (BHCOL), and writes them in the program's
 // own column order. Statuses: 0 done, 1 cancelled by the user, -1 failed
-// with its message shown; after any message the boreholes are as they were.
+// with its message shown; after 1 or -1 the boreholes are as they were.
+//
+// A read takes the file under the progress dialog (tv::TextImportProgress,
+// Cancel keeps the boreholes) and replaces the spread's boreholes with the
+// file's. A line of data that lacks a column, holds a word that is no number
+// ("nan"), a well number that is no whole number, or is written with decimal
+// commas is not taken; a line without a number in the columns (a heading, a
+// note) is passed over, counted when it stands among the data. The well
+// number is read whole; a number beyond its field refuses the file, naming
+// its line. After the read one message tells how many boreholes replaced how
+// many, and what was not taken (how many lines, why, the first line).
 
 #include <functional>
 #include <string>
@@ -20,6 +30,12 @@ inline constexpr std::string_view kBoreholeNoData = "No data found";
 inline constexpr std::string_view kBoreholeNoArrays = "Cannot allocate BoreHole data arrays";
 inline constexpr std::string_view kFileHasNoLength = "FILE HAS NO LENGTH:";
 inline constexpr std::string_view kCannotAllocateBhcol = "CANNOT ALLOCATE ARRAY IN BHCOL";
+inline constexpr std::string_view kBoreholeNotWhole = "with a well number that is not a whole number";
+inline constexpr std::string_view kWellNumberField = "a well number (a whole number from -2147483648 to 2147483647)";
+// The message after a read that replaced boreholes or did not take lines:
+// "3 boreholes were taken from the file, in place of the 2 boreholes the
+// spread held. Not taken:" (the last words when lines were not taken).
+std::string boreholes_taken_text(int taken, int replaced, bool not_taken);
 
 // Dialog 209 "ASCII File Columns" and its fields.
 inline constexpr int kBoreholeColumnsDialog = 209;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "formats/topography_import.h"
 #include "tests/formats/flat_fixture.h"
@@ -43,29 +44,100 @@ class TopographyImport : public tv::test::FlatFileTest {
     }
 };
 
-TEST_F(TopographyImport, PointsSortedDuplicatesHeadingsAndTheEnd) {
+// Every line of data not taken is counted in one message after the import;
+// a heading above the data and a blank line are passed over without a word.
+TEST_F(TopographyImport, PointsSortedAndWhatIsNotTakenIsTold) {
     struct Case {
         const char* what;
         std::string text;
         std::vector<float> x, z;
+        std::string message;  // "" for none
+        int stop_row = 0;
     };
+    const std::string taken = " topography points were taken from the file. Not taken:\n";
     const Case cases[] = {
-        {"any order comes out sorted; exact and near duplicates below their place are dropped",
-         "10 1\n0 2\n5 3\n5 9\n5.000001 7\n4.999999 8\n", {0, 4.999999f, 5, 10}, {2, 8, 3, 1}},
-        {"a heading is skipped while fewer than two points are held, text after the data ends it",
-         "Inline,Elevation\n1,1\nbad\n2,2\n3,3\nNotes follow\n4,4\n", {1, 2, 3}, {1, 2, 3}},
-        {"rows with a value above 1.0e10 are skipped", "1 1\n2 2e11\n3e11 3\n4 4\n", {1, 4}, {1, 4}},
-        {"only commas separate: a quoted word is no number", "1;1\n\"2\" 2\n3 3\n", {3}, {3}},
+        {"any order comes out sorted; of two rows at one position the first is kept, distinct ones all",
+         "10 1\n0 2\n5 3\n5 9\n5.000001 7\n4.999999 8\n", {0, 4.999999f, 5, 5.000001f, 10}, {2, 8, 3, 7, 1},
+         "5" + taken + "1 line at a position already taken, where the first point is kept (line 4)"},
+        {"a heading is passed over, text among the data counted, text after the data ends it",
+         "Inline,Elevation\n1,1\nbad\n2,2\n3,3\nNotes follow\n4,4\n", {1, 2, 3}, {1, 2, 3},
+         "3" + taken +
+             "1 line with no number in the columns chosen (line 3)\n"
+             "Reading ended at line 6, which holds no number in the columns chosen: 1 line after it was not read"},
+        {"a note closing the file is passed over", "x z\n1 1\n2 2\n\nend of file\n", {1, 2}, {1, 2}, ""},
+        {"the lines left unread count up to the stop row", "1 1\n2 2\nnotes\n3 3\n\n4 4\n5 5\n", {1, 2}, {1, 2},
+         "2" + taken +
+             "Reading ended at line 3, which holds no number in the columns chosen: 2 lines after it were not read",
+         6},
+        {"rows with a value above 1.0e10", "1 1\n2 2e11\n3e11 3\n4 4\n", {1, 4}, {1, 4},
+         "2" + taken + "2 lines whose position or elevation is no value, above 1.0E+10 (the first is line 2)"},
+        {"only commas separate: a quoted word is no number", "1;1\n\"2\" 2\n3 3\n", {3}, {3},
+         "1 topography point was taken from the file. Not taken:\n"
+         "1 line with a word that is not a number in a column chosen (line 2)"},
+        // A row of NaN, one short of a column and one of decimal commas were
+        // dropped without a word, and a NaN after two points ended the file.
+        {"rows of data that lack a value, after two points",
+         "0 1\n10 2\n20 nan\n30 3\n30 4\n40\n45 1,5\n50 NaN\n60 6\n", {0, 10, 30, 60}, {1, 2, 3, 6},
+         "4" + taken +
+             "2 lines with a word that is not a number in a column chosen (the first is line 3)\n"
+             "1 line at a position already taken, where the first point is kept (line 5)\n"
+             "1 line with fewer words than the columns chosen (line 6)\n"
+             "1 line written with decimal commas, where the point is the decimal sign (line 7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LAYERMODEL m;
-        ASSERT_EQ(read(c.text, true, m), 0);
+        const std::size_t from = tv::testing::modal_log().size();
+        if (!c.message.empty()) expect_boxes(1);
+        ASSERT_EQ(read(c.text, true, m, {1, 0, 0, 2, 0, c.stop_row}), 0);
+        EXPECT_EQ(messages(from), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
         ASSERT_EQ(m.NTOPO, static_cast<int>(c.x.size()));
         EXPECT_EQ(head(m.XTOPO, m.NTOPO), c.x);
         EXPECT_EQ(head(m.ZTOPO, m.NTOPO), c.z);
         EXPECT_TRUE(tv::model_violations(m).empty());
         EXPECT_FALSE(m.map_coordinates);
+    }
+}
+
+// Points a hundredth of a metre apart are distinct as reals well beyond
+// 9,765.6 m, where every other one was once merged as nearly equal.
+TEST_F(TopographyImport, DistinctPointsAreAllKept) {
+    std::string text;
+    char row[40];
+    for (int i = 0; i < 2000; ++i) {
+        std::snprintf(row, sizeof row, "%.2f %d\n", 10000.0 + 0.01 * i, i % 5);
+        text += row;
+    }
+    LAYERMODEL m;
+    ASSERT_EQ(read(text, true, m), 0);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(m.NTOPO, 2000);
+    EXPECT_EQ(m.XTOPO[1999], 10019.99f);
+    EXPECT_TRUE(tv::model_violations(m).empty());
+}
+
+// A number beyond the reals refuses the file with its line, the model as it
+// was (1e39 once ended the reading there as a bad row, or was skipped).
+TEST_F(TopographyImport, ANumberBeyondTheRealsRefusesTheFile) {
+    struct Case {
+        const char* text;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"0 1\n10 1e39\n20 3\n", "Line 2: 1e39 is too large for a real number (at most 3.4E+38). Nothing was imported"},
+        {"x z\n1e39 1\n0 1\n", "Line 2: 1e39 is too large for a real number (at most 3.4E+38). Nothing was imported"},
+        {"0 1\n10 2\n20 -4.5E+40\n",
+         "Line 3: -4.5E+40 is too large for a real number (at most 3.4E+38). Nothing was imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LAYERMODEL m = model_over({0, 20}, {1, 2});
+        const LAYERMODEL before = m;
+        expect_boxes(1);
+        EXPECT_EQ(read(c.text, true, m), -1);
+        EXPECT_EQ(messages().back(), c.refusal);
+        EXPECT_EQ(m.XTOPO, before.XTOPO);
+        EXPECT_EQ(m.ZVRT, before.ZVRT);
     }
 }
 
@@ -119,7 +191,8 @@ TEST_F(TopographyImport, VerticesFollowTheSurface) {
     LAYERMODEL two = model_over({0, 20}, {1, 2});
     expect_boxes(1);
     EXPECT_EQ(read("Inline Elevation\n5 5\n", false, two), -1);
-    EXPECT_EQ(messages().back(), "No topography values found");
+    EXPECT_EQ(messages().back(), "No topography values found\nReading ended at line 1, which holds no number in "
+                                 "the columns chosen: 1 line after it was not read");
     EXPECT_EQ(two.NTOPO, 2);
     ASSERT_EQ(read("Inline Elevation\n5 5\n", false, two, {1, 0, 0, 2, 2, 0}), 0);
     EXPECT_EQ(head(two.XTOPO, 3), (std::vector<float>{0, 5, 20}));
@@ -146,7 +219,8 @@ TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {
     expect_boxes(1);
     IMPORTTOPO(m, true, status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(messages().back(), "No topography values found");
+    EXPECT_EQ(messages().back(), "No topography values found\n3 lines whose position or elevation is no value, "
+                                 "above 1.0E+10 (the first is line 1)");
     expect_old();
     // Cancel in the file dialog and in the column dialog, a missing file.
     t::answer_cancel();
@@ -184,6 +258,20 @@ TEST_F(TopographyImport, ThroughTheDialogAndFailuresKeepTheOldSurface) {
     EXPECT_EQ(tv::topography_rows.stop, 0);
     // Vertices moved by the new surface (flat at 4) minus the old one.
     EXPECT_EQ(m.ZVRT[3], -5.0f + 4.0f - 2.0f);
+    // The file was read under the progress dialog, to its end.
+    ASSERT_FALSE(t::progress_log().empty());
+    EXPECT_EQ(t::progress_log().back().dialog, tv::kTextImportProgressDialog);
+    EXPECT_EQ(t::progress_log().back().value, 100);
+    EXPECT_FALSE(t::dialog_loaded(tv::kTextImportProgressDialog));
+    // Cancel in the progress dialog: the surface stays as it was.
+    const LAYERMODEL kept = m;
+    t::answer_file(f);
+    t::answer_dialog(167, 1, [] { t::post_push_button(tv::kTextImportProgressDialog, 2); });
+    IMPORTTOPO(m, true, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(m.XTOPO, kept.XTOPO);
+    EXPECT_EQ(m.ZVRT, kept.ZVRT);
+    EXPECT_FALSE(t::dialog_loaded(tv::kTextImportProgressDialog));
 }
 
 // The row fields as the user leaves them: a negative number typed is no row

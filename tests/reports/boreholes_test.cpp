@@ -1,6 +1,7 @@
 // Borehole data files through dialog 209.
 #include <gtest/gtest.h>
 
+#include "library/import_rows.h"
 #include "reports/boreholes.h"
 #include "tests/reports/reports_fixture.h"
 
@@ -47,13 +48,17 @@ TEST_F(Boreholes, LinesOfTheDefaultColumns) {
     spit(f, crlf({"DISTANCE WELL DEPTH", "120.5,3,14.2", "50 7 3.5", "60 3.0 2", "70 1234567 8",
                   "10 2 1.25 " + std::string(80, 'x') + " 99", "", "20 9 30.5", "20 8 31.5", "5 6",
                   std::string(76, ' ') + "1 2 3"}));
-    ASSERT_EQ(read(f), 0);
+    ASSERT_EQ(read(f, {}, {MB_RESULT_OK}), 0);
     // Ascending, equal positions in file order; "3.0" as a well number and a
-    // line with too few words are unusable; six digits read from five; the
+    // line with too few words are not taken; a well number is read whole; the
     // last line's words lie past column 80 except "1 2".
     ASSERT_EQ(pf.NBH, 6);
     EXPECT_EQ(pf.BHPOS, (std::vector<float>{10.0f, 20.0f, 20.0f, 50.0f, 70.0f, 120.5f}));
-    EXPECT_EQ(pf.NUMBERBH, (std::vector<int>{2, 9, 8, 7, 12345, 3}));
+    EXPECT_EQ(pf.NUMBERBH, (std::vector<int>{2, 9, 8, 7, 1234567, 3}));
+    EXPECT_EQ(tv::test::message_texts().back(),
+              "6 boreholes were taken from the file, in place of the 1 borehole the spread held. Not taken:\n"
+              "1 line with a well number that is not a whole number (line 4)\n"
+              "2 lines with fewer words than the columns chosen (the first is line 10)");
     EXPECT_EQ(pf.BHDEPTH, (std::vector<float>{1.25f, 30.5f, 31.5f, 3.5f, 8.0f, 14.2f}));
     // The dialog showed the file and the start columns.
     EXPECT_EQ(t::dialog_title(209), "");  // unloaded again
@@ -71,7 +76,8 @@ TEST_F(Boreholes, ChosenColumnsStayForTheRun) {
                   WDialogPutInteger(1355, 2);  // the same column for distance and depth
                   WDialogPutInteger(1194, 5);
                   t::click_button(209, 1);
-              }),
+              },
+                   {MB_RESULT_OK}),
               0);
     EXPECT_EQ(pf.BHPOS, (std::vector<float>{1.5f, 5.5f}));
     EXPECT_EQ(pf.BHDEPTH, (std::vector<float>{1.5f, 5.5f}));
@@ -112,7 +118,8 @@ TEST_F(Boreholes, PreviewOfALongFileAndAColumnOutOfRange) {
                        EXPECT_TRUE(t::dialog_visible(209));
                        EXPECT_TRUE(t::type_text(209, 1354, "1"));
                        t::click_button(209, 1);
-                   }),
+                   },
+                   {MB_RESULT_OK}),
               0);
     EXPECT_EQ(pf.NBH, 3000);  // read whole
     EXPECT_EQ(pf.BHDEPTH[2999], 2999.5f);
@@ -138,6 +145,95 @@ TEST_F(Boreholes, FailuresKeepTheOldBoreholes) {
     BHIO("Read      ", pf, status);
     EXPECT_EQ(status, 1);
     expect_old();
+}
+
+// Rows the import once dropped or misread without a word are counted in one
+// message, and the file's boreholes replace the spread's; a heading above
+// the data and a note below it pass without a word.
+TEST_F(Boreholes, RowsNotTakenAreToldWithTheirFirstLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<float> positions;
+        std::string message;  // "" for none
+    };
+    const Case cases[] = {
+        {"a heading and a closing note",
+         {"DISTANCE WELL DEPTH", "8 1 2.5", "18 2 4.0", "", "end of the list"}, {8.0f, 18.0f}, ""},
+        {"NaN, a missing column, decimal commas, a note among the data",
+         {"DISTANCE WELL DEPTH", "8 1 2.5", "12 4 nan", "14 5", "8,5 1 2,5", "# second part", "30 3 6.5",
+          "18 2 NaN"},
+         {8.0f, 30.0f},
+         "2 boreholes were taken from the file. Not taken:\n"
+         "2 lines with a word that is not a number in a column chosen (the first is line 3)\n"
+         "1 line with fewer words than the columns chosen (line 4)\n"
+         "1 line written with decimal commas, where the point is the decimal sign (line 5)\n"
+         "1 line with no number in the columns chosen (line 6)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PICKFILE empty;
+        std::swap(pf, empty);
+        const std::string f = path("holes.txt");
+        spit(f, crlf(c.lines));
+        const std::size_t before = tv::test::message_texts().size();
+        ASSERT_EQ(read(f, {}, c.message.empty() ? std::vector<int>{} : std::vector<int>{MB_RESULT_OK}), 0);
+        EXPECT_EQ(tv::test::message_texts().size(), before + (c.message.empty() ? 0 : 1));
+        if (!c.message.empty()) {
+            EXPECT_EQ(tv::test::message_texts().back(), c.message);
+        }
+        EXPECT_EQ(pf.BHPOS, c.positions);
+    }
+    // Read again over the two boreholes: the message says they were replaced.
+    spit(path("again.txt"), crlf({"1 1 1", "2 2 2", "3 3 3"}));
+    ASSERT_EQ(read(path("again.txt"), {}, {MB_RESULT_OK}), 0);
+    EXPECT_EQ(tv::test::message_texts().back(),
+              "3 boreholes were taken from the file, in place of the 2 boreholes the spread held.");
+    EXPECT_EQ(pf.NBH, 3);
+}
+
+// A number beyond its field refuses the file with its line; the well number
+// 2147483648 was cut to 21474.
+TEST_F(Boreholes, ANumberBeyondItsFieldRefusesTheFile) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{"8 1 2.5", "18 2147483648 4.0"},
+         "Line 2: 2147483648 is too large for a well number (a whole number from -2147483648 to 2147483647). "
+         "Nothing was imported"},
+        {{"DISTANCE WELL DEPTH", "8 1 2.5", "1e39 2 4.0"},
+         "Line 3: 1e39 is too large for a real number (at most 3.4E+38). Nothing was imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        spit(path("big.txt"), crlf(c.lines));
+        EXPECT_EQ(read(path("big.txt"), {}, {MB_RESULT_OK}), -1);
+        EXPECT_EQ(tv::test::message_texts().back(), c.refusal);
+        expect_old();
+    }
+}
+
+// Cancel in the progress dialog keeps the spread's boreholes.
+TEST_F(Boreholes, CancelWhileReadingKeepsTheOldBoreholes) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i) lines.push_back(std::to_string(i) + " 1 2.5");
+    spit(path("many.txt"), crlf(lines));
+    EXPECT_EQ(read(path("many.txt"),
+                   [] {
+                       t::click_button(209, 1);
+                       t::post_push_button(tv::kTextImportProgressDialog, 2);
+                   }),
+              1);
+    expect_old();
+    EXPECT_FALSE(t::dialog_loaded(tv::kTextImportProgressDialog));
+    // Read to its end, the bar went to 100.
+    ASSERT_EQ(read(path("many.txt"), {}, {MB_RESULT_OK}), 0);
+    EXPECT_EQ(pf.NBH, 1000);
+    ASSERT_FALSE(t::progress_log().empty());
+    EXPECT_EQ(t::progress_log().back().dialog, tv::kTextImportProgressDialog);
+    EXPECT_EQ(t::progress_log().back().value, 100);
 }
 
 TEST_F(Boreholes, WriteThenReadBack) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "dialogs/print_tie_dialogs.h"
+#include "dialogs/simple_dialogs.h"
 #include "dialogs/survey_plan_dialogs.h"
 #include "formats/import_settings.h"
 #include "kit/kit.h"
 #include "kit/testing.h"
 #include "library/arrays.h"
 #include "library/display_flags.h"
+#include "library/import_rows.h"
 #include "model/survey_plan.h"
 #include "reports/report.h"
 #include "resources/command_ids.h"
@@ -24,6 +26,7 @@
 #include "shell/program.h"
 #include "tests/common/graphics_readers.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/shell/survey_answers.h"
 
 namespace tv::test {
@@ -59,6 +62,10 @@ protected:
     static void write_text(const std::string& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
+    }
+    static std::string read_text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 
@@ -344,6 +351,66 @@ TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
     ASSERT_TRUE(settle());
 }
 
+// Import Topography of a file with faulty rows: the rows taken, one message
+// of what was not taken (a second row at one position, a row of NaN, one
+// short of a column, one of decimal commas were once dropped without a word);
+// a number beyond the reals and a Cancel while reading keep the surface.
+TEST_F(ImportExportTest, ImportTopographyTellsWhatItDidNotTake) {
+    start_loaded();
+    const std::string surface = work + "/surface.txt";
+    write_text(surface, "Station Elevation\r\n0 100\r\n10 101\r\n10 105\r\n20 nan\r\n30\r\n40 101,5\r\n50 104\r\n");
+    auto columns = [](std::function<void()> more = {}) {
+        t::answer_dialog(167, 1, [more] {
+            WDialogPutInteger(1240, 1);
+            WDialogPutInteger(1239, 2);
+            WDialogPutInteger(1334, 0);
+            WDialogPutInteger(1335, 0);
+            if (more) more();
+        });
+    };
+    t::answer_file(surface);
+    columns();
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(),
+              "3 topography points were taken from the file. Not taken:\n"
+              "1 line at a position already taken, where the first point is kept (line 4)\n"
+              "1 line with a word that is not a number in a column chosen (line 5)\n"
+              "1 line with fewer words than the columns chosen (line 6)\n"
+              "1 line written with decimal commas, where the point is the decimal sign (line 7)");
+    ASSERT_EQ(tv::layer_model.NTOPO, 3);
+    EXPECT_EQ(std::vector<float>(tv::layer_model.XTOPO.begin(), tv::layer_model.XTOPO.begin() + 3),
+              (std::vector<float>{0.0f, 10.0f, 50.0f}));
+    EXPECT_EQ(std::vector<float>(tv::layer_model.ZTOPO.begin(), tv::layer_model.ZTOPO.begin() + 3),
+              (std::vector<float>{100.0f, 101.0f, 104.0f}));
+    EXPECT_FALSE(pick_file.LSAVED);
+
+    pick_file.LSAVED = true;
+    const LAYERMODEL before = tv::layer_model;
+    const std::vector<int> pixels = t::surface_pixels(0);
+    auto expect_kept = [&] {
+        EXPECT_EQ(tv::layer_model.XTOPO, before.XTOPO);
+        EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(t::surface_pixels(0), pixels);
+    };
+    write_text(surface, "0 100\r\n10 1e39\r\n");
+    t::answer_file(surface);
+    columns();
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(last_message_text(), "Line 2: 1e39 is too large for a real number (at most 3.4E+38). Nothing was imported");
+    expect_kept();
+    write_text(surface, "0 90\r\n10 91\r\n");
+    t::answer_file(surface);
+    columns([] { t::post_push_button(kTextImportProgressDialog, 2); });
+    ASSERT_TRUE(command(kCmdImportTopography));
+    EXPECT_EQ(t::pending_responders(), 0);
+    expect_kept();
+    EXPECT_FALSE(t::dialog_loaded(kTextImportProgressDialog));
+}
+
 // ---------------------------------------------------------------- survey planning
 
 class SurveyCommandTest : public ImportExportTest {
@@ -358,11 +425,13 @@ protected:
             });
         answer_model_estimation();
     }
-    // Dialog 207 with n geophones and m interior shots.
-    static void plan(int n, int m) {
+    // Dialog 207 with n geophones and m interior shots (and the geophone
+    // spacing, when given).
+    static void plan(int n, int m, float spacing = 0.0f) {
         t::answer_dialog(kSurveyPlanningDialog, 1, [=] {
             WDialogPutInteger(1343, n);
             WDialogPutInteger(1349, m);
+            if (spacing > 0.0f) WDialogPutReal(1213, spacing);
         });
     }
     // The question about the plan's size: its count of travel times in the
@@ -505,7 +574,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         {"a plan beyond the memory is refused before any question", kCmdCreateSurvey,
          [] {
              t::answer_dialog(186, 7);
-             plan(2147483647, 3);
+             plan(2147483647, 3, 1.0f);  // positions up to 2.1e9 m
              t::respond([](const t::ModalRequest& r) {
                  EXPECT_EQ(r.text, kPlanAllocFailed);
                  return t::ModalAnswer{MB_RESULT_OK, {}, 0};
@@ -520,6 +589,7 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
         {"No to 50000 interior shots of the plan editor", kCmdEditSurvey,
          [] {
              plan_parms.NGEOPLAN = 24;  // as the planning dialog last took it
+             plan_parms.NINTSHOTS = 3;
              t::answer_dialog(186, 7);
              t::answer_dialog(kEditSurveyPlanDialog, 1, [] { WDialogPutInteger(1349, 50000); });
              answer_plan_size("1200144", MB_RESULT_NO);
@@ -566,9 +636,9 @@ TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
 TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     start_loaded();
     const LAYERMODEL before = tv::layer_model;
-    t::answer_dialog(kEditSurveyPlanDialog, 1);
+    t::answer_dialog(kEditSurveyPlanDialog, 1, [] { EXPECT_TRUE(t::type_text(kEditSurveyPlanDialog, 1349, "4")); });
     ASSERT_TRUE(command(kCmdEditSurvey));
-    ASSERT_EQ(pick_file.NSHOTS, 9);
+    ASSERT_EQ(pick_file.NSHOTS, 10);
     EXPECT_EQ(tv::layer_model.VBOD, before.VBOD);
     EXPECT_EQ(tv::layer_model.XVRT, before.XVRT);
     EXPECT_EQ(tv::layer_model.ZVRT, before.ZVRT);
@@ -584,8 +654,151 @@ TEST_F(SurveyCommandTest, EditSurveyKeepsTheModelAndNeedsOne) {
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdEditSurvey));
     EXPECT_EQ(last_message_text(), "Model contains no layers");
-    EXPECT_EQ(pick_file.NSHOTS, 9);
+    EXPECT_EQ(pick_file.NSHOTS, 10);
     tv::layer_model.NBOD = before.NBOD;
+}
+
+// A spacing that is no distance, or one that puts the line's positions out
+// of the reals' reach, is refused in its dialog: the refusal names the field,
+// which has the focus when the dialog comes back with what was typed, and
+// Cancel then leaves the loaded project as it was. (Create Survey took 0 and
+// made every geophone x = 0, -1 ran the positions backwards, 2147483648 made
+// positions of 5e10 m; Edit Survey's far shots of 2147483648 lay at 4.3e9 m,
+// where all 24 geophones got one travel time.)
+TEST_F(SurveyCommandTest, SpacingsThatAreNoDistanceAreRefusedInTheirField) {
+    start_loaded();
+    const PICKFILE before = pick_file;
+    const std::string title = t::window_title(0);
+    struct Case {
+        int command, dialog, field;
+        const char* typed;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "0", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "-1", kGeophoneSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1213, "2147483648", kGeophonePositionsTooLarge},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "0", kFarSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "-6", kFarSpacingRefused},
+        {kCmdCreateSurvey, kSurveyPlanningDialog, 1346, "2147483648", kFarPositionsTooLarge},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "0", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "-1", kFarSpacingRefused},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "2147483648", kFarPositionsTooLarge},
+        {kCmdEditSurvey, kEditSurveyPlanDialog, 1346, "1e30", kFarPositionsTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dialog) + " field " + std::to_string(c.field) + " \"" + c.typed + "\"");
+        const std::size_t m0 = t::modal_log().size();
+        std::string again = "(not shown again)";
+        bool focused = false;
+        t::answer_dialog(c.dialog, 0, [&] {
+            EXPECT_TRUE(t::type_text(c.dialog, c.field, c.typed));
+            t::answer_message_box(MB_RESULT_OK);
+            t::answer_dialog(c.dialog, 0, [&] {
+                again = trimmed(t::dialog_field(c.dialog, c.field).text);
+                focused = t::dialog_field(c.dialog, c.field).focused;
+                EXPECT_TRUE(t::click_button(c.dialog, 2));
+            });
+            EXPECT_TRUE(t::click_button(c.dialog, 1));
+        });
+        ASSERT_TRUE(command(c.command));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        std::vector<std::string> boxes;
+        for (std::size_t i = m0; i < t::modal_log().size(); ++i)
+            if (t::modal_log()[i].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[i].text);
+        EXPECT_EQ(boxes, std::vector<std::string>{std::string(c.refusal)});
+        EXPECT_EQ(again, c.typed);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(pick_file.NSHOTS, before.NSHOTS);
+        EXPECT_EQ(pick_file.SHOTS[0].OFFSETS, before.SHOTS[0].OFFSETS);
+        EXPECT_EQ(pick_file.NBH, before.NBH);
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(t::window_title(0), title);
+    }
+    EXPECT_EQ(plan_parms.GEOSPPLAN, 1.0f);
+    EXPECT_EQ(plan_parms.FARSPACE, 6.0f);
+}
+
+// A spacing is stored as typed and kept while its field is left as shown:
+// the one-decimal pattern shows 0.25 as 0.2 or 0.3, and OK used to store
+// what it showed.
+TEST_F(SurveyCommandTest, SpacingsAreStoredAsTyped) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    t::answer_dialog(kSurveyPlanningDialog, 1, [] {
+        EXPECT_TRUE(t::type_text(kSurveyPlanningDialog, 1213, "0.25"));
+        EXPECT_TRUE(t::type_text(kSurveyPlanningDialog, 1346, "0.75"));
+    });
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    ASSERT_TRUE(loop_state.LLOADED);
+    EXPECT_EQ(pick_file.GEOSPACE, 0.25f);
+    EXPECT_EQ(pick_file.SHOTS[2].OFFSETS[23], 6.0f);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+    // Planned again with both fields as shown: the same spacings.
+    t::answer_dialog(kSaveChangesDialog, 7);
+    t::answer_dialog(kSurveyPlanningDialog, 1);
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(plan_parms.GEOSPPLAN, 0.25f);
+    EXPECT_EQ(plan_parms.FARSPACE, 0.75f);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+    // The plan editor keeps its far-shot spacing too: one interior shot more
+    // and the far shots where they were.
+    t::answer_dialog(kSaveChangesDialog, 7);
+    t::answer_dialog(kEditSurveyPlanDialog, 1, [] { EXPECT_TRUE(t::type_text(kEditSurveyPlanDialog, 1349, "4")); });
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(pick_file.NSHOTS, 10);
+    EXPECT_EQ(pick_file.SHOTS[2].SHOTX, -0.75f);
+}
+
+// Edit Survey, OK with nothing edited, rebuilds nothing: the spread, its
+// boreholes and results stay, and the project is not marked changed (it was,
+// though a save wrote the same bytes, and a spread read from a file was
+// replaced by the plan's).
+TEST_F(SurveyCommandTest, EditSurveyWithNothingEditedChangesNothing) {
+    start_loaded();
+    ASSERT_GT(pick_file.NBH, 0);
+    ASSERT_TRUE(command(kCmdSave));
+    const std::string file = read_text(project);
+    const PICKFILE before = pick_file;
+    const std::string title = t::window_title(0);
+    const std::vector<int> pixels = t::surface_pixels(0);
+    // Boxes clicked and clicked back are nothing edited either.
+    t::answer_dialog(kEditSurveyPlanDialog, 0, [] {
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1347));
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1347));
+        EXPECT_TRUE(t::click_button(kEditSurveyPlanDialog, 1));
+    });
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_EQ(pick_file.NSHOTS, before.NSHOTS);
+    EXPECT_EQ(pick_file.SHOTS[0].OFFSETS, before.SHOTS[0].OFFSETS);
+    EXPECT_EQ(pick_file.SHOTS[0].TRTIMES, before.SHOTS[0].TRTIMES);
+    EXPECT_EQ(pick_file.BHPOS, before.BHPOS);
+    EXPECT_EQ(t::window_title(0), title);
+    EXPECT_EQ(t::surface_pixels(0), pixels);
+    ASSERT_TRUE(command(kCmdSave));
+    EXPECT_TRUE(read_text(project) == file);
+
+    // A planned survey saved, then Edit Survey with OK alone: still saved.
+    t::answer_dialog(kSurveyPlanningDialog, 1);
+    answer_model_estimation();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    const std::string design = work + "/design.TVL";
+    t::answer_file(design);
+    ASSERT_TRUE(command(kCmdSave));
+    ASSERT_TRUE(pick_file.LSAVED);
+    t::answer_dialog(kEditSurveyPlanDialog, 1);
+    ASSERT_TRUE(command(kCmdEditSurvey));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_TRUE(pick_file.LSAVED);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "dialogs/survey_plan_dialogs.h"
 #include "kit/testing.h"
 #include "library/display_flags.h"
+#include "library/import_rows.h"
 #include "model/noise.h"
 #include "model/survey_plan.h"
 #include "reports/boreholes.h"
@@ -73,10 +74,12 @@ TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     // OK: the file's boreholes, ascending, drawn, and the project changed.
     set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 1); });
     t::answer_file(file);
+    t::answer_message_box(MB_RESULT_OK);
     t::start_journal(0);
     ASSERT_TRUE(command(kCmdImportBoreholes));
     EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
+    EXPECT_EQ(last_message_text(), boreholes_taken_text(3, static_cast<int>(old_positions.size()), false));
     ASSERT_EQ(pick_file.NBH, 3);
     EXPECT_EQ(pick_file.BHPOS, (std::vector<float>{8.0f, 18.0f, 33.0f}));
     EXPECT_EQ(pick_file.BHDEPTH, (std::vector<float>{2.5f, 4.0f, 6.5f}));
@@ -84,6 +87,56 @@ TEST_F(MainCommandTest, ImportBoreholeDataReplacesTheBoreholesAndRedraws) {
     EXPECT_FALSE(pick_file.LSAVED);
     EXPECT_TRUE(t::menu_item_state(0, kCmdDrawBoreholes).checked);
     EXPECT_NE(t::surface_pixels(0), before);
+}
+
+// Import Borehole Data of a file with faulty rows: a row of NaN, one short
+// of a column and one of decimal commas ("8,5 1 2,5" was read as a borehole
+// at 8) are told in one message; a well number beyond its field and a Cancel
+// while reading keep the spread's boreholes.
+TEST_F(MainCommandTest, ImportBoreholeDataTellsWhatItDidNotTake) {
+    start_loaded();
+    const std::vector<float> old_positions = pick_file.BHPOS;
+    ASSERT_FALSE(old_positions.empty());
+    const std::string file = work + "/holes.txt";
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 1); });
+    pick_file.LSAVED = true;
+    // A well number beyond its field: refused with its line.
+    write("8 1 2.5\r\n18 2147483648 4.0\r\n");
+    t::answer_file(file);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportBoreholes));
+    EXPECT_EQ(last_message_text(),
+              "Line 2: 2147483648 is too large for a well number (a whole number from -2147483648 to 2147483647). "
+              "Nothing was imported");
+    EXPECT_EQ(pick_file.BHPOS, old_positions);
+    EXPECT_TRUE(pick_file.LSAVED);
+    // Cancel while reading.
+    write("8 1 2.5\r\n18 2 4.0\r\n");
+    set_borehole_dialog_shown_hook([] {
+        t::click_button(kBoreholeColumnsDialog, 1);
+        t::post_push_button(kTextImportProgressDialog, 2);
+    });
+    t::answer_file(file);
+    ASSERT_TRUE(command(kCmdImportBoreholes));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(pick_file.BHPOS, old_positions);
+    EXPECT_TRUE(pick_file.LSAVED);
+    EXPECT_FALSE(t::dialog_loaded(kTextImportProgressDialog));
+    // The faulty rows.
+    write("DISTANCE WELL DEPTH\r\n8 1 2.5\r\n12 4 nan\r\n14 5\r\n8,5 1 2,5\r\n33 3 6.5\r\n");
+    set_borehole_dialog_shown_hook([] { t::click_button(kBoreholeColumnsDialog, 1); });
+    t::answer_file(file);
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdImportBoreholes));
+    EXPECT_EQ(t::pending_responders(), 0);
+    EXPECT_EQ(last_message_text(),
+              boreholes_taken_text(2, static_cast<int>(old_positions.size()), true) +
+                  "\n1 line with a word that is not a number in a column chosen (line 3)"
+                  "\n1 line with fewer words than the columns chosen (line 4)"
+                  "\n1 line written with decimal commas, where the point is the decimal sign (line 5)");
+    EXPECT_EQ(pick_file.BHPOS, (std::vector<float>{8.0f, 33.0f}));
+    EXPECT_FALSE(pick_file.LSAVED);
 }
 
 TEST_F(MainCommandTest, PopupsOpenAtTheMessageAndADismissedOneRunsNothing) {
