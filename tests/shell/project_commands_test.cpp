@@ -1381,6 +1381,50 @@ TEST_F(ProjectCommands, TheLongestFileNamesOpenAndSave) {
     }
 }
 
+// Save As of a name typed with blanks or control characters after it (a
+// tab, a line end) names the file without them: an existing file of that
+// name is asked about, No keeps it byte for byte, Yes replaces it, and no
+// second file with the characters in its name is made.
+TEST_F(ProjectCommands, SaveAsOfANameEndingInControlCharactersAsksAboutTheFileItNames) {
+    const std::string line = write_full_project(work, "line.TVL");
+    const std::string old = write_full_project(work, "old.TVL");
+    { std::ofstream(old, std::ios::binary | std::ios::app) << "the user's own bytes"; }
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    const std::string question = old + " already exists.\nDo you want to replace it?";
+    for (const char* typed_after : {"\t", " \t ", "\r\n", "\x7f", "\t "}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(typed_after)));
+        const std::string typed = old + typed_after;
+        const std::string old_bytes = bytes_of(old);
+        t::answer_file(typed);
+        t::answer_message_box(MB_RESULT_NO);
+        t::answer_cancel();
+        const int before = static_cast<int>(boxes_since(0).size());
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        EXPECT_EQ(boxes_since(before), std::vector<std::string>{question});
+        EXPECT_TRUE(bytes_of(old) == old_bytes);
+
+        t::answer_file(typed);
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(project_file_path(), old);
+        EXPECT_EQ(pick_file.PFNAME, "old");
+        EXPECT_TRUE(bytes_of(old) != old_bytes);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(work))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"line.TVL", "old.TVL"}));
+        // The next round starts from the user's own file again.
+        { std::ofstream(old, std::ios::binary | std::ios::app) << "the user's own bytes"; }
+    }
+}
+
 // A save that cannot make its file in the folder keeps the message's text
 // and says why on a second line: a folder that may not be written, one that
 // does not exist, a name longer than the folder allows.
