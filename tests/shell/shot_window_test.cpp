@@ -16,6 +16,7 @@
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_window.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -229,6 +230,59 @@ TEST_F(ShotWindowTest, PropertiesOkWithNothingTypedKeepsTheView) {
     EXPECT_EQ(trace_parms.TRCLIP, 2.25f);
     EXPECT_EQ(trace_parms.TRWIDTH, 2.25f);
     EXPECT_EQ(TRAXES.XSTART, start);
+}
+
+// View > Properties with "Use Global Max of:" off: the field shows the
+// fixed maximum the user set (the box ticked again takes it back), else the
+// record's maximum as an offer; OK with the field left alone keeps the
+// stored value, and takes the offer only when the box was ticked with it in
+// view. What the user types is stored, the box on or off.
+TEST_F(ShotWindowTest, PropertiesKeepTheFixedMaximumTheUserSet) {
+    TV_SHOT_WINDOW_OPEN();
+    const float record_max = std::max(std::fabs(shot_record.AMPMIN), shot_record.AMPMAX);
+    ASSERT_GT(record_max, 0.0f);
+    const float mine = 1234.5679f;
+    struct Case {
+        const char* what;
+        float stored;      // with the box off
+        bool tick;         // the box ticked in the dialog
+        const char* typed; // nullptr: the field left alone
+        std::string shown;
+        float fixmax;
+    };
+    const Case cases[] = {
+        {"the user's value, OK", mine, false, nullptr, "1235.", mine},
+        {"the user's value, ticked again", mine, true, nullptr, "1235.", mine},
+        {"the user's value, typed over", mine, false, "500", "1235.", 500.0f},
+        {"no value, OK", 0.0f, false, nullptr, "", 0.0f},
+        {"no value, ticked with the offer", 0.0f, true, nullptr, "", record_max},
+        {"no value, typed and ticked", 0.0f, true, "750", "", 750.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_parms.LFIXMAX = false;
+        trace_parms.FIXMAX = c.stored;
+        std::string shown;
+        t::answer_dialog(101, 1, [&] {
+            shown = tv::test::trimmed(t::dialog_field(101, 1226).text);
+            EXPECT_EQ(t::dialog_field(101, 1225).value, 0);
+            if (c.typed) {
+                EXPECT_TRUE(t::type_text(101, 1226, c.typed));
+            }
+            if (c.tick) WDialogPutCheckBox(1225, 1);
+        });
+        shot_command(tv::kCmdProperties);
+        EXPECT_EQ(t::pending_responders(), 0);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            // The offer: the record's maximum, as the field's pattern rounds it.
+            ASSERT_FALSE(shown.empty());
+            EXPECT_NEAR(std::stof(shown), record_max, 1.0e-3f * record_max) << shown;
+        }
+        EXPECT_EQ(trace_parms.LFIXMAX, c.tick);
+        EXPECT_EQ(trace_parms.FIXMAX, c.fixmax);
+    }
 }
 
 TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) {
