@@ -1082,6 +1082,40 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
     EXPECT_TRUE(bytes_of(line) != line_bytes);
 }
 
+// Create Spread replaces the model of the project open before: its
+// background velocity goes with its bodies, so the model pane's
+// "Velocities:" line no longer shows the 600 m/s of the old project.
+TEST_F(ProjectCommands, CreateSpreadKeepsNoVelocityOfTheModelBefore) {
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(tv::layer_model.VBKG, 600.0f);
+    const std::string flat = work + "/line.DAT";
+    t::answer_file(flat);
+    click_in_own_loop(kFlatUnitsDialog, {1});
+    ASSERT_TRUE(command(kCmdExportDataFlat));
+    end_own_loop_answers();
+    ASSERT_TRUE(fs::exists(flat));
+    display_flags.LSTATS = true;
+
+    t::start_journal(0);
+    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1212); });
+    t::answer_file(flat);
+    click_in_own_loop(kAsciiColumnsDialog, {1});
+    ASSERT_TRUE(command(kCmdCreateSpread));
+    end_own_loop_answers();
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(tv::layer_model.NBOD, 0);
+    ASSERT_GT(tv::layer_model.NTOPO, 0);
+    EXPECT_EQ(tv::layer_model.VBKG, LAYERMODEL{}.VBKG);
+    std::vector<std::string> lines;
+    for (const auto& p : t::journal(0))
+        if (p.kind == "text" && p.text.rfind("Velocities:", 0) == 0) lines.push_back(p.text);
+    t::stop_journal(0);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& text : lines) EXPECT_EQ(text.find("600"), std::string::npos) << text;
+}
+
 // The names the file dialogs offer never carry the mark of an unsaved
 // spread, and the dialogs open in the folder of the data last read or of the
 // project, not in the folder the program was started from: a name typed
