@@ -556,6 +556,12 @@ std::string WResourceFaults();
 // A program's own check of what was typed refuses a blank or unreadable
 // number with the same text:
 constexpr const char* DIALOG_ENTER_NUMBER = "Please enter a number";
+// A typed text with a comma in it ("1,5") is refused with this text instead:
+// the decimal sign of typed numbers is a point under every locale.
+constexpr const char* DIALOG_DECIMAL_POINT = "Please enter a number with a point as the decimal sign";
+// The refusal of a typed text that reads as no number: DIALOG_DECIMAL_POINT
+// when it holds a comma, else DIALOG_ENTER_NUMBER.
+const char* WDialogNumberRefusal(std::string_view typed);
 // The text a program puts into a number field for a value it does not know.
 // While the field still shows it as put, the check passes the field (the
 // program keeps its value); typed by the user it is no number.
