@@ -771,6 +771,37 @@ TEST_F(MouseTest, TheFilePartShowsTheShotFilesPathCutAtItsStart) {
     }
 }
 
+// In a main window too narrow for the file's part beside the others (480
+// pixels and less on a desktop's font) the part still shows that it holds a
+// cut text: the lead and an ellipsis with as much of the path's end as fits,
+// or, narrower, an ellipsis and the end of the whole text; never the lead
+// alone or nothing.
+TEST_F(MouseTest, InANarrowMainWindowTheFilePartStillShowsItsEllipsis) {
+    open();
+    const std::string path = "/home/surveyor/Field Surveys 2024/Site A line 3/data/2001.dat";
+    pick_file.SHOTS[0].SRFILE = path;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (int width : {560, 480, 400, 320, 240}) {
+        SCOPED_TRACE(width);
+        WindowSelect(0);
+        WindowSetPlacement(width, 700, 10, 10, 1);
+        ASSERT_TRUE(settle());
+        int x = 0, y = 0;
+        point_position(1, 1, x, y);
+        move(x, y);
+        const std::string written = tv::testing::status_texts(0).at(4);
+        ASSERT_EQ(written, " File: " + path);
+        const std::string shown = tv::testing::status_shown(0).at(4);
+        const std::size_t cut = shown.find(ellipsis);
+        ASSERT_NE(cut, std::string::npos) << "[" << shown << "]";
+        // Before the ellipsis the lead (or nothing), after it an end of the text.
+        const std::string before = shown.substr(0, cut), after = shown.substr(cut + ellipsis.size());
+        EXPECT_TRUE(before.empty() || before == " File: ") << "[" << shown << "]";
+        EXPECT_EQ(written.substr(written.size() - after.size()), after) << "[" << shown << "]";
+        EXPECT_GE(tv::testing::status_room(0).at(4), 0) << "[" << shown << "]";
+    }
+}
+
 TEST_F(MouseTest, AZoomBoxInTheDifferencesGraphOfAssignModeSetsEveryDistanceAxis) {
     open();
     display_flags.LZOOM = true;

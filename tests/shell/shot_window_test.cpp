@@ -958,6 +958,59 @@ TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
     }
 }
 
+// On a screen of 1024 by 768 the shot window's start width (40 %, 410
+// pixels) cut its readouts to "Time (ms):…", "Sample:…" and "First Bre…": it
+// opens as wide as its readouts need, so each shows its number. A width the
+// user left it at is kept.
+TEST_F(ShotWindowTest, AtItsStartOnA1024PixelScreenTheShotWindowShowsItsReadoutsWhole) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Screen {
+        Screen() { t::assume_screen_size(1024, 768); }
+        ~Screen() { t::assume_screen_size(0, 0); }
+    } screen;
+    set_screen_window_defaults(1024, 768);
+    ASSERT_EQ(GEOM_SHOTWINDOW.W, 410);
+    struct Case {
+        const char* what;
+        int width;  // before the window opens (0: the start width)
+        int trace;  // hovered at 1234 samples, with a pick there
+        bool whole;
+    };
+    const Case cases[] = {{"the start width", 0, 7, true}, {"a width the user chose", 420, 8, false}};
+    ASSERT_TRUE(make_spread());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.width != 0) GEOM_SHOTWINDOW.W = c.width;
+        command(kCmdPickBreaks);
+        ASSERT_TRUE(window_open(shot_window()));
+        WindowSelect(shot_window());
+        const int opened = WInfoWindow(1);
+        if (c.width != 0) {
+            EXPECT_EQ(opened, c.width);
+        } else {
+            EXPECT_GT(opened, 410);
+            EXPECT_LE(opened, 1024 - GEOM_SHOTWINDOW.X);
+        }
+        // A pick on the trace, as the readout shows it, put back before the close.
+        const auto j = static_cast<std::size_t>(c.trace - 1);
+        const int pick = shot_record.IBPICK[j];
+        shot_record.IBPICK[j] = 1234;
+        int x = 0, y = 0;
+        point_of(static_cast<float>(c.trace), 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
+        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+        shot_record.IBPICK[j] = pick;
+        const std::vector<std::string> whole = t::status_texts(shot_window());
+        const std::vector<std::string> shown = t::status_shown(shot_window());
+        ASSERT_EQ(whole.size(), 5u);
+        ASSERT_EQ(whole[1].rfind("Time (ms):", 0), 0u) << whole[1];
+        ASSERT_EQ(whole[3].rfind("First Break:", 0), 0u) << whole[3];
+        EXPECT_EQ(shown == whole, c.whole) << shown[1] << " | " << shown[2] << " | " << shown[3];
+        // Closed with its width remembered for the next case.
+        shot_command(tv::kCmdClose);
+        ASSERT_FALSE(window_open(shot_window()));
+    }
+}
+
 // At the window's start size of 640 by 400 every part of the status bar holds
 // its readout whole. At the 40 % of a 1024-pixel screen it starts with on a
 // small screen, and narrower, not every readout fits: no part keeps room it
