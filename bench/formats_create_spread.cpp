@@ -81,7 +81,7 @@ const std::vector<std::string>& shot_files() {
 void BM_CreateSpreadImport(benchmark::State& state) {
     const std::vector<std::string>& files = shot_files();
     tv::ImportHooks hooks;
-    hooks.pick_record = [](SHOTREC& sr) { return tv::import_pick_traces(sr); };
+    hooks.pick_record = [](SHOTREC& sr, int& no_break) { return tv::import_pick_traces(sr, &no_break); };
     tv::set_import_hooks(hooks);
     for (auto _ : state) {
         PICKFILE pf;

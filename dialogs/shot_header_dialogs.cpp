@@ -107,6 +107,14 @@ bool source_constant(const SHOTREC& sr, int n) {
     return true;
 }
 
+// True when every trace's source lies where trace 1's does.
+bool single_source(const SHOTREC& sr, int n) {
+    const int m = std::min({n, static_cast<int>(sr.SHOTLOCX.size()), static_cast<int>(sr.SHOTLOCY.size())});
+    for (int i = 1; i < m; ++i)
+        if (!LNLYEQ(sr.SHOTLOCX[i], sr.SHOTLOCX[0]) || !LNLYEQ(sr.SHOTLOCY[i], sr.SHOTLOCY[0])) return false;
+    return true;
+}
+
 class HeaderEditor {
   public:
     HeaderEditor(SHOTREC& sr, bool interval_editable, int navigate, int position)
@@ -359,10 +367,21 @@ void HeaderEditor::write_back(bool ok) {
     read_columns();
     const bool changed = anything_edited();
     if (constant_) {
+        // The traces' own source positions, which the trace files write,
+        // follow the shot position the offsets are computed from: when the
+        // user moved the shot, and when the traces share one source (the
+        // shot that the editor shows).
+        const bool shared = single_source(sr_, n_);
+        const bool move_x = shared || tv::edited(shot_x_);
+        const bool move_y = shared || tv::edited(shot_y_);
         get_integer_if_edited(number_, sr_.ISHOT);
         get_real_if_edited(shot_x_, sr_.SHOTX);
         get_real_if_edited(shot_y_, sr_.SHOTY);
         get_real_if_edited(depth_, sr_.SHOTDEPTH);
+        const std::size_t nx = std::min(static_cast<std::size_t>(n_), sr_.SHOTLOCX.size());
+        const std::size_t ny = std::min(static_cast<std::size_t>(n_), sr_.SHOTLOCY.size());
+        if (move_x) std::fill_n(sr_.SHOTLOCX.begin(), nx, sr_.SHOTX);
+        if (move_y) std::fill_n(sr_.SHOTLOCY.begin(), ny, sr_.SHOTY);
     }
     if (editable_) get_real_if_edited(interval_, sr_.DT);
     get_real_if_edited(uphole_, sr_.UPHOLE);

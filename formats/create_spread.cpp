@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "formats/ascii_import.h"
@@ -75,11 +76,18 @@ int file_kind(int choice) {
     }
 }
 
-// Fills a fresh shot from the record just read. False when the shot's arrays
-// cannot be made (message shown).
-bool complete_shot(SHOTREC& sr, const std::string& name, int choice, SHOTTIMES& shot) {
+// "1 trace", "3 traces".
+std::string counted(int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// Fills a fresh shot from the record just read; no_break the number of its
+// traces on which the automatic picking found no break. False when the
+// shot's arrays cannot be made (message shown).
+bool complete_shot(SHOTREC& sr, const std::string& name, int choice, SHOTTIMES& shot,
+                   int& no_break) {
     shot.SRFILE = name;
-    shot.LPICKED = import_pick_record(sr);
+    shot.LPICKED = import_pick_record(sr, no_break);
     int status = 0;
     ALLOCSH(shot, sr.NTRACE, status);
     if (status != 0) {
@@ -238,6 +246,7 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
     m.pass(kImportingFiles, files_read);
     m.progress(0);
     std::vector<SHOTTIMES> shots;
+    int no_break_traces = 0, no_break_shots = 0;
     for (int i = 0; i < files_read; ++i) {
         m.progress(i + 1);
         const std::string& name = files[static_cast<std::size_t>(i)];
@@ -254,13 +263,16 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
             shot.IFILEKIND = file_kind(choice);
             if (status == 0) {
                 ngeomax = std::max(ngeomax, sr.NTRACE);
-                if (complete_shot(sr, name, choice, shot)) {
+                int no_break = 0;
+                if (complete_shot(sr, name, choice, shot, no_break)) {
                     try {
                         shots.push_back(std::move(shot));
                     } catch (const std::bad_alloc&) {
                         WINMSG(kImportAllocFailed);
                         return -1;
                     }
+                    no_break_traces += no_break;
+                    if (no_break > 0) ++no_break_shots;
                 } else {
                     left_out.push_back(name);
                 }
@@ -271,12 +283,21 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
         if (m.cancel_requested()) break;
     }
 
-    // One summary box: the files left out and, when nothing came in, that no
-    // shot could be imported (each reader has said what was wrong with its file).
+    // One summary box: the files left out, the traces given a pick where the
+    // picking found none and, when nothing came in, that no shot could be
+    // imported (each reader has said what was wrong with its file).
     std::string summary;
     if (!left_out.empty()) {
         summary = kFilesNotImported;
         for (const std::string& name : left_out) summary.append(kLineBreak).append(name);
+    }
+    if (no_break_traces > 0) {
+        if (!summary.empty()) summary.append(kLineBreak).append(kLineBreak);
+        summary.append(kNoBreakLead)
+            .append(counted(no_break_traces, "trace", "traces"))
+            .append(kNoBreakShots)
+            .append(counted(no_break_shots, "shot", "shots"))
+            .append(kNoBreakFallback);
     }
     if (shots.empty()) {
         if (!summary.empty()) summary.append(kLineBreak).append(kLineBreak);

@@ -82,6 +82,11 @@ inline constexpr std::string_view kNoFilesAvailable = "No files available for Im
 inline constexpr std::string_view kNoShotImported = "No shot could be imported";
 inline constexpr std::string_view kFilesNotImported = "These files were not imported:";
 inline constexpr std::string_view kImportAllocFailed = "CANNOT ALLOCATE ARRAYS IN IMPORTHAND";
+// The note on the traces where the automatic picking found no break, as
+// kNoBreakLead + "3 traces" + kNoBreakShots + "2 shots" + kNoBreakFallback.
+inline constexpr std::string_view kNoBreakLead = "The automatic picking found no first break on ";
+inline constexpr std::string_view kNoBreakShots = " of ";
+inline constexpr std::string_view kNoBreakFallback = "; each was given the pick at sample 5.";
 
 inline constexpr std::string_view kTraceFilesFilter =
     "Seismic Trace Data Files|*.DAT;*.ABM;*.BSN;*.EGG;*.ORG;*.OYO;*.SG2;*.SGY;*.SEG2;*.SEGY;*.WQM|"

@@ -85,9 +85,10 @@ int import_real_number(std::string_view prompt, float& value) {
     return g_hooks.real_number(prompt, value);
 }
 
-bool import_pick_record(SHOTREC& sr) {
+bool import_pick_record(SHOTREC& sr, int& no_break) {
+    no_break = 0;
     if (!g_hooks.pick_record) return false;
-    return g_hooks.pick_record(sr);
+    return g_hooks.pick_record(sr, no_break);
 }
 
 bool mavrel_reader_installed() { return static_cast<bool>(g_hooks.read_mavrel); }

@@ -57,9 +57,10 @@ struct ImportHooks {
         choose_input;
     // A real number with its prompt, the value preset.
     std::function<int(std::string_view prompt, float& value)> real_number;
-    // The automatic picking of a record just read: picks its unpicked traces
-    // and tells whether any trace kept a pick of its own.
-    std::function<bool(SHOTREC& sr)> pick_record;
+    // The automatic picking of a record just read: picks its unpicked traces,
+    // sets no_break to the number of them on which it found no break, and
+    // tells whether any trace kept a pick of its own.
+    std::function<bool(SHOTREC& sr, int& no_break)> pick_record;
     // Reads a MAVREL GRM data file (with its own file dialog) into the pick
     // file and the model; returns the status.
     std::function<int(PICKFILE& pf, LAYERMODEL& model)> read_mavrel;
@@ -75,7 +76,7 @@ void reset_import_hooks();
 int import_choose_input(int& choice, int& page, std::string& units, std::span<const int> greyed,
                         bool create);
 int import_real_number(std::string_view prompt, float& value);
-bool import_pick_record(SHOTREC& sr);
+bool import_pick_record(SHOTREC& sr, int& no_break);
 bool mavrel_reader_installed();
 // -1 when no reader is installed.
 int import_read_mavrel(PICKFILE& pf, LAYERMODEL& model);

@@ -25,7 +25,7 @@ using namespace tv::seg2;
 
 constexpr int kMaxTraces = 16383;  // so that M = 4 N fits its 16-bit field
 constexpr int kRevision = 1;
-constexpr float kScale32 = 2000000.0f;  // integer traces are scaled to these peaks
+constexpr float kScale32 = 2000000.0f;  // the record's peak in integer traces
 constexpr float kScale16 = 32000.0f;
 
 constexpr std::string_view kTooManyTraces =
@@ -34,6 +34,8 @@ constexpr std::string_view kNoTraces = "SEG2OUT - THE RECORD HOLDS NO TRACES TO 
 constexpr std::string_view kReadOnly = "File is Read-Only. Please change file attributes";
 constexpr std::string_view kCancelled = "OUTPUT TERMINATED BY USER";
 constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::string_view kUnitsMetres = "METERS";  // the UNITS words of the SEG-2 standard
+constexpr std::string_view kUnitsFeet = "FEET";
 constexpr std::string_view kOpen1 = "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: ";
 constexpr std::string_view kOpen2 = " Be sure existing file is not read-only";
 constexpr std::string_view kNoStringBuffer = "CANNOT ALLOCATE CREC IN SEG2OUT";
@@ -110,8 +112,15 @@ void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
         Keyword("TRACE_SORT")
             .text(nsort > 0 ? stored(sr.FSTEXT[10], nsort, tv::kFsTextChars) : "AS_ACQUIRED"),
         be);
+    // The unit of the positions in the standard's words; a unit text the
+    // record kept from its file that names neither goes out as it is.
     std::string units = stored(sr.UNITS, static_cast<int>(tv::kSrUnitsChars), tv::kSrUnitsChars);
     CHR_CHK(units, static_cast<int>(units.size()));
+    switch (tv::record_length_unit(sr)) {
+        case tv::RecordLengthUnit::metres: units = kUnitsMetres; break;
+        case tv::RecordLengthUnit::feet: units = kUnitsFeet; break;
+        case tv::RecordLengthUnit::unknown: break;
+    }
     if (INDSTR(units, static_cast<int>(units.size())) > 0)
         add(out, Keyword("UNITS").text(units), be);
     const int nnote = sr.IFSLEN[12];
@@ -127,8 +136,24 @@ void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
     }
 }
 
-// The strings of trace t (0-based); with remove_delay the delay is written as 0.
-void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
+// A real in a 10-character field with the fewest decimals (one at least)
+// that read back the stored 32-bit value, as readers parse these free-format
+// values; a value no F10 field holds exactly is written in exponent form with
+// all nine digits a float needs.
+std::string exact_real(float v) {
+    if (!std::isfinite(v)) return IFmtWriteF(v, 10, 1);
+    for (int d = 1; d <= 9; ++d) {
+        const std::string text = IFmtWriteF(v, 10, d);
+        if (text.find('*') != std::string::npos) break;
+        float back = 0.0f;
+        if (IFmtReadF(text, d, back) && back == v) return text;
+    }
+    return IFmtWriteE(v, 15, 8, 1);
+}
+
+// The strings of trace t (0-based); with remove_delay the delay is written as
+// 0; descale is the trace's descaling factor as written (0: none).
+void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
                    std::vector<std::uint8_t>& out, bool be) {
     auto put = [&](const Keyword& k) { add(out, k, be); };
     auto f101 = [](float v) { return IFmtWriteF(v, 10, 1); };
@@ -156,16 +181,11 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
         put(Keyword("DELAY").f(0.0f, 10, 5));
     else
         put(Keyword("DELAY").f(sr.DELAY * 0.001f, 12, 7));
-    // The descaling factor turns a recorder's integers into physical units.
-    // F10.1 keeps the usual factors as they are; a factor it would round
-    // (1.7E-4 would become 0.0, and a reader would scale every sample to
-    // zero) is written in exponent form with all its digits instead.
-    if (sr.DESCALE[t] > 0.0f) {
-        std::string text = f101(sr.DESCALE[t]);
-        float back = 0.0f;
-        if (!IFmtReadF(text, 1, back) || back != sr.DESCALE[t]) text = IFmtWriteE(sr.DESCALE[t], 15, 8, 1);
-        put(Keyword("DESCALING_FACTOR").text(text));
-    }
+    // The descaling factor turns the samples written into the record's
+    // amplitudes; written with the digits that read it back exactly (F10.1
+    // would make a recorder's 1.7E-4 a 0.0, and a reader would scale every
+    // sample to zero).
+    if (descale > 0.0f) put(Keyword("DESCALING_FACTOR").text(exact_real(descale)));
     if (sr.DBANDREJ1[t] > 0.0f)
         filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t],
                sr.DBANDREJ2[t] > 0.0f);
@@ -193,17 +213,17 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay,
     if (sr.IPOLARITY[t] == 1 || sr.IPOLARITY[t] == -1) put(Keyword("POLARITY").i6(sr.IPOLARITY[t]));
     if (sr.IRCVSTATION[t] != 0) put(Keyword("RECEIVER_STATION_NUMBER").i6(sr.IRCVSTATION[t]));
     put(Keyword("RECEIVER_LOCATION")
-            .text(f101(sr.GEOLOC[t]))
-            .text(f101(sr.GEOLOCY[t]))
-            .text(f101(sr.GEOELE[t])));
+            .text(exact_real(sr.GEOLOC[t]))
+            .text(exact_real(sr.GEOLOCY[t]))
+            .text(exact_real(sr.GEOELE[t])));
     put(Keyword("SAMPLE_INTERVAL").f(sr.DT / 1000.0f, 12, 7));
     if (sr.ISHOT > 0) put(Keyword("SHOT_SEQUENCE_NUMBER").i6(sr.ISHOT));
     if (sr.SKEW[t] != 0.0f) put(Keyword("SKEW").f(sr.SKEW[t], 10, 5));
     if (sr.ISHOTSEQ[t] != 0) put(Keyword("SHOT_SEQUENCE").i6(sr.ISHOTSEQ[t]));
     put(Keyword("SOURCE_LOCATION")
-            .text(f101(sr.SHOTLOCX[t]))
-            .text(f101(sr.SHOTLOCY[t]))
-            .text(f101(sr.SHOTELEV))
+            .text(exact_real(sr.SHOTLOCX[t]))
+            .text(exact_real(sr.SHOTLOCY[t]))
+            .text(exact_real(sr.SHOTELEV))
             .f(0.0f, 10, 5));
     if (sr.ISRCSTATION[t] != 0) put(Keyword("SOURCE_STATION_NUMBER").i6(sr.ISRCSTATION[t]));
     if (sr.IVSTACK[t] != 0) put(Keyword("STACK").i6(sr.IVSTACK[t]));
@@ -270,6 +290,8 @@ class Writer {
     }
     int bytes_per_sample() const { return format_ == 3 ? 2 : 4; }
     int seg2_code() const { return format_ == 1 ? 4 : format_ == 2 ? 2 : 1; }
+    void choose_scale();
+    float descaling_factor(std::size_t t) const;
     void samples(std::size_t t, std::vector<std::uint8_t>& out);
 
     const SHOTREC& sr_;
@@ -279,6 +301,7 @@ class Writer {
     bool progress_flag_;
     bool remove_delay_;
     long long shift_ = 0;
+    float scale_ = 0.0f;  // integer formats: sample written = sample x scale_
     std::int64_t position_ = 0;
     std::vector<float> f_;
     std::vector<std::int32_t> i32_;
@@ -286,41 +309,61 @@ class Writer {
 };
 
 // One trace's samples in the output form T into dst: floats as they are,
-// integers scaled so that the trace's peak becomes peak_to (zeros for a trace
-// without a usable peak), shifted by k and byte-reversed on the work array.
+// integers multiplied by scale (zeros without a scale), shifted by k and
+// byte-reversed on the work array.
 template <class T, class Shift>
-void encode(std::vector<T>& work, const float* column, int ns, float peak, float peak_to,
-            long long k, bool be, Shift library_shift, std::uint8_t* dst) {
+void encode(std::vector<T>& work, const float* column, int ns, float scale, long long k, bool be,
+            Shift library_shift, std::uint8_t* dst) {
     if constexpr (std::is_same_v<T, float>) {
         std::copy(column, column + ns, work.begin());
     } else {
-        const bool scaled = peak > 0.0f && std::isfinite(peak);
-        const float scale = scaled ? peak_to / peak : 0.0f;
         for (int j = 0; j < ns; ++j)
-            work[static_cast<std::size_t>(j)] = scaled ? saturated<T>(column[j] * scale) : T{0};
+            work[static_cast<std::size_t>(j)] = scale > 0.0f ? saturated<T>(column[j] * scale) : T{0};
     }
     shift(work.data(), ns, k, library_shift);
     if (be) tv::swap_words(work.data(), ns, sizeof(T));
     std::memcpy(dst, work.data(), static_cast<std::size_t>(ns) * sizeof(T));
 }
 
+// Integer traces share one scale, which brings the record's largest peak to
+// the format's peak: the traces keep their amplitudes relative to each other,
+// as a refraction record's amplitudes with offset are, and each trace's
+// descaling factor turns the integers back into the record's amplitudes.
+void Writer::choose_scale() {
+    if (format_ == 1) return;
+    float peak = 0.0f;
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(sr_.NTRACE, 0)), sr_.TRACEMAX.size());
+    for (std::size_t t = 0; t < n; ++t)
+        if (std::isfinite(sr_.TRACEMAX[t]) && sr_.TRACEMAX[t] > peak) peak = sr_.TRACEMAX[t];
+    scale_ = peak > 0.0f ? (format_ == 2 ? kScale32 : kScale16) / peak : 0.0f;
+}
+
+// The descaling factor written for trace t (0: none): the stored factor for
+// floats; for integers the factor that multiplies a sample written back to
+// the amplitude the stored factor gives (the sample itself without one).
+float Writer::descaling_factor(std::size_t t) const {
+    const float stored = t < sr_.DESCALE.size() ? sr_.DESCALE[t] : 0.0f;
+    if (format_ == 1 || !(scale_ > 0.0f)) return stored;
+    const double amplitude = stored > 0.0f ? static_cast<double>(stored) : 1.0;
+    return static_cast<float>(amplitude / static_cast<double>(scale_));
+}
+
 void Writer::samples(std::size_t t, std::vector<std::uint8_t>& out) {
     const int ns = std::max(sr_.NSAMP, 0);
     if (ns == 0) return;
     const float* column = sr_.TRACES.column(static_cast<int>(t + 1));
-    const float peak = sr_.TRACEMAX[t];
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(ns) * static_cast<std::size_t>(bytes_per_sample()));
     std::uint8_t* dst = out.data() + at;
     switch (format_) {
         case 1:
-            encode(f_, column, ns, peak, 1.0f, shift_, be_, SHIFTF, dst);
+            encode(f_, column, ns, 1.0f, shift_, be_, SHIFTF, dst);
             break;
         case 2:
-            encode(i32_, column, ns, peak, kScale32, shift_, be_, SHIFTI, dst);
+            encode(i32_, column, ns, scale_, shift_, be_, SHIFTI, dst);
             break;
         default:
-            encode(i16_, column, ns, peak, kScale16, shift_, be_, SHIFTI2, dst);
+            encode(i16_, column, ns, scale_, shift_, be_, SHIFTI2, dst);
             break;
     }
 }
@@ -333,6 +376,8 @@ int Writer::write() {
     if (ntrace < 1 || !sr_.LARRAYS || sr_.TRACES.rows() < ns || sr_.TRACES.cols() < ntrace ||
         sr_.GEOLOC.size() < nt || sr_.IBPICK.size() < nt || sr_.LDEADTR.size() < nt)
         return fail(kNoTraces);
+
+    choose_scale();
 
     // The shift that removes the delay, the same for every trace.
     if (remove_delay_) {
@@ -408,7 +453,7 @@ int Writer::write() {
         put32(block.data() + fixed + 8, static_cast<std::uint32_t>(ns), be_);
         block[fixed + 12] = static_cast<std::uint8_t>(seg2_code());
         const std::size_t strings = block.size();
-        trace_strings(sr_, t, remove_delay_, block, be_);
+        trace_strings(sr_, t, remove_delay_, descaling_factor(t), block, be_);
         block.resize(block.size() + 2, 0);  // the list's closing zero
         block.resize(fixed + ((block.size() - fixed + 3) / 4) * 4, 0);
         put16(block.data() + fixed + 2, static_cast<std::uint32_t>(block.size() - fixed), be_);

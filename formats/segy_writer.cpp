@@ -87,6 +87,7 @@ SegyBinaryHeader binary_header(const SHOTREC& sr, int format, int interval_us,
     SegyBinaryHeader bin{};
     const int ns = sr.NSAMP;
     const int ns16 = ns <= kLargest16BitCount ? ns : 0;
+    const tv::RecordLengthUnit unit = tv::record_length_unit(sr);
     if (sr.LSEGYHDR) {
         bin = sr.SEGYBIN;
     } else {
@@ -94,8 +95,11 @@ SegyBinaryHeader binary_header(const SHOTREC& sr, int format, int interval_us,
         mput16(bin.data(), 19, interval_us);
         mput16(bin.data(), 23, ns16);
         mput16(bin.data(), 29, 1);
-        mput16(bin.data(), 55, 1);
     }
+    // The measurement system of the positions written: 2 for feet, else 1
+    // (metres); a kept header keeps its own when the record's unit is unknown.
+    if (!sr.LSEGYHDR || unit != tv::RecordLengthUnit::unknown)
+        mput16(bin.data(), 55, unit == tv::RecordLengthUnit::feet ? 2 : 1);
     mput16(bin.data(), 13, one_trace_per_record ? 1 : sr.NTRACE);
     mput16(bin.data(), 15, one_trace_per_record ? 0 : sr.NAUX);
     mput16(bin.data(), 17, interval_us);
@@ -162,12 +166,9 @@ class SampleBuffer {
         }
         return true;
     }
-    // Fills the buffer from trace(1..ns); returns the bytes to write.
-    int convert(const float* trace, int ns, int format, bool big_endian, bool peak_scaling,
-                float trace_max) {
-        float f = 1.0f;
-        if (peak_scaling && (format == 2 || format == 3))
-            f = trace_max > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / trace_max : 0.0f;
+    // Fills the buffer from trace(1..ns), integers multiplied by f; returns
+    // the bytes to write.
+    int convert(const float* trace, int ns, int format, bool big_endian, float f) {
         switch (format) {
         case 1: IEEETOIBM(trace, w32_.data(), ns); return 4 * ns;
         case 2:
@@ -344,7 +345,19 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
     tv::TraceFileProgress progress(!progress_by_caller && count > 100, path);
     if (sr.LSEGYHDR && static_cast<int>(sr.SEGYTRHEAD.size()) < count) sr.LSEGYHDR = false;
 
-    // Step 6: the traces.
+    // Step 6: the traces. Peak scaling brings the record's largest peak to the
+    // integer format's peak with one factor for every trace, so the traces keep
+    // their amplitudes relative to each other (SEG-Y has no per-trace scale
+    // that readers apply).
+    float factor = 1.0f;
+    if (peak_scaling && (format == 2 || format == 3)) {
+        float peak = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const float p = sr.TRACEMAX[static_cast<std::size_t>(i)];
+            if (std::isfinite(p) && p > peak) peak = p;
+        }
+        factor = peak > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / peak : 0.0f;
+    }
     SegyTraceHeader th{};
     for (int i = 1; i <= count; ++i) {
         if (progress_by_caller) {
@@ -372,8 +385,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
             message(kTraceHeaderOut);
             return;
         }
-        const int bytes = buffer.convert(sr.TRACES.column(i), ns, format, big, peak_scaling,
-                                         sr.TRACEMAX[j]);
+        const int bytes = buffer.convert(sr.TRACES.column(i), ns, format, big, factor);
         if (JRITFIL(w.handle, buffer.data(format), bytes) != 0) {
             abandon_open_file();
             message(kTraceOut);

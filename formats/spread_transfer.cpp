@@ -221,33 +221,33 @@ int file_trace_of(const ShownRecord& shown, std::size_t i) {
     return i < shown.file_trace.size() ? shown.file_trace[i] : static_cast<int>(i) + 1;
 }
 
-}  // namespace
-
-RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot) {
-    const std::size_t n = usable_traces(sr);
+// Whether the snapshot describes sr over the shot as it is now: a send can
+// then carry what changed.
+bool snapshot_holds(const SHOTREC& sr, const ShownRecord& shown, const SHOTTIMES& shot) {
     const int ngeo = std::min(std::max(shot.NGEO, 0), shot_capacity(shot));
-    const bool known = shown.record == &sr && shown.origin.size() == n && shown.ngeo == shot.NGEO &&
-                       ngeo == shot.NGEO;
-    if (!known) {
-        // Nothing to compare with: the record goes in whole.
-        if (SRTOTT(sr, shot) != 0) return RecordSend::failed;
-        remember_whole(shown, sr, shot);
-        return RecordSend::sent;
-    }
+    return shown.record == &sr && shown.origin.size() == usable_traces(sr) &&
+           shown.ngeo == shot.NGEO && ngeo == shot.NGEO;
+}
 
+// The geophone entries a send of what changed in sr makes of the shot's, in
+// their order (the snapshot holds). False when storage ran out.
+bool plan_entries(const SHOTREC& sr, const ShownRecord& shown, const SHOTTIMES& shot,
+                  std::vector<Built>& built) {
+    const std::size_t n = usable_traces(sr);
+    const int ngeo = shot.NGEO;
     const bool dt_changed = !same(sr.DT, shown.DT);
     const bool delay_changed = !same(sr.DELAY, shown.DELAY);
     const std::size_t shown_traces = shown.pick.size();
 
-    std::vector<Built> built;
     std::vector<int> trace_of_entry;  // per entry: its trace now, 0 none, -1 removed
     std::vector<int> now_of_shown;    // per shown trace: its number now, 0 removed
     try {
+        built.clear();
         built.reserve(static_cast<std::size_t>(ngeo) + n);
         trace_of_entry.assign(static_cast<std::size_t>(ngeo), 0);
         now_of_shown.assign(shown_traces, 0);
     } catch (const std::bad_alloc&) {
-        return RecordSend::failed;
+        return false;
     }
     for (std::size_t c = 0; c < n; ++c) {
         const int t = shown.origin[c];
@@ -305,6 +305,34 @@ RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES&
         });
         built.insert(later, {v, c});
     }
+    return true;
+}
+
+}  // namespace
+
+int geophones_after_send(const SHOTREC& sr, const ShownRecord& shown, const SHOTTIMES& shot) {
+    if (!snapshot_holds(sr, shown, shot)) {
+        // The record would go in whole: one geophone per picked trace.
+        const auto first = sr.IBPICK.begin();
+        const auto last = first + static_cast<std::ptrdiff_t>(usable_traces(sr));
+        return static_cast<int>(std::count_if(first, last, [](int p) { return p > 0; }));
+    }
+    std::vector<Built> built;
+    if (!plan_entries(sr, shown, shot, built)) return -1;
+    return static_cast<int>(built.size());
+}
+
+RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot) {
+    if (!snapshot_holds(sr, shown, shot)) {
+        // Nothing to compare with: the record goes in whole.
+        if (SRTOTT(sr, shot) != 0) return RecordSend::failed;
+        remember_whole(shown, sr, shot);
+        return RecordSend::sent;
+    }
+    const std::size_t n = usable_traces(sr);
+    const bool delay_changed = !same(sr.DELAY, shown.DELAY);
+    std::vector<Built> built;
+    if (!plan_entries(sr, shown, shot, built)) return RecordSend::failed;
 
     const int m = static_cast<int>(built.size());
     bool entries_changed = m != shot.NGEO;

@@ -82,4 +82,9 @@ enum class RecordSend { nothing, sent, failed };
 // caller reports kSrttAllocFailed.
 [[nodiscard]] RecordSend send_record_changes(const SHOTREC& sr, ShownRecord& shown, SHOTTIMES& shot);
 
+// The number of geophones the shot would hold after send_record_changes of
+// sr (which changes nothing here): a caller can ask before a send would
+// leave a shot without geophones. -1 when storage ran out.
+[[nodiscard]] int geophones_after_send(const SHOTREC& sr, const ShownRecord& shown, const SHOTTIMES& shot);
+
 }  // namespace tv

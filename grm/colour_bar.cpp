@@ -99,11 +99,10 @@ void PLOTCOLORBAR(float vmin, float vmax, int& ncols, int nrows, int /*unused5*/
     SET_COL(0);
     GNGRID(bar);
 
-    // Caption: the velocity caption with the spread's units for "(m)".
-    std::string label = tv::leading_field(display_flags.CLVELO, tv::kCaptionChars);
-    std::string units = tv::plot_units;
-    const int nu = INDSTR(units, static_cast<int>(units.size()));
-    if (nu > 0) RPL_PAT(label, tv::kCaptionChars, "(m)", 3, units, nu);
+    // Caption: the velocity caption in the spread's unit, drawn in its full
+    // 40 characters.
+    const std::string label =
+        tv::leading_field(tv::caption_with_units(display_flags.CLVELO, tv::plot_units, false), tv::kCaptionChars);
     // The height and offset of the main window's upper-plot caption (its View
     // Properties); a label too long for the bar is written smaller, in the
     // place the caption height gives it.

@@ -26,16 +26,6 @@ SectionCaptions section_captions;
 
 void reset_section_captions() { section_captions = SectionCaptions{}; }
 
-std::string caption_with_units(const std::string& caption, const std::string& units, bool printable) {
-    std::string text = leading_field(caption, kCaptionChars);
-    std::string u = units;
-    if (printable) CHR_CHK(u, static_cast<int>(u.size()));
-    const int nu = INDSTR(u, static_cast<int>(u.size()));
-    if (nu > 0) RPL_PAT(text, kCaptionChars, "(m)", 3, u, nu);
-    text.resize(static_cast<std::size_t>(std::max(0, INDSTR(text, kCaptionChars))));
-    return text;
-}
-
 void draw_section_frame(AXISREC& a, int frame_colour, float& width, float& height) {
     constexpr float kTickCap = 0.12f;
     constexpr int kBackground = 15;
@@ -53,7 +43,10 @@ void draw_section_frame(AXISREC& a, int frame_colour, float& width, float& heigh
     float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
     float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
     float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, kBackground, a);
+    {
+        tv::PaperFills paper;
+        GNFILL(x1, y1, x2, y2, w, kBackground, a);
+    }
     SET_COL(frame_colour);
     // The number extents of this frame, not of an earlier layout.
     a.EXTXMIN = 0.0f;

@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "library/plot_text.h"  // caption_with_units
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
 
@@ -42,11 +43,6 @@ struct SectionCaptions {
 extern SectionCaptions section_captions;
 void reset_section_captions();
 
-// The caption with each "(m)" replaced by the units text trimmed of trailing
-// blanks (nothing replaced when that text is blank); with `printable` the
-// units text's unprintable characters become blanks first. Trailing blanks
-// of the result are removed.
-std::string caption_with_units(const std::string& caption, const std::string& units, bool printable);
 
 // The frame every section plot starts with: ticks capped at 0.12, the axis
 // origin made the plot origin, font 1 of character set "F", the graph area

@@ -4,6 +4,10 @@
 // trapezoids, since release 12 has no hatch), text TEXT entities on the
 // baseline with their alignment. Layers: LINES, FILLS, TEXT. Colours are the
 // nearest of the format's 255 indexed colours (black as 7, the foreground).
+// Paper fills (the white page and the plots' white backgrounds) are left
+// out: a CAD drawing has no paper colour, and a white SOLID under the
+// drawing hides what a viewer draws in the foreground colour, or prints as
+// a black area where the viewer swaps white for black on paper.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -242,6 +246,7 @@ std::string dxf_bytes(const RecordedPage& page) {
     w.group(0, "SECTION");
     w.group(2, "ENTITIES");
     for (const PagePrimitive& p : page.primitives) {
+        if (p.paper) continue;
         const int colour = colour_index(p.rgb);
         switch (p.kind) {
             case PagePrimitive::Polyline: {

@@ -45,6 +45,7 @@ struct Graphics {
     bool xor_mode = false;
     int line_style = 1, line_width = 1;
     int fill_style = 4, fill_density = 1, fill_angle = 1;
+    bool paper_fill = false;  // IGrPaperFill
     int family = 102, style = 0;
     float font_width = 0.012f, font_height = 0.032f;
     int halign = 0;
@@ -270,6 +271,7 @@ void fill_units(Target& t, const std::vector<double>& xy) {
         return;
     }
     PagePrimitive p = page_primitive(rect ? PagePrimitive::Rect : PagePrimitive::Polygon);
+    p.paper = g.paper_fill;
     if (rect) {
         p.points = {x0 / t.w, y0 / t.h, x1 / t.w, y1 / t.h};
     } else {
@@ -521,6 +523,11 @@ void IGrFillPattern(int style, int density, int angle) {
     g.fill_style = style;
     g.fill_density = density;
     g.fill_angle = angle;
+}
+
+void IGrPaperFill(bool on) {
+    ensure_hooks();
+    g.paper_fill = on;
 }
 
 void IGrTrapezium(float x1, float y1, float x2, float y2, float w, int direction) {

@@ -128,6 +128,7 @@ struct PagePrimitive {
     int palette = 0;              // the palette entry it was drawn with
     bool dashed = false;          // Polyline
     int line_width = 1;           // Polyline: in virtual pixels (1/150 inch)
+    bool paper = false;           // Polygon, Rect: a paper fill (IGrPaperFill)
     std::vector<double> points;   // Polyline, Polygon: x0, y0, x1, y1, ...; Rect: left, top, right, bottom
     std::string text;             // Text: the bytes as drawn
     double x = 0, y = 0;          // Text: the anchor

@@ -874,6 +874,12 @@ void IGrTrapezium(float x1, float y1, float x2, float y2, float w, int direction
 void IGrTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 // A filled polygon of n points (even-odd rule); n <= 2 draws nothing.
 void IGrPolygonComplex(const float* x, const float* y, int n);
+// Paper fills: while switched on, the fills that follow paint the paper
+// itself (the white page, a plot's white background laid before what is
+// drawn on it). Windows, printed pages, CGM and WMF draw them as any fill; a
+// DXF drawing, which has no paper colour, leaves them out, so that no filled
+// area lies under its drawing. Starts off.
+void IGrPaperFill(bool on);
 
 // ----- Text
 // The font: family 101 serif, 102 and 103 sans (DejaVu); style 0 plain, 1

@@ -85,6 +85,7 @@ int JSIG(float v) {
 
 void PAGECLEAR() {
     IGrFillPattern(4, 1, 1);
+    tv::PaperFills paper;
     FILL_TRAP(0.0f, 0.0f, 10.0f, 8.0f, 10.0f, 15);
 }
 

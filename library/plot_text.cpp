@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/kit.h"
+#include "library/display_flags.h"
 #include "library/plotter.h"
 #include "library/strings.h"
 
@@ -42,6 +43,24 @@ std::string tv::leading_field(std::string_view text, int n) {
     std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(n))));
     s.resize(static_cast<std::size_t>(n), ' ');
     return s;
+}
+
+std::string tv::caption_with_units(std::string_view caption, std::string_view units, bool printable) {
+    std::string text = leading_field(caption, kCaptionChars);
+    std::string u(units);
+    if (printable) CHR_CHK(u, static_cast<int>(u.size()));
+    const int nu = INDSTR(u, static_cast<int>(u.size()));
+    if (nu > 0) {
+        RPL_PAT(text, kCaptionChars, "(m)", 3, u, nu);
+        // "(m/" begins a rate of length: its unit is the units text up to
+        // its closing parenthesis.
+        if (nu > 1 && u[static_cast<std::size_t>(nu - 1)] == ')') {
+            const std::string rate = u.substr(0, static_cast<std::size_t>(nu - 1)) + "/";
+            RPL_PAT(text, kCaptionChars, "(m/", 3, rate, nu);
+        }
+    }
+    text.resize(static_cast<std::size_t>(std::max(0, INDSTR(text, kCaptionChars))));
+    return text;
 }
 
 void SYMBOL(float x, float y, float h, std::string_view text, float angle, int n) {

@@ -43,4 +43,12 @@ namespace tv {
 // text(1..n) as a text field gives it: the leading n characters, blanks
 // past the string's end ("" for n <= 0).
 std::string leading_field(std::string_view text, int n);
+
+// An axis caption (its leading 40 characters) in the spread's length unit:
+// every "(m)" replaced by the units text trimmed of trailing blanks, and the
+// length of a rate such as "(m/sec)" too ("(ft/sec)" for the units "(ft)");
+// a blank units text leaves the caption as it is. With `printable` the units
+// text's unprintable characters become blanks first. Trailing blanks of the
+// result are removed.
+std::string caption_with_units(std::string_view caption, std::string_view units, bool printable);
 }  // namespace tv

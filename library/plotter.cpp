@@ -270,6 +270,16 @@ void ERASE_TRAP(float x1, float y1, float x2, float y2, float w) {
     IGrTrapezium(x1 + plotter.x0, y1 + plotter.y0, x2 + plotter.x0, y2 + plotter.y0, w, 2);
 }
 
+tv::PaperFills::PaperFills() {
+    OwnCalls own;
+    IGrPaperFill(true);
+}
+
+tv::PaperFills::~PaperFills() {
+    OwnCalls own;
+    IGrPaperFill(false);
+}
+
 void FILL_TRI(float x1, float y1, float x2, float y2, float x3, float y3, int c) {
     tv::OwnCalls own;
     IGrColourN(c);

@@ -95,6 +95,18 @@ void FILL_TRAP(float x1, float y1, float x2, float y2, float w, int c);
 // The same in colour 15 with only the origin added: no plot factors, no
 // ordering of the corners, the fill style as it is.
 void ERASE_TRAP(float x1, float y1, float x2, float y2, float w);
+// While one lives, the fills drawn are the paper's own (the white page, a
+// plot's white background under its drawing): the kit's paper fills, which
+// a DXF drawing leaves out.
+namespace tv {
+class PaperFills {
+public:
+    PaperFills();
+    ~PaperFills();
+    PaperFills(const PaperFills&) = delete;
+    PaperFills& operator=(const PaperFills&) = delete;
+};
+}  // namespace tv
 // Filled triangle in colour c.
 void FILL_TRI(float x1, float y1, float x2, float y2, float x3, float y3, int c);
 // Filled polygon in colour c; x(1..n) and y(1..n) are converted to kit units

@@ -34,33 +34,36 @@ float grid_distance(float v, float dx) {
 }
 
 // The distinct geophone positions of the unmasked shots, ascending, compared
-// exactly: the first ngeopos entries of geopos.
+// exactly: the first ngeopos entries of geopos, which holds kGeoPosChunk
+// entries doubled as often as needed. Of equal positions (0 and -0) the one
+// met first in shot order is kept. Sorted once (a redraw counts them again,
+// and an insertion into the ascending list was quadratic in the distinct
+// positions: 2.7 million of them took 20 s).
 void collect_geophone_positions(const PICKFILE& pf, std::vector<float>& geopos, int& ngeopos) {
     const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    geopos.assign(tv::kGeoPosChunk, 0.0f);
-    ngeopos = 0;
+    std::size_t total = 0;
+    for (int s = 0; s < nshots; ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[s];
+        const int n = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
+        if (!shot.LSHOTMASK && n > 0) total += static_cast<std::size_t>(n);
+    }
+    std::vector<float> all;
+    all.reserve(total);
     for (int s = 0; s < nshots; ++s) {
         const SHOTTIMES& shot = pf.SHOTS[s];
         if (shot.LSHOTMASK) continue;
         const int n = std::min(shot.NGEO, static_cast<int>(shot.OFFSETS.size()));
-        for (int j = 0; j < n; ++j) {
-            const float x = shot.OFFSETS[j];
-            // The list is ascending and distinct: a binary search gives the
-            // place INSERT's scan gives (a shot's geophones found again
-            // made the collection quadratic in the geophones).
-            if (std::isnan(x)) continue;
-            const auto at = std::lower_bound(geopos.begin(), geopos.begin() + ngeopos, x);
-            if (at != geopos.begin() + ngeopos && *at == x) continue;
-            const int p = static_cast<int>(at - geopos.begin()) + 1;
-            if (ngeopos == static_cast<int>(geopos.size())) {
-                std::vector<float> bigger(geopos.size() * 2);
-                std::copy(geopos.begin(), geopos.end(), bigger.begin());
-                geopos.swap(bigger);
-            }
-            ++ngeopos;
-            INSRTF(geopos.data(), p, ngeopos, x);
-        }
+        for (int j = 0; j < n; ++j)
+            if (!std::isnan(shot.OFFSETS[j])) all.push_back(shot.OFFSETS[j]);
     }
+    std::stable_sort(all.begin(), all.end());
+    const std::size_t distinct = static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
+    std::size_t capacity = tv::kGeoPosChunk;
+    while (capacity < distinct) capacity *= 2;
+    std::vector<float> kept(capacity, 0.0f);
+    std::copy(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(distinct), kept.begin());
+    ngeopos = static_cast<int>(distinct);
+    geopos.swap(kept);
 }
 
 void build(PICKFILE& pf) {

@@ -45,6 +45,15 @@ std::string value_field(float v) { return IFmtWriteF(v, 12, 1) + " "; }
 
 int tie_mode_now() { return hooks.tie_mode ? hooks.tie_mode() : 1; }
 
+// A coordinate of a script vertex: two decimals, no blank (as wide as the
+// number needs; a field too narrow would give asterisks, no point at all).
+std::string script_number(float v) {
+    constexpr int kWide = 24;
+    std::string text = IFmtWriteF(v, kWide, 2);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 std::string spread_name32(const PICKFILE& pf) { return pf.PFNAME.substr(0, std::min<std::size_t>(pf.PFNAME.size(), 32)); }
 
 }  // namespace
@@ -183,13 +192,20 @@ std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, cons
     return lines;
 }
 
+int scr_positions(const DDSECTION& dd) {
+    const int nlayers = dd.NR;
+    if (nlayers < 0) return 0;
+    int npos = std::min<int>(std::max(dd.NP, 0), static_cast<int>(dd.DDPOS.size()));
+    if (nlayers > 0 && (dd.DDDPTH.rows() < npos || dd.DDDPTH.cols() < nlayers))
+        npos = std::min(npos, dd.DDDPTH.cols() < nlayers ? 0 : dd.DDDPTH.rows());
+    return npos;
+}
+
 std::vector<std::string> scr_lines(const DDSECTION& dd, const LAYERMODEL& model) {
     std::vector<std::string> lines{"plinegen", "1"};
     const int nlayers = dd.NR;
     if (nlayers < 0) return lines;
-    int npos = std::min<int>(std::max(dd.NP, 0), static_cast<int>(dd.DDPOS.size()));
-    if (nlayers > 0 && (dd.DDDPTH.rows() < npos || dd.DDDPTH.cols() < nlayers))
-        npos = std::min(npos, dd.DDDPTH.cols() < nlayers ? 0 : dd.DDDPTH.rows());
+    const int npos = scr_positions(dd);
     for (int c = 0; c <= nlayers; ++c) {
         lines.emplace_back("PLINE");
         for (int i = 1; i <= npos; ++i) {
@@ -200,9 +216,9 @@ std::vector<std::string> scr_lines(const DDSECTION& dd, const LAYERMODEL& model)
                 const float d = dd.DDDPTH(i, c);
                 if (d < 1.0e10f) y = s - d;
             }
-            lines.push_back(IFmtWriteF(x, 10, 2) + "," + IFmtWriteF(y, 10, 2));
+            lines.push_back(script_number(x) + "," + script_number(y));
         }
-        lines.emplace_back(" ");
+        lines.emplace_back("");
     }
     return lines;
 }
@@ -222,6 +238,12 @@ void XYZOUT(PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& sta
         return;
     }
     const int mode = tie_mode_now();
+    bool layout = true;
+    if (tv::xyz_lines(pf, dd, model, mode, layout).size() <= 1) {
+        WINMSG(c.LMODEL ? tv::kNoModelPositions : tv::kNoSectionPositions);
+        status = -1;
+        return;
+    }
     if (c.LEASTNORTH && (mode == 1 || mode == 2)) {
         float v[6] = {pf.TIEDIST, pf.TIEEAST, pf.TIENORTH, pf.TIEAZIM, pf.ENDEAST, pf.ENDNORTH};
         const float before[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
@@ -264,6 +286,11 @@ void XYZOUT(PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& sta
 }
 
 void SCROUT(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, int& status) {
+    if (tv::scr_positions(dd) == 0) {
+        WINMSG(tv::kNoSectionPositions);
+        status = -1;
+        return;
+    }
     std::string name = tv::proposed_file_stem(pf) + ".SCR";
     if (!tv::reports::select_file(tv::kScrFilter, FILE_SAVE_ASK, tv::kScrTitle, name)) {
         status = 1;

@@ -27,6 +27,10 @@ inline constexpr std::string_view kXyzLayoutRefused =
 inline constexpr std::string_view kCannotOpenFileColon = "CANNOT OPEN FILE: ";
 inline constexpr std::string_view kScrTitle = "AutoCAD Script File";
 inline constexpr std::string_view kScrFilter = "AutoCAD Script File|*.SCR|";
+// An export whose source has no position to write writes no file.
+inline constexpr std::string_view kNoSectionPositions =
+    "The composite GRM section has no positions: nothing to export";
+inline constexpr std::string_view kNoModelPositions = "The layered model has no positions: nothing to export";
 
 // The tie-point dialog: edits the tie distance, tie easting, tie northing,
 // profile direction, direction easting and direction northing for the tie
@@ -48,8 +52,14 @@ void set_xyz_tie_mode_query(std::function<int()> query);
 std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model,
                                    int tie_mode, bool& layout_ok);
 
-// The lines of the AutoCAD script of the section.
+// The lines of the AutoCAD script of the section. A script takes each blank
+// and each line end as one input (an Enter): every vertex is one input x,y
+// with two decimals and no blank, and an empty line, one Enter, ends each
+// polyline.
 std::vector<std::string> scr_lines(const DDSECTION& dd, const LAYERMODEL& model);
+// The positions the script gives each polyline (0 when the section has none
+// or no curve).
+int scr_positions(const DDSECTION& dd);
 
 // The model source's layout test: every body k an (n + 4)-vertex run from
 // vertex (k - 1)(n + 4) + 1, n = IV2(1) - 4, with the arrays long enough.

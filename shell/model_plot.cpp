@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "grm/colour_bar.h"
@@ -31,6 +33,11 @@ Index at(int i) { return static_cast<Index>(i - 1); }
 
 constexpr int kVelocityTextChars = 90;
 constexpr int kVelocityNumbers = 10;
+// The velocity text: its label, and the count of the velocities it leaves
+// out ("... and 32 more").
+constexpr std::string_view kVelocitiesLabel = "Velocities: ";
+constexpr std::string_view kMoreVelocitiesBefore = " and ";
+constexpr std::string_view kMoreVelocitiesAfter = " more";
 
 // The velocity text, kept between calls.
 std::string velocity_line;
@@ -70,10 +77,22 @@ void draw_velocity_text(const AXISREC& axes, float y) {
 namespace tv {
 
 std::string velocity_text(const LAYERMODEL& model) {
-    std::string text = "Velocities: " + integer_field(model.VBKG);
     const int nbod = body_count(model);
-    for (int i = 1; i <= nbod && i < kVelocityNumbers; ++i) text += integer_field(model.VBOD[at(i)]);
-    return leading_field(text, kVelocityTextChars);
+    // Velocities shown: all up to ten; beyond, as many as leave room in the
+    // line for the count of those left out.
+    int shown = nbod + 1;
+    std::string more;
+    if (shown > kVelocityNumbers) {
+        const int fixed = static_cast<int>(kVelocitiesLabel.size());
+        do {
+            --shown;
+            more = std::string(kMoreVelocitiesBefore) + std::to_string(nbod + 1 - shown) +
+                   std::string(kMoreVelocitiesAfter);
+        } while (shown > 1 && fixed + 7 * shown + static_cast<int>(more.size()) > kVelocityTextChars);
+    }
+    std::string text = std::string(kVelocitiesLabel) + integer_field(model.VBKG);
+    for (int i = 1; i < shown; ++i) text += integer_field(model.VBOD[at(i)]);
+    return leading_field(text + more, kVelocityTextChars);
 }
 
 void fill_colour_grid(const AXISREC& axes, const LAYERMODEL& model, std::vector<int>& colours) {

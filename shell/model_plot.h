@@ -35,7 +35,8 @@ inline constexpr int kFillRows = 125;
 
 // The velocity text of the model view: "Velocities: " and up to ten I7
 // (background first), a number that does not fit or is not finite as seven
-// asterisks.
+// asterisks. A model of more than nine bodies shows as many velocities as
+// leave room in the line for " and " the count of the others " more".
 std::string velocity_text(const LAYERMODEL& model);
 
 // The colour grid of the fill as BODYFILL paints it (column fastest, row 1 at

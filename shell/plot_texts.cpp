@@ -23,15 +23,6 @@ std::string trimmed(std::string_view text) {
     return s;
 }
 
-std::string caption_with_units(std::string_view caption, std::string_view units) {
-    std::string text = leading_field(caption, kCaptionChars);
-    std::string u(units);
-    CHR_CHK(u, static_cast<int>(u.size()));
-    const int nu = INDSTR(u, static_cast<int>(u.size()));
-    if (nu > 0) RPL_PAT(text, kCaptionChars, "(m)", 3, u, nu);
-    return trimmed(text);
-}
-
 void draw_graph_frame(AXISREC& axes, int frame_colour, float& width, float& height) {
     axes.TICKMAX = kNumberCap;
     axes.LTICKMAX = true;
@@ -47,7 +38,10 @@ void draw_graph_frame(AXISREC& axes, int frame_colour, float& width, float& heig
     float x1 = std::min(0.0f, width), x2 = std::max(0.0f, width);
     float y1 = std::min(0.0f, height), y2 = std::max(0.0f, height);
     float w = 0.0f;
-    GNFILL(x1, y1, x2, y2, w, 15, axes);
+    {
+        tv::PaperFills paper;
+        GNFILL(x1, y1, x2, y2, w, 15, axes);
+    }
     SET_COL(frame_colour);
     GNGRID(axes);
     FINDASX(axes);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "library/plot_text.h"
+
 struct AXISREC;
 struct SHOTTIMES;
 
@@ -16,10 +18,11 @@ namespace tv::plots {
 inline constexpr float kTextHeight = 0.15f;
 inline constexpr float kNumberCap = 0.12f;
 
-// A 40-character caption with every "(m)" replaced by the units text without
-// trailing blanks (a blank units text leaves it as it is), trailing blanks
-// removed.
-std::string caption_with_units(std::string_view caption, std::string_view units);
+// The caption in the spread's unit (tv::caption_with_units), the units
+// text's unprintable characters made blanks.
+inline std::string caption_with_units(std::string_view caption, std::string_view units) {
+    return tv::caption_with_units(caption, units, true);
+}
 // The caption without trailing blanks.
 std::string trimmed(std::string_view text);
 

@@ -142,7 +142,7 @@ void display_traces() {
     ShotWindowRecords r = shot_records();
     // Picks shown now go to their own shot before another is read.
     if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record)) {
-        if (send_shot_picks(r) != 0) return;
+        if (send_shot_picks(r) < 0) return;
     }
     const int status = show_shot(r, s, true);
     if (rebuild_shot_times(r.record) != 0) WINMSG(kSrttAllocFailed);

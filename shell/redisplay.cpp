@@ -7,6 +7,7 @@
 #include "library/graph_frame.h"
 #include "library/plotter.h"
 #include "model/layer_model.h"
+#include "model/shot_positions.h"
 #include "shell/main_mouse.h"
 #include "shell/main_plots.h"
 #include "shell/plot_layout.h"
@@ -70,6 +71,11 @@ void REDISPLAY(PICKFILE& pf, LAYERMODEL& model, DDSECTION& section, AXISREC& tda
             if (on) tv::mouse_after_redraw();
         }
     } after_redraw{!printing};
+    // The receivers counted over the shots as they are now: every command
+    // that changes the spread's geophones ends with this redraw, and the
+    // count shown (and stored) is the spread's, not the one of the last
+    // Create Spread or shot sorting.
+    tv::count_geophone_positions(pf);
     // In arrival-assignment mode the lower pane is the differences graph.
     const bool differences = tv::loop_state.LASSIGN;
     if (!printing) {

@@ -119,7 +119,7 @@ void install_import_hooks() {
         NUMINDLG(prompt, value, status);
         return status;
     };
-    hooks.pick_record = [](SHOTREC& sr) { return import_pick_traces(sr); };
+    hooks.pick_record = [](SHOTREC& sr, int& no_break) { return import_pick_traces(sr, &no_break); };
     hooks.read_mavrel = [](PICKFILE& pf, LAYERMODEL& model) {
         int status = 0;
         GRMIO(pf, model, "READ      ", status, false);

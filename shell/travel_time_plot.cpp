@@ -245,6 +245,7 @@ void PLOTVELANAL(std::array<AXISREC, 2>& axes, const PICKFILE& curves, const LAY
         FINDASY(first);
         float x1 = std::min(0.0f, w1), x2 = std::max(0.0f, w1), y1 = std::min(0.0f, l1), y2 = std::max(0.0f, l1);
         float w = 0.0f;
+        tv::PaperFills paper;
         GNFILL(x1, y1, x2, y2, w, 15, first);
     }
     SET_COL(display_flags.KGRID);

@@ -22,12 +22,13 @@ int settle_shot_picks(UnsentPicks how) {
     ShotWindowRecords r = shot_records();
     // A record that belongs to no shot of the spread has nowhere to go.
     if (!shot_window.has_traces(r.record) || r.shot < 1 || r.shot > r.picks.NSHOTS) return 0;
-    if (how == UnsentPicks::Send) return send_shot_picks(r) == 0 ? 0 : -1;
+    // A send the user declined keeps the spread's shot; the command goes on.
+    if (how == UnsentPicks::Send) return send_shot_picks(r) < 0 ? -1 : 0;
     if (r.record.LPICKSAVED) return 0;
     bool yes = false, cancel = false;
     WINANSC(kSavePicksQuestion, yes, cancel);
     if (cancel) return -1;
-    if (yes && send_shot_picks(r) != 0) return -1;
+    if (yes && send_shot_picks(r) < 0) return -1;
     return 0;
 }
 

@@ -69,7 +69,8 @@ int guided_half_pulse(float pulse_width_ms, float dt_ms) {
 PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
                         const GuidedPickSettings& settings, const SimplePickSet& simple,
                         const BoxPickSet& box, const WaveletPickSet& wavelet_set,
-                        const PICKWAVELET& wavelet) {
+                        const PICKWAVELET& wavelet, int* no_break) {
+    if (no_break != nullptr) *no_break = 0;
     const int method = std::clamp(settings.method, 1, 4);
     if (method == 4 && !picking::wavelet_usable(wavelet)) return PickOutcome::NoWavelet;
     if (!picking::traces_usable(sr)) return PickOutcome::NoTraces;
@@ -118,7 +119,10 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
         int& pick = sr.IBPICK[i - 1];
         if (settings.clear_breaks) pick = 0;
         const int n = win.length();
-        if (n == 0) continue;
+        if (n == 0) {
+            if (no_break != nullptr) ++*no_break;
+            continue;
+        }
         const float* x = sr.TRACES.column(i) + (win.first - 1);
         const float s = picking::amplitude_reference(sr, i);
         int r = 0;
@@ -144,7 +148,13 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
                        wavelet_set.sidelobe_tol, q);
                 break;
         }
-        if (r > 0) pick = win.first + r - kPickShift;
+        // The shift can put a break found at the window's start before the
+        // trace: that counts as none as well.
+        const int found = r > 0 ? win.first + r - kPickShift : 0;
+        if (found > 0)
+            pick = found;
+        else if (no_break != nullptr)
+            ++*no_break;
     }
     sr.LPICKS = true;
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
@@ -164,8 +174,8 @@ GuideLine guide_line_of(const GuidePoints& points, const AXISREC& traxes, const 
 tv::PickOutcome FINISHRUBBERLINE(SHOTREC& sr, const AXISREC& traxes, const TRPARMS& trparms,
                                  const tv::SimplePickSet& simple, const tv::BoxPickSet& box,
                                  const tv::WaveletPickSet& wavelet_set,
-                                 const tv::GuidePoints& points) {
+                                 const tv::GuidePoints& points, int* no_break) {
     return tv::guided_pick(sr, tv::guide_line_of(points, traxes, trparms), trparms.LGEOPOS,
                            tv::current_guided_pick_settings(), simple, box, wavelet_set,
-                           tv::pick_wavelet);
+                           tv::pick_wavelet, no_break);
 }

@@ -70,14 +70,15 @@ int guided_half_pulse(float pulse_width_ms, float dt_ms);
 // trace's window is picked (low-passed first for the simple, Hatherly and
 // box methods; the wavelet method correlates the raw samples) and a result r
 // becomes the pick first + r - 5; a trace where the picker finds nothing
-// keeps its pick (0 when clear_breaks). The Hatherly method always uses the
-// noise fraction 0.0191. Sets LPICKS; LPICKSAVED is left alone. NoWavelet
-// (show kNoWaveletForGuidedPick): the wavelet method without a selected
-// wavelet; nothing changed.
+// (or whose pick that shift puts before sample 1) keeps its pick (0 when
+// clear_breaks) and is counted into *no_break when given. The Hatherly
+// method always uses the noise fraction 0.0191. Sets LPICKS; LPICKSAVED is
+// left alone. NoWavelet (show kNoWaveletForGuidedPick): the wavelet method
+// without a selected wavelet; nothing changed.
 PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
                         const GuidedPickSettings& settings, const SimplePickSet& simple,
                         const BoxPickSet& box, const WaveletPickSet& wavelet_set,
-                        const PICKWAVELET& wavelet);
+                        const PICKWAVELET& wavelet, int* no_break = nullptr);
 
 // The press and release points of the guide line, in the window's relative
 // units (0..10000 from the left and from the top).
@@ -101,4 +102,4 @@ GuideLine guide_line_of(const GuidePoints& points, const AXISREC& traxes, const 
 tv::PickOutcome FINISHRUBBERLINE(SHOTREC& sr, const AXISREC& traxes, const TRPARMS& trparms,
                                  const tv::SimplePickSet& simple, const tv::BoxPickSet& box,
                                  const tv::WaveletPickSet& wavelet_set,
-                                 const tv::GuidePoints& points);
+                                 const tv::GuidePoints& points, int* no_break = nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kit/kit.h"
 #include "library/clip.h"
@@ -76,17 +77,20 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
     PLOTPICKS(r.record, r.axes, r.parms);
     WCursorShape(2);
     PickOutcome outcome = PickOutcome::Done;
+    int none = 0;
     switch (id) {
         case tv::kCmdSimplePick:
-            outcome = simple_pick_record(r.record, pick_parms.simple);
+            outcome = simple_pick_record(r.record, pick_parms.simple, &none);
             break;
         case tv::kCmdHatherlyPick:
-            outcome = hatherly_pick_record(r.record, pick_parms.hatherly);
+            outcome = hatherly_pick_record(r.record, pick_parms.hatherly, &none);
             break;
         case tv::kCmdBoxPick:
-            outcome = box_pick_record(r.record, pick_parms.box);
+            outcome = box_pick_record(r.record, pick_parms.box, &none);
             break;
-        default: outcome = wavelet_pick_record(r.record, pick_parms.wavelet, pick_wavelet); break;
+        default:
+            outcome = wavelet_pick_record(r.record, pick_parms.wavelet, pick_wavelet, &none);
+            break;
     }
     select_shot_window();
     PLOTPICKS(r.record, r.axes, r.parms);
@@ -105,6 +109,7 @@ void run_picker(tv::ShotWindowRecords& r, int id) {
     if (rebuild_shot_times(r.record) == 0) refresh_refraction_window(shot_window.times);
     select_shot_window();
     if (id == tv::kCmdSimplePick) redraw_shot(r);
+    if (outcome != PickOutcome::NoWavelet && outcome != PickOutcome::NoTraces) show_no_break_note(none);
 }
 
 void select_wavelet(tv::ShotWindowRecords& r) {
@@ -240,6 +245,13 @@ void CLOSEWAVEWIND() {
 
 namespace tv {
 
+void show_no_break_note(int none) {
+    select_shot_window();
+    WindowOutStatusBar(kPickNotePart, none > 0 ? kNoBreakLead + std::to_string(none) +
+                                                     (none == 1 ? " trace" : " traces") + kNoBreakKept
+                                               : std::string(kBreakOnEveryTrace));
+}
+
 bool shot_pick_command(ShotWindowRecords r, int id) {
     switch (id) {
         case kCmdSimplePick:
@@ -285,7 +297,8 @@ bool shot_pick_parameter_command(ShotWindowRecords r, int id) {
     select_shot_window();
     PLOTPICKS(r.record, r.axes, r.parms);
     WCursorShape(2);
-    const PickOutcome outcome = repick_record(r.record, pick_parms, method, pick_wavelet);
+    int none = 0;
+    const PickOutcome outcome = repick_record(r.record, pick_parms, method, pick_wavelet, &none);
     select_shot_window();
     PLOTPICKS(r.record, r.axes, r.parms);
     WCursorShape(0);
@@ -295,6 +308,7 @@ bool shot_pick_parameter_command(ShotWindowRecords r, int id) {
     if (outcome == PickOutcome::Done || outcome == PickOutcome::NoMemory) {
         r.record.LPICKS = true;
         r.record.LPICKSAVED = false;
+        show_no_break_note(none);
     }
     return true;
 }

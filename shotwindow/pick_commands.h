@@ -41,6 +41,16 @@ inline constexpr const char* kSelectWaveletHelp =
     "3. Click mouse to return to shot display\r\n\r\n"
     "Now you can use Wavelet Pick.";
 
+// The note an automatic picker leaves in the shot window's status bar (part
+// kPickNotePart): kNoBreakLead + "3 traces" + kNoBreakKept, or
+// kBreakOnEveryTrace.
+inline constexpr int kPickNotePart = 5;
+inline constexpr const char* kNoBreakLead = "No break found on ";
+inline constexpr const char* kNoBreakKept = ": their picks kept";
+inline constexpr const char* kBreakOnEveryTrace = "A break found on every trace";
+// Writes that note for a picker that found no break on `none` traces.
+void show_no_break_note(int none);
+
 // The wavelet window's number (0 closed) and its remembered placement.
 struct WaveletWindow {
     int number = 0;

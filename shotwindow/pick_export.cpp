@@ -9,6 +9,7 @@
 #include "library/kit_calls.h"
 #include "library/message_box.h"
 #include "library/text_lines.h"
+#include "reports/mavrel.h"
 #include "shotwindow/shot_window_dialogs.h"
 
 namespace {
@@ -67,6 +68,9 @@ void SHOTOUT(const SHOTREC& sr, tv::ExportLines& out) {
     out.add(" SHOT:" + IFmtWriteI(sr.ISHOT, 5) + " LOCATION:" + f(sr.SHOTX, 8, 2) +
                 " ELEVATION:" + f(sr.SHOTELEV, 8, 2) + " DEPTH:" + f(sr.SHOTDEPTH, 8, 2),
             0);
+    // The column heading of the GRM layout: its readers skip the line after
+    // each SHOT line, so without it every block would lose its first row.
+    out.add(std::string(tv::kMavrelColumnHeading), 0);
     for (int j = 1; j <= n; ++j) {
         const float x = value_of(sr.GEOLOC, j);
         const float z = value_of(sr.GEOELE, j);
@@ -166,6 +170,7 @@ void pick_export_command(std::string_view shown_record_name) {
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     LKILL(1);
     std::vector<std::string> unread;
+    bool cancelled = false;
     for (const std::string& file : files) {
         WDialogSelect(kPickExportProgressDialog);
         WDialogPutProgressBar(kPickExportBar, 0);
@@ -181,7 +186,10 @@ void pick_export_command(std::string_view shown_record_name) {
             unread.push_back(base_name(file));
         int ignored = 0;
         DEALLOCSR(record, ignored);
-        if (read == 1 || LKILL(0)) break;
+        if (read == 1 || LKILL(0)) {
+            cancelled = true;
+            break;
+        }
     }
     LKILL(1);
     WDialogSelect(kPickExportProgressDialog);
@@ -189,12 +197,20 @@ void pick_export_command(std::string_view shown_record_name) {
     WDialogUnload();
     LKILL(1);
 
-    if (write_lines(out, lines, winmsg_sink()) != 0) return;
+    std::string unread_text;
     if (!unread.empty()) {
-        std::string text(kNotExported);
-        for (const std::string& name : unread) text += "\r\n" + name;
-        WINMSG(text);
+        unread_text = kNotExported;
+        for (const std::string& name : unread) unread_text += "\r\n" + name;
     }
+    // Nothing but the name line: the target stays as it was (the writer
+    // removes its temporary file). A Cancel has been seen by the user; else
+    // the export says that it found no pick.
+    if (lines.text.size() <= 1) {
+        if (!cancelled) WINMSG(std::string(kNoPicksExported) + (unread_text.empty() ? "" : "\r\n" + unread_text));
+        return;
+    }
+    if (write_lines(out, lines, winmsg_sink()) != 0) return;
+    if (!unread_text.empty()) WINMSG(unread_text);
 }
 
 }  // namespace tv

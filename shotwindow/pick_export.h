@@ -1,9 +1,9 @@
 #pragma once
 // The pick export: the first-break picks of a set of shot-record files
 // written into one text file of the GRM layout (a name line, then per record
-// with a pick a SHOT line, one line per trace and a blank line), and PICKOUT,
-// a one-record pick file in three layouts. The options are the run's
-// tv::pick_out_options (storage/pick_out_options.h).
+// with a pick a SHOT line, the column heading, one line per trace and a blank
+// line), and PICKOUT, a one-record pick file in three layouts. The options
+// are the run's tv::pick_out_options (storage/pick_out_options.h).
 
 #include <string>
 #include <string_view>
@@ -28,6 +28,7 @@ inline constexpr std::string_view kPickExportOutputTitle = "Pick Export File";
 inline constexpr std::string_view kCannotOpenGrmFile = "Cannot open GRM file: ";
 inline constexpr std::string_view kErrorWritingRecord = "Error writing file at record ";
 inline constexpr std::string_view kNotExported = "Not exported (could not be read):";
+inline constexpr std::string_view kNoPicksExported = "No picks in the shot files read: no file written";
 inline constexpr std::string_view kCannotOpenPickFile = "Cannot open file:";
 inline constexpr std::string_view kErrorWritingFirstRecord = "Error writing first record in pick file";
 
@@ -54,14 +55,17 @@ std::string pick_export_name_line(std::string_view path);
 // skipping a file that cannot be read and naming it at the end; a Cancel on
 // the progress dialog ends the export after the current file with the
 // blocks gathered so far written (a file whose read the Cancel stopped is
-// left out, and not named as unreadable).
+// left out, and not named as unreadable). When no block was gathered the
+// target is left as it was, and, unless the user cancelled, the export says
+// that it found no pick.
 void pick_export_command(std::string_view shown_record_name);
 
 }  // namespace tv
 
 // Appends the block of one record: nothing when it has no trace with a pick
-// above 0; else the SHOT line, the trace lines (an unpicked trace only when
-// dead traces are exported) and a line holding one blank.
+// above 0; else the SHOT line, the column heading of the GRM layout, the
+// trace lines (an unpicked trace only when dead traces are exported) and a
+// line holding one blank.
 void SHOTOUT(const SHOTREC& sr, tv::ExportLines& out);
 
 // Writes the record's picks into `path` (created or replaced) in the layout

@@ -24,45 +24,77 @@ void mark_picked(SHOTREC& sr) {
     sr.LPICKSAVED = false;
 }
 
+// Counts the traces on which a picker found no break.
+class NoBreakCount {
+  public:
+    explicit NoBreakCount(int* out) : out_(out) {}
+    ~NoBreakCount() {
+        if (out_ != nullptr) *out_ = n_;
+    }
+    NoBreakCount(const NoBreakCount&) = delete;
+    NoBreakCount& operator=(const NoBreakCount&) = delete;
+    // A picker's result r for a trace: a break (r above 0) becomes its pick;
+    // none leaves the pick the trace had and is counted.
+    void take(int r, int& pick) {
+        if (r > 0)
+            pick = r;
+        else
+            ++n_;
+    }
+
+  private:
+    int* out_;
+    int n_ = 0;
+};
+
 }  // namespace
 
 namespace tv {
 
-PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set) {
+PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set, int* no_break) {
+    NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     const int m = simple_pulse_window(set.pulse_width, sr.DT);
-    for (int i = 1; i <= trace_count(sr); ++i)
-        PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), sr.IBPICK[i - 1],
-               set.min_increase, set.spike_threshold, m);
+    for (int i = 1; i <= trace_count(sr); ++i) {
+        int r = 0;
+        PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), r, set.min_increase,
+               set.spike_threshold, m);
+        none.take(r, sr.IBPICK[i - 1]);
+    }
     mark_picked(sr);
     return PickOutcome::Done;
 }
 
-PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set) {
+PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set, int* no_break) {
+    NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     HatherlyStatistics work;
     for (int i = 1; i <= trace_count(sr); ++i)
-        sr.IBPICK[i - 1] = pick_hatherly(sr.TRACES.column(i), sr.NSAMP,
-                                         amplitude_reference(sr, i), set.noise, 1, sr.NSAMP, work);
+        none.take(pick_hatherly(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i),
+                                set.noise, 1, sr.NSAMP, work),
+                  sr.IBPICK[i - 1]);
     mark_picked(sr);
     return PickOutcome::Done;
 }
 
-PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set) {
+PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set, int* no_break) {
+    NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     bool storage_failed = false;
     for (int i = 1; i <= trace_count(sr); ++i) {
         const float* x = sr.TRACES.column(i);
-        int& pick = sr.IBPICK[i - 1];
-        if (PICKBX(x, sr.NSAMP, 5, sr.NSAMP, sr.DT, pick, set) != 0) storage_failed = true;
-        if (set.refine && pick > 0) REFINEP(x, sr.NSAMP, pick);
+        int r = 0;
+        if (PICKBX(x, sr.NSAMP, 5, sr.NSAMP, sr.DT, r, set) != 0) storage_failed = true;
+        if (set.refine && r > 0) REFINEP(x, sr.NSAMP, r);
+        none.take(r, sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
 }
 
 PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
-                                const PICKWAVELET& wavelet) {
+                                const PICKWAVELET& wavelet, int* no_break) {
+    NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     if (!wavelet_usable(wavelet)) return PickOutcome::NoWavelet;
     const int ns = sr.NSAMP;
@@ -79,16 +111,19 @@ PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
         int r = 0;
         PICKWV(work.data(), ns, largest_magnitude(work.data(), ns), r, set.later_factor,
                set.amp_threshold, set.sidelobe_tol, q);
-        int& pick = sr.IBPICK[i - 1];
-        pick = r > 0 ? r - 5 : 0;
+        // Moved 5 samples earlier; a break within the first 5 samples then
+        // lies before the trace and counts as none.
+        int pick = r > 0 ? r - 5 : 0;
         if (set.refine && pick > 0) REFINEP(x, ns, pick);
+        none.take(pick, sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return PickOutcome::Done;
 }
 
 PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
-                          const PICKWAVELET& wavelet) {
+                          const PICKWAVELET& wavelet, int* no_break) {
+    NoBreakCount none(no_break);
     if (method < 1 || method > 4) return PickOutcome::Done;
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     if (method == 4 && !wavelet_usable(wavelet)) return PickOutcome::NoWavelet;
@@ -106,7 +141,7 @@ PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
     for (int i = 1; i <= trace_count(sr); ++i) {
         const float* x = sr.TRACES.column(i);
         const float s = amplitude_reference(sr, i);
-        int& pick = sr.IBPICK[i - 1];
+        int pick = 0;
         switch (method) {
             case 1:
                 PICKSV(x, ns, s, pick, parms.simple.min_increase, parms.simple.spike_threshold, m);
@@ -126,12 +161,14 @@ PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
                 break;
         }
         if (parms.box.refine && pick > 0) REFINEP(x, ns, pick);
+        none.take(pick, sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
 }
 
-bool import_pick_traces(SHOTREC& sr) {
+bool import_pick_traces(SHOTREC& sr, int* no_break) {
+    NoBreakCount none(no_break);
     constexpr float kMinIncrease = 0.043f;
     constexpr float kSpikeThreshold = 0.033f;
     constexpr float kPulseWidth = 3.0f;  // ms
@@ -142,9 +179,13 @@ bool import_pick_traces(SHOTREC& sr) {
     for (int i = 1; i <= trace_count(sr); ++i) {
         int& pick = sr.IBPICK[i - 1];
         if (!sr.LPICKS && pick <= 0) {
-            PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), pick, kMinIncrease,
+            int r = 0;
+            PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), r, kMinIncrease,
                    kSpikeThreshold, m);
-            if (pick == 0) pick = kFallbackPick;
+            // The import keeps every trace a geophone of its shot: where it
+            // finds no break the trace is given sample 5, and counted.
+            none.take(r, pick);
+            if (r <= 0) pick = kFallbackPick;
         } else {
             from_file = true;
         }

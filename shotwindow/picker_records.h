@@ -7,7 +7,10 @@
 // text to show, and the picks are then as they were.
 //
 // Each trace i uses the amplitude reference |TRACEMAX(i)|; the traces taken
-// are 1..NTRACE.
+// are 1..NTRACE. A trace on which the picker finds no break keeps the pick it
+// had (hand picks included): an automatic picker never takes a pick away.
+// The loops count those traces into *no_break when it is given, so that the
+// caller can say how often it happened.
 
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
@@ -26,38 +29,41 @@ enum class PickOutcome {
 inline constexpr const char* kSelectWaveletFirst = "Please select wavelet first";
 inline constexpr const char* kWaveletPickNoMemory = "Not enough memory for Wavelet Pick";
 
-// The Pick-menu commands: every trace 1..NTRACE gets the picker's result,
-// hand picks included; then LPICKS becomes true and LPICKSAVED false.
+// The Pick-menu commands: every trace 1..NTRACE where the picker finds a
+// break gets it, hand picks included, the others keep theirs; then LPICKS
+// becomes true and LPICKSAVED false.
 // Simple Pick: PICKSV with the simple set and its pulse window.
-PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set);
+PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set, int* no_break = nullptr);
 // Hatherly Pick: PICKHLY over samples 1..NSAMP.
-PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set);
-// Box Pick: PICKBX from sample 5 (-1 where no box length gives a pick), then
-// REFINEP when the set's refine switch is on. NoMemory: the box picker's
-// storage failed on some trace (show kPickBxAllocationFailure); those traces
-// got 0, the others their picks.
-PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set);
+PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set,
+                                 int* no_break = nullptr);
+// Box Pick: PICKBX from sample 5 (none where no box length gives a pick),
+// then REFINEP when the set's refine switch is on. NoMemory: the box
+// picker's storage failed on some trace (show kPickBxAllocationFailure);
+// those traces count as found nothing, the others got their picks.
+PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set, int* no_break = nullptr);
 // Wavelet Pick: the correlation with the wavelet, PICKWV, and the pick moved
-// 5 samples earlier (0 where PICKWV finds none), then REFINEP when the set's
-// refine switch is on.
+// 5 samples earlier (none where PICKWV finds none or the move leaves the
+// trace), then REFINEP when the set's refine switch is on.
 PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
-                                const PICKWAVELET& wavelet);
+                                const PICKWAVELET& wavelet, int* no_break = nullptr);
 
 // Repick Now with the method of the open page (1 simple, 2 Hatherly, 3 box,
 // 4 wavelet): as the commands, except that wavelet picks are not moved
-// earlier, and REFINEP follows every picker's positive pick when the box
-// set's refine switch is on. Without a selected wavelet the wavelet method
-// refuses (NoWavelet). A method outside 1..4 changes nothing (Done).
+// earlier, and REFINEP follows every picker's new pick when the box set's
+// refine switch is on. Without a selected wavelet the wavelet method refuses
+// (NoWavelet). A method outside 1..4 changes nothing (Done).
 PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
-                          const PICKWAVELET& wavelet);
+                          const PICKWAVELET& wavelet, int* no_break = nullptr);
 
 // Create Spread's picking of a record just read: when LPICKS is false, every
 // trace with IBPICK <= 0 is picked with PICKSV with the fixed fractions 0.043
 // and 0.033 and the window NINT(3 / DT), at least 3; a trace where it finds
-// nothing gets sample 5. Returns true when a trace kept a pick of its own
-// (LPICKS true with traces, or a trace with IBPICK > 0): the shot's
-// picks-from-file flag. Changes nothing else.
-bool import_pick_traces(SHOTREC& sr);
+// nothing gets sample 5, and is counted into *no_break when given. Returns
+// true when a trace kept a pick of its own (LPICKS true with traces, or a
+// trace with IBPICK > 0): the shot's picks-from-file flag. Changes nothing
+// else.
+bool import_pick_traces(SHOTREC& sr, int* no_break = nullptr);
 
 }  // namespace tv
 

@@ -51,7 +51,9 @@ float frame_data_and_legend(AXISREC& axes, const float* T, const float* D, const
     const float height = static_cast<float>(axes.NY) * axes.YLEN;
     if (axes.LLEFT) centred(axes.EXTXMIN - 1.5f * kTextHeight, 0.5f * height, kTextHeight, kTravelTimeCaption, 90.0f);
     if (axes.LRIGHT) centred(axes.EXTXMAX + 2.5f * kTextHeight, 0.5f * height, kTextHeight, kTravelTimeCaption, 90.0f);
-    if (axes.LBOTTOM) centred(0.5f * width, axes.EXTYMIN - 1.5f * kTextHeight, kTextHeight, kDistanceCaption, 0.0f);
+    if (axes.LBOTTOM)
+        centred(0.5f * width, axes.EXTYMIN - 1.5f * kTextHeight, kTextHeight,
+                caption_with_units(kDistanceCaption, plot_units, true), 0.0f);
 
     SET_COL(display_flags.KTVLT[0]);
     if (n >= 1) {

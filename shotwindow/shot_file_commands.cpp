@@ -110,7 +110,8 @@ void next_previous_shot(ShotWindowRecords r, int direction, bool from_key) {
         WINMSG(kFirstShotShown);
         return;
     }
-    if (send_shot_picks(r) != 0) return;
+    // A send the user declined keeps the spread's shot and moves on all the same.
+    if (send_shot_picks(r) < 0) return;
     const int status = show_shot(r, r.shot + direction, false);
     if (rebuild_shot_times(r.record) != 0) WINMSG(kSrttAllocFailed);
     if (!from_key || status != 0) return;
@@ -130,7 +131,7 @@ void shot_window_close_box(ShotWindowRecords r) {
     if (shot_window.has_traces(r.record) && !r.record.LPICKSAVED) {
         bool yes = false;
         WINANS(kSavePicksQuestion, yes);
-        if (yes && send_shot_picks(r) != 0) return;
+        if (yes && send_shot_picks(r) < 0) return;
     }
     CLOSESHOTWIND();
     release_record(r.record);
@@ -146,7 +147,7 @@ bool shot_file_command(ShotWindowRecords r, int id) {
             return true;
         case kCmdClose:  // OK
             if (r.picks.LASSIGNED) WINMSG(kReconsiderModel);
-            if (send_shot_picks(r) != 0) return true;
+            if (send_shot_picks(r) < 0) return true;
             CLOSESHOTWIND();
             release_record(r.record);
             WindowSelect(0);

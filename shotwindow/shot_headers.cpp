@@ -105,6 +105,8 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
     sr.UPHOLE = shot.UPHOLE;
     if (!isMissingGE(shot.DELAY)) sr.DELAY = shot.DELAY;
     sr.SHOTELEV = ground_at(model, sr.SHOTX);
+    // The record's positions are the spread's now, in the spread's unit.
+    tv::set_record_length_unit(sr, tv::units_are_feet(pf.UNITS));
     std::vector<int> entry_of_trace;
     if (sr.LARRAYS) {
         const int ntr = std::min({sr.NTRACE, static_cast<int>(sr.GEOLOC.size()),
@@ -229,7 +231,7 @@ namespace tv {
 void shot_headers_command(ShotWindowRecords r) {
     // The window's own picks go into its own shot before anything is read.
     if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record) &&
-        send_shot_picks(r) != 0)
+        send_shot_picks(r) < 0)
         return;
     int s = 1;
     if (!shot_exists(r.picks, 1) || trimmed(r.picks.SHOTS[0].SRFILE).empty()) {

@@ -50,6 +50,13 @@ inline constexpr std::string_view kReconsiderModel =
     "Layer Assignments and Reciprocal Times again";
 inline constexpr std::string_view kPicksDiscarded = "Pick changes discarded";
 inline constexpr std::string_view kSavePicksQuestion = "Save changes to break picks?";
+// Asked before a send that would leave a shot of the spread without
+// geophones: kEmptyShotLead + shot number + kEmptyShotTail.
+inline constexpr std::string_view kEmptyShotLead =
+    "No trace of this record has a pick. Sending it would leave shot ";
+inline constexpr std::string_view kEmptyShotTail =
+    " of the spread without geophones: their positions, elevations, times, layers and masks "
+    "would be lost.\r\n\r\nSend it anyway?";
 
 // Resources.
 inline constexpr int kShotMenu = 30008;
@@ -73,8 +80,12 @@ void remember_geometry(WINDOWGEOM& g);
 int rebuild_shot_times(const SHOTREC& record);
 
 // Sends the shown picks into the current shot: the shot's reviewed flag, the
-// transfer, the project marked changed. -1 when the shot's arrays could not
-// be grown (the message was shown; nothing moved).
+// transfer, the project marked changed. 0 sent (or nothing to send). A send
+// that would leave a shot with geophones without any asks first (No the
+// default): 1 when the user kept the spread's shot as it was (nothing sent,
+// the record still unsent; the caller goes on with what it was doing). -1
+// when the shot's arrays could not be grown (the message was shown; nothing
+// moved): the caller stops.
 int send_shot_picks(ShotWindowRecords& r);
 
 // Reads shot `target` into the window (rescale false): the index changes only

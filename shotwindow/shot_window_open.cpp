@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "formats/format_detect.h"
@@ -15,6 +16,7 @@
 #include "library/shot_file_paths.h"
 #include "library/plotter.h"
 #include "library/strings.h"
+#include "model/shot_positions.h"
 #include "resources/command_ids.h"
 #include "shotwindow/pick_window.h"
 #include "shotwindow/shot_headers.h"
@@ -165,6 +167,13 @@ int send_shot_picks(ShotWindowRecords& r) {
     if (r.shot < 1 || r.shot > r.picks.NSHOTS) return -1;
     SHOTTIMES& shot = r.picks.SHOTS[static_cast<std::size_t>(r.shot - 1)];
     if (!shot_window.has_traces(r.record)) return 0;
+    // A shot keeps its geophones unless the user says otherwise: a record
+    // without picks would take every position, time, layer and mask away.
+    if (shot.NGEO > 0 && geophones_after_send(r.record, shot_window.shown, shot) == 0) {
+        bool send = false;
+        WINQUE(std::string(kEmptyShotLead) + std::to_string(r.shot) + std::string(kEmptyShotTail), send);
+        if (!send) return 1;
+    }
     switch (send_record_changes(r.record, shot_window.shown, shot)) {
     case RecordSend::failed:
         WINMSG(kSrttAllocFailed);
@@ -173,6 +182,9 @@ int send_shot_picks(ShotWindowRecords& r) {
         shot.LPICKED = true;
         r.picks.LSAVED = false;
         shot_mark_project_changed();
+        // Next and Previous Shot do not redraw the main window: the
+        // receivers it shows are counted here.
+        count_geophone_positions(r.picks);
         break;
     case RecordSend::nothing:
         break;
@@ -202,7 +214,7 @@ void open_shot_window(ShotWindowRecords r) {
     if (r.picks.NSHOTS < 1) return;
     // Picks of a record shown now go to its own shot before another is read.
     if (window_open(child_windows.IWINSHOT) && shot_window.has_traces(r.record)) {
-        if (send_shot_picks(r) != 0) return;
+        if (send_shot_picks(r) < 0) return;
     }
     if (trimmed(r.picks.SHOTS[0].SRFILE).empty()) {
         WINMSG(kNoTraceFile);
@@ -216,7 +228,7 @@ void open_shot_window(ShotWindowRecords r) {
 void shot_window_point_click(ShotWindowRecords r, int hit, int geophone) {
     if (!window_open(child_windows.IWINSHOT)) return;
     if (hit < 1 || hit > r.picks.NSHOTS) return;
-    if (send_shot_picks(r) != 0) return;
+    if (send_shot_picks(r) < 0) return;
     if (show_shot(r, hit, false) == 0) {
         // The cursor goes to the trace the geophone came from.
         const SHOTTIMES& shot = r.picks.SHOTS[static_cast<std::size_t>(hit - 1)];

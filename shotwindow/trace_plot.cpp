@@ -26,6 +26,10 @@ namespace {
 
 bool alternation = false;
 
+// The trace axis's title when traces sit at their positions, "(m)" standing
+// for the spread's unit.
+constexpr std::string_view kTraceDistanceCaption = "Distance (m)";
+
 // Nearest integer, halves away from zero.
 int nint(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -179,7 +183,9 @@ void PLOTTRACES(const SHOTREC& record, AXISREC& axes, TRPARMS& parms) {
     SET_COL(display_flags.KGRID);
     GNGRID(axes);
 
-    const char* trace_title = parms.LGEOPOS ? "Distance (m)" : "Trace Number";
+    // Positions in the spread's unit.
+    const std::string trace_title =
+        parms.LGEOPOS ? tv::caption_with_units(kTraceDistanceCaption, tv::plot_units, true) : "Trace Number";
     const char* time_title = "Travel Time (ms)";
     if (axes.LLEFT) {
         std::string title = parms.LVERTICAL ? time_title : trace_title;

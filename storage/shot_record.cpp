@@ -6,6 +6,7 @@
 #include "storage/shot_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -187,6 +188,17 @@ bool tv::shotrec_fits_file(int nsamp, int ntrace, std::int64_t file_size) {
     const double size = static_cast<double>(std::max<std::int64_t>(file_size, 0));
     return (bytes <= kSmallRecord || bytes <= kPerFileByte * size) && fits_in_memory(bytes);
 }
+
+tv::RecordLengthUnit tv::record_length_unit(const SHOTREC& sr) {
+    std::string u;
+    for (char c : sr.UNITS.substr(0, kSrUnitsChars))
+        if (c != ' ') u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u == "M" || u == "(M)" || u.starts_with("MET")) return RecordLengthUnit::metres;
+    if (u == "FT" || u == "(FT)" || u.starts_with("FEE") || u.starts_with("FOO")) return RecordLengthUnit::feet;
+    return RecordLengthUnit::unknown;
+}
+
+void tv::set_record_length_unit(SHOTREC& sr, bool feet) { sr.UNITS = feet ? "ft" : "m"; }
 
 bool tv::shotrec_unnamed(const SHOTREC& sr) {
     // npos lies beyond any width, so a name without "*" is named.

@@ -243,6 +243,16 @@ void swap_shotrec_arrays(SHOTREC& a, SHOTREC& b) noexcept;
 // The fresh record a reader fills before it hands it over.
 SHOTREC shotrec_header_copy(SHOTREC& sr);
 
+// The length unit of a record's positions, told by its unit text: the
+// SEG-2 words as the reader keeps them (their first four characters, METE
+// and FEET), the reader's "m" for a file without a unit, and the symbols m
+// and ft that set_record_length_unit stores; case is ignored. Any other
+// text, or none, is unknown.
+enum class RecordLengthUnit { unknown, metres, feet };
+RecordLengthUnit record_length_unit(const SHOTREC& sr);
+// Makes the record's unit text say the unit its positions are in.
+void set_record_length_unit(SHOTREC& sr, bool feet);
+
 // The name ALLOCSR gives a fresh record.
 inline constexpr const char* kNewRecordName = "NewRecord*";
 

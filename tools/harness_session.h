@@ -107,9 +107,10 @@ public:
     // Section with its editor's OK, the depth composite and Close.
     // `in_grm_window` runs when the fit statistics are shown, with the GRM
     // window's first run drawn; the GRM window's commands `after_fit` (File >
-    // Print..., an export) are chosen once they are taken.
+    // Print..., an export) are chosen once they are taken, and
+    // `after_composite` once the depth composite is shown.
     bool grm_interpretation(int command, std::function<void()> in_grm_window = {},
-                            std::vector<int> after_fit = {}) {
+                            std::vector<int> after_fit = {}, std::vector<int> after_composite = {}) {
         fill_dialog(kGrmParameterDialog, [] {
             WDialogPutCheckBox(kGrmReviewField, 0);
             WDialogPutCheckBox(kGrmWaitField, 0);
@@ -134,6 +135,7 @@ public:
             t::post_message(MSG_MENU, 0, kCmdMakeCompositeSection);
             t::post_message(MSG_MENU, 0, 1);
             t::post_message(MSG_MENU, 0, kCmdGrmDepthComposite);
+            for (int id : after_composite) t::post_message(MSG_MENU, 0, id);
             t::post_message(MSG_MENU, 0, 1);
         });
         const bool served = menu(command);

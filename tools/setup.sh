@@ -4,6 +4,8 @@ set -euo pipefail
 
 TARNOVAL_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
                    libbenchmark-dev fonts-dejavu-core)
+# Debian's SEG-Y reader, with which the tests read the SEG-Y exports as another program does.
+TARNOVAL_PACKAGES+=(python3-segyio)
 
 # tarnoval_install_packages [further packages...]
 tarnoval_install_packages() {

@@ -22,6 +22,18 @@ namespace {
 
 namespace t = tv::testing;
 
+// A composite section of one position and no refractor: something for the
+// XYZ export to write.
+DDSECTION one_position() {
+    DDSECTION s;
+    s.LPRESENT = true;
+    s.NR = 0;
+    s.NP = 1;
+    tv::allocate_section_arrays(s);
+    s.DDPOS = {10.0f};
+    return s;
+}
+
 std::string trimmed(const std::string& s) {
     const std::size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
@@ -162,7 +174,7 @@ TEST_F(PrintTieDialogs, TheXyzExportReachesTheTieDialogThroughItsHook) {
     xyz_parms.LEASTNORTH = true;
     xyz_parms.LMODEL = false;
     int status = 0;
-    XYZOUT(pf, DDSECTION{}, LAYERMODEL{}, status);
+    XYZOUT(pf, one_position(), LAYERMODEL{}, status);
     EXPECT_NE(status, 0);
     EXPECT_EQ(pf.TIEDIST, 3.0f);
     tv::set_tie_point_dialog({});
@@ -202,7 +214,7 @@ TEST_F(PrintTieDialogs, TiePointOkStoresOnlyTheEditedFields) {
         xyz_parms.LEASTNORTH = true;
         xyz_parms.LMODEL = false;
         int status = 0;
-        XYZOUT(pf, DDSECTION{}, LAYERMODEL{}, status);
+        XYZOUT(pf, one_position(), LAYERMODEL{}, status);
         EXPECT_EQ(shown, "1234.6");
         EXPECT_EQ(pf.TIEDIST, c.field == 1288 ? 20.0f : before.TIEDIST);
         EXPECT_EQ(pf.TIEEAST, before.TIEEAST);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/import.h"
+#include "formats/seg2.h"
 #include "resources/command_ids.h"
 #include "shell/settings.h"
 #include "shotwindow/shot_window.h"
@@ -71,9 +73,30 @@ std::vector<std::string> shot_files() {
     return out;
 }
 
+// The example's shots with picks on every trace (its own files hold none:
+// the picks are the project's), written as SEG-2 into `folder` once for
+// both runs, for the export of the shot files' picks.
+std::vector<std::string> picked_shot_files(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<std::string> out;
+    for (const std::string& file : shot_files()) {
+        SHOTREC sr;
+        int record = 0, status = 0;
+        IMPORT(sr, file, record, status, false, false, false);
+        EXPECT_EQ(status, 0) << file;
+        if (status != 0) continue;
+        for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = 100 + 7 * j;
+        sr.LPICKS = true;
+        out.push_back((folder / fs::path(file).filename()).string());
+        EXPECT_EQ(SEG2OUT(sr, out.back(), false, 1, false, false), 0);
+        DEALLOCSR(sr, status);
+    }
+    return out;
+}
+
 // Everything one run writes, by what it is. The files go to `out`, which
 // both runs share, so that paths written into them are the same.
-std::map<std::string, std::string> written_files(const fs::path& out) {
+std::map<std::string, std::string> written_files(const fs::path& out, const std::vector<std::string>& picked) {
     fs::remove_all(out);
     fs::create_directories(out);
     std::map<std::string, std::string> files;
@@ -100,8 +123,8 @@ std::map<std::string, std::string> written_files(const fs::path& out) {
     for (const Export& e : kExports) {
         const fs::path file = out / e.file;
         EXPECT_TRUE(t::menu_item_state(0, e.command).enabled) << e.what;
-        // The shot files whose picks are exported: the project's own.
-        if (e.command == kCmdExportShotPicksGrm) session.choose_files(shot_files());
+        // The shot files whose picks are exported: the project's own, picked.
+        if (e.command == kCmdExportShotPicksGrm) session.choose_files(picked);
         session.choose_files({file.string()});
         EXPECT_TRUE(session.menu(e.command)) << e.what;
         files[e.what] = bytes_of(file);
@@ -127,7 +150,8 @@ TEST(LocaleFiles, EveryFileIsWrittenTheSameWhereTheLocaleWritesADecimalComma) {
     if (!fs::is_regular_file(kProject)) GTEST_SKIP() << "no example project";
     const fs::path out = fs::path(temp_dir()) / "written";
     ASSERT_TRUE(t::use_locale("C"));
-    const std::map<std::string, std::string> c_files = written_files(out);
+    const std::vector<std::string> picked = picked_shot_files(fs::path(temp_dir()) / "picked");
+    const std::map<std::string, std::string> c_files = written_files(out, picked);
     t::restore_locale();
     for (const auto& [what, bytes] : c_files)
         if (what != "printed report, PDF text" || pdftotext_installed()) {
@@ -136,7 +160,7 @@ TEST(LocaleFiles, EveryFileIsWrittenTheSameWhereTheLocaleWritesADecimalComma) {
 
     DecimalCommaLocale comma;
     TV_SKIP_WITHOUT_DECIMAL_COMMA(comma);
-    const std::map<std::string, std::string> files = written_files(out);
+    const std::map<std::string, std::string> files = written_files(out, picked);
     for (const auto& [what, bytes] : c_files) EXPECT_TRUE(files.at(what) == bytes) << what << " differs";
 }
 

@@ -65,7 +65,7 @@ class CreateSpread : public ::testing::Test {
         tv::reset_segy_dialogs();
         dir = temp_dir();
         tv::ImportHooks hooks;
-        hooks.pick_record = [](SHOTREC& sr) { return tv::import_pick_traces(sr); };
+        hooks.pick_record = [](SHOTREC& sr, int& no_break) { return tv::import_pick_traces(sr, &no_break); };
         tv::set_import_hooks(hooks);
         tv::SegyDialogs d;
         d.integer = [this](std::string_view prompt, int& value) {
@@ -423,7 +423,9 @@ TEST_F(CreateSpread, AnAllocationFailureLeavesTheOldSpreadAsItWas) {
         int status = 0;
         bool fired = false;
         {
-            tv::test::FailAllocation fail(k, 64);
+            // The import's own allocations: its traces hold no break, so it
+            // ends with a message box, and Qt survives no failure of its own.
+            tv::test::FailAllocation fail(k, 64, tv::test::Allocations::outside_qt);
             status = tv::run_import(pf, model, false, 1, "(m)", files, nullptr);
             fired = fail.fired();
         }

@@ -292,7 +292,9 @@ TEST(ImportHooks, DefaultsWhenNothingIsInstalled) {
     EXPECT_NE(tv::import_real_number("x", v), 0);
     EXPECT_EQ(v, 3.0f);
     SHOTREC sr = import_record(2, 10, 1.0f, 0.0f, 1.0f);
-    EXPECT_FALSE(tv::import_pick_record(sr));
+    int no_break = -1;
+    EXPECT_FALSE(tv::import_pick_record(sr, no_break));
+    EXPECT_EQ(no_break, 0);
     EXPECT_EQ(sr.IBPICK[0], 0);
     EXPECT_FALSE(tv::mavrel_reader_installed());
     PICKFILE pf;
@@ -301,10 +303,10 @@ TEST(ImportHooks, DefaultsWhenNothingIsInstalled) {
 
     // An empty member keeps the hook installed before.
     tv::ImportHooks one;
-    one.pick_record = [](SHOTREC&) { return true; };
+    one.pick_record = [](SHOTREC&, int&) { return true; };
     tv::set_import_hooks(one);
     tv::set_import_hooks(tv::ImportHooks{});
-    EXPECT_TRUE(tv::import_pick_record(sr));
+    EXPECT_TRUE(tv::import_pick_record(sr, no_break));
     tv::reset_import_hooks();
 }
 

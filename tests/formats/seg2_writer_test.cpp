@@ -39,10 +39,13 @@ std::string out_path(const std::string& name = "out.sg2") {
 }
 
 TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
-    // The strings each trace gets from a fresh record (gain and stack are 1).
+    // The strings each trace gets from a fresh record (gain and stack are 1);
+    // the 16-bit samples are the amplitudes x 32000 / 1 (the record's peak),
+    // which the descaling factor turns back.
     const std::vector<std::string> common = {
         "CHANNEL_NUMBER      1",
         "DELAY   -0.0100000",
+        "DESCALING_FACTOR 0.00003125",
         "FIXED_GAIN      1",
         "RECEIVER_LOCATION        0.0        0.0        0.0",
         "SAMPLE_INTERVAL    0.0005000",
@@ -51,7 +54,7 @@ TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
         "TRACE_TYPE SEISMIC_DATA",
     };
     Seg2Plan s;
-    s.file_strings = {"TRACE_SORT AS_ACQUIRED", "UNITS m"};
+    s.file_strings = {"TRACE_SORT AS_ACQUIRED", "UNITS METERS"};
     Seg2Trace t1;
     t1.format = 1;
     t1.ns = 3;
@@ -61,7 +64,7 @@ TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
     Seg2Trace t2 = t1;
     t2.strings = common;
     t2.strings[0] = "CHANNEL_NUMBER      2";
-    t2.strings[3] = "RECEIVER_LOCATION        5.0        0.0        0.0";
+    t2.strings[4] = "RECEIVER_LOCATION        5.0        0.0        0.0";
     t2.data = int16_block({0, 0, 0}, false);  // no peak: zeros
     s.traces = {t1, t2};
     const Bytes expected = build_seg2(s).bytes;
@@ -74,22 +77,23 @@ TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
     EXPECT_EQ(got, expected);
 
     // The worked offsets: descriptor and pointers 0-39; TRACE_SORT at 40
-    // (25 bytes), UNITS at 65 with the offset 10 and the terminator 11 hex at
-    // 74; the closing zero at 75-76; trace 1 at 80 (its block of 324 bytes, its
-    // samples at 404-409, two zero bytes at 410-411); trace 2 at 412.
+    // (25 bytes), UNITS at 65 with the offset 15 (the unit m in the
+    // standard's word) and the terminator 11 hex at 79; the closing zero at
+    // 80-81; trace 1 at 84 (its block of 356 bytes, its samples at 440-445,
+    // two zero bytes at 446-447); trace 2 at 448.
     EXPECT_EQ((Bytes{got.begin(), got.begin() + 14}),
               (Bytes{0x55, 0x3A, 1, 0, 8, 0, 2, 0, 1, 0x11, 0, 2, 0x0D, 0x0A}));
-    EXPECT_EQ(got[65], 10);
+    EXPECT_EQ(got[65], 15);
     EXPECT_EQ(got[66], 0);
-    EXPECT_EQ(std::string(got.begin() + 67, got.begin() + 74), "UNITS m");
-    EXPECT_EQ(got[74], 0x11);
-    EXPECT_EQ((Bytes{got.begin() + 32, got.begin() + 40}), (Bytes{80, 0, 0, 0, 0x9C, 1, 0, 0}));
-    EXPECT_EQ(got[82] | got[83] << 8, 324);
-    EXPECT_EQ(got[80 + 12], 1);  // format code of 16-bit integers
-    EXPECT_EQ(got[404] | got[405] << 8, 32000);
-    EXPECT_EQ(got[410], 0);
-    EXPECT_EQ(got[411], 0);
-    EXPECT_EQ(got.size(), 706u);
+    EXPECT_EQ(std::string(got.begin() + 67, got.begin() + 79), "UNITS METERS");
+    EXPECT_EQ(got[79], 0x11);
+    EXPECT_EQ((Bytes{got.begin() + 32, got.begin() + 40}), (Bytes{84, 0, 0, 0, 0xC0, 1, 0, 0}));
+    EXPECT_EQ(got[86] | got[87] << 8, 356);
+    EXPECT_EQ(got[84 + 12], 1);  // format code of 16-bit integers
+    EXPECT_EQ(got[440] | got[441] << 8, 32000);
+    EXPECT_EQ(got[446], 0);
+    EXPECT_EQ(got[447], 0);
+    EXPECT_EQ(got.size(), 770u);
 }
 
 TEST(Seg2Writer, MostSignificantByteFirst) {
@@ -216,8 +220,8 @@ SHOTREC full_record(int ntrace, int ns) {
     sr.DELAY = 0.0f;
     sr.SHOTELEV = 310.0f;
     sr.ISHOT = 2001;
-    sr.UNITS = "m";
-    sr.IFSLEN[11] = 1;
+    sr.UNITS = "METE";  // METERS as the reader keeps it
+    sr.IFSLEN[11] = 4;
     const char* texts[11] = {"02/Feb/2013",  "15:08:45",   "ACME SURVEYS LTD",
                              "Survey Works", "1 2 3",      "FIELD RECORDER",
                              "0000",         "Observer",   "03/Feb/2013",
@@ -285,7 +289,7 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(back.FSTEXT, sr.FSTEXT);
         EXPECT_EQ(back.IFSLEN, sr.IFSLEN);
         EXPECT_EQ(back.FSNOTE, sr.FSNOTE);
-        EXPECT_EQ(back.UNITS, "m");
+        EXPECT_EQ(back.UNITS, "METE");
         for (auto m :
              {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX,
               &SHOTREC::SHOTLOCY, &SHOTREC::NOTCHFREQ, &SHOTREC::LOCUTFREQ, &SHOTREC::LOCUTSLOPE})
@@ -309,21 +313,90 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
     }
 }
 
-TEST(Seg2Writer, IntegerFormatsReadBackScaledToTheirPeaks) {
+// Integer traces share one scale, the record's peak brought to the format's:
+// read back they keep the ratios between traces, and each trace's descaling
+// factor turns its integers into the amplitudes the stored factor gives.
+TEST(Seg2Writer, IntegerFormatsKeepTheAmplitudesBetweenTraces) {
     for (int format : {2, 3}) {
+        SCOPED_TRACE(format);
         UiRecorder ui;
-        const SHOTREC sr = full_record(3, 50);
+        const SHOTREC sr = full_record(3, 50);  // trace j peaks near j
         const std::string path = out_path();
         ASSERT_EQ(SEG2OUT(sr, path, format == 2, format, false, false), 0);
         SHOTREC back;
         ASSERT_EQ(SEG2IN(back, path), 0);
-        const float target = format == 2 ? 2000000.0f : 32000.0f;
+        const float scale = (format == 2 ? 2000000.0f : 32000.0f) / sr.TRACEMAX[2];
         for (int j = 1; j <= 3; ++j) {
-            EXPECT_EQ(back.TRACEMAX[static_cast<std::size_t>(j - 1)], target);
-            for (int k = 1; k <= 50; ++k)
-                ASSERT_EQ(back.TRACES(k, j),
-                          std::round(sr.TRACES(k, j) *
-                                     (target / sr.TRACEMAX[static_cast<std::size_t>(j - 1)])));
+            const std::size_t t = static_cast<std::size_t>(j - 1);
+            EXPECT_EQ(back.TRACEMAX[t], std::round(sr.TRACEMAX[t] * scale));
+            EXPECT_FLOAT_EQ(back.DESCALE[t], sr.DESCALE[t] / scale);
+            for (int k = 1; k <= 50; ++k) {
+                ASSERT_EQ(back.TRACES(k, j), std::round(sr.TRACES(k, j) * scale));
+                // Half a unit of the integer, and the rounding of 32-bit reals.
+                const double was = double(sr.TRACES(k, j)) * sr.DESCALE[t];
+                ASSERT_NEAR(double(back.TRACES(k, j)) * back.DESCALE[t], was,
+                            0.5 * back.DESCALE[t] + 1.0e-6 * std::fabs(was));
+            }
+        }
+    }
+}
+
+// Positions and elevations go out with the digits that read back the stored
+// 32-bit value, however many that takes.
+TEST(Seg2Writer, PositionsReadBackAsStored) {
+    const float values[] = {0.25f, 100.37f, -1.125f, 123456.78f, 6543210.5f, 1.0e-5f, -3.0e-7f, 2.5e9f, 1.0e20f};
+    const int n = static_cast<int>(std::size(values));
+    UiRecorder ui;
+    SHOTREC sr = record_with_arrays(n, 2);
+    sr.DT = 1.0f;
+    for (int j = 0; j < n; ++j) {
+        const std::size_t t = static_cast<std::size_t>(j);
+        sr.GEOLOC[t] = values[t];
+        sr.GEOLOCY[t] = -values[t];
+        sr.GEOELE[t] = values[(t + 1) % std::size(values)];
+        sr.SHOTLOCX[t] = values[(t + 2) % std::size(values)];
+        sr.SHOTLOCY[t] = values[(t + 3) % std::size(values)];
+    }
+    sr.SHOTELEV = 99.63f;
+    const std::string path = out_path();
+    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    SHOTREC back;
+    ASSERT_EQ(SEG2IN(back, path), 0);
+    for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX, &SHOTREC::SHOTLOCY})
+        EXPECT_EQ(back.*m, sr.*m);
+    EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(static_cast<std::size_t>(n), 99.63f));
+    // The usual positions keep their columns: a 10-character field each.
+    const Bytes got = read_bytes(path);
+    const std::string text(got.begin(), got.end());
+    EXPECT_NE(text.find("RECEIVER_LOCATION       0.25      -0.25     100.37\x11"), std::string::npos);
+}
+
+// UNITS says the unit of the positions in the standard's words; a unit text
+// kept from a file that names neither goes out as it was, and none gives no
+// UNITS string.
+TEST(Seg2Writer, UnitsInTheStandardsWords) {
+    struct Case {
+        const char* units;
+        const char* written;  // "" : no UNITS string
+    };
+    for (const Case& c : {Case{"m", "UNITS METERS"}, Case{"METE", "UNITS METERS"}, Case{"(m)", "UNITS METERS"},
+                          Case{"ft", "UNITS FEET"}, Case{"FEET", "UNITS FEET"}, Case{"feet", "UNITS FEET"},
+                          Case{"INCH", "UNITS INCH"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.units);
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(1, 2);
+        sr.DT = 1.0f;
+        sr.UNITS = c.units;
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+        const Bytes got = read_bytes(path);
+        const std::string text(got.begin(), got.end());
+        const std::size_t at = text.find("UNITS");
+        if (*c.written == 0) {
+            EXPECT_EQ(at, std::string::npos);
+        } else {
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(text.substr(at, text.find('\x11', at) - at), c.written);
         }
     }
 }

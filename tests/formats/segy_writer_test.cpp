@@ -235,6 +235,60 @@ TEST_F(SegyWriter, IntegerSamplesAreTruncatedAndSaturated) {
     }
 }
 
+// Peak scaling gives every trace the factor that brings the record's peak to
+// the format's, so the traces keep their amplitudes relative to each other.
+TEST_F(SegyWriter, PeakScalingIsOneFactorForTheRecord) {
+    for (int format : {2, 3}) {
+        SCOPED_TRACE(format);
+        // Peaks of 1000, 2000 and 4000: the record's peak 4000 becomes 32000
+        // (or 2000000) and the others keep their halves and quarters.
+        SHOTREC sr = record(2, 3);
+        const float size[3] = {1.0f, 2.0f, 4.0f};
+        for (int j = 1; j <= 3; ++j) {
+            sr.TRACES(1, j) = 1000.0f * size[j - 1];
+            sr.TRACES(2, j) = -500.0f * size[j - 1];
+            sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f * size[j - 1];
+        }
+        const std::string path = out_path();
+        ASSERT_EQ(write(sr, path, format, true, true, false, true), 0);
+        const std::string f = read_file_bytes(path);
+        const int b = format == 3 ? 2 : 4;
+        const std::int64_t quarter = format == 3 ? 8000 : 500000;
+        for (int j = 1; j <= 3; ++j) {
+            const std::size_t first = 3600 + static_cast<std::size_t>(j - 1) * (240 + 2 * b) + 241;
+            const auto m = static_cast<std::int64_t>(size[j - 1]);
+            EXPECT_EQ(at(f, first, b), quarter * m) << "trace " << j;
+            EXPECT_EQ(at(f, first + static_cast<std::size_t>(b), b), -quarter * m / 2) << "trace " << j;
+        }
+    }
+}
+
+// The measurement system (binary bytes 55-56) is the unit of the record's
+// positions: 2 for feet, else 1; a kept header keeps its own for a record
+// whose unit text names neither.
+TEST_F(SegyWriter, MeasurementSystemIsTheRecordsUnit) {
+    struct Case {
+        bool kept;
+        const char* units;
+        int system;
+    };
+    for (const Case& c : {Case{false, "m", 1}, Case{false, "ft", 2}, Case{false, "FEET", 2}, Case{false, "", 1},
+                          Case{true, "METE", 1}, Case{true, "ft", 2}, Case{true, "", 2}}) {
+        SCOPED_TRACE(testing::Message() << (c.kept ? "kept header, " : "built header, ") << '"' << c.units << '"');
+        SHOTREC sr = record(4, 2);
+        sr.UNITS = c.units;
+        if (c.kept) {
+            sr.LSEGYHDR = true;
+            sr.SEGYBIN.fill(0);
+            sr.SEGYBIN[54] = 2;  // the file said feet (little-endian in memory)
+            for (std::size_t i = 0; i < 2; ++i) sr.SEGYTRHEAD[i].fill(0);
+        }
+        const std::string path = out_path();
+        ASSERT_EQ(write(sr, path, 5), 0);
+        EXPECT_EQ(at(read_file_bytes(path), 3255, 2), c.system);
+    }
+}
+
 TEST_F(SegyWriter, RecordsRoundTripThroughTheReader) {
     struct RoundTrip {
         int format;

@@ -116,7 +116,7 @@ TEST_F(ColourBar, LabelShrinksOnAShortBarAndTakesTheUnits) {
     };
     std::vector<float> heights;
     for (const Case& c : {Case{3.0f, "Velocity (m/sec)", "(m)", "Velocity (m/sec)"},
-                          Case{1.5f, "Velocity (m/sec)", "(ft)", "Velocity (m/sec)"},
+                          Case{1.5f, "Velocity (m/sec)", "(ft)", "Velocity (ft/sec)"},
                           Case{3.0f, "Speed (m)", "(ft)", "Speed (ft)"}}) {
         restart_journal();
         display_flags.CLVELO = c.caption;

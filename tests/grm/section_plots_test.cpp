@@ -130,14 +130,15 @@ TEST_F(SectionPlots, CaptionsTakeTheUnitsAsEachPlotDoes) {
     const Case cases[] = {
         {TimeDepth, "(ft)", "", "Time Depth (ms)", "Distance (ft)"},
         {TimeDepth, "(ft)", "Delay (m)", "Delay (m)", "Distance (ft)"},
-        {Velocity, "(ft)", "", "Velocity (m/sec)", "Distance (ft)"},
+        {Velocity, "(ft)", "", "Velocity (ft/sec)", "Distance (ft)"},
+        {Velocity, "(m)", "", "Velocity (m/sec)", "Distance (m)"},
         {Velocity, "(ft)", "Speed (m)", "Speed (ft)", "Distance (ft)"},
         {Depth, "(ft)", "", "Depth (ft)", "Distance (ft)"},
         {Elevation, "(ft)", "", "Elevation (ft)", "Distance (ft)"},
         {Depth, "(m)", "Below ground", "Below ground", "Distance (m)"},
         // An unprintable character of the units becomes a blank in the
         // time-depth and velocity plots only.
-        {Velocity, "(ft)\x01", "", "Velocity (m/sec)", "Distance (ft)"},
+        {Velocity, "(ft)\x01", "", "Velocity (ft/sec)", "Distance (ft)"},
         {Depth, "(ft)\x01", "", "Depth (ft)\x01", "Distance (ft)\x01"},
     };
     for (const Case& c : cases) {

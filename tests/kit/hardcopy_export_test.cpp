@@ -196,6 +196,71 @@ TEST_F(Export, DxfReadsBack) {
     EXPECT_GT(texts[2]->real(40), 0.0);
 }
 
+// The paper's own fills (a page and a plot background, in white) are no
+// part of a CAD drawing, which has no paper colour; every other fill stays,
+// a white one too (a label's box that hides the lines under its text), and
+// the metafiles draw the paper fills as the screen does.
+TEST_F(Export, PaperFillsAreLeftOutOfTheDxfAndKeptInTheMetafiles) {
+    auto draw = [] {
+        IGrUnits(0, 0, 10, 8);
+        IGrColourN(15);
+        IGrPaperFill(true);
+        IGrTrapezium(0, 0, 10, 8, 10, 2);  // the page
+        const float xs[] = {1, 9, 9, 1}, ys[] = {1, 1, 7, 7};
+        IGrPolygonComplex(xs, ys, 4);      // a plot's background
+        IGrPaperFill(false);
+        IGrColourN(0);
+        IGrMoveTo(1, 4);
+        IGrLineTo(9, 4);
+        IGrColourN(15);
+        IGrTrapezium(4, 3.5f, 6, 4.5f, 2, 2);  // a white box over the line
+        IGrColourN(0);
+        WGrTextString(4.2f, 4, "Label");
+    };
+    const std::string dir = tv::test::temp_dir();
+    double width_mm = 0;
+    for (int driver : {HARDCOPY_DXF, HARDCOPY_CGM, HARDCOPY_WMF}) {
+        IGrHardCopySelect(1, driver);
+        ASSERT_EQ(IGrHardCopy(dir + "/paper" + std::to_string(driver)), 0);
+        draw();
+        ASSERT_EQ(IGrHardCopy("S"), 0);
+        IGrInit(" ");
+        if (driver == HARDCOPY_DXF) width_mm = t::hardcopy_log().back().pages.at(0).width_in * 25.4;
+    }
+    Dxf dxf;
+    ASSERT_TRUE(read_dxf(read_file(dir + "/paper8"), dxf));
+    std::vector<const DxfEntity*> solids;
+    for (const DxfEntity& e : dxf.entities)
+        if (e.type == "SOLID") solids.push_back(&e);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(solids[0]->value(62), "255");
+    EXPECT_NEAR(solids[0]->real(10), 0.4 * width_mm, 1e-3);  // the box at x = 4
+    // The metafiles keep every fill: two paper fills and the box.
+    std::vector<CgmElement> cgm;
+    ASSERT_TRUE(read_cgm(read_file(dir + "/paper9"), cgm));
+    int cgm_fills = 0;
+    for (const CgmElement& e : cgm) cgm_fills += e.cls == 4 && (e.id == 7 || e.id == 11);
+    EXPECT_EQ(cgm_fills, 3);
+    const std::string wmf = read_file(dir + "/paper11");
+    std::vector<WmfRecord> records;
+    ASSERT_TRUE(read_wmf(wmf, records));
+    int wmf_fills = 0;
+    for (const WmfRecord& r : records) wmf_fills += r.function == 0x0324;
+    EXPECT_EQ(wmf_fills, 3);
+    // Paper fills end where they are switched off: the next page's fill is drawn.
+    IGrHardCopySelect(1, HARDCOPY_DXF);
+    ASSERT_EQ(IGrHardCopy(dir + "/after.dxf"), 0);
+    IGrUnits(0, 0, 10, 8);
+    IGrTrapezium(1, 1, 2, 2, 1, 2);
+    ASSERT_EQ(IGrHardCopy("S"), 0);
+    IGrInit(" ");
+    Dxf after;
+    ASSERT_TRUE(read_dxf(read_file(dir + "/after.dxf"), after));
+    EXPECT_EQ(std::count_if(after.entities.begin(), after.entities.end(),
+                            [](const DxfEntity& e) { return e.type == "SOLID"; }),
+              1);
+}
+
 // ---------------------------------------------------------------- CGM
 
 TEST_F(Export, CgmElementStructure) {

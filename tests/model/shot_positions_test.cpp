@@ -221,6 +221,12 @@ TEST(SortShots, GeophoneListDoublesAndStaysAscending) {
     // Positions are compared exactly: values a last digit apart both stay.
     PICKFILE close = sorted({at(0.0f, {2.0f, std::nextafter(2.0f, 3.0f)})});
     EXPECT_EQ(close.NGEOPOS, 2);
+    // Shots whose positions interleave come out as one ascending list; a
+    // position with no value is left out, and of 0 and -0 the first met stays.
+    PICKFILE mixed = sorted({at(0.0f, {6.0f, std::nanf(""), 0.0f, 3.0f}), at(1.0f, {-0.0f, 1.0f, 6.0f})});
+    ASSERT_EQ(mixed.NGEOPOS, 4);
+    EXPECT_EQ(head(mixed.GEOPOS, 4), (std::vector<float>{0.0f, 1.0f, 3.0f, 6.0f}));
+    EXPECT_FALSE(std::signbit(mixed.GEOPOS[0]));
 }
 
 TEST(SortShots, MeasuresAnUnmeasuredSpread) {

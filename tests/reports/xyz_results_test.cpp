@@ -281,19 +281,24 @@ TEST_F(XyzTest, ScriptLines) {
     EXPECT_EQ(l[0], "plinegen");
     EXPECT_EQ(l[1], "1");
     EXPECT_EQ(l[2], "PLINE");
-    EXPECT_EQ(l[3], "    100.00,    350.25");
-    EXPECT_EQ(l[8], " ");
+    EXPECT_EQ(l[3], "100.00,350.25");
+    EXPECT_EQ(l[8], "");  // one Enter ends the polyline
     EXPECT_EQ(l[9], "PLINE");
-    EXPECT_EQ(l[10], "    100.00,    340.25");
-    EXPECT_EQ(l[11], "    110.00,    350.25");  // a missing depth: on the surface
-    EXPECT_EQ(l[17], "    100.00,    330.25");
+    EXPECT_EQ(l[10], "100.00,340.25");
+    EXPECT_EQ(l[11], "110.00,350.25");  // a missing depth: on the surface
+    EXPECT_EQ(l[17], "100.00,330.25");
     // No positions; no topography.
     dd = section({}, {}, {}, {});
     dd.NR = 2;
     EXPECT_EQ(tv::scr_lines(dd, LAYERMODEL()),
-              (std::vector<std::string>{"plinegen", "1", "PLINE", " ", "PLINE", " ", "PLINE", " "}));
+              (std::vector<std::string>{"plinegen", "1", "PLINE", "", "PLINE", "", "PLINE", ""}));
     dd = section({5.0f}, {{1, 2}}, {{7.5f}}, {{1}});
-    EXPECT_EQ(tv::scr_lines(dd, LAYERMODEL())[6], "      5.00,     -7.50");
+    EXPECT_EQ(tv::scr_lines(dd, LAYERMODEL())[6], "5.00,-7.50");
+    // Values beyond the ten characters of a field stay whole: a point has no asterisks.
+    dd = section({12345678.0f}, {{1, 2}}, {{-1.0e6f}}, {{1}});
+    EXPECT_EQ(tv::scr_lines(dd, LAYERMODEL())[3], "12345678.00,0.00");
+    EXPECT_EQ(tv::scr_lines(dd, LAYERMODEL())[6], "12345678.00,1000000.00");
+    dd = section({5.0f}, {{1, 2}}, {{7.5f}}, {{1}});
 
     const std::string f = path("L1.SCR");
     t::answer_file(f);

@@ -110,10 +110,20 @@ class ExistingFileSaves : public ShotWindowTest {
         DEALLOCSR(sr, status);
     }
 
-    // File > Export Shot Picks of one field shot.
+    // File > Export Shot Picks of one field shot, saved with picks (the
+    // field file holds none, and a shot file without picks exports nothing).
     void save_pick_export(const std::string& path, bool replace) {
+        const std::string picked = data + "/2001_picked.sg2";
+        SHOTREC sr;
+        int record = 0, status = 0;
+        IMPORT(sr, data + "/2001.dat", record, status, false, false, false);
+        ASSERT_EQ(status, 0);
+        for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = pick_of(j);
+        sr.LPICKS = true;
+        ASSERT_EQ(SEG2OUT(sr, picked, false, 1, false, false), 0);
+        DEALLOCSR(sr, status);
         t::answer_dialog(kPickExportDialog, 1);
-        t::answer_files({data + "/2001.dat"});
+        t::answer_files({picked});
         choose_existing(path, replace);
         ASSERT_TRUE(command(kCmdExportShotPicksGrm));
         ASSERT_TRUE(settle());

@@ -21,14 +21,17 @@
 #include "formats/flat_files.h"
 #include "formats/import_settings.h"
 #include "formats/seg2.h"
+#include "grm/xyz_parms.h"
 #include "dialogs/grm_section_dialogs.h"
 #include "kit/testing.h"
 #include "library/dialog_values.h"
 #include "library/interpolation.h"
 #include "reports/mavrel.h"
+#include "reports/xyz_results.h"
 #include "resources/command_ids.h"
 #include "tests/shell/shot_window_fixture.h"
 #include "tests/shell/own_loop_answers.h"
+#include "tests/common/cad_script.h"
 #include "tests/common/numbers.h"
 
 namespace tv::test {
@@ -425,43 +428,77 @@ TEST_F(MainExportTest, XyzTieValuesAreKeptAndOfferedAgain) {
     EXPECT_FALSE(file_exists(work + "/line.XYZ"));
 }
 
-// Results as AutoCAD SCR File: one polyline for the surface and one for each
-// refractor of the section, at the section's positions.
-TEST_F(MainExportTest, ScrFileHoldsTheSectionsPolylines) {
+// Results as AutoCAD SCR File, run as a CAD program runs a script (each
+// blank and line end one input): PLINEGEN set to 1, then one polyline for
+// the surface and one for each refractor of the section, every vertex one
+// point at the section's positions, and nothing the program would refuse.
+TEST_F(MainExportTest, ScrFileDrawsTheSectionsPolylinesWhenRunAsAScript) {
     const std::string path = work + "/section.scr";
     t::answer_file(path);
     ASSERT_TRUE(command(kCmdExportResultsScr));
     ASSERT_TRUE(file_exists(path));
     EXPECT_TRUE(pick_file.LSAVED);
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(file_text(path));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
+    const CadScriptRun run = run_cad_script(file_text(path));
+    EXPECT_EQ(run.faults, std::vector<std::string>{});
+    EXPECT_EQ(run.plinegen, 1);
+    ASSERT_EQ(run.polylines.size(), static_cast<std::size_t>(dd_section.NR + 1));
+    const LAYERMODEL& m = tv::layer_model;
+    for (int c = 0; c <= dd_section.NR; ++c) {
+        SCOPED_TRACE("curve " + std::to_string(c));
+        const auto& line = run.polylines[static_cast<std::size_t>(c)];
+        ASSERT_EQ(line.size(), static_cast<std::size_t>(dd_section.NP));
+        for (int i = 1; i <= dd_section.NP; ++i) {
+            const float x = dd_section.DDPOS[static_cast<std::size_t>(i - 1)];
+            const float surface = TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, x);
+            const float y = c == 0 ? surface : surface - dd_section.DDDPTH(i, c);
+            EXPECT_NEAR(line[static_cast<std::size_t>(i - 1)].first, x, 0.005);
+            EXPECT_NEAR(line[static_cast<std::size_t>(i - 1)].second, y, 0.005);
         }
     }
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "plinegen");
-    int plines = 0;
-    std::vector<float> xs;
-    for (const std::string& l : lines) {
-        plines += l == "PLINE";
-        if (l.find(',') != std::string::npos) xs.push_back(leading_float(l.substr(0, l.find(','))));
-    }
-    EXPECT_EQ(plines, dd_section.NR + 1);
-    ASSERT_EQ(xs.size(), static_cast<std::size_t>((dd_section.NR + 1) * dd_section.NP));
-    for (std::size_t k = 0; k < xs.size(); ++k)
-        EXPECT_NEAR(xs[k], dd_section.DDPOS[k % dd_section.NP], 0.005f);
-    // The surface line lies on the topography.
-    const std::string& first = lines[3];
-    EXPECT_NEAR(leading_float(first.substr(first.find(',') + 1)),
-                TERPOL(tv::layer_model.XTOPO.data(), tv::layer_model.ZTOPO.data(), tv::layer_model.NTOPO,
-                       dd_section.DDPOS[0]),
-                0.005f);
     t::answer_cancel();
     ASSERT_TRUE(command(kCmdExportResultsScr));
+}
+
+// Results as XYZ File and as AutoCAD SCR File when the source chosen has no
+// position (a model but no GRM results; a model source without bodies): the
+// export says so, asks for no file and leaves a file of the name as it was.
+TEST_F(ProgramTest, ResultsExportsWithNothingToWriteSayItAndWriteNothing) {
+    const std::string project = write_full_project(work, "model_only.TVL", "line", false);
+    ASSERT_EQ(start_program_with(project), 0);
+    ASSERT_TRUE(settle());
+    const std::string kept = work + "/line.XYZ";
+    std::ofstream(kept, std::ios::binary) << "kept";
+    struct Case {
+        const char* what;
+        int command;
+        bool model_source;
+        std::string_view said;
+    } cases[] = {{"XYZ of the GRM section", kCmdExportResultsXyz, false, kNoSectionPositions},
+                 {"XYZ of a model without bodies", kCmdExportResultsXyz, true, kNoModelPositions},
+                 {"AutoCAD script", kCmdExportResultsScr, false, kNoSectionPositions}};
+    const int bodies = tv::layer_model.NBOD;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.model_source) tv::layer_model.NBOD = 0;
+        const std::size_t modals = t::modal_log().size();
+        if (c.command == kCmdExportResultsXyz)
+            t::answer_dialog(kXyzDialog, 1, [&] {
+                WDialogPutRadioButton(c.model_source ? 1337 : 1210);
+                WDIALOGPUTCHECKBOXL(1260, false);  // no easting and northing: no tie dialog either way
+            });
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(c.command));
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(last_message_text(), std::string(c.said));
+        EXPECT_EQ(modal_count(t::ModalRequest::Kind::SelectFile), 0);
+        EXPECT_EQ(t::modal_log().size(), modals + (c.command == kCmdExportResultsXyz ? 2u : 1u));
+        tv::layer_model.NBOD = bodies;
+    }
+    EXPECT_EQ(file_text(kept), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work), {}), 2);  // the project and the kept file
+    xyz_parms = XYZPARMS{};
+    pick_file.LSAVED = true;
+    command(kCmdExit);
 }
 
 // Trimmed Data for GRM on a spread large enough for it: the item is enabled,

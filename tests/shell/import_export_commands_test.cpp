@@ -143,6 +143,43 @@ TEST_F(ImportExportTest, GraphicsExportsReplaceTheFileAndRestoreTheWindow) {
     EXPECT_EQ(t::hardcopy_log().size(), logged + 1);
 }
 
+// A model of twelve bodies: the model view's "Velocities:" line, as the DXF
+// export and the print write it, shows what fits and says how many
+// velocities it leaves out.
+TEST_F(ImportExportTest, TheVelocitiesLineOfManyBodiesSaysHowManyItLeavesOut) {
+    OwnedProject p = full_project();
+    p.pf.PFNAME = "line";
+    std::vector<float> velocities, elevations;
+    for (int k = 0; k < 12; ++k) {
+        velocities.push_back(1000.0f + 100.0f * static_cast<float>(k));
+        elevations.push_back(95.0f - 3.0f * static_cast<float>(k));
+    }
+    p.model = tv::test::flat_model(600.0f, velocities, elevations, -20.0f, 60.0f);
+    tv::test::set_topography(p.model, {-10.0f, 0.0f, 20.0f, 40.0f}, {101.0f, 100.0f, 99.5f, 98.0f});
+    p.labels = LABELLIST{};
+    project = work + "/bodies.TVL";
+    MessageBoxes quiet{[](std::string_view) {}, [](std::string_view) {}};
+    ASSERT_EQ(write_project(project, p.records(), quiet), 0);
+    ASSERT_TRUE(display_flags.LSTATS);  // the line above the model too
+    ASSERT_EQ(start_program_with(project), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(tv::layer_model.NBOD, 12);
+    const std::string path = work + "/bodies.dxf";
+    t::answer_file(path);
+    ASSERT_TRUE(command(kCmdExportDxf));
+    Dxf dxf;
+    ASSERT_TRUE(read_dxf(file_text(path), dxf));
+    std::vector<std::string> lines;
+    for (const std::string& text : dxf_texts(dxf))
+        if (text.rfind("Velocities:", 0) == 0) lines.push_back(text);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("Velocities:     600   1000   1100", 0), 0u) << line;
+        const std::string end = "   1700 and 4 more";
+        EXPECT_EQ(line.size() >= end.size() ? line.substr(line.size() - end.size()) : line, end);
+    }
+}
+
 TEST_F(ImportExportTest, AReadOnlyTargetIsRefusedWithOneMessageAndKeepsItsBytes) {
     start_loaded();
     const std::string folder = work + "/locked";

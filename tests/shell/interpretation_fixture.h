@@ -55,8 +55,8 @@ protected:
 
     // File > Create Spread of copies of the five shots 2001.dat .. 2005.dat
     // of `folder`, made in the test's own folder (`data`): trace data in
-    // metres.
-    void create_spread_of_copies(const std::filesystem::path& folder) {
+    // metres, or in feet.
+    void create_spread_of_copies(const std::filesystem::path& folder, bool feet = false) {
         namespace t = tv::testing;
         data = work + "/data";
         std::filesystem::create_directories(data);
@@ -66,9 +66,9 @@ protected:
             std::filesystem::copy_file(folder / name, data + "/" + name);
             files.push_back(data + "/" + name);
         }
-        t::answer_dialog(kImportFormatDialog, 1, [] {
+        t::answer_dialog(kImportFormatDialog, 1, [feet] {
             t::click_button(kImportFormatDialog, 1209);
-            t::click_button(kImportFormatDialog, 1127);
+            t::click_button(kImportFormatDialog, feet ? kImportFeetButton : 1127);
         });
         t::answer_files(files);
         choose(kCmdCreateSpread);

@@ -82,13 +82,27 @@ TEST(VelocityText, BodiesCountsAndOverflow) {
     EXPECT_EQ(tv::plots::trimmed(velocity_text(topo_only)), "Velocities:     350");
     LAYERMODEL one = flat_model(500.4f, {1500.5f}, {-10.0f});
     EXPECT_EQ(tv::plots::trimmed(velocity_text(one)), "Velocities:     500   1501");
-    std::vector<float> v(12);
-    std::vector<float> e(12);
-    for (int i = 0; i < 12; ++i) v[static_cast<std::size_t>(i)] = 1000.0f + i, e[static_cast<std::size_t>(i)] = -5.0f - i;
-    LAYERMODEL twelve = flat_model(300.0f, v, e);
-    const std::string text = tv::plots::trimmed(velocity_text(twelve));
-    EXPECT_EQ(text.size(), 12u + 70u);
-    EXPECT_EQ(text.substr(text.size() - 7), "   1008");
+    // Nine bodies fill the line's ten numbers; beyond, the line says how
+    // many velocities it leaves out, and stays within its 90 characters.
+    struct Many {
+        int bodies;
+        const char* end;
+        std::size_t shown;  // numbers shown
+    } many[] = {{9, "   1008", 10}, {12, "   1007 and 4 more", 9}, {40, "   1007 and 32 more", 9},
+                {1200, "   1007 and 1192 more", 9}};
+    for (const Many& c : many) {
+        SCOPED_TRACE(c.bodies);
+        std::vector<float> v(static_cast<std::size_t>(c.bodies)), e(v.size());
+        for (int i = 0; i < c.bodies; ++i)
+            v[static_cast<std::size_t>(i)] = 1000.0f + i, e[static_cast<std::size_t>(i)] = -5.0f - 0.01f * i;
+        const std::string text = tv::plots::trimmed(velocity_text(flat_model(300.0f, v, e)));
+        EXPECT_EQ(text.rfind("Velocities:     300   1000   1001", 0), 0u) << text;
+        const std::string end(c.end);
+        ASSERT_GE(text.size(), end.size());
+        EXPECT_EQ(text.substr(text.size() - end.size()), end);
+        EXPECT_EQ(text.size(), 12u + 7u * c.shown + end.size() - 7u);
+        EXPECT_LE(text.size(), 90u);
+    }
     LAYERMODEL bad = flat_model(std::nanf(""), {1.0e12f}, {-10.0f});
     EXPECT_EQ(tv::plots::trimmed(velocity_text(bad)), "Velocities: **************");
 }

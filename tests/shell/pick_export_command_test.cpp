@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/import_format_dialog.h"
 #include "dialogs/pick_export_dialogs.h"
 #include "formats/seg2.h"
 #include "formats/trace_file_ui.h"
@@ -97,6 +98,7 @@ protected:
         if (!any) return lines;
         lines.push_back(" SHOT:" + IFmtWriteI(sr.ISHOT, 5) + " LOCATION:" + f(sr.SHOTX, 8, 2) +
                         " ELEVATION:" + f(sr.SHOTELEV, 8, 2) + " DEPTH:" + f(sr.SHOTDEPTH, 8, 2));
+        lines.push_back("   POSITION      TRAVEL TIME    ELEVATION");
         for (int j = 1; j <= sr.NTRACE; ++j) {
             const float x = sr.GEOLOC[j - 1], z = sr.GEOELE[j - 1];
             if (sr.IBPICK[j - 1] > 0)
@@ -156,7 +158,83 @@ TEST_F(PickExportCommand, OneBlockPerPickedShotAndAnUnreadableFileSkippedAndName
     EXPECT_EQ(lines_of(out), want);
     // Shot 2 has no pick: no block; shot 3 has only its odd traces.
     EXPECT_TRUE(block_of(1).empty());
-    EXPECT_EQ(block_of(2).size(), static_cast<std::size_t>(records[2].NTRACE / 2 + 2));
+    EXPECT_EQ(block_of(2).size(), static_cast<std::size_t>(records[2].NTRACE / 2 + 3));
+}
+
+// The export read back through File > Create Spread's GRM choice gives every
+// picked trace of each shot with a pick, at its own position and time, as
+// the program's reader takes a Data as GRM file.
+TEST_F(PickExportCommand, TheExportReadsBackThroughCreateSpreadWithEveryPickedTrace) {
+    TV_PICK_EXPORT_SHOTS();
+    const std::string out = work + "/picks.GRM";
+    run_export(shots, out);
+    ASSERT_TRUE(file_exists(out));
+    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1210); });
+    t::answer_file(out);
+    ASSERT_TRUE(command(tv::kCmdCreateSpread));
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_TRUE(loop_state.LLOADED);
+    // Shot 2 has no pick and no block.
+    const std::vector<int> picked_shots{0, 2, 3, 4};
+    ASSERT_EQ(pick_file.NSHOTS, static_cast<int>(picked_shots.size()));
+    for (int s = 0; s < pick_file.NSHOTS; ++s) {
+        const SHOTREC& sr = records[static_cast<std::size_t>(picked_shots[static_cast<std::size_t>(s)])];
+        const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
+        SCOPED_TRACE("shot " + std::to_string(sr.ISHOT));
+        EXPECT_NEAR(shot.SHOTX, sr.SHOTX, 0.005f);
+        std::vector<int> traces;
+        for (int j = 1; j <= sr.NTRACE; ++j)
+            if (sr.IBPICK[j - 1] > 0) traces.push_back(j);
+        ASSERT_EQ(shot.NGEO, static_cast<int>(traces.size()));
+        for (std::size_t g = 0; g < traces.size(); ++g) {
+            const int j = traces[g];
+            EXPECT_NEAR(shot.OFFSETS[g], sr.GEOLOC[j - 1], 1.0e-4f) << "trace " << j;
+            EXPECT_NEAR(shot.TRTIMES[g], static_cast<float>(sr.IBPICK[j - 1]) * sr.DT + sr.DELAY, 1.0e-4f)
+                << "trace " << j;
+            EXPECT_NEAR(shot.GEOLOCZ[g], sr.GEOELE[j - 1], 1.0e-4f) << "trace " << j;
+        }
+    }
+    pick_file.LSAVED = true;
+}
+
+// A run with nothing to write leaves the chosen file as it was: shot files
+// without a pick (the export says so), and files none of which could be
+// read (it names them too).
+TEST_F(PickExportCommand, ARunWithNoBlockKeepsTheChosenFileAndSaysWhy) {
+    TV_PICK_EXPORT_SHOTS();
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::string said;
+    } cases[] = {
+        {"no pick in the files", {shots[1]}, std::string(kNoPicksExported)},
+        {"no file could be read",
+         {work + "/sg2/gone.sg2"},
+         std::string(kNoPicksExported) + "\n" + std::string(kNotExported) + "\ngone.sg2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = work + "/KEPT.GRM";
+        {
+            std::ofstream old(out, std::ios::binary);
+            old << "an older export\r\n";
+        }
+        const std::size_t before = t::modal_log().size();
+        t::answer_dialog(kPickExportDialog, 1);
+        t::answer_files(c.files);
+        t::answer_file(out);
+        t::answer_message_box(MB_RESULT_OK);  // replace the older export
+        const bool unreadable = c.files[0].find("gone") != std::string::npos;
+        if (unreadable) t::answer_message_box(MB_RESULT_OK);  // the reader's own message
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(tv::kCmdExportShotPicksGrm));
+        EXPECT_EQ(t::pending_responders(), 0);
+        const std::vector<std::string> said = messages_since(before);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), c.said);
+        EXPECT_EQ(lines_of(out), std::vector<std::string>{"an older export"});
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work), {}), 2) << "no file left beside it";
+    }
 }
 
 TEST_F(PickExportCommand, DeadTracesAreWrittenWithTheirTextOnlyWhenChosen) {
@@ -174,10 +252,10 @@ TEST_F(PickExportCommand, DeadTracesAreWrittenWithTheirTextOnlyWhenChosen) {
     for (const std::string& l : block_of(2)) want.push_back(l);
     const std::vector<std::string> got = lines_of(out);
     EXPECT_EQ(got, want);
-    ASSERT_GE(got.size(), 4u);
-    EXPECT_EQ(got[3].substr(13), "     XX      " + f(records[2].GEOELE[1], 13, 4));
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(got[4].substr(13), "     XX      " + f(records[2].GEOELE[1], 13, 4));
     // A shot whose traces are all unpicked adds nothing even so.
-    EXPECT_EQ(got.size(), 2u + static_cast<std::size_t>(records[2].NTRACE) + 1u);
+    EXPECT_EQ(got.size(), 3u + static_cast<std::size_t>(records[2].NTRACE) + 1u);
 }
 
 TEST_F(PickExportCommand, CancelledQuestionsAndAnUnwritableTargetWriteNothing) {
@@ -219,7 +297,8 @@ TEST_F(PickExportCommand, TheShownRecordsNameIsProposedUpToItsFirstFullStop) {
 // gathered so far under the name line, over what the target held. Seen
 // between files, the file just read keeps its block; pressed while a file
 // is read (the reader sees it first), that file is left out without being
-// named as unreadable, since the user stopped it.
+// named as unreadable, since the user stopped it, and with no block
+// gathered the target stays as it was.
 TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
     TV_PICK_EXPORT_SHOTS();
     struct Case {
@@ -259,7 +338,9 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         std::vector<std::string> said{out + " already exists.\nDo you want to replace it?"};
         if (c.reader_sees_it) said.push_back("INPUT TERMINATED BY USER");
         EXPECT_EQ(boxes, said);
-        std::vector<std::string> want{"     CUT     "};
+        // No block gathered: the older export stays.
+        std::vector<std::string> want{"an older export"};
+        if (c.blocks > 0) want = {"     CUT     "};
         for (int k = 0; k < c.blocks; ++k)
             for (const std::string& l : block_of(k)) want.push_back(l);
         EXPECT_EQ(lines_of(out), want);

@@ -38,16 +38,6 @@ protected:
         reset_trace_processing_state();
         ShotWindowTest::TearDown();
     }
-    // Opens the trace popup on trace `trace` and chooses `id` in it.
-    void popup(int trace, int id) {
-        int x = 0, y = 0;
-        point_of(static_cast<float>(trace), 300.0f, x, y);
-        click(3, x, y);
-        ASSERT_TRUE(t::floating_menu().open);
-        ASSERT_EQ(tv::shot_window.popup_trace, trace);
-        ASSERT_TRUE(t::choose_floating_item(id));
-        ASSERT_TRUE(settle());
-    }
 };
 
 TEST_F(ProcessingCommands, EachProcessCommandGivesTheOperationsSamplesAndKeepsPicksAndFlags) {

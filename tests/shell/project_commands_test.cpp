@@ -316,6 +316,39 @@ TEST_F(ProjectCommands, CreateSpreadTakesTheShotFilesInNaturalOrder) {
     }
 }
 
+// Create Spread picks every trace that holds no pick; a trace where it finds
+// no break still becomes a geophone of its shot, at sample 5, and one message
+// after the import says on how many traces of how many shots that happened.
+TEST_F(ProjectCommands, CreateSpreadSaysOnHowManyTracesItsPickingFoundNoBreak) {
+    start_empty();
+    const std::string first = work + "/1.sg2", second = work + "/2.sg2";
+    write_seg2(import_record(4, 60, 0.5f, 0.0f, 2.0f), first);
+    SHOTREC dead = import_record(4, 60, 0.5f, 0.0f, 2.0f);
+    place_shot(dead, 10.0f);
+    for (int j : {2, 3})
+        for (int k = 1; k <= dead.NSAMP; ++k) dead.TRACES(k, j) = 0.0f;
+    write_seg2(dead, second);
+
+    const std::size_t before = t::modal_log().size();
+    t::answer_dialog(kImportFormatDialog, 1);
+    t::answer_files({first, second});
+    t::answer_message_box(MB_RESULT_OK);
+    ASSERT_TRUE(command(kCmdCreateSpread));
+    EXPECT_EQ(t::pending_responders(), 0);
+    std::vector<std::string> boxes;
+    for (std::size_t i = before; i < t::modal_log().size(); ++i)
+        if (t::modal_log()[i].kind == ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[i].text);
+    EXPECT_EQ(boxes, (std::vector<std::string>{std::string(kNoBreakLead) + "2 traces" +
+                                               std::string(kNoBreakShots) + "1 shot" +
+                                               std::string(kNoBreakFallback)}));
+    ASSERT_EQ(pick_file.NSHOTS, 2);
+    EXPECT_EQ(pick_file.SHOTS[0].NGEO, 4);
+    const SHOTTIMES& shot = pick_file.SHOTS[1];
+    ASSERT_EQ(shot.NGEO, 4);
+    for (int g : {1, 2}) EXPECT_FLOAT_EQ(shot.TRTIMES[g], 5 * 0.5f) << "geophone " << g + 1;
+    EXPECT_GT(shot.TRTIMES[3], 5 * 0.5f);
+}
+
 // File > Open of an empty project file: the read message names the file on
 // a line after its text, and the project shown stays as it was.
 TEST_F(ProjectCommands, AnEmptyProjectFileIsRefusedByName) {
@@ -1150,10 +1183,17 @@ TEST_F(ProjectCommands, FileDialogsOfferPlainNamesWhereTheDataAre) {
     EXPECT_EQ(last_file_request().name, "new");
     EXPECT_TRUE(fs::exists(survey + "/times.DAT"));
     EXPECT_FALSE(fs::exists(work + "/times.DAT"));
-    // So does Results as AutoCAD SCR File.
+    // So does Results as AutoCAD SCR File, of a section with a position (a
+    // section without any has nothing to export and asks for no file).
+    dd_section.LPRESENT = true;
+    dd_section.NR = 0;
+    dd_section.NP = 1;
+    tv::allocate_section_arrays(dd_section);
+    dd_section.DDPOS = {10.0f};
     t::answer_cancel();
     ASSERT_TRUE(command(kCmdExportResultsScr));
     EXPECT_EQ(last_file_request().name, "new.SCR");
+    dd_section = DDSECTION{};
 
     // The project's own dialog starts there too.
     t::answer_file("line.TVL");

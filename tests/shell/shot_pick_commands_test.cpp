@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
 #include "shotwindow/pick_params.h"
+#include "shotwindow/guided_pick.h"
 #include "dialogs/pick_parameter_dialogs.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -88,6 +91,107 @@ TEST_F(ShotPickCommandsTest, EachPickerGivesItsLoopsPicksAndMarksThemUnsaved) {
             const int p = shot_record.IBPICK[k - 1];
             EXPECT_TRUE(p <= 0 || p <= shot_record.NSAMP) << "trace " << k;
         }
+    }
+}
+
+// Every automatic picker of the window, run where it finds no break on any
+// trace, leaves each pick as it was and says on how many traces it found
+// none; Next Shot then asks nothing and the spread's shot keeps its 24
+// geophones (they went to 0 when the pickers wrote "no pick" over them).
+TEST_F(ShotPickCommandsTest, APickerThatFindsNoBreakKeepsEveryPickAndSaysSo) {
+    if (::tv::test::testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    // Parameters under which no trace passes.
+    const auto no_simple = [] { pick_parms.simple.spike_threshold = 5.0f; };
+    const auto no_hatherly = [] { pick_parms.hatherly.noise = 100.0f; };
+    const auto no_box = [] { pick_parms.box.cycles_back = INT_MAX; };
+    const auto no_wavelet = [] { pick_parms.wavelet.amp_threshold = 2.0f; };
+    const auto repick = [](int page) {
+        return [page] {
+            t::answer_dialog(kPickParametersDialog, kRepickNowButton, [page] {
+                ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, page));
+            });
+            ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
+        };
+    };
+    const auto command = [](int id) { return [id] { ASSERT_TRUE(shot_command(id)); }; };
+    // A guide line from trace 1 to trace 24 at 100 ms, picked with the simple method.
+    const auto guide_line = [this] {
+        IGuidePick = 1;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        trace_point(1, 100.0f, x1, y1);
+        trace_point(shot_record.NTRACE, 100.0f, x2, y2);
+        mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+        mouse(MSG_MOUSE_MOVE, 0, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
+        mouse(MSG_MOUSE_MOVE, 0, x2, y2, 1400);
+        mouse(MSG_MOUSE_UP, 1, x2, y2, 1500);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> unpassable, pick;
+    };
+    const std::vector<Case> cases = {
+        {"Simple Pick", no_simple, command(tv::kCmdSimplePick)},
+        {"Hatherly Pick", no_hatherly, command(tv::kCmdHatherlyPick)},
+        {"Box Pick", no_box, command(tv::kCmdBoxPick)},
+        {"Wavelet Pick", no_wavelet, command(tv::kCmdWaveletPick)},
+        {"Repick Now, simple page", no_simple, repick(kSimplePickPage)},
+        {"Repick Now, Hatherly page", no_hatherly, repick(kHatherlyPickPage)},
+        {"Repick Now, box page", no_box, repick(kBoxPickPage)},
+        {"Repick Now, wavelet page", no_wavelet, repick(kWaveletPickPage)},
+        {"guided pick", no_simple, guide_line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_first());
+        pick_wavelet.samples = {0.4f, 0.3f, -0.2f, -0.3f, 0.1f, 0.0f};
+        pick_wavelet.NW = 6;
+        pick_wavelet.selected = true;
+        pick_wavelet.DT = shot_record.DT;
+        c.unpassable();
+        const std::vector<int> before = shot_record.IBPICK;
+        const SHOTTIMES spread_before = pick_file.SHOTS[0];
+        ASSERT_EQ(spread_before.NGEO, 24);
+
+        c.pick();
+        EXPECT_EQ(shot_record.IBPICK, before);
+        EXPECT_EQ(t::status_texts(shot_window())[kPickNotePart - 1],
+                  std::string(kNoBreakLead) + "24 traces" + kNoBreakKept);
+
+        const std::size_t asked = t::modal_log().size();
+        key('N');
+        EXPECT_EQ(current_shot, 2);
+        EXPECT_EQ(t::modal_log().size(), asked) << "Next Shot asked or said something";
+        const SHOTTIMES& shot = pick_file.SHOTS[0];
+        ASSERT_EQ(shot.NGEO, 24);
+        EXPECT_EQ(shot.OFFSETS, spread_before.OFFSETS);
+        EXPECT_EQ(shot.TRTIMES, spread_before.TRTIMES);
+    }
+}
+
+// The note counts the traces where the picker found no break, also when it
+// found one on every trace.
+TEST_F(ShotPickCommandsTest, ThePickersNoteCountsTheTracesWithoutABreak) {
+    TV_SHOT_WINDOW_OPEN();
+    // Every trace has a break, 7 traces have none, no trace has one.
+    const struct {
+        float threshold;
+        int none;
+    } cases[] = {{0.033f, 0}, {0.9f, 7}, {5.0f, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        pick_parms.simple.spike_threshold = c.threshold;
+        SHOTREC copy = shot_record;
+        int none = -1;
+        ASSERT_EQ(simple_pick_record(copy, pick_parms.simple, &none), PickOutcome::Done);
+        EXPECT_EQ(none, c.none);
+        ASSERT_TRUE(shot_command(tv::kCmdSimplePick));
+        EXPECT_EQ(shot_record.IBPICK, copy.IBPICK);
+        const std::string want =
+            none == 0 ? std::string(kBreakOnEveryTrace)
+                      : kNoBreakLead + std::to_string(none) + (none == 1 ? " trace" : " traces") + kNoBreakKept;
+        EXPECT_EQ(t::status_texts(shot_window())[kPickNotePart - 1], want);
     }
 }
 
@@ -322,11 +426,14 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
                  {kWaveletPickPage, tv::kCmdWaveletPick, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
+        // The same picks before both runs: a trace where the picker finds no
+        // break keeps it in both.
+        for (int& p : shot_record.IBPICK) p = -7;
         ASSERT_TRUE(shot_command(c.command));
         std::vector<int> expected = shot_record.IBPICK;
         for (int& p : expected)
-            if (p > 0 || c.shift == 0) p += c.shift;
-        for (int& p : shot_record.IBPICK) p = 3;
+            if (p > 0) p += c.shift;
+        for (int& p : shot_record.IBPICK) p = -7;
         shot_record.LPICKSAVED = true;
         t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
             ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, c.page));
@@ -365,9 +472,9 @@ TEST_F(ShotPickCommandsTest, PickParametersRepickNowByPageAndWithoutTraces) {
 
 // The box picker's "Cycles back" takes any whole number: a count at either
 // end of the integer range, or one that moves the pick forward past the
-// record's end, gives on every trace a pick inside the trace or none (the
-// move overflowed and gave the maximum's own sample, or a sample beyond the
-// trace).
+// record's end, gives on every trace a pick inside the trace or none, and
+// none leaves the trace's pick as it was (the move overflowed and gave the
+// maximum's own sample, or a sample beyond the trace).
 TEST_F(ShotPickCommandsTest, BoxPickCyclesBackKeepThePickInsideTheTrace) {
     TV_SHOT_WINDOW_OPEN();
     reset_pick_parameters_page();
@@ -378,21 +485,22 @@ TEST_F(ShotPickCommandsTest, BoxPickCyclesBackKeepThePickInsideTheTrace) {
     const Case cases[] = {{"2147483647", true}, {"-2147483648", true}, {"-100000", true}, {"1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        const std::vector<int> before = shot_record.IBPICK;
         t::answer_dialog(kPickParametersDialog, kRepickNowButton, [&] {
             ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, kBoxPickPage));
             ASSERT_TRUE(t::type_text(kPickParametersDialog, 1040, c.typed));
         });
         ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
-        int picked = 0;
+        int changed = 0;
         for (int k = 1; k <= shot_record.NTRACE; ++k) {
             const int p = shot_record.IBPICK[k - 1];
             EXPECT_TRUE(p <= 0 || p <= shot_record.NSAMP) << "trace " << k << " pick " << p;
-            if (p > 0) ++picked;
+            if (p != before[k - 1]) ++changed;
         }
         if (c.none)
-            EXPECT_EQ(picked, 0);
+            EXPECT_EQ(changed, 0);
         else
-            EXPECT_GT(picked, 0);
+            EXPECT_GT(changed, 0);
     }
 }
 

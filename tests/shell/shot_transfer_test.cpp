@@ -97,15 +97,6 @@ protected:
         return false;
     }
 
-    // Opens the trace popup on trace `trace` and chooses `id` in it.
-    void popup(int trace, int id) {
-        int x = 0, y = 0;
-        point_of(static_cast<float>(trace), 300.0f, x, y);
-        click(3, x, y);
-        ASSERT_TRUE(t::floating_menu().open);
-        ASSERT_TRUE(t::choose_floating_item(id));
-        ASSERT_TRUE(settle());
-    }
     // The space key on trace `trace` at `sample`.
     void pick(int trace, int sample) {
         tv::shot_window.cursor.trace = trace;
@@ -471,6 +462,87 @@ TEST_F(ShotTransfer, EveryGeophoneKeepsItsOwnLayerMaskAndSyntheticTime) {
             EXPECT_GT(shot_record.IBPICK[trace - 1], 0) << "trace " << trace;
         }
         ASSERT_TRUE(shot_command(2));  // Cancel: nothing was changed
+    }
+}
+
+// A record whose every pick was taken away would, sent, leave its shot
+// without a geophone: each road that sends from the shot window asks first,
+// No the default. No keeps the spread's shot as it was and the command goes
+// on as asked (the next shot is shown, the window closes, the other command
+// runs); Yes sends the empty record.
+TEST_F(ShotTransfer, ASendThatWouldLeaveAShotWithoutGeophonesAsksFirst) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Asked {
+        int count = 0, default_button = 0;
+        std::string text;
+    };
+    Asked asked;
+    const auto question = [&asked](bool yes) {
+        t::respond([&asked, yes](const t::ModalRequest& r) {
+            ++asked.count;
+            asked.text = r.text;
+            asked.default_button = t::message_box_default();
+            t::ModalAnswer a;
+            a.button = yes ? MB_RESULT_OK : MB_RESULT_NO;
+            return a;
+        });
+    };
+    struct Case {
+        const char* what;
+        int shot;                  // the shot whose picks all go
+        std::function<void()> go;  // the send, with its answers queued
+        bool yes;
+        int shown;                 // the shot shown afterwards, 0 window closed
+    };
+    const std::vector<Case> cases = {
+        {"key N", 1, [&] { question(false), key('N'); }, false, 2},
+        {"File > Previous Shot", 2, [&] { question(false), shot_command(kCmdPreviousShot); }, false, 1},
+        {"File > OK", 1, [&] { question(false), shot_command(kCmdClose); }, false, 0},
+        {"the close box, Yes to saving the picks", 1,
+         [&] {
+             t::answer_message_box(MB_RESULT_OK);
+             question(false);
+             t::press_close_box(shot_window());
+             ASSERT_TRUE(settle());
+         },
+         false, 0},
+        {"File > Open, Yes to saving the picks", 1,
+         [&] {
+             t::answer_message_box(MB_RESULT_OK);
+             question(false);
+             t::answer_cancel();
+             command(kCmdOpen);
+         },
+         false, 0},
+        {"key N, Yes", 1, [&] { question(true), key('N'); }, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_typed());
+        if (c.shot == 2) key('N');
+        ASSERT_EQ(current_shot, c.shot);
+        const std::vector<unsigned char> before = image_of(pick_file.SHOTS[c.shot - 1]);
+        for (int k = 1; k <= shot_record.NTRACE; ++k) popup(k, kCmdKillTrace);
+        asked = Asked{};
+        c.go();
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(asked.count, 1);
+        std::string text = std::string(kEmptyShotLead) + std::to_string(c.shot) + std::string(kEmptyShotTail);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        EXPECT_EQ(asked.text, text);
+        EXPECT_EQ(asked.default_button, 2) << "No is the default";
+        EXPECT_EQ(window_open(child_windows.IWINSHOT), c.shown != 0);
+        if (c.shown != 0) {
+            EXPECT_EQ(current_shot, c.shown);
+        }
+        if (c.yes) {
+            EXPECT_EQ(pick_file.SHOTS[c.shot - 1].NGEO, 0);
+        } else {
+            EXPECT_TRUE(image_of(pick_file.SHOTS[c.shot - 1]) == before) << "the spread's shot changed";
+            EXPECT_EQ(pick_file.SHOTS[c.shot - 1].NGEO, 24);
+        }
     }
 }
 

@@ -106,6 +106,17 @@ protected:
         mouse(MSG_MOUSE_DOWN, button, x, y, 1000);
         mouse(MSG_MOUSE_UP, button, x, y, 1000 + ms);
     }
+    // Opens the trace popup on trace `trace` (by trace number, at 300 ms) and
+    // chooses `id` in it.
+    static void popup(int trace, int id) {
+        int x = 0, y = 0;
+        point_of(static_cast<float>(trace), 300.0f, x, y);
+        click(3, x, y);
+        ASSERT_TRUE(tv::testing::floating_menu().open);
+        ASSERT_EQ(tv::shot_window.popup_trace, trace);
+        ASSERT_TRUE(tv::testing::choose_floating_item(id));
+        ASSERT_TRUE(settle());
+    }
     // The relative window position of a trace-axis value and a time.
     static void point_of(float u, float t, int& x, int& y) {
         const float px = PLOFX(u, TRAXES) + TRAXES.XORIG;

@@ -75,12 +75,12 @@ int guided_pick_of(const SHOTREC& sr, int j, int c, int method, const PICKWAVELE
 }
 
 tv::PickOutcome run(SHOTREC& sr, const tv::GuideLine& line, int method, bool at_geophone = false,
-                    bool clear = false, const PICKWAVELET& w = PICKWAVELET{}) {
+                    bool clear = false, const PICKWAVELET& w = PICKWAVELET{}, int* none = nullptr) {
     tv::GuidedPickSettings settings;
     settings.method = method;
     settings.clear_breaks = clear;
     return tv::guided_pick(sr, line, at_geophone, settings, tv::SimplePickSet{}, tv::BoxPickSet{},
-                           tv::WaveletPickSet{}, w);
+                           tv::WaveletPickSet{}, w, none);
 }
 
 TEST(GuidedPick, WindowLimits) {
@@ -174,16 +174,21 @@ TEST(GuidedPick, ClearBreaks) {
     // The line far before the arrivals: no picker finds anything there.
     const tv::GuideLine early{1.0f, 50.0f, 5.0f, 50.0f};
     SHOTREC keep = shot(), clear = shot();
-    (void)run(keep, early, 1, false, false);
-    (void)run(clear, early, 1, false, true);
+    int kept = 0, cleared = 0;
+    (void)run(keep, early, 1, false, false, PICKWAVELET{}, &kept);
+    (void)run(clear, early, 1, false, true, PICKWAVELET{}, &cleared);
     for (int j = 1; j <= 5; ++j) {
         EXPECT_EQ(keep.IBPICK[j - 1], 777) << j;
         EXPECT_EQ(clear.IBPICK[j - 1], 0) << j;
     }
+    EXPECT_EQ(kept, 5);  // every trace of the line counted as without a break
+    EXPECT_EQ(cleared, 5);
     // A line below the last sample: no window, and the cleared pick stays 0.
     SHOTREC below = shot();
-    (void)run(below, {1.0f, 900.0f, 5.0f, 900.0f}, 1, false, true);
+    int none = 0;
+    (void)run(below, {1.0f, 900.0f, 5.0f, 900.0f}, 1, false, true, PICKWAVELET{}, &none);
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(below.IBPICK[j - 1], 0) << j;
+    EXPECT_EQ(none, 5);
 }
 
 TEST(GuidedPick, WaveletMethodNeedsAWavelet) {

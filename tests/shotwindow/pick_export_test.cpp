@@ -92,17 +92,19 @@ TEST_F(PickExport, PickoutWritesEachLayoutWithAndWithoutCommas) {
     EXPECT_EQ(m.texts, std::vector<std::string>{std::string(kCannotOpenPickFile) + bad});
 }
 
-TEST_F(PickExport, ShotBlockHoldsTheShotLineTheTracesAndABlankLine) {
+TEST_F(PickExport, ShotBlockHoldsTheShotLineTheHeadingTheTracesAndABlankLine) {
     SHOTREC sr = three_traces();
     struct Case {
         int dead_traces;
         std::vector<std::string> lines;
     };
     const std::string shot = " SHOT:    7 LOCATION:   25.00 ELEVATION:  101.50 DEPTH:    1.25";
+    // The GRM layout's column heading, which its readers skip.
+    const std::string heading = "   POSITION      TRAVEL TIME    ELEVATION";
     const Case cases[] = {
-        {0, {shot, "      10.0000       7.0000     101.0000", "      30.0000      12.0000     103.0000", " "}},
-        {1, {shot, "      10.0000       7.0000     101.0000", "      30.0000      12.0000     103.0000", " "}},
-        {2, {shot, "      10.0000       7.0000     101.0000", "      20.0000         DEAD     102.0000",
+        {0, {shot, heading, "      10.0000       7.0000     101.0000", "      30.0000      12.0000     103.0000", " "}},
+        {1, {shot, heading, "      10.0000       7.0000     101.0000", "      30.0000      12.0000     103.0000", " "}},
+        {2, {shot, heading, "      10.0000       7.0000     101.0000", "      20.0000         DEAD     102.0000",
              "      30.0000      12.0000     103.0000", " "}},
     };
     for (const Case& c : cases) {
@@ -112,7 +114,8 @@ TEST_F(PickExport, ShotBlockHoldsTheShotLineTheTracesAndABlankLine) {
         SHOTOUT(sr, out);
         EXPECT_EQ(out.text, c.lines);
         ASSERT_EQ(out.record.size(), c.lines.size());
-        EXPECT_EQ(out.record[1], 1) << "trace lines know their trace";
+        EXPECT_EQ(out.record[1], 0);
+        EXPECT_EQ(out.record[2], 1) << "trace lines know their trace";
     }
     // No trace picked: nothing, dead traces or not.
     for (int& p : sr.IBPICK) p = 0;

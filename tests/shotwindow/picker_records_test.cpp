@@ -49,18 +49,21 @@ int raw_wavelet_pick(const SHOTREC& sr, int j, const PICKWAVELET& w, const tv::W
     return r;
 }
 
-TEST(PickCommands, EveryTraceGetsThePickersResult) {
+// Each picker puts its own result on every trace where it finds a break;
+// the dead trace, where none finds one, keeps its hand pick and is the one
+// trace counted.
+TEST(PickCommands, EveryTraceWithABreakGetsThePickersResultTheOthersKeepTheirs) {
     const SHOTREC base = shot();
     const PICKWAVELET w = wavelet_of(base);
     const PICKPARMS parms;
     struct Case {
         const char* what;
-        std::function<tv::PickOutcome(SHOTREC&)> command;
+        std::function<tv::PickOutcome(SHOTREC&, int*)> command;
         std::function<int(const SHOTREC&, int)> per_trace;
-        int dead;  // the pick of the dead trace
+        int dead;  // the picker's own result on the dead trace: no break
     };
     const std::vector<Case> cases = {
-        {"simple", [&](SHOTREC& sr) { return tv::simple_pick_record(sr, parms.simple); },
+        {"simple", [&](SHOTREC& sr, int* none) { return tv::simple_pick_record(sr, parms.simple, none); },
          [&](const SHOTREC& sr, int j) {
              int p = 0;
              PICKSV(sr.TRACES.column(j), sr.NSAMP, sr.TRACEMAX[j - 1], p, 0.043f, 0.033f,
@@ -68,14 +71,15 @@ TEST(PickCommands, EveryTraceGetsThePickersResult) {
              return p;
          },
          0},
-        {"hatherly", [&](SHOTREC& sr) { return tv::hatherly_pick_record(sr, parms.hatherly); },
+        {"hatherly",
+         [&](SHOTREC& sr, int* none) { return tv::hatherly_pick_record(sr, parms.hatherly, none); },
          [&](const SHOTREC& sr, int j) {
              int p = 0;
              PICKHLY(sr.TRACES.column(j), sr.NSAMP, sr.TRACEMAX[j - 1], 0.0191f, p, 1, sr.NSAMP);
              return p;
          },
          0},
-        {"box", [&](SHOTREC& sr) { return tv::box_pick_record(sr, parms.box); },
+        {"box", [&](SHOTREC& sr, int* none) { return tv::box_pick_record(sr, parms.box, none); },
          [&](const SHOTREC& sr, int j) {
              int p = 0;
              PICKBX(sr.TRACES.column(j), sr.NSAMP, 5, sr.NSAMP, kDt, p, parms.box);
@@ -83,7 +87,7 @@ TEST(PickCommands, EveryTraceGetsThePickersResult) {
          },
          -1},
         {"wavelet",
-         [&](SHOTREC& sr) { return tv::wavelet_pick_record(sr, parms.wavelet, w); },
+         [&](SHOTREC& sr, int* none) { return tv::wavelet_pick_record(sr, parms.wavelet, w, none); },
          [&](const SHOTREC& sr, int j) {
              const int r = raw_wavelet_pick(sr, j, w, parms.wavelet);
              return r > 0 ? r - 5 : 0;  // moved 5 samples earlier
@@ -92,14 +96,16 @@ TEST(PickCommands, EveryTraceGetsThePickersResult) {
     };
     for (const Case& c : cases) {
         SHOTREC sr = shot();
-        ASSERT_EQ(c.command(sr), tv::PickOutcome::Done) << c.what;
+        int none = -1;
+        ASSERT_EQ(c.command(sr, &none), tv::PickOutcome::Done) << c.what;
         for (int j = 1; j <= 5; ++j) {
+            if (j == 3) continue;
             EXPECT_EQ(sr.IBPICK[j - 1], c.per_trace(base, j)) << c.what << " trace " << j;
-            if (j != 3) {
-                EXPECT_NEAR(sr.IBPICK[j - 1], 800 + 60 * j, 8) << c.what << " trace " << j;
-            }
+            EXPECT_NEAR(sr.IBPICK[j - 1], 800 + 60 * j, 8) << c.what << " trace " << j;
         }
-        EXPECT_EQ(sr.IBPICK[2], c.dead) << c.what;  // the hand pick is replaced
+        EXPECT_EQ(c.per_trace(base, 3), c.dead) << c.what;
+        EXPECT_EQ(sr.IBPICK[2], 777) << c.what;  // the hand pick stays
+        EXPECT_EQ(none, 1) << c.what;
         EXPECT_TRUE(sr.LPICKS) << c.what;
         EXPECT_FALSE(sr.LPICKSAVED) << c.what;
     }
@@ -112,7 +118,8 @@ TEST(PickCommands, WaveletPickRefusalsAndEarlyPicks) {
     EXPECT_EQ(sr.IBPICK[0], 777);
     EXPECT_TRUE(sr.LPICKSAVED);
     // Arrivals at samples 4 and 5 are found there; moved 5 samples earlier
-    // they become picks of -1 and 0.
+    // they would lie before the trace: both count as no break and keep the
+    // picks they had.
     const std::vector<float> clean = tv::test::onset_trace(200, 50, 1.0f, 4.0f, 0.0f, 1);
     PICKWAVELET w;
     w.samples.assign(clean.begin() + 49, clean.begin() + 58);
@@ -122,9 +129,11 @@ TEST(PickCommands, WaveletPickRefusalsAndEarlyPicks) {
     SHOTREC early = tv::test::make_record({tv::test::onset_trace(300, 4, 1.0f, 4.0f, 0.0f, 1),
                                            tv::test::onset_trace(300, 5, 1.0f, 4.0f, 0.0f, 1)},
                                           kDt);
-    ASSERT_EQ(tv::wavelet_pick_record(early, tv::WaveletPickSet{}, w), tv::PickOutcome::Done);
-    EXPECT_EQ(early.IBPICK[0], -1);
-    EXPECT_EQ(early.IBPICK[1], 0);
+    early.IBPICK = {40, 0};
+    int none = 0;
+    ASSERT_EQ(tv::wavelet_pick_record(early, tv::WaveletPickSet{}, w, &none), tv::PickOutcome::Done);
+    EXPECT_EQ(early.IBPICK, (std::vector<int>{40, 0}));
+    EXPECT_EQ(none, 2);
 }
 
 TEST(PickCommands, RecordsWithoutUsableTraces) {
@@ -145,7 +154,9 @@ TEST(RepickNow, MethodsAsTheCommandsButWaveletNotMoved) {
     parms.simple.min_increase = 0.05f;  // the sets passed are the ones used
     for (int method = 1; method <= 4; ++method) {
         SHOTREC by_repick = shot(), by_command = shot();
-        ASSERT_EQ(tv::repick_record(by_repick, parms, method, w), tv::PickOutcome::Done);
+        int none = 0;
+        ASSERT_EQ(tv::repick_record(by_repick, parms, method, w, &none), tv::PickOutcome::Done);
+        EXPECT_EQ(none, 1) << "method " << method;  // the dead trace
         switch (method) {
             case 1: (void)tv::simple_pick_record(by_command, parms.simple); break;
             case 2: (void)tv::hatherly_pick_record(by_command, parms.hatherly); break;
@@ -153,9 +164,9 @@ TEST(RepickNow, MethodsAsTheCommandsButWaveletNotMoved) {
             default: (void)tv::wavelet_pick_record(by_command, parms.wavelet, w); break;
         }
         for (int j = 1; j <= 5; ++j) {
-            const int want = method == 4 && by_command.IBPICK[j - 1] > 0
-                                 ? by_command.IBPICK[j - 1] + 5
-                                 : by_command.IBPICK[j - 1];
+            // The dead trace keeps its hand pick either way.
+            const int want = method == 4 && j != 3 ? by_command.IBPICK[j - 1] + 5
+                                                   : by_command.IBPICK[j - 1];
             EXPECT_EQ(by_repick.IBPICK[j - 1], want) << "method " << method << " trace " << j;
         }
         EXPECT_TRUE(by_repick.LPICKS);
@@ -253,7 +264,8 @@ TEST(ImportPicking, FixedParametersAndFallback) {
     sr.LPICKS = false;
     sr.IBPICK = {0, 0, 0, 300, -4};
     const SHOTREC before = sr;
-    EXPECT_TRUE(tv::import_pick_traces(sr));  // trace 4 carried its pick
+    int none = 0;
+    EXPECT_TRUE(tv::import_pick_traces(sr, &none));  // trace 4 carried its pick
     for (int j : {1, 2, 5}) {
         int p = 0;
         PICKSV(before.TRACES.column(j), before.NSAMP, before.TRACEMAX[j - 1], p, 0.043f, 0.033f, 24);
@@ -261,6 +273,7 @@ TEST(ImportPicking, FixedParametersAndFallback) {
         EXPECT_EQ(sr.IBPICK[j - 1], p) << j;
     }
     EXPECT_EQ(sr.IBPICK[2], 5);  // dead trace: nothing found, sample 5
+    EXPECT_EQ(none, 1);          // and counted
     EXPECT_EQ(sr.IBPICK[3], 300);
     EXPECT_FALSE(sr.LPICKS);
     EXPECT_EQ(sr.LPICKSAVED, before.LPICKSAVED);

@@ -1,0 +1,235 @@
+#include "tests/common/trace_file_readers.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace tv::test {
+
+namespace {
+
+// Reads numbers of the file's byte order at byte offsets.
+struct Bytes {
+    const std::string& b;
+    bool big = false;
+    bool has(std::size_t at, std::size_t n) const { return at <= b.size() && n <= b.size() - at; }
+    std::uint64_t word(std::size_t at, int n) const {
+        std::uint64_t v = 0;
+        for (int k = 0; k < n; ++k) {
+            const auto byte = static_cast<unsigned char>(b[at + static_cast<std::size_t>(big ? k : n - 1 - k)]);
+            v = v << 8 | byte;
+        }
+        return v;
+    }
+};
+
+std::vector<std::string> split_words(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ') ++i;
+        if (i > start) out.emplace_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number_of(std::string_view word, double& v) {
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    const auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+    return r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+// The string entries from `at` up to the closing offset; each entry's text
+// ends at the terminator the file declares.
+bool read_strings(const Bytes& f, std::size_t at, const std::string& terminator,
+                  std::vector<std::string>& out, std::string& error) {
+    for (;;) {
+        if (!f.has(at, 2)) {
+            error = "string list runs past the end of the file";
+            return false;
+        }
+        const std::size_t size = static_cast<std::size_t>(f.word(at, 2));
+        if (size <= 2) return true;
+        if (!f.has(at, size)) {
+            error = "string entry runs past the end of the file";
+            return false;
+        }
+        const std::string entry = f.b.substr(at + 2, size - 2);
+        const std::size_t end = entry.find(terminator);
+        if (end == std::string::npos) {
+            error = "string entry without the declared terminator: " + entry;
+            return false;
+        }
+        out.push_back(entry.substr(0, end));
+        at += size;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Seg2Trace::words(std::string_view keyword) const {
+    for (const std::string& s : strings) {
+        std::vector<std::string> w = split_words(s);
+        if (!w.empty() && w.front() == keyword) return {w.begin() + 1, w.end()};
+    }
+    return {};
+}
+
+bool Seg2Trace::numbers(std::string_view keyword, std::vector<double>& out) const {
+    out.clear();
+    for (const std::string& w : words(keyword)) {
+        double v = 0.0;
+        if (!number_of(w, v)) return false;
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+bool decode_seg2(const std::string& bytes, Seg2File& out, std::string& error) {
+    out = Seg2File{};
+    if (bytes.size() < 32) {
+        error = "shorter than a file descriptor block";
+        return false;
+    }
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    if (b0 == 0x55 && b1 == 0x3A) {
+        out.big_endian = false;
+    } else if (b0 == 0x3A && b1 == 0x55) {
+        out.big_endian = true;
+    } else {
+        error = "no SEG-2 block identifier";
+        return false;
+    }
+    const Bytes f{bytes, out.big_endian};
+    const std::size_t m = static_cast<std::size_t>(f.word(4, 2));
+    const std::size_t n = static_cast<std::size_t>(f.word(6, 2));
+    const std::size_t nterm = static_cast<unsigned char>(bytes[8]);
+    if (nterm < 1 || nterm > 2 || m < 4 * n || !f.has(32, m)) {
+        error = "bad file descriptor block";
+        return false;
+    }
+    const std::string terminator = bytes.substr(9, nterm);
+    if (!read_strings(f, 32 + m, terminator, out.file_strings, error)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(f.word(32 + 4 * i, 4));
+        if (!f.has(at, 32) || f.word(at, 2) != 0x4422) {
+            error = "trace " + std::to_string(i + 1) + ": no trace descriptor at its pointer";
+            return false;
+        }
+        Seg2Trace t;
+        const std::size_t block = static_cast<std::size_t>(f.word(at + 2, 2));
+        const std::size_t data_bytes = static_cast<std::size_t>(f.word(at + 4, 4));
+        const std::size_t ns = static_cast<std::size_t>(f.word(at + 8, 4));
+        t.format = static_cast<unsigned char>(bytes[at + 12]);
+        if (!read_strings(f, at + 32, terminator, t.strings, error)) return false;
+        const std::size_t width = t.format == 1 ? 2 : t.format == 2 || t.format == 4 ? 4 : t.format == 5 ? 8 : 0;
+        if (width == 0) {
+            error = "trace " + std::to_string(i + 1) + ": format code " + std::to_string(t.format) + " not decoded";
+            return false;
+        }
+        const std::size_t data = at + block;
+        if (data_bytes != ns * width || !f.has(data, ns * width)) {
+            error = "trace " + std::to_string(i + 1) + ": data block does not hold its samples";
+            return false;
+        }
+        t.raw.resize(ns);
+        for (std::size_t k = 0; k < ns; ++k) {
+            const std::uint64_t w = f.word(data + k * width, static_cast<int>(width));
+            switch (t.format) {
+                case 1: t.raw[k] = static_cast<std::int16_t>(w); break;
+                case 2: t.raw[k] = static_cast<std::int32_t>(w); break;
+                case 4: {
+                    const auto w32 = static_cast<std::uint32_t>(w);
+                    float v;
+                    std::memcpy(&v, &w32, 4);
+                    t.raw[k] = v;
+                    break;
+                }
+                default: {
+                    double v;
+                    std::memcpy(&v, &w, 8);
+                    t.raw[k] = v;
+                    break;
+                }
+            }
+        }
+        std::vector<double> factor;
+        if (t.numbers("DESCALING_FACTOR", factor)) t.descale = factor.front();
+        out.traces.push_back(std::move(t));
+    }
+    return true;
+}
+
+double segy_scaled(long long value, int scalar) {
+    const double v = static_cast<double>(value);
+    if (scalar < 0) return v / static_cast<double>(-scalar);
+    if (scalar > 0) return v * static_cast<double>(scalar);
+    return v;
+}
+
+bool read_with_segyio(const std::string& path, bool big_endian, SegyioFile& out, std::string& error) {
+    out = SegyioFile{};
+    // Debian's interpreter, for which python3-segyio is built.
+    static const char* kScript = R"(
+import sys, numpy, segyio
+path, endian, stem = sys.argv[1:4]
+F, T = segyio.BinField, segyio.TraceField
+with segyio.open(path, 'r', ignore_geometry=True, endian=endian) as f:
+    lines = ['file %d %d %d %d %d' % (len(f.samples), f.bin[F.Interval], f.bin[F.Format],
+                                      f.bin[F.MeasurementSystem], f.tracecount)]
+    for h in f.header:
+        lines.append('trace ' + ' '.join(str(h[k]) for k in (
+            T.SourceX, T.SourceY, T.GroupX, T.GroupY, T.offset, T.ReceiverGroupElevation,
+            T.SourceSurfaceElevation, T.ElevationScalar, T.SourceGroupScalar,
+            T.TRACE_SAMPLE_COUNT, T.TRACE_SAMPLE_INTERVAL)))
+    numpy.asarray(segyio.tools.collect(f.trace[:]), dtype='<f4').tofile(stem + '.f32')
+open(stem + '.txt', 'w').write('\n'.join(lines) + '\n')
+)";
+    const std::string stem = path + ".segyio";
+    const std::string script = stem + ".py";
+    std::ofstream(script) << kScript;
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' " +
+                                (big_endian ? "big" : "little") + " '" + stem + "' 2>'" + stem + ".err'";
+    if (std::system(command.c_str()) != 0) {
+        std::ifstream e(stem + ".err");
+        std::stringstream s;
+        s << e.rdbuf();
+        error = "segyio could not read the file (python3-segyio is installed by ./test.sh): " + s.str();
+        return false;
+    }
+    std::ifstream text(stem + ".txt");
+    std::string word;
+    int traces = 0;
+    if (!(text >> word >> out.sample_count >> out.interval >> out.format >> out.measurement_system >> traces) ||
+        word != "file") {
+        error = "unreadable segyio summary";
+        return false;
+    }
+    for (int i = 0; i < traces; ++i) {
+        SegyioTrace t;
+        if (!(text >> word >> t.source_x >> t.source_y >> t.group_x >> t.group_y >> t.offset >>
+              t.receiver_elevation >> t.source_elevation >> t.elevation_scalar >> t.coordinate_scalar >>
+              t.sample_count >> t.interval)) {
+            error = "unreadable segyio trace line";
+            return false;
+        }
+        out.traces.push_back(std::move(t));
+    }
+    std::ifstream samples(stem + ".f32", std::ios::binary);
+    for (SegyioTrace& t : out.traces) {
+        t.samples.resize(static_cast<std::size_t>(out.sample_count));
+        samples.read(reinterpret_cast<char*>(t.samples.data()),
+                     static_cast<std::streamsize>(t.samples.size() * sizeof(float)));
+    }
+    if (!samples) {
+        error = "segyio's samples are short";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tv::test

@@ -1,0 +1,70 @@
+#pragma once
+// Readers of the trace files the program exports, independent of the
+// program's own readers, for the tests that check what another program
+// finds in them: a small SEG-2 decoder of the tests' own (the string entries
+// cut at the terminator the file declares, the samples by their format code,
+// DESCALING_FACTOR applied) and the SEG-Y reader of Debian's python3-segyio,
+// run as a separate process.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::test {
+
+struct Seg2Trace {
+    int format = 0;                    // data format code of the descriptor
+    std::vector<std::string> strings;  // the keyword strings, terminator cut off
+    std::vector<double> raw;           // the samples as the data block holds them
+    double descale = 1.0;              // DESCALING_FACTOR, 1 without one
+
+    // The value words of the first string whose keyword (its first word) is
+    // `keyword`; empty when there is none.
+    std::vector<std::string> words(std::string_view keyword) const;
+    // Those words read as numbers (locale-free); a word that is no number
+    // fails the read (false).
+    bool numbers(std::string_view keyword, std::vector<double>& out) const;
+    // Sample k (0-based) times the descaling factor: the amplitude a reader
+    // that honours the factor takes.
+    double amplitude(std::size_t k) const { return raw[k] * descale; }
+};
+
+struct Seg2File {
+    bool big_endian = false;
+    std::vector<std::string> file_strings;
+    std::vector<Seg2Trace> traces;
+};
+
+// Decodes a whole SEG-2 file; false with the reason in `error` when any
+// block, pointer, string entry or data block is not as the format has it.
+bool decode_seg2(const std::string& bytes, Seg2File& out, std::string& error);
+
+// One trace as segyio reads it: the raw header fields (scalars not applied)
+// and the samples as 32-bit floats.
+struct SegyioTrace {
+    long long source_x = 0, source_y = 0, group_x = 0, group_y = 0;  // bytes 73-88
+    long long offset = 0;                                              // bytes 37-40
+    long long receiver_elevation = 0, source_elevation = 0;            // bytes 41-48
+    int elevation_scalar = 0, coordinate_scalar = 0;                   // bytes 69-72
+    int sample_count = 0, interval = 0;                                // bytes 115-118
+    std::vector<float> samples;
+};
+
+struct SegyioFile {
+    int sample_count = 0;  // as segyio settles it
+    int interval = 0;      // binary header, microseconds
+    int format = 0;
+    int measurement_system = 0;
+    std::vector<SegyioTrace> traces;
+};
+
+// A value of a SEG-Y header times its scalar as the format defines it: a
+// negative scalar divides, a positive one multiplies, 0 leaves the value.
+double segy_scaled(long long value, int scalar);
+
+// Reads `path` with segyio (without geometry, in the byte order given);
+// false with segyio's message, or why it could not be run, in `error`.
+bool read_with_segyio(const std::string& path, bool big_endian, SegyioFile& out, std::string& error);
+
+}  // namespace tv::test
