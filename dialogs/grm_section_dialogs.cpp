@@ -255,7 +255,9 @@ bool typed_velocities_sound(const tv::TimeDepthEditor& e, const std::vector<std:
         if (now[i] == opened[i] || now[i].find_first_not_of(' ') == std::string::npos) continue;
         const int k = static_cast<int>(i / static_cast<Index>(e.np)) + 1;
         const int row = static_cast<int>(i % static_cast<Index>(e.np)) + 1;
-        if (!tv::velocity_cell_sound(tv::kTimeDepthGrid, velocity_column(k), row, k - 1)) return false;
+        if (!tv::velocity_cell_sound(tv::kTimeDepthGrid, velocity_column(k), row, k - 1,
+                                     tv::VelocityRows::Refractors))
+            return false;
     }
     return true;
 }

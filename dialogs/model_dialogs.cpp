@@ -50,12 +50,12 @@ int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }
 
 // The velocities typed into the current dialog after OK: field `surface`
 // (0: none) holds the surface layer's, rows 1..n of the grid column those of
-// the layers from first_layer on. False, after the first that is none was
-// refused, unless every one is a velocity.
-bool typed_velocities_sound(int surface, int grid, int column, int n, int first_layer) {
-    if (surface != 0 && !tv::velocity_field_sound(surface, 0)) return false;
+// the layers from first_layer on, named in a refusal as `rows` says. False,
+// after the first that is none was refused, unless every one is a velocity.
+bool typed_velocities_sound(int surface, int grid, int column, int n, int first_layer, tv::VelocityRows rows) {
+    if (surface != 0 && !tv::velocity_field_sound(surface, 0, rows)) return false;
     for (int row = 1; row <= n; ++row)
-        if (!tv::velocity_cell_sound(grid, column, row, first_layer + row - 1)) return false;
+        if (!tv::velocity_cell_sound(grid, column, row, first_layer + row - 1, rows)) return false;
     return true;
 }
 
@@ -136,7 +136,9 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
     depth_column.put(n, kVelocityPattern);
     status = -1;
     while (show_modal()) {
-        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+        // The grids' rows stand under "Refractor Parameters:" and
+        // "Refractor Velocities:": row i is Refractor i.
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1, tv::VelocityRows::Refractors)) {
             WDialogSelect(tv::kLayerParametersDialog);
             continue;
         }
@@ -175,7 +177,9 @@ void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, in
     column.put(n, kVelocityPattern);
     status = -1;
     while (show_modal()) {
-        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1)) {
+        // The grids' rows stand under "Refractor Parameters:" and
+        // "Refractor Velocities:": row i is Refractor i.
+        if (!typed_velocities_sound(kSurfaceField, kVelocityGrid, 1, n, 1, tv::VelocityRows::Refractors)) {
             WDialogSelect(tv::kLayerVelocitiesDialog);
             continue;
         }
@@ -236,7 +240,7 @@ void VELEDIT(LAYERMODEL& model, int& status) {
     status = -1;
     while (show_modal()) {
         // Row 1 is the surface layer.
-        if (!typed_velocities_sound(0, kEditorGrid, 2, rows, 0)) {
+        if (!typed_velocities_sound(0, kEditorGrid, 2, rows, 0, tv::VelocityRows::Layers)) {
             WDialogSelect(tv::kVelocityEditorDialog);
             continue;
         }

@@ -5,6 +5,13 @@
 #include "library/dialog_values.h"
 #include "library/kit_calls.h"
 
+namespace {
+// The range of the fixed-maximum field: a stored value within it is one the
+// user set.
+constexpr float kLeastFixedMax = 1.0e-9f;
+constexpr float kMostFixedMax = 3.4028e38f;
+}  // namespace
+
 void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     using namespace tv;
     if (!load_dialog(kTracePlotDialog)) {
@@ -18,11 +25,12 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     const ShownReal clip = put_shown_real_within(kTraceClipField, tp.TRCLIP, "(F4.1)", 0.01f, 100.0f);
     // The AGC window as a percentage of the trace length.
     const ShownReal agc = put_shown_real_within(kAgcWindowField, 100.0f * tp.AGCLEN, "(F6.0)", 1.0f, 100.0f);
-    // The field holds the fixed maximum in use, else the record's maximum
-    // that OK offers as the fixed one; any amplitude, however large, shows
-    // in its own pattern (no "Unknown").
-    float fixed_max = tp.LFIXMAX ? tp.FIXMAX : record_max;
-    WDialogPutReal(kFixedMaxField, fixed_max);
+    // The field holds the fixed maximum the user set, in use or not (the box
+    // ticked again takes it back), else the record's maximum as an offer;
+    // any amplitude, however large, shows in its own pattern (no "Unknown").
+    const bool offered = !tp.LFIXMAX && !(tp.FIXMAX >= kLeastFixedMax && tp.FIXMAX <= kMostFixedMax);
+    const float fixed_shown = offered ? record_max : tp.FIXMAX;
+    WDialogPutReal(kFixedMaxField, fixed_shown);
     ShownReal fixed{kFixedMaxField, {}};
     WDialogGetString(kFixedMaxField, fixed.text);
     const ShownReal pixel = put_shown_real_within(kPixelScaleField, tp.PIXSCALE, "(F)", 0.001f, 1.0f);
@@ -51,13 +59,18 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
             WDialogGetReal(kAgcWindowField, percent);
             tp.AGCLEN = percent / 100.0f;  // 30 gives 0.3 exactly
         }
-        get_real_if_edited(fixed, fixed_max);
-        tp.FIXMAX = fixed_max;
         get_real_if_edited(pixel, tp.PIXSCALE);
         WDIALOGGETCHECKBOXL(kPlotVerticalCheck, tp.LVERTICAL);
         WDIALOGGETCHECKBOXL(kVariableAreaCheck, tp.LVARAREA);
         WDIALOGGETCHECKBOXL(kPlotPicksCheck, tp.LPLOTPICKS);
         WDIALOGGETCHECKBOXL(kFixedMaxCheck, tp.LFIXMAX);
+        // The fixed maximum is what the user typed; an offer left alone is
+        // no value of the user's, taken only when the box is ticked with it
+        // in view.
+        if (edited(fixed))
+            WDialogGetReal(kFixedMaxField, tp.FIXMAX);
+        else if (offered && tp.LFIXMAX)
+            tp.FIXMAX = fixed_shown;
         int k = 0;
         WDialogGetRadioButton(kGlobalMaxRadio, k);
         if (k >= 1) tp.IGAIN = k;

@@ -30,7 +30,10 @@ inline constexpr int kFixedMaxField = 1226;
 }  // namespace tv
 
 // status 0 after OK (the record holds what the dialog showed: a real the
-// user left alone keeps every bit, FIXMAX the value its field held), -1
-// after Cancel (the record unchanged). record_max is the largest absolute
-// amplitude of the record on display, offered while no fixed maximum is set.
+// user left alone keeps every bit), -1 after Cancel (the record unchanged).
+// record_max is the largest absolute amplitude of the record on display,
+// offered in the fixed-maximum field while the record holds no fixed
+// maximum the user set (the box off and FIXMAX outside the field's range);
+// OK takes the offer only with the box ticked, and keeps a stored FIXMAX
+// whose field was left alone, in use or not.
 void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max);

@@ -275,7 +275,7 @@ std::string number_fault(std::string_view text, bool integer) {
     int i = 0;
     float r = 0.0f;
     const bool readable = integer ? read_integer_text(text, i) : read_real_text(text, r);
-    return readable ? std::string() : std::string(kEnterNumber);
+    return readable ? std::string() : std::string(WDialogNumberRefusal(text));
 }
 
 std::string range_fault(std::string_view text, bool integer, const ValueRange& range) {
@@ -283,11 +283,11 @@ std::string range_fault(std::string_view text, bool integer, const ValueRange& r
     double v = 0.0;
     if (integer) {
         int i = 0;
-        if (!read_integer_text(text, i)) return kEnterNumber;
+        if (!read_integer_text(text, i)) return WDialogNumberRefusal(text);
         v = i;
     } else {
         float r = 0.0f;
-        if (!read_real_text(text, r)) return kEnterNumber;
+        if (!read_real_text(text, r)) return WDialogNumberRefusal(text);
         v = r;
     }
     const bool below = range.has_low && v < range.low;
@@ -340,6 +340,10 @@ bool validate_dialog(Dialog& d) {
 // ---------------------------------------------------------------- public routines
 
 using namespace tv::kit;
+
+const char* WDialogNumberRefusal(std::string_view typed) {
+    return typed.find(',') != std::string_view::npos ? DIALOG_DECIMAL_POINT : kEnterNumber;
+}
 
 void WSetEmptyValues(int integer, float real) {
     g_empty.integer = integer;

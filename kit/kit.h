@@ -456,8 +456,16 @@ void WindowOutStatusBar(int part, std::string_view text);
 // Writes lead followed by a file's path (trailing blanks trimmed) into part
 // 1..n, on one line; when the part cannot hold it whole, the path is cut at
 // its start (an ellipsis, then as much of its end as fits), so the lead and
-// the file's name stay in view.
+// the file's name stay in view. A part too narrow for the lead and an
+// ellipsis shows as much of the whole text's end as fits after an ellipsis;
+// while the other parts take the status bar, it keeps the room of the
+// ellipsis.
 void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path);
+// The width (as WindowSetPlacement takes it) at which the current window's
+// status bar shows each of `texts` whole, one a part from part 1, in the
+// bar's font, with the parts' frames and gaps and what the bar holds beside
+// them (the size grip). 0 for a window without status-bar parts.
+int WindowStatusBarWidth(const std::vector<std::string>& texts);
 
 // Text at window units (0..10000 across the current window's page frame and
 // down its drawing area), in the current font, colour, plot mode, alignment
@@ -556,6 +564,12 @@ std::string WResourceFaults();
 // A program's own check of what was typed refuses a blank or unreadable
 // number with the same text:
 constexpr const char* DIALOG_ENTER_NUMBER = "Please enter a number";
+// A typed text with a comma in it ("1,5") is refused with this text instead:
+// the decimal sign of typed numbers is a point under every locale.
+constexpr const char* DIALOG_DECIMAL_POINT = "Please enter a number with a point as the decimal sign";
+// The refusal of a typed text that reads as no number: DIALOG_DECIMAL_POINT
+// when it holds a comma, else DIALOG_ENTER_NUMBER.
+const char* WDialogNumberRefusal(std::string_view typed);
 // The text a program puts into a number field for a value it does not know.
 // While the field still shows it as put, the check passes the field (the
 // program keeps its value); typed by the user it is no number.

@@ -31,9 +31,11 @@ struct ErrorState {
 ErrorState error_state();
 void restore_error_state(const ErrorState& state);
 
-// A file or folder name as callers pass it: leading and trailing blanks
-// dropped. "" for a blank name and for one holding a NUL byte, which no file
-// name can contain.
+// A file or folder name as callers pass it: leading blanks dropped, and at
+// its end blanks and control characters (a tab or a line end typed after the
+// name), so that the check whether a file exists and the write that follows
+// name the same file. "" for a blank name and for one holding a NUL byte,
+// which no file name can contain.
 std::string file_name_arg(std::string_view name);
 
 // ---------------------------------------------------------------- safe saves

@@ -23,8 +23,15 @@ namespace tv::kit {
 std::string file_name_arg(std::string_view name) {
     std::size_t b = name.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
-    std::size_t e = name.find_last_not_of(' ');
-    std::string_view core = name.substr(b, e - b + 1);
+    std::size_t e = name.size();
+    while (e > b) {
+        const auto c = static_cast<unsigned char>(name[e - 1]);
+        const bool control = (c > 0 && c < 0x20) || c == 0x7F;
+        if (c != ' ' && !control) break;
+        --e;
+    }
+    if (e == b) return {};
+    std::string_view core = name.substr(b, e - b);
     if (core.find('\0') != std::string_view::npos) return {};
     return std::string(core);
 }

@@ -73,7 +73,8 @@ std::string cut_status_text(std::string_view text, const std::function<bool(std:
 }
 
 std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& weights,
-                                    const std::vector<int>& needs, const std::vector<bool>& yields) {
+                                    const std::vector<int>& needs, const std::vector<bool>& yields,
+                                    const std::vector<int>& least) {
     const std::size_t n = weights.size();
     std::vector<int> widths(n, 0);
     if (n == 0) return widths;
@@ -114,25 +115,27 @@ std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& 
             if (!changed) return;
         }
     };
-    long long needed = 0, needed_by_others = 0;
+    long long needed = 0, needed_by_others = 0, kept_by_yielding = 0;
     bool any_yields = false;
     for (std::size_t i = 0; i < n; ++i) {
         needed += needs[i];
         const bool gives_way = i < yields.size() && yields[i];
         any_yields = any_yields || gives_way;
         if (!gives_way) needed_by_others += needs[i];
+        if (gives_way && i < least.size()) kept_by_yielding += std::min(least[i], needs[i]);
     }
     if (needed > room) {
         // The texts cannot all be whole. The parts that give way first take
-        // what the others leave; when the others do not fit even so, they
-        // get nothing.
+        // what the others leave, at least their ellipsis; when the others do
+        // not fit beside those, the parts giving way keep their ellipsis and
+        // the others share the rest.
         if (any_yields) {
-            const bool others_fit = needed_by_others <= room;
+            const bool others_fit = needed_by_others + kept_by_yielding <= room;
             for (std::size_t i = 0; i < n; ++i) {
                 const bool gives_way = i < yields.size() && yields[i];
                 if (gives_way == others_fit) continue;
                 fixed[i] = true;
-                widths[i] = gives_way ? 0 : needs[i];
+                widths[i] = gives_way ? (i < least.size() ? std::min(least[i], needs[i]) : 0) : needs[i];
             }
             if (others_fit) {
                 long long left = room;
@@ -172,6 +175,23 @@ StatusParts::StatusParts(const std::vector<int>& weights, QWidget* parent)
     }
     texts_.resize(labels_.size());
     path_from_.assign(labels_.size(), -1);
+    measure_ = new QLabel(this);
+    measure_->setFrameShape(QFrame::Panel);
+    measure_->setFrameShadow(QFrame::Sunken);
+    measure_->setTextFormat(Qt::PlainText);
+    measure_->setWordWrap(false);
+    measure_->hide();
+}
+
+int StatusParts::need_of(const QString& text) const {
+    if (measure_->text() != text) measure_->setText(text);
+    return measure_->sizeHint().width();
+}
+
+int StatusParts::need_of(const std::vector<QString>& texts) const {
+    int w = 0;
+    for (std::size_t i = 0; i < texts.size() && i < labels_.size(); ++i) w += need_of(texts[i]) + (i > 0 ? kGap : 0);
+    return w;
 }
 
 void StatusParts::set_text(std::size_t i, const QString& text, int path_from) {
@@ -189,10 +209,15 @@ void StatusParts::arrange() {
         needs.push_back(labels_[i]->sizeHint().width());
     }
     // A part that shows a path gives way first: the other parts keep their
-    // texts whole while they can.
+    // texts whole while they can, and it keeps the room of its ellipsis.
     std::vector<bool> yields;
-    for (int from : path_from_) yields.push_back(from >= 0);
-    const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs, yields);
+    std::vector<int> least;
+    const QString ellipsis = QString::fromUtf8(kEllipsis.data(), static_cast<qsizetype>(kEllipsis.size()));
+    for (int from : path_from_) {
+        yields.push_back(from >= 0);
+        least.push_back(from >= 0 ? need_of(ellipsis) : 0);
+    }
+    const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs, yields, least);
     int x = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         QLabel* label = labels_[i];
@@ -213,10 +238,16 @@ void StatusParts::arrange() {
                 })));
             continue;
         }
-        // A path too long for its part: its start gives way to an ellipsis.
+        // A path too long for its part: its start gives way to an ellipsis;
+        // a part too narrow for the lead and an ellipsis cuts the whole text
+        // at its start, down to the ellipsis alone.
         const QString lead = texts_[i].left(path_from_[i]);
-        label->setText(lead + fm.elidedText(texts_[i].mid(path_from_[i]), Qt::ElideLeft,
-                                            std::max(0, room - fm.horizontalAdvance(lead))));
+        const int path_room = room - fm.horizontalAdvance(lead);
+        QString shown = path_room >= fm.horizontalAdvance(ellipsis)
+                            ? lead + fm.elidedText(texts_[i].mid(path_from_[i]), Qt::ElideLeft, path_room)
+                            : fm.elidedText(texts_[i], Qt::ElideLeft, room);
+        if (shown.isEmpty()) shown = ellipsis;
+        label->setText(shown);
     }
 }
 

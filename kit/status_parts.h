@@ -5,10 +5,11 @@
 // the room from the parts that have room to spare; when the texts cannot all
 // be whole, a part whose share holds its text keeps only what the text needs
 // and the parts that are cut share the rest by their relative widths; a part
-// showing a path gives way before the others. A text that is cut shows an
-// ellipsis where it is cut (cut_status_text; a path loses its start). The
-// strip asks nothing of the window's minimum size, so the window shrinks as
-// freely as without texts.
+// showing a path gives way before the others, down to the room of an
+// ellipsis, which it keeps. A text that is cut shows an ellipsis where it is
+// cut (cut_status_text; a path loses its start, then its lead). The strip
+// asks nothing of the window's minimum size, so the window shrinks as freely
+// as without texts.
 #include <QLabel>
 #include <QWidget>
 #include <vector>
@@ -19,9 +20,12 @@ namespace tv::kit {
 // in a strip of `total` pixels with `gap` pixels between parts; the widths and
 // gaps fill the strip. When the texts cannot all be whole, the parts that
 // `yields` marks (a path, already cut at its start) share only the room the
-// others' whole texts leave, and nothing when the others do not fit.
+// others' whole texts leave, and when the others do not fit each keeps its
+// `least` (the room of its ellipsis; 0 where not given) while they share the
+// rest.
 std::vector<int> status_part_widths(int total, int gap, const std::vector<int>& weights,
-                                    const std::vector<int>& needs, const std::vector<bool>& yields = {});
+                                    const std::vector<int>& needs, const std::vector<bool>& yields = {},
+                                    const std::vector<int>& least = {});
 
 class StatusParts : public QWidget {
 public:
@@ -35,6 +39,11 @@ public:
     void set_text(std::size_t i, const QString& text, int path_from = -1);
     // Places the parts for the strip's width and their texts.
     void arrange();
+    // The width a part needs to show `text` whole (its frame and margins
+    // included), as a part's need is reckoned.
+    int need_of(const QString& text) const;
+    // The strip's width for these texts whole, one a part from the first.
+    int need_of(const std::vector<QString>& texts) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -46,6 +55,7 @@ private:
     std::vector<int> weights_;
     std::vector<QString> texts_;
     std::vector<int> path_from_;
+    QLabel* measure_ = nullptr;  // hidden, styled as the parts: measures texts
 };
 
 }  // namespace tv::kit

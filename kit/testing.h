@@ -155,6 +155,9 @@ bool grab_window_png(int window, const std::string& path);
 bool grab_surface_png(int window, const std::string& path);
 // Writes the whole screen as a PNG file.
 bool grab_screen_png(const std::string& path);
+// The screen size WInfoScreen reports from now on (0, 0: the screen's own),
+// for the start sizes the program takes from the screen; start() forgets it.
+void assume_screen_size(int width, int height);
 // The help viewer: open, and the file it shows.
 bool help_viewer_open();
 std::string help_viewer_file();

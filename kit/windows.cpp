@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include "kit/gui_internal.h"
 #include "kit/kit_internal.h"
 #include "kit/status_parts.h"
+#include "kit/testing.h"
 
 namespace tv::kit {
 namespace {
@@ -517,11 +519,28 @@ void WindowClose() {
     for (auto& f : g.close_listeners) f();
 }
 
+namespace {
+// The screen size a test assumes (empty: the screen's own).
+QSize g_assumed_screen;
+}  // namespace
+
+namespace tv::testing {
+void assume_screen_size(int width, int height) {
+    static const bool hooked = [] {
+        tv::kit::add_harness_reset_listener([] { g_assumed_screen = QSize(); });
+        return true;
+    }();
+    (void)hooked;
+    g_assumed_screen = width > 0 && height > 0 ? QSize(width, height) : QSize();
+}
+}  // namespace tv::testing
+
 int WInfoScreen(int item) {
     ensure_application();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 0;
-    const QRect r = screen->geometry();
+    QRect r = screen->geometry();
+    if (!g_assumed_screen.isEmpty()) r.setSize(g_assumed_screen);
     if (item == 1) return r.width();
     if (item == 2) return r.height();
     record_error(KIT_ERR_BAD_ARGUMENT, "WInfoScreen");
@@ -751,6 +770,23 @@ void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view pa
     w->strip->set_text(static_cast<std::size_t>(part - 1), shown_lead + to_qstring(trimmed),
                        static_cast<int>(shown_lead.size()));
     log_status(w->number, part, std::string(lead) + std::string(trimmed));
+}
+
+int WindowStatusBarWidth(const std::vector<std::string>& texts) {
+    KitWindow* w = current_or_error("WindowStatusBarWidth");
+    if (!w || !w->top || !w->strip) return 0;
+    std::vector<QString> shown;
+    for (const std::string& t : texts) shown.push_back(to_qstring(trim_trailing_blanks(t)));
+    // What the window holds beside the strip (the bar's margins and size
+    // grip), as laid out; before the first layout, as the hints say.
+    QStatusBar* bar = w->top->statusBar();
+    if (QLayout* layout = w->top->layout()) layout->activate();
+    int beside = w->top->width() - w->strip->width();
+    if (w->strip->width() <= 0 || beside < 0) {
+        if (bar->layout()) bar->layout()->invalidate();
+        beside = std::max(0, bar->sizeHint().width() - w->strip->sizeHint().width());
+    }
+    return w->strip->need_of(shown) + beside;
 }
 
 void WCursorShape(int code) {

@@ -9,9 +9,12 @@
 #include "library/message_box.h"
 #include "model/body_levels.h"
 #include "model/model_dialogs.h"
+#include "model/model_estimation.h"
 
 namespace tv {
 namespace {
+
+static_assert(kMostBodies == kLayerTableSize, "the model holds the boundaries the layer table holds");
 
 LayerEditMemory memory;
 
@@ -176,6 +179,10 @@ int add_layer(LAYERMODEL& m) {
         WINMSG(kLayerEditNoLayers);
         return -1;
     }
+    if (m.NBOD >= kMostBodies) {
+        WINMSG(kAddLayerTooMany);
+        return -1;
+    }
     const int nbod = m.NBOD;
     const int nmax = nbod + 1;
     float vel = 1.25f * m.VBOD[nbod - 1];
@@ -217,6 +224,10 @@ int add_layer(LAYERMODEL& m) {
 int split_layer(LAYERMODEL& m, int body) {
     if (m.NBOD < 1) {
         WINMSG(kLayerEditNoLayers);
+        return -1;
+    }
+    if (m.NBOD >= kMostBodies) {
+        WINMSG(kSplitLayerTooMany);
         return -1;
     }
     const int nbod = m.NBOD;

@@ -35,6 +35,14 @@ inline constexpr std::string_view kResampleOnePoint =
     "Cannot resample layers: the boundaries have one point";
 // The refusal on a model without bodies (the text of Invert Model).
 inline constexpr std::string_view kLayerEditNoLayers = "Model contains no layers";
+// The most bodies a model takes: the layer table, Layer Velocities and
+// Refraction Layer Parameters hold 40 boundaries, so 41 layers with the
+// surface layer. Add Layer and Split Layer refuse a body beyond them (with
+// these texts, before any dialog), as a velocity no dialog could show
+// would be beyond the user's reach.
+inline constexpr int kMostBodies = 40;
+inline constexpr std::string_view kAddLayerTooMany = "Cannot add a layer: a model holds at most 41 layers";
+inline constexpr std::string_view kSplitLayerTooMany = "Cannot split a layer: a model holds at most 41 layers";
 
 // Adds a layer at the position chosen in the Add Layer dialog (1..NBOD + 1),
 // with the velocity and thickness confirmed there. Proposed: the remembered

@@ -52,9 +52,13 @@ namespace tv {
 
 bool is_layer_velocity(float v) { return std::isfinite(v) && v > 0.0f; }
 
-std::string velocity_refusal(int layer) {
-    if (layer <= 0) return "The surface velocity must be a number above 0";
-    return "The velocity of body " + std::to_string(layer) + " must be a number above 0";
+std::string velocity_refusal(int layer, VelocityRows rows) {
+    const int shown = std::max(layer, 0);
+    if (shown == 0 && rows != VelocityRows::Layers) return "The surface velocity must be a number above 0";
+    const char* name = rows == VelocityRows::Bodies       ? "body "
+                       : rows == VelocityRows::Refractors ? "Refractor "
+                                                          : "Layer ";
+    return "The velocity of " + std::string(name) + std::to_string(shown) + " must be a number above 0";
 }
 
 std::string velocity_fault(const LAYERMODEL& m) {

@@ -32,11 +32,19 @@ int delete_fault(LAYERMODEL& model, int k);
 
 // A velocity a layer can have: a finite number above 0.
 bool is_layer_velocity(float v);
+// How a place that takes velocities names its layers: the model's bodies
+// (the commands that compute with the model), the refractors of the layer
+// tables and of the GRM section ("Refractor 1" under "Refractor
+// Velocities:"), the rows of the velocity editor's "Layer" column ("Layer
+// 0" the surface layer).
+enum class VelocityRows { Bodies, Refractors, Layers };
 // The refusal of a velocity that is none, naming its layer (0 the surface
-// layer, i body i): "The surface velocity must be a number above 0", "The
-// velocity of body 2 must be a number above 0". Every place that takes a
-// velocity from the user or computes with the model's shows this one text.
-std::string velocity_refusal(int layer);
+// layer, i body i) as `rows` says: "The surface velocity must be a number
+// above 0", "The velocity of body 2 must be a number above 0", "The
+// velocity of Refractor 2 must be ...", "The velocity of Layer 0 must be
+// ...". Every place that takes a velocity from the user or computes with the
+// model's shows this one text.
+std::string velocity_refusal(int layer, VelocityRows rows = VelocityRows::Bodies);
 // The refusal of the first layer of the model without a velocity (the
 // surface layer, then bodies 1..NBOD; a body without a VBOD entry has none),
 // "" when every layer has one. A model without bodies has nothing to refuse.

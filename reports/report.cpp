@@ -8,6 +8,7 @@
 #include "library/plotter.h"
 #include "library/report_text.h"
 #include "library/strings.h"
+#include "storage/project_file.h"
 
 PRINTSELECT print_select;
 REPORTFONT report_font;
@@ -52,8 +53,10 @@ void report_body_font() {
 void report_page_frame() { IGrUnits(0.0f, 0.0f, 7.5f, 12.0f); }
 
 std::string report_title(std::string_view name) {
-    const int n = INDSTR(name, 24);
-    return std::string(name.substr(0, static_cast<std::size_t>(n)));
+    // The mark of a spread never saved is no part of its name on paper.
+    const std::string plain = name_without_unsaved_mark(name.substr(0, std::min<std::size_t>(name.size(), 24)));
+    const int n = INDSTR(plain, 24);
+    return plain.substr(0, static_cast<std::size_t>(n));
 }
 
 }  // namespace tv

@@ -95,7 +95,7 @@ bool any_table(const PRINTSELECT& s);
 void report_body_font();
 void report_page_frame();
 // The spread's name as the heads show it: up to its last non-blank
-// character within its first 24 characters.
+// character within its first 24 characters, without the unsaved marker.
 std::string report_title(std::string_view name);
 
 }  // namespace tv

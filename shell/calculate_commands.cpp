@@ -28,6 +28,7 @@
 #include "model/shot_positions.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
+#include "shell/main_mouse.h"
 #include "shell/main_plots.h"
 #include "shell/main_window.h"
 #include "shell/plot_layout.h"
@@ -389,6 +390,9 @@ void grm_interpretation() {
     WMenu(kMainMenu);
     WMenuToolbar(kMainToolbar);
     menu_states();
+    // The GRM window wrote its readouts into the main window's status bar:
+    // they go with it, and the main window shows its own again.
+    show_spread_status();
     show_key_help_once();
 }
 

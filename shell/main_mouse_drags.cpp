@@ -242,16 +242,23 @@ bool release_vertex_drag(int mx, int my) {
     float dx = 0.0f;
     float dz = 0.0f;
     if (ms.drag == DragKind::Vertex) {
+        // A release on the row (or column) of the press moved the pointer
+        // along the other axis only: that coordinate stays exactly, since
+        // the pointer's row gives back one depth of the range it covers,
+        // not the vertex's own.
+        const PressRecord& p = loop_state.press;
         moved.push_back(ms.drag_vertex);
-        dz = new_depth - m.ZVRT[at(ms.drag_vertex)];
-        if (model_vertices_free) dx = XOFPL(page_x_of_window(mx), BDAXES) - m.XVRT[at(ms.drag_vertex)];
+        if (my != p.down_y) dz = new_depth - m.ZVRT[at(ms.drag_vertex)];
+        if (model_vertices_free && mx != p.down_x)
+            dx = XOFPL(page_x_of_window(mx), BDAXES) - m.XVRT[at(ms.drag_vertex)];
     } else {
         const int iv1 = m.IV1[at(b)];
         const int last = m.LAYER[at(b)] ? m.IV2[at(b)] - 4 : m.IV2[at(b)];
         for (int j = iv1; j <= last; ++j) moved.push_back(j);
         dz = new_depth - ms.press_depth;
     }
-    const bool done = move_vertices_checked(m, moved, dx, dz);
+    // A drag that moves nothing (sideways, with x fixed) changes nothing.
+    const bool done = (dx != 0.0f || dz != 0.0f) && move_vertices_checked(m, moved, dx, dz);
     end_vertex_drag();
     const bool hint = loop_state.LDRAGHINT;
     if (done) {

@@ -263,6 +263,9 @@ void import_spread(bool create) {
     release_bodies(layer_model);
     model_vertices_free = false;
     if (create) {
+        // The new spread has no model yet: the background velocity of the
+        // project before goes with its bodies (the model pane showed it).
+        layer_model.VBKG = LAYERMODEL{}.VBKG;
         label_list.NLABELS = 0;
         renew_model_estimate = true;
     }

@@ -23,6 +23,7 @@
 #include "shell/plot_texts.h"
 #include "shotwindow/refraction_plot.h"
 #include "storage/pick_file.h"
+#include "storage/project_file.h"
 
 using tv::plots::kTextHeight;
 
@@ -40,9 +41,11 @@ std::array<int, 15> symbol_colours() {
     return t;
 }
 
-// The title: the spread's name, centred above the graph.
+// The title: the spread's name, centred above the graph. On a printed page
+// or an exported picture the mark of a spread never saved is no part of it.
 void draw_title(const PICKFILE& pf, float width, float height) {
-    const std::string name = tv::plots::trimmed(tv::leading_field(pf.PFNAME, 32));
+    std::string name = tv::plots::trimmed(tv::leading_field(pf.PFNAME, 32));
+    if (InfoHardCopy(106) == 1) name = tv::name_without_unsaved_mark(name);
     CENTSY(width / 2.0f, 1.05f * height + 0.75f * kTextHeight, 1.5f * kTextHeight, name, 0.0f,
            static_cast<int>(name.size()));
 }

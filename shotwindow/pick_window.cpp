@@ -159,6 +159,18 @@ std::string amplitude_text(float a) {
     return IFmtWriteE(a, 13, 5, 1) + " V";
 }
 
+std::string trace_readout(int trace) { return "Trace:" + IFmtWriteI(trace, 5); }
+std::string time_readout(float t) { return "Time (ms):" + IFmtWriteF(t, 9, 2); }
+std::string sample_readout(int sample) { return "Sample:" + IFmtWriteI(sample, 7); }
+std::string first_break_readout(int pick, float time) {
+    return pick < 1 ? std::string("No Pick") : "First Break:" + IFmtWriteF(time, 8, 2);
+}
+
+std::vector<std::string> widest_shot_readouts() {
+    return {trace_readout(999), time_readout(9999.99f), sample_readout(99999),
+            first_break_readout(1, 9999.99f), amplitude_text(-99999.9f)};
+}
+
 const PickWindowView& pick_window_view() {
     drawing.view.marker_shown = pick_marker_drawn;
     return drawing.view;
@@ -292,13 +304,11 @@ void TRACEODOM(int x, int y, float& u, float& t, SHOTREC& sr, AXISREC& axes, TRP
         return;
     }
     const int pick = sr.IBPICK[static_cast<std::size_t>(trace - 1)];
-    WindowOutStatusBar(3, "Sample:" + IFmtWriteI(sample, 7));
-    WindowOutStatusBar(2, "Time (ms):" + IFmtWriteF(t, 9, 2));
+    WindowOutStatusBar(3, tv::sample_readout(sample));
+    WindowOutStatusBar(2, tv::time_readout(t));
     if (trace != readout.trace || pick != readout.pick) {
-        WindowOutStatusBar(1, "Trace:" + IFmtWriteI(trace, 5));
-        WindowOutStatusBar(4, pick < 1 ? std::string("No Pick")
-                                       : "First Break:" +
-                                             IFmtWriteF(static_cast<float>(pick) * sr.DT + sr.DELAY, 8, 2));
+        WindowOutStatusBar(1, tv::trace_readout(trace));
+        WindowOutStatusBar(4, tv::first_break_readout(pick, static_cast<float>(pick) * sr.DT + sr.DELAY));
     }
     WindowOutStatusBar(5, tv::amplitude_text(sr.TRACES(sample, trace)));
     readout.trace = trace;

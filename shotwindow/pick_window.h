@@ -13,6 +13,7 @@
 // parameters) is kept here for the run.
 
 #include <string>
+#include <vector>
 
 #include "shotwindow/shot_window.h"
 
@@ -50,6 +51,15 @@ bool pick_window_command(ShotWindowRecords r, int id);
 // "Sample:" I7, 4 "No Pick" or "First Break:" F8.2, 5 the amplitude with its
 // unit chosen by magnitude.
 std::string amplitude_text(float a);
+std::string trace_readout(int trace);
+std::string time_readout(float t);
+std::string sample_readout(int sample);
+std::string first_break_readout(int pick, float time);
+// The five readouts of a trace of a long record (trace 999, 9999.99 ms,
+// sample 99999, a pick at 9999.99 ms, -99999.9 V): the texts the shot
+// window's status bar is made wide enough for when the window opens at its
+// start width.
+std::vector<std::string> widest_shot_readouts();
 inline constexpr const char* kNoTraceText = "No Trace";
 
 // What the pick window's drawing keeps, for tests.

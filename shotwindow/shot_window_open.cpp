@@ -1,6 +1,7 @@
 // Opening the shot-record window, reading a shot into it, its menus, its
 // closing and its expose and resize.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "library/strings.h"
 #include "model/shot_positions.h"
 #include "resources/command_ids.h"
+#include "shotwindow/pick_window.h"
 #include "shotwindow/shot_headers.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
@@ -42,6 +44,20 @@ void close_refraction_window() {
     remember_geometry(GEOM_REFWINDOW);
     WindowCloseChild(child_windows.IWINREF);
     child_windows.IWINREF = -1;
+}
+
+// A shot window opening at its start width (40 % of the screen: 410 pixels
+// of a 1024-pixel screen) cuts its readouts to "Time (ms):…" and "First
+// Bre…": it opens as wide as its status bar needs for them, at most as wide
+// as the screen right of its left edge. A width the user chose is kept.
+void widen_to_readouts(WINDOWGEOM& g) {
+    if (g.State != WIN_STATE_NORMAL || g.W != default_geometry(Remembered::ShotWindow).W) return;
+    const int need = WindowStatusBarWidth(widest_shot_readouts());
+    const int room = WInfoScreen(1) - std::max(g.X, 0);
+    const int width = std::min(need, room);
+    if (width <= g.W) return;
+    g.W = width;
+    WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
 }
 
 bool shape_changed(const SHOTREC& record) {
@@ -313,6 +329,7 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
         if (g.State != 1 && g.State != 2) g.State = 1;
         WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
         WindowStatusBarParts(5, kShotOpenStatus);
+        widen_to_readouts(g);
         WindowSelect(0);
         WindowRaise();
         w.kept_ns = 1;

@@ -122,10 +122,14 @@ void forget_project_file() {
 }
 void reset_project_file_state() { g_last = LastProject{}; }
 
+std::string name_without_unsaved_mark(std::string_view name) {
+    std::string plain(name);
+    std::erase(plain, kUnsavedMarker);
+    return trimmed(plain);
+}
+
 std::string proposed_file_stem(const PICKFILE& pf) {
-    std::string name = pf.PFNAME.substr(0, std::min(pf.PFNAME.size(), kPfNameChars));
-    std::erase(name, kUnsavedMarker);
-    return trimmed(name);
+    return name_without_unsaved_mark(std::string_view(pf.PFNAME).substr(0, kPfNameChars));
 }
 
 int first_shot_path_too_long(const PICKFILE& pf) {

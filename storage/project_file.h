@@ -160,6 +160,10 @@ void reset_project_file_state();
 // The mark in a spread's name that it was never saved ("new *", "design *"):
 // a save of such a spread asks for its file.
 inline constexpr char kUnsavedMarker = '*';
+// A spread's name without the unsaved marker and the blanks then left at
+// its end ("new *" is "new"): the name as a file, a printed page or an
+// exported picture gives it.
+std::string name_without_unsaved_mark(std::string_view name);
 // The spread's name as a file name to offer: its first 32 characters without
 // the unsaved marker and trailing blanks ("new *" offers "new").
 std::string proposed_file_stem(const PICKFILE& pf);

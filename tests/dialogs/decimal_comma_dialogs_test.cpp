@@ -102,9 +102,9 @@ TEST(DecimalCommaDialogs, EveryDialogLoadsAndShowsAndReadsItsNumbersAsUnderTheCL
 }
 
 // OK of dialogs whose ranges have decimals (the GRM fit limit 0.1 .. 100, the
-// trim distances 0 .. 0.34028E+039): a comma is refused with the message of
-// any text that is no number, a value below the range with the range, written
-// with a point, and a number with a point is taken.
+// trim distances 0 .. 0.34028E+039): a comma is refused with the message
+// that the decimal sign is a point, a value below the range with the range,
+// written with a point, and a number with a point is taken.
 TEST(DecimalCommaDialogs, OkChecksTypedNumbersAgainstRangesWithDecimals) {
     DecimalCommaLocale comma;
     TV_SKIP_WITHOUT_DECIMAL_COMMA(comma);
@@ -116,9 +116,9 @@ TEST(DecimalCommaDialogs, OkChecksTypedNumbersAgainstRangesWithDecimals) {
         const char* message;  // "" when OK is taken
     };
     const Case cases[] = {
-        {kGrmParameters, kFitLimit, "1,5", "Please enter a number"},
+        {kGrmParameters, kFitLimit, "1,5", DIALOG_DECIMAL_POINT},
         {kGrmParameters, kFitLimit, "0.05", "Value must be between 0.1 and 100"},
-        {kTrim, kTrimBefore, "2,5", "Please enter a number"},
+        {kTrim, kTrimBefore, "2,5", DIALOG_DECIMAL_POINT},
         {kTrim, kTrimBefore, "-0.5", "Value must be at least 0"},
         {kTrim, kTrimBefore, "2.5", ""},
     };

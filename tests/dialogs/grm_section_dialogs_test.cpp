@@ -262,8 +262,8 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorTakesOnlyTypedVelocities) {
         std::string message;  // "" when OK takes the editor's values
     };
     const Step steps[] = {
-        {3, 1, "0", tv::velocity_refusal(0)},
-        {5, 2, "-2000", tv::velocity_refusal(1)},
+        {3, 1, "0", "The surface velocity must be a number above 0"},
+        {5, 2, "-2000", "The velocity of Refractor 1 must be a number above 0"},
         {3, 2, "nan", DIALOG_ENTER_NUMBER},
         {5, 1, "", ""},  // emptied: no value
     };

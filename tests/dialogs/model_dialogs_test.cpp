@@ -317,10 +317,12 @@ TEST_F(ModelDialogs, VelocityEditorRoundTrips) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(m.VBKG, 500.0f);
 
-    // A velocity that is none is refused, naming its layer (row 1 is the
-    // surface layer), and the editor comes back with what was typed.
+    // A velocity that is none is refused, naming its layer as the "Layer"
+    // column does (row 1 is layer 0, the surface layer), and the editor comes
+    // back with what was typed.
     for (auto [row, typed, message] :
-         {std::tuple{1, "0", tv::velocity_refusal(0)}, {3, "-3000", tv::velocity_refusal(2)},
+         {std::tuple{1, "0", std::string("The velocity of Layer 0 must be a number above 0")},
+          {3, "-3000", std::string("The velocity of Layer 2 must be a number above 0")},
           {2, "", std::string(DIALOG_ENTER_NUMBER)}}) {
         std::string again;
         t::answer_dialog(145, 0, [row, typed] {

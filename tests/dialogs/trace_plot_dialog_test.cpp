@@ -63,8 +63,9 @@ TEST_F(TracePlotDialog, ShowsTheRecordAndStoresWhatOkReads) {
     EXPECT_FALSE(tp.LVARAREA);
     EXPECT_EQ(tp.IFIRSTTR, 5);
     EXPECT_EQ(tp.ILASTTR, 20);
-    // The fixed maximum stores what the field held, and stays out of use.
-    EXPECT_EQ(tp.FIXMAX, 1234.0f);
+    // The record's maximum offered with the box off is no value of the
+    // user's: nothing is stored, and the box stays off.
+    EXPECT_EQ(tp.FIXMAX, 0.0f);
     EXPECT_FALSE(tp.LFIXMAX);
     EXPECT_FALSE(t::dialog_loaded(101));
 }

@@ -299,14 +299,15 @@ TEST_F(TravelTimeEditors, OkWritesTheColumnsButNeverTheElevations) {
 }
 
 // A cell typed with what is no number is refused at OK with the kit's
-// message and the editor stays up with the user's text; before, OK took
-// the text as 0 (a time of 0 ms, a position at 0) without a word.
+// message (a decimal comma with the one that names the point) and the
+// editor stays up with the user's text; before, OK took the text as 0 (a
+// time of 0 ms, a position at 0) without a word.
 TEST_F(TravelTimeEditors, OkRefusesACellThatIsNoNumber) {
     for (const int column : {2, 3, 5}) {
         SCOPED_TRACE(column);
         SHOTTIMES s = make_shot(4);
         const SHOTTIMES before = s;
-        const int refused = message_boxes_with("Please enter a number");
+        const int refused = message_boxes_with(DIALOG_DECIMAL_POINT);
         script.then(kEditor, [column] {
             EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, column, 2, "12,5"));
             t::answer_message_box(MB_RESULT_OK);
@@ -320,7 +321,7 @@ TEST_F(TravelTimeEditors, OkRefusesACellThatIsNoNumber) {
             EXPECT_TRUE(t::click_button(kEditor, 2));
         });
         EXPECT_EQ(edit(s), -1);
-        EXPECT_EQ(message_boxes_with("Please enter a number"), refused + 1);
+        EXPECT_EQ(message_boxes_with(DIALOG_DECIMAL_POINT), refused + 1);
         expect_same(s, before);
     }
 }

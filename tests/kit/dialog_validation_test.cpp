@@ -51,7 +51,9 @@ TEST_F(DialogValidation, OkChecksEveryRangedField) {
         {kCount, "101", "Value must be between 1 and 100"},
         {kCount, "abc", "Please enter a number"},
         {kCount, "  ", "Please enter a number"},
+        {kCount, "1,5", "Please enter a number with a point as the decimal sign"},
         {kLayers, "1", "Value must be at least 2"},
+        {kVelocity, "1500,5", "Please enter a number with a point as the decimal sign"},
         {kVelocity, "5000.5", "Value must be between 0 and 5000"},
         {kVelocity, "1e4", "Value must be between 0 and 5000"},
         {kVelocity, "Unknown", "Please enter a number"},
@@ -249,12 +251,14 @@ TEST_F(DialogValidation, UnrangedFieldsAndColumnsRefuseTypedTextThatIsNoNumber) 
     struct Case {
         const char* put;    // what the program puts (nullptr: nothing)
         const char* typed;  // then what the user types (nullptr: nothing)
-        bool refused;
+        const char* message;  // nullptr: taken
     };
+    const char* const no_number = DIALOG_ENTER_NUMBER;
+    const char* const comma = DIALOG_DECIMAL_POINT;  // a comma is no decimal sign
     const Case cases[] = {
-        {nullptr, "abc", true},      {nullptr, "1,5", true},     {"2.5", "12,5", true},
-        {"2.5", "2.5x", true},       {nullptr, "", false},       {"2.5", "", false},
-        {nullptr, "-1.5E3", false},  {"******", nullptr, false}, {"Unknown", nullptr, false},
+        {nullptr, "abc", no_number},   {nullptr, "1,5", comma},         {"2.5", "12,5", comma},
+        {"2.5", "2.5x", no_number},    {nullptr, "", nullptr},          {"2.5", "", nullptr},
+        {nullptr, "-1.5E3", nullptr},  {"******", nullptr, nullptr},    {"Unknown", nullptr, nullptr},
     };
     int last = 0;
     pushes(kFields, last);
@@ -267,10 +271,10 @@ TEST_F(DialogValidation, UnrangedFieldsAndColumnsRefuseTypedTextThatIsNoNumber) 
         const std::size_t asked = t::modal_log().size();
         t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(t::click_button(kFields, 1));
-        EXPECT_EQ(t::drop_responders(), c.refused ? 0 : 1);
-        if (c.refused) {
+        EXPECT_EQ(t::drop_responders(), c.message ? 0 : 1);
+        if (c.message) {
             ASSERT_EQ(t::modal_log().size(), asked + 1);
-            EXPECT_EQ(t::modal_log().back().text, "Please enter a number");
+            EXPECT_EQ(t::modal_log().back().text, c.message);
             EXPECT_EQ(pushes(kFields, last), 0);
             EXPECT_TRUE(t::dialog_field(kFields, kPlainReal).focused);
         } else {
@@ -293,10 +297,10 @@ TEST_F(DialogValidation, UnrangedFieldsAndColumnsRefuseTypedTextThatIsNoNumber) 
         const std::size_t asked = t::modal_log().size();
         t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(t::click_button(kGrids, 1));
-        EXPECT_EQ(t::drop_responders(), c.refused ? 0 : 1);
-        if (c.refused) {
+        EXPECT_EQ(t::drop_responders(), c.message ? 0 : 1);
+        if (c.message) {
             ASSERT_EQ(t::modal_log().size(), asked + 1);
-            EXPECT_EQ(t::modal_log().back().text, "Please enter a number");
+            EXPECT_EQ(t::modal_log().back().text, c.message);
             EXPECT_EQ(pushes(kGrids, last), 0);
             EXPECT_EQ(WInfoGrid(kGrid, 1), kValueColumn);
             EXPECT_EQ(WInfoGrid(kGrid, 2), 3);

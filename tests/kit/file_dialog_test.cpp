@@ -122,9 +122,10 @@ TEST_F(FileDialogs, AsksBeforeReplacingAFile) {
     t::answer_message_box(MB_RESULT_OK);
     WSelectFile(kFilter, FILE_SAVE_ASK, name, "Save As");
     EXPECT_EQ(name, old);
-    // Blanks typed after the name are no part of it: the writers drop them,
-    // so the question comes as for the plain name.
-    for (const std::string& typed : {old + " ", old + "   ", dir_ + "/old "}) {
+    // Blanks and control characters typed after the name are no part of it:
+    // the writers drop them, so the question comes as for the plain name.
+    for (const std::string& typed :
+         {old + " ", old + "   ", dir_ + "/old ", old + "\t", old + " \r\n", dir_ + "/old\t"}) {
         SCOPED_TRACE("[" + typed + "]");
         const std::size_t asked = t::modal_log().size();
         t::answer_file(typed);

@@ -650,6 +650,67 @@ TEST_F(CalculateTest, LayerToolsNeedAModel) {
     EXPECT_EQ(tv::layer_model.NBOD, 0);
 }
 
+// A model holds at most 40 bodies (41 layers with the surface layer), the
+// rows Layer Velocities shows: Add Layer adds the 40th with its dialog, and
+// beyond it Add Layer and Split Layer (from the menu or the pop-up) refuse
+// before any dialog, leaving the model and its saved state as they were.
+TEST_F(CalculateTest, LayerToolsRefuseABodyBeyondTheMost) {
+    auto stacked = [](int bodies) {
+        Earth e{"stack", 500.0f, {}, {}};
+        for (int i = 1; i <= bodies; ++i) {
+            e.vbod.push_back(500.0f + 100.0f * static_cast<float>(i));
+            e.depths.push_back(flat_depths(static_cast<float>(i)));
+        }
+        return e;
+    };
+    struct Case {
+        const char* what;
+        int bodies;
+        int command;
+        int chosen_body;  // the pop-up's body, 0 from the menu
+        std::string refusal;  // empty: the edit goes ahead
+    };
+    const Case cases[] = {
+        {"the 40th body added", 39, kCmdAddLayer, 0, ""},
+        {"add beyond", 40, kCmdAddLayer, 0, std::string(kAddLayerTooMany)},
+        {"split beyond", 40, kCmdSplitLayer, 0, std::string(kSplitLayerTooMany)},
+        {"pop-up split beyond", 40, kCmdPopupSplitLayer, 3, std::string(kSplitLayerTooMany)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_layer_edits();
+        open_project(write_spread(stacked(c.bodies), "stack", true));
+        ASSERT_EQ(tv::layer_model.NBOD, c.bodies);
+        const LAYERMODEL before = tv::layer_model;
+        pick_file.LSAVED = true;
+        loop_state.chosen_body = c.chosen_body;
+        if (c.refusal.empty())
+            t::answer_dialog(kAddLayerDialog, 1);
+        else
+            t::answer_message_box(MB_RESULT_OK);
+        const std::size_t m0 = mark();
+        if (c.chosen_body != 0)
+            ASSERT_TRUE(command(c.command));
+        else
+            choose(c.command);
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        if (c.refusal.empty()) {
+            EXPECT_EQ(dialogs_since(m0), std::vector<int>{kAddLayerDialog});
+            EXPECT_TRUE(messages_since(m0).empty());
+            EXPECT_EQ(tv::layer_model.NBOD, kMostBodies);
+            EXPECT_FALSE(pick_file.LSAVED);
+        } else {
+            EXPECT_TRUE(dialogs_since(m0).empty());
+            EXPECT_EQ(messages_since(m0), std::vector<std::string>{c.refusal});
+            EXPECT_TRUE(same_model(tv::layer_model, before));
+            EXPECT_TRUE(pick_file.LSAVED);
+        }
+        WindowClose();
+        loop_state.finished = true;
+    }
+}
+
 TEST_F(CalculateTest, AutocalculateOnlySwitches) {
     open_project(write_spread(earth_a(), "auto", true));
     const DISPLAYFLAGS before = display_flags;

@@ -526,6 +526,41 @@ TEST_F(SurveyCommandTest, CreateSurveyMakesSyntheticDataOfTheModel) {
     EXPECT_EQ(tv::layer_model.ZVRT, zvrt);
 }
 
+// A spread printed before its first save is named on paper without the
+// unsaved mark: the graphic's title and the head of every table page say
+// "design", not "design *"; the window title keeps the mark.
+TEST_F(SurveyCommandTest, APrintBeforeTheFirstSaveNamesTheSpreadWithoutTheUnsavedMark) {
+    ASSERT_EQ(start_program_with(""), 0);
+    ASSERT_TRUE(settle());
+    answer_planning();
+    ASSERT_TRUE(command(kCmdCreateSurvey));
+    ASSERT_EQ(pick_file.PFNAME, "design *");
+    const std::string pdf = work + "/report.pdf";
+    const std::size_t printed = t::hardcopy_log().size();
+    t::answer_hardcopy_options(1, pdf);
+    t::answer_dialog(kPrintSelectionDialog, 1, [] {
+        for (int f : {1058, 1283, 1051}) t::click_button(kPrintSelectionDialog, f);
+    });
+    ASSERT_TRUE(command(kCmdPrint));
+    ASSERT_EQ(t::hardcopy_log().size(), printed + 1);
+    const auto& pages = t::hardcopy_log().back().pages;
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE("page " + std::to_string(k + 1));
+        int named = 0;
+        for (const auto& p : pages[k].primitives) {
+            if (p.kind != "text" || p.text.find("design") == std::string::npos) continue;
+            std::string text = p.text;
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            EXPECT_EQ(text, "design");
+            ++named;
+        }
+        EXPECT_GE(named, 1);
+    }
+    EXPECT_EQ(t::window_title(0), "Kestrane Seismic Refraction Interpretation [design *]");
+    EXPECT_EQ(pick_file.PFNAME, "design *");
+}
+
 TEST_F(SurveyCommandTest, CancelsAndRefusalsLeaveTheLoadedProjectOnScreen) {
     start_loaded();
     const PICKFILE pf_before = pick_file;

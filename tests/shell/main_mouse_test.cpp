@@ -323,6 +323,54 @@ TEST_F(MouseTest, FreeVerticesMoveSidewaysWithoutPassingTheirNeighbours) {
     }
 }
 
+// A vertex dragged only sideways (released on the row it was pressed on)
+// keeps its depth exactly, inside the spread and out of it; a free vertex
+// dragged only up or down keeps its x exactly. The pointer's row or column
+// holds a range of values, of which the vertex's own is one. A drag that
+// moves nothing (sideways, x fixed) marks nothing changed.
+TEST_F(MouseTest, ADragAlongOneAxisKeepsTheOtherCoordinateExactly) {
+    struct Case {
+        const char* what;
+        bool free;
+        int vertex;
+        float from_x, to_x, to_z;  // pressed at (from_x, -10)
+    };
+    const Case cases[] = {
+        {"sideways inside the spread", false, 6, 100.0f, 112.0f, -10.0f},
+        {"sideways out of the spread", false, 11, 200.0f, 236.0f, -10.0f},
+        {"sideways out of the spread at its start", false, 1, 0.0f, -27.0f, -10.0f},
+        {"free, sideways", true, 6, 100.0f, 107.0f, -10.0f},
+        {"free, sideways out of the spread", true, 11, 200.0f, 231.0f, -10.0f},
+        {"free, down", true, 6, 101.37f, 101.37f, -13.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        model_vertices_free = c.free;
+        // A vertex off the nodes, whose x no pointer column gives back.
+        tv::layer_model.XVRT[c.vertex - 1] = c.from_x;
+        redisplay();
+        const float x0 = tv::layer_model.XVRT[c.vertex - 1];
+        const float z0 = tv::layer_model.ZVRT[c.vertex - 1];
+        ASSERT_EQ(x0, c.from_x);
+        ASSERT_EQ(z0, -10.0f);
+        const int y = model_y(z0);
+        drag(1, model_x(c.from_x), y, model_x(c.to_x), c.to_z == z0 ? y : model_y(c.to_z));
+        EXPECT_EQ(pick_file.LSAVED, !c.free && c.to_z == z0);
+        if (c.to_z == z0)
+            EXPECT_EQ(tv::layer_model.ZVRT[c.vertex - 1], z0);
+        else
+            EXPECT_NEAR(tv::layer_model.ZVRT[c.vertex - 1], c.to_z, 0.1f);
+        if (!c.free || c.to_x == c.from_x)
+            EXPECT_EQ(tv::layer_model.XVRT[c.vertex - 1], x0);
+        else
+            EXPECT_NE(tv::layer_model.XVRT[c.vertex - 1], x0);
+        WindowClose();
+        loop_state.finished = false;
+        tv::testing::start();
+    }
+}
+
 TEST_F(MouseTest, AutomaticCalculationRecomputesTheSyntheticTimes) {
     open();
     display_flags.LAUTOCALC = true;
@@ -720,6 +768,37 @@ TEST_F(MouseTest, TheFilePartShowsTheShotFilesPathCutAtItsStart) {
             EXPECT_EQ(shown, written);
         else
             EXPECT_EQ(shown.substr(7, 3), "\xE2\x80\xA6") << shown;  // an ellipsis where the path starts
+    }
+}
+
+// In a main window too narrow for the file's part beside the others (480
+// pixels and less on a desktop's font) the part still shows that it holds a
+// cut text: the lead and an ellipsis with as much of the path's end as fits,
+// or, narrower, an ellipsis and the end of the whole text; never the lead
+// alone or nothing.
+TEST_F(MouseTest, InANarrowMainWindowTheFilePartStillShowsItsEllipsis) {
+    open();
+    const std::string path = "/home/surveyor/Field Surveys 2024/Site A line 3/data/2001.dat";
+    pick_file.SHOTS[0].SRFILE = path;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (int width : {560, 480, 400, 320, 240}) {
+        SCOPED_TRACE(width);
+        WindowSelect(0);
+        WindowSetPlacement(width, 700, 10, 10, 1);
+        ASSERT_TRUE(settle());
+        int x = 0, y = 0;
+        point_position(1, 1, x, y);
+        move(x, y);
+        const std::string written = tv::testing::status_texts(0).at(4);
+        ASSERT_EQ(written, " File: " + path);
+        const std::string shown = tv::testing::status_shown(0).at(4);
+        const std::size_t cut = shown.find(ellipsis);
+        ASSERT_NE(cut, std::string::npos) << "[" << shown << "]";
+        // Before the ellipsis the lead (or nothing), after it an end of the text.
+        const std::string before = shown.substr(0, cut), after = shown.substr(cut + ellipsis.size());
+        EXPECT_TRUE(before.empty() || before == " File: ") << "[" << shown << "]";
+        EXPECT_EQ(written.substr(written.size() - after.size()), after) << "[" << shown << "]";
+        EXPECT_GE(tv::testing::status_room(0).at(4), 0) << "[" << shown << "]";
     }
 }
 

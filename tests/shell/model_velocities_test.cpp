@@ -95,6 +95,11 @@ TEST_F(CalculateTest, TypedVelocitiesAreRefusedUntilTheyAreVelocities) {
     const Fit fit(pick_file);
     pick_file.LSAVED = true;
     const std::string no_number = DIALOG_ENTER_NUMBER;
+    const std::string comma = DIALOG_DECIMAL_POINT;
+    // Both dialogs show the layers under "Refractor ...:", row i Refractor i.
+    const auto refractor = [](int i) {
+        return "The velocity of Refractor " + std::to_string(i) + " must be a number above 0";
+    };
     // Layer Velocities, and the layer table of Estimate Model (after its
     // parameters).
     const int velocities = kLayerVelocitiesDialog, table = kLayerTableDialog;
@@ -108,17 +113,18 @@ TEST_F(CalculateTest, TypedVelocitiesAreRefusedUntilTheyAreVelocities) {
         {velocities, {1, "inf"}, no_number},
         {velocities, {1, "1e308"}, no_number},
         {velocities, {1, ""}, no_number},
-        {velocities, {1, "1,5"}, no_number},
-        {velocities, {1, "0"}, velocity_refusal(1)},
-        {velocities, {1, "-1500"}, velocity_refusal(1)},
-        {velocities, {1, "-0"}, velocity_refusal(1)},
+        {velocities, {1, "1,5"}, comma},
+        {velocities, {0, "500,5"}, comma},
+        {velocities, {1, "0"}, refractor(1)},
+        {velocities, {1, "-1500"}, refractor(1)},
+        {velocities, {1, "-0"}, refractor(1)},
         {velocities, {0, ""}, no_number},
         {velocities, {0, "1e39"}, no_number},
         {velocities, {0, "0"}, velocity_refusal(0)},
         {velocities, {0, "-500"}, velocity_refusal(0)},
         {table, {0, "nan"}, no_number},
         {table, {1, ""}, no_number},
-        {table, {1, "-2000"}, velocity_refusal(1)},
+        {table, {1, "-2000"}, refractor(1)},
         {table, {0, "0"}, velocity_refusal(0)},
     };
     for (const Case& c : cases) {
@@ -147,7 +153,7 @@ TEST_F(CalculateTest, TypedVelocitiesAreRefusedUntilTheyAreVelocities) {
         EXPECT_TRUE(t::click_button(kLayerVelocitiesDialog, 1));
     });
     choose(kCmdLayerVelocities);
-    EXPECT_EQ(messages_since(m0), std::vector<std::string>{velocity_refusal(1)});
+    EXPECT_EQ(messages_since(m0), std::vector<std::string>{refractor(1)});
     EXPECT_EQ(tv::layer_model.VBOD[0], 2100.0f);
     EXPECT_EQ(tv::layer_model.VBKG, start.VBKG);
     EXPECT_FALSE(Fit(pick_file) == fit);

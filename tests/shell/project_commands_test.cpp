@@ -1115,6 +1115,40 @@ TEST_F(ProjectCommands, SaveGoesOnlyToTheFileTheProjectCameFrom) {
     EXPECT_TRUE(bytes_of(line) != line_bytes);
 }
 
+// Create Spread replaces the model of the project open before: its
+// background velocity goes with its bodies, so the model pane's
+// "Velocities:" line no longer shows the 600 m/s of the old project.
+TEST_F(ProjectCommands, CreateSpreadKeepsNoVelocityOfTheModelBefore) {
+    const std::string line = write_full_project(work, "line.TVL");
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(tv::layer_model.VBKG, 600.0f);
+    const std::string flat = work + "/line.DAT";
+    t::answer_file(flat);
+    click_in_own_loop(kFlatUnitsDialog, {1});
+    ASSERT_TRUE(command(kCmdExportDataFlat));
+    end_own_loop_answers();
+    ASSERT_TRUE(fs::exists(flat));
+    display_flags.LSTATS = true;
+
+    t::start_journal(0);
+    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1212); });
+    t::answer_file(flat);
+    click_in_own_loop(kAsciiColumnsDialog, {1});
+    ASSERT_TRUE(command(kCmdCreateSpread));
+    end_own_loop_answers();
+    EXPECT_EQ(t::pending_responders(), 0);
+    ASSERT_EQ(tv::layer_model.NBOD, 0);
+    ASSERT_GT(tv::layer_model.NTOPO, 0);
+    EXPECT_EQ(tv::layer_model.VBKG, LAYERMODEL{}.VBKG);
+    std::vector<std::string> lines;
+    for (const auto& p : t::journal(0))
+        if (p.kind == "text" && p.text.rfind("Velocities:", 0) == 0) lines.push_back(p.text);
+    t::stop_journal(0);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& text : lines) EXPECT_EQ(text.find("600"), std::string::npos) << text;
+}
+
 // The names the file dialogs offer never carry the mark of an unsaved
 // spread, and the dialogs open in the folder of the data last read or of the
 // project, not in the folder the program was started from: a name typed
@@ -1418,6 +1452,50 @@ TEST_F(ProjectCommands, TheLongestFileNamesOpenAndSave) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{fs::path(path).filename().string(),
                                                    fs::path(other).filename().string()}));
+    }
+}
+
+// Save As of a name typed with blanks or control characters after it (a
+// tab, a line end) names the file without them: an existing file of that
+// name is asked about, No keeps it byte for byte, Yes replaces it, and no
+// second file with the characters in its name is made.
+TEST_F(ProjectCommands, SaveAsOfANameEndingInControlCharactersAsksAboutTheFileItNames) {
+    const std::string line = write_full_project(work, "line.TVL");
+    const std::string old = write_full_project(work, "old.TVL");
+    { std::ofstream(old, std::ios::binary | std::ios::app) << "the user's own bytes"; }
+    ASSERT_EQ(start_program_with(line), 0);
+    ASSERT_TRUE(settle());
+    const std::string question = old + " already exists.\nDo you want to replace it?";
+    for (const char* typed_after : {"\t", " \t ", "\r\n", "\x7f", "\t "}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(typed_after)));
+        const std::string typed = old + typed_after;
+        const std::string old_bytes = bytes_of(old);
+        t::answer_file(typed);
+        t::answer_message_box(MB_RESULT_NO);
+        t::answer_cancel();
+        const int before = static_cast<int>(boxes_since(0).size());
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        EXPECT_EQ(boxes_since(before), std::vector<std::string>{question});
+        EXPECT_TRUE(bytes_of(old) == old_bytes);
+
+        t::answer_file(typed);
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        EXPECT_TRUE(pick_file.LSAVED);
+        EXPECT_EQ(project_file_path(), old);
+        EXPECT_EQ(pick_file.PFNAME, "old");
+        EXPECT_TRUE(bytes_of(old) != old_bytes);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(work))
+            if (e.is_regular_file()) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"line.TVL", "old.TVL"}));
+        // The next round starts from the user's own file again.
+        { std::ofstream(old, std::ios::binary | std::ios::app) << "the user's own bytes"; }
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(ShotEditors, RefusedHeaderValuesBringTheEditorBack) {
         {kUpholeField, "2147483648", uphole_range},
         {kUpholeField, "1000000.5", uphole_range},
         {kUpholeField, "-0.5", uphole_range},
-        {kUpholeField, "1,5", "Please enter a number"},
+        {kUpholeField, "1,5", DIALOG_DECIMAL_POINT},
         {kShotNumberField, "2147483648", "Please enter a number"},
         {kShotNumberField, "-1", "Value must be at least 0"},
     };

@@ -16,6 +16,7 @@
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_window.h"
+#include "tests/dialogs/dialog_script.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -229,6 +230,59 @@ TEST_F(ShotWindowTest, PropertiesOkWithNothingTypedKeepsTheView) {
     EXPECT_EQ(trace_parms.TRCLIP, 2.25f);
     EXPECT_EQ(trace_parms.TRWIDTH, 2.25f);
     EXPECT_EQ(TRAXES.XSTART, start);
+}
+
+// View > Properties with "Use Global Max of:" off: the field shows the
+// fixed maximum the user set (the box ticked again takes it back), else the
+// record's maximum as an offer; OK with the field left alone keeps the
+// stored value, and takes the offer only when the box was ticked with it in
+// view. What the user types is stored, the box on or off.
+TEST_F(ShotWindowTest, PropertiesKeepTheFixedMaximumTheUserSet) {
+    TV_SHOT_WINDOW_OPEN();
+    const float record_max = std::max(std::fabs(shot_record.AMPMIN), shot_record.AMPMAX);
+    ASSERT_GT(record_max, 0.0f);
+    const float mine = 1234.5679f;
+    struct Case {
+        const char* what;
+        float stored;      // with the box off
+        bool tick;         // the box ticked in the dialog
+        const char* typed; // nullptr: the field left alone
+        std::string shown;
+        float fixmax;
+    };
+    const Case cases[] = {
+        {"the user's value, OK", mine, false, nullptr, "1235.", mine},
+        {"the user's value, ticked again", mine, true, nullptr, "1235.", mine},
+        {"the user's value, typed over", mine, false, "500", "1235.", 500.0f},
+        {"no value, OK", 0.0f, false, nullptr, "", 0.0f},
+        {"no value, ticked with the offer", 0.0f, true, nullptr, "", record_max},
+        {"no value, typed and ticked", 0.0f, true, "750", "", 750.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace_parms.LFIXMAX = false;
+        trace_parms.FIXMAX = c.stored;
+        std::string shown;
+        t::answer_dialog(101, 1, [&] {
+            shown = tv::test::trimmed(t::dialog_field(101, 1226).text);
+            EXPECT_EQ(t::dialog_field(101, 1225).value, 0);
+            if (c.typed) {
+                EXPECT_TRUE(t::type_text(101, 1226, c.typed));
+            }
+            if (c.tick) WDialogPutCheckBox(1225, 1);
+        });
+        shot_command(tv::kCmdProperties);
+        EXPECT_EQ(t::pending_responders(), 0);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            // The offer: the record's maximum, as the field's pattern rounds it.
+            ASSERT_FALSE(shown.empty());
+            EXPECT_NEAR(std::stof(shown), record_max, 1.0e-3f * record_max) << shown;
+        }
+        EXPECT_EQ(trace_parms.LFIXMAX, c.tick);
+        EXPECT_EQ(trace_parms.FIXMAX, c.fixmax);
+    }
 }
 
 TEST_F(ShotWindowTest, NextSendsThePicksIntoTheSpreadAndMarksTheProjectChanged) {
@@ -901,6 +955,59 @@ TEST_F(ShotWindowTest, AKeyInTheShotOrPickWindowClosesTheDragHint) {
         ASSERT_TRUE(serve(MSG_KEY_DOWN, window, 'Q'));
         EXPECT_FALSE(t::dialog_visible(kDragHintDialog));
         EXPECT_FALSE(loop_state.LDRAGHINT);
+    }
+}
+
+// On a screen of 1024 by 768 the shot window's start width (40 %, 410
+// pixels) cut its readouts to "Time (ms):…", "Sample:…" and "First Bre…": it
+// opens as wide as its readouts need, so each shows its number. A width the
+// user left it at is kept.
+TEST_F(ShotWindowTest, AtItsStartOnA1024PixelScreenTheShotWindowShowsItsReadoutsWhole) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Screen {
+        Screen() { t::assume_screen_size(1024, 768); }
+        ~Screen() { t::assume_screen_size(0, 0); }
+    } screen;
+    set_screen_window_defaults(1024, 768);
+    ASSERT_EQ(GEOM_SHOTWINDOW.W, 410);
+    struct Case {
+        const char* what;
+        int width;  // before the window opens (0: the start width)
+        int trace;  // hovered at 1234 samples, with a pick there
+        bool whole;
+    };
+    const Case cases[] = {{"the start width", 0, 7, true}, {"a width the user chose", 420, 8, false}};
+    ASSERT_TRUE(make_spread());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.width != 0) GEOM_SHOTWINDOW.W = c.width;
+        command(kCmdPickBreaks);
+        ASSERT_TRUE(window_open(shot_window()));
+        WindowSelect(shot_window());
+        const int opened = WInfoWindow(1);
+        if (c.width != 0) {
+            EXPECT_EQ(opened, c.width);
+        } else {
+            EXPECT_GT(opened, 410);
+            EXPECT_LE(opened, 1024 - GEOM_SHOTWINDOW.X);
+        }
+        // A pick on the trace, as the readout shows it, put back before the close.
+        const auto j = static_cast<std::size_t>(c.trace - 1);
+        const int pick = shot_record.IBPICK[j];
+        shot_record.IBPICK[j] = 1234;
+        int x = 0, y = 0;
+        point_of(static_cast<float>(c.trace), 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
+        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+        shot_record.IBPICK[j] = pick;
+        const std::vector<std::string> whole = t::status_texts(shot_window());
+        const std::vector<std::string> shown = t::status_shown(shot_window());
+        ASSERT_EQ(whole.size(), 5u);
+        ASSERT_EQ(whole[1].rfind("Time (ms):", 0), 0u) << whole[1];
+        ASSERT_EQ(whole[3].rfind("First Break:", 0), 0u) << whole[3];
+        EXPECT_EQ(shown == whole, c.whole) << shown[1] << " | " << shown[2] << " | " << shown[3];
+        // Closed with its width remembered for the next case.
+        shot_command(tv::kCmdClose);
+        ASSERT_FALSE(window_open(shot_window()));
     }
 }
 
