@@ -40,8 +40,6 @@ struct PickDrawing {
 };
 
 struct Readout {
-    int trace = 0;  // written to part 1, with the pick it had
-    int pick = 0;
     // What the pointer was found over last, for Pick Window.
     int found_trace = 1;
     int found_sample = 1;
@@ -298,21 +296,17 @@ void TRACEODOM(int x, int y, float& u, float& t, SHOTREC& sr, AXISREC& axes, TRP
     if (!inside) {
         distance = 1.0e30f;
         status_all(tv::kNoTraceText);
-        readout.trace = 0;
-        readout.pick = 0;
         CLOSEPICKWIND();
         return;
     }
     const int pick = sr.IBPICK[static_cast<std::size_t>(trace - 1)];
-    WindowOutStatusBar(3, tv::sample_readout(sample));
+    // Every part is written on each reading: a window opened again, another
+    // record or a pick changed under a still pointer shows what is there now.
+    WindowOutStatusBar(1, tv::trace_readout(trace));
     WindowOutStatusBar(2, tv::time_readout(t));
-    if (trace != readout.trace || pick != readout.pick) {
-        WindowOutStatusBar(1, tv::trace_readout(trace));
-        WindowOutStatusBar(4, tv::first_break_readout(pick, static_cast<float>(pick) * sr.DT + sr.DELAY));
-    }
+    WindowOutStatusBar(3, tv::sample_readout(sample));
+    WindowOutStatusBar(4, tv::first_break_readout(pick, static_cast<float>(pick) * sr.DT + sr.DELAY));
     WindowOutStatusBar(5, tv::amplitude_text(sr.TRACES(sample, trace)));
-    readout.trace = trace;
-    readout.pick = pick;
     readout.found_trace = trace;
     readout.found_sample = sample;
     readout.found_u = u;

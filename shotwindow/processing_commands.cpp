@@ -11,6 +11,18 @@
 
 namespace tv {
 
+namespace {
+
+// The readout read again where it last read (the pointer has not moved), for
+// a change of the record under it.
+void refresh_readout(ShotWindowRecords& r) {
+    shot_window.readout_converts = false;
+    float distance = 0.0f;
+    shot_trace_odometer(0, 0, r.record, r.axes, r.parms, distance);
+}
+
+}  // namespace
+
 bool process_traces_command(ShotWindowRecords r, int id) {
     if (id != kCmdDifferentiate && id != kCmdIntegrate && id != kCmdDetrend &&
         id != kCmdRemoveDcLevel)
@@ -62,6 +74,7 @@ bool trace_popup_command(ShotWindowRecords r, int id) {
             PLOTPICKS(r.record, r.axes, r.parms);
             kill_trace_pick(r.record, trace);
             PLOTPICKS(r.record, r.axes, r.parms);
+            refresh_readout(r);
             return true;
         case kCmdFlipTrace:
             flip_trace(r.record, trace);

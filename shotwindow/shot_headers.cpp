@@ -18,6 +18,7 @@
 #include "library/message_box.h"
 #include "library/shot_file_paths.h"
 #include "library/missing.h"
+#include "library/numeric.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
@@ -82,6 +83,19 @@ void remind_about_model(const PICKFILE& pf) {
     if (pf.LASSIGNED) WINMSG(tv::kReconsiderModel);
 }
 
+// The traces' sources in one coordinate, `was` the record's shot and `now`
+// the spread's: when the two differ, each of the first n sources that lies
+// at the record's shot, or every one when they are all one source, goes to
+// `now`.
+void follow_moved_shot(std::vector<float>& sources, float was, float now, int n) {
+    const auto m = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sources.size())));
+    if (m == 0 || LNLYEQ(was, now)) return;
+    const bool one = std::all_of(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(m),
+                                 [&](float x) { return LNLYEQ(x, sources[0]); });
+    for (std::size_t j = 0; j < m; ++j)
+        if (one || LNLYEQ(sources[j], was)) sources[j] = now;
+}
+
 bool shot_exists(const PICKFILE& pf, int s) {
     return s >= 1 && s <= pf.NSHOTS && s <= static_cast<int>(pf.SHOTS.size());
 }
@@ -99,6 +113,11 @@ int header_position(int s, int n) {
 void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, SHOTREC& sr, LayOver how,
                             ShownRecord* shown) {
     const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+    // A shot the spread has moved moves the traces' own sources with it,
+    // which the trace exports write: every trace's when the traces share one
+    // source, else those at the record's shot.
+    follow_moved_shot(sr.SHOTLOCX, sr.SHOTX, shot.SHOTX, sr.NTRACE);
+    follow_moved_shot(sr.SHOTLOCY, sr.SHOTY, shot.SHOTY, sr.NTRACE);
     sr.SHOTX = shot.SHOTX;
     sr.SHOTY = shot.SHOTY;
     sr.SHOTDEPTH = shot.SHOTDEPTH;

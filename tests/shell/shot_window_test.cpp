@@ -142,6 +142,39 @@ TEST_F(ShotWindowTest, AClickPicksAtItsTimeOnlyOnATraceAndOnlyWhenShort) {
     EXPECT_NEAR(shot_record.IBPICK[1], 400, 2);
 }
 
+// The readout under the pointer says what the record holds there now: in a
+// window opened again over the same trace, and after Kill Trace under a
+// pointer that has not moved.
+TEST_F(ShotWindowTest, TheFirstBreakReadoutSaysThePickUnderThePointerNow) {
+    TV_SHOT_WINDOW_OPEN();
+    const auto readouts = [this] { return t::status_texts(shot_window()); };
+    const auto first_break = [](int j) {
+        const int pick = shot_record.IBPICK[static_cast<std::size_t>(j - 1)];
+        return tv::first_break_readout(pick, static_cast<float>(pick) * shot_record.DT + shot_record.DELAY);
+    };
+    const int trace = 6;
+    ASSERT_GT(shot_record.IBPICK[trace - 1], 0);
+    int x = 0, y = 0;
+    point_of(static_cast<float>(trace), 300.0f, x, y);
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+    ASSERT_EQ(readouts().size(), 5u);
+    EXPECT_EQ(readouts()[0], "Trace:    6");
+    EXPECT_EQ(readouts()[3], first_break(trace));
+
+    // Closed and opened again, the pointer over the same trace.
+    shot_command(tv::kCmdClose);
+    ASSERT_FALSE(window_open(shot_window()));
+    command(kCmdPickBreaks);
+    ASSERT_TRUE(window_open(shot_window()));
+    mouse(MSG_MOUSE_MOVE, 0, x, y, 6000);
+    EXPECT_EQ(readouts()[0], "Trace:    6");
+    EXPECT_EQ(readouts()[3], first_break(trace));
+
+    popup(trace, kCmdKillTrace);
+    ASSERT_EQ(shot_record.IBPICK[trace - 1], 0);
+    EXPECT_EQ(readouts()[3], "No Pick");
+}
+
 TEST_F(ShotWindowTest, AGuideLineDraggedOverTracesPicksThemAndMarksTheRecordChanged) {
     TV_SHOT_WINDOW_OPEN();
     const std::vector<int> before(shot_record.IBPICK.begin(), shot_record.IBPICK.begin() + 24);

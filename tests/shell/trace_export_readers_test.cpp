@@ -5,7 +5,8 @@
 // written through the menus from the field survey and also read back with
 // the program's own reader. The integer formats keep the amplitudes between
 // traces, positions read back as stored, a shot moved in the Shot Header
-// editor is the source of every trace, and the files say the project's unit.
+// editors (the window's and the main window's) is the source of every
+// trace, and the files say the project's unit.
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,40 @@ TEST_F(TraceExportReaders, AMovedShotIsTheSourceOfEveryTraceInBothExports) {
             EXPECT_NEAR(double(s.offset) / 100.0, std::fabs(receiver[0] - source[0]), 0.011);
         }
         close_window();
+    }
+}
+
+// A shot moved in the main window's Edit > Shot Headers is the source of
+// every trace the shot-record window then exports, in both files.
+TEST_F(TraceExportReaders, AShotMovedInTheMainWindowIsTheSourceOfEveryTraceInBothExports) {
+    ASSERT_TRUE(make_spread());
+    ASSERT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
+    set_dialog_idle_hook([](int dialog) {
+        ASSERT_EQ(dialog, kShotHeaderWalkDialog);
+        EXPECT_TRUE(t::type_text(dialog, kShotInlineField, "-10"));
+        EXPECT_TRUE(t::click_button(dialog, 1));
+    });
+    choose(kCmdShotHeaders);
+    set_dialog_idle_hook({});
+    ASSERT_EQ(pick_file.SHOTS[0].SHOTX, -10.0f);
+
+    choose(kCmdPickBreaks);
+    ASSERT_TRUE(window_open(shot_window()));
+    ASSERT_EQ(shot_record.SHOTX, -10.0f);
+    const std::string sg2 = work + "/moved.sg2", sgy = work + "/moved.sgy";
+    export_traces(sg2, {"SEG-2", true, kFloat, false});
+    export_traces(sgy, {"SEG-Y", false, kFloat, true});
+    Seg2File f;
+    decode(sg2, f);
+    SegyioFile y;
+    read_segyio(sgy, true, y);
+    for (int j = 1; j <= shot_record.NTRACE; ++j) {
+        SCOPED_TRACE("trace " + std::to_string(j));
+        const std::size_t i = std::size_t(j - 1);
+        std::vector<double> source;
+        ASSERT_TRUE(f.traces[i].numbers("SOURCE_LOCATION", source));
+        EXPECT_EQ(source[0], -10.0);
+        EXPECT_DOUBLE_EQ(segy_scaled(y.traces[i].source_x, y.traces[i].coordinate_scalar), -10.0);
     }
 }
 

@@ -121,19 +121,10 @@ TEST_F(PickWindow, ReadoutOfTraceTimeSampleAndPick) {
     tp.LVERTICAL = true;
     draw();
 
-    // Parts 1 and 4 are written again only when the trace or its pick changed.
-    auto writes_of = [](int part) {
-        int n = 0;
-        for (const auto& w : t::status_log()) n += w.part == part;
-        return n;
-    };
-    const int part1 = writes_of(1), part4 = writes_of(4);
-    readout(7.2f, 13.0f, trace, sample);
-    EXPECT_EQ(writes_of(1), part1);
-    EXPECT_EQ(writes_of(4), part4);
+    // A pick changed under the same trace is what the next reading shows.
     sr.IBPICK[6] = 0;
     readout(7.2f, 13.0f, trace, sample);
-    EXPECT_EQ(writes_of(1), part1 + 1);
+    EXPECT_EQ(parts()[0], "Trace:    7");
     EXPECT_EQ(parts()[3], "No Pick");
 
     // Between traces the nearer wins, half way the higher.
