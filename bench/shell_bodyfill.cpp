@@ -121,6 +121,38 @@ void BM_BodyGridPerColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyGridPerColumn)->Unit(benchmark::kMillisecond);
 
+// The same model under a surface of 1,000,000 imported points (0.002 m
+// apart, a gentle undulation with centimetre roughness), as a survey's
+// ground model or a lidar profile brings it: the ground outline has a
+// million edges for every column.
+const LAYERMODEL& dense_ground_model() {
+    static const LAYERMODEL m = [] {
+        LAYERMODEL d = scene().model;
+        constexpr int n = 1000000;
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> rough(-0.01f, 0.01f);
+        std::vector<float> x(n), z(n);
+        for (int k = 0; k < n; ++k) {
+            x[k] = 2000.0f * static_cast<float>(k) / static_cast<float>(n - 1);
+            z[k] = 102.5f + 2.0f * std::sin(x[k] / 150.0f) + rough(rng);
+        }
+        tv::test::set_topography(d, x, z);
+        return d;
+    }();
+    return m;
+}
+
+void BM_BodyGridDenseGround(benchmark::State& state) {
+    Scene& s = scene();
+    const LAYERMODEL& m = dense_ground_model();
+    std::vector<int> grid;
+    for (auto _ : state) {
+        tv::body_grid(m, s.xs, s.ys, grid);
+        benchmark::DoNotOptimize(grid.data());
+    }
+}
+BENCHMARK(BM_BodyGridDenseGround)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BodyGridPointByPoint(benchmark::State& state) {
     Scene& s = scene();
     std::vector<int> grid(s.xs.size() * s.ys.size());

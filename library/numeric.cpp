@@ -26,6 +26,12 @@ float clamp_coordinate(float v) {
 }  // namespace
 
 namespace tv {
+float inside_clamp(float v) { return clamp_coordinate(v); }
+
+float inside_cross(float px, float py, float cx, float cy, float x0, float y0) {
+    return (px - cx) * (cy - y0) - (py - cy) * (cx - x0);
+}
+
 int solve_status() {
     return g_solve.status;
 }
@@ -186,7 +192,7 @@ int INSIDE(float x, float y, const float* xp, const float* yp, int n) {
         if (c > 1.0f) c = 1.0f;
         if (c < -1.0f) c = -1.0f;
         const float angle = std::acos(c);
-        const float cross = (px - cx) * (cy - py0) - (py - cy) * (cx - px0);
+        const float cross = tv::inside_cross(px, py, cx, cy, px0, py0);
         if (cross == 0.0f) {
             // On the edge's line: beyond the edge the angle is zero, on it not.
             if (angle != 0.0f) return -1;

@@ -55,6 +55,16 @@ void SOLVE(float* a, int n, int m);
 int INSIDE(float x, float y, const float* xp, const float* yp, int n);
 
 namespace tv {
+// A coordinate as INSIDE takes it (magnitudes beyond 1.0E+8 clamped).
+float inside_clamp(float v);
+// The cross product with which INSIDE puts the point (x0, y0) on the line of
+// the edge from (px, py) to (cx, cy), all as inside_clamp gives them: exactly
+// 0 is on the line, where INSIDE counts the point as on the edge unless the
+// edge's angle at it is exactly 0.
+float inside_cross(float px, float py, float cx, float cy, float x0, float y0);
+}  // namespace tv
+
+namespace tv {
 // Status of the last SOLVE: 0 solved, -1 stopped at a small pivot.
 int solve_status();
 // Sets the SOLVE status back to 0 (for tests).

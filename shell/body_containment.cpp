@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "library/numeric.h"
@@ -64,85 +65,119 @@ std::vector<PolygonView> bodies_in_test_order(const LAYERMODEL& m) {
 
 bool holds(const PolygonView& p, float x, float z) { return INSIDE(x, z, p.x, p.z, p.n) != 0; }
 
-// Where an edge's line meets a column: the elevation, the tolerance within
-// which the point test itself decides, and the edge's direction across the
-// column (0 when the edge does not span it).
+// An edge that spans a column: where it crosses the column's line and its
+// direction across (1 rightward, -1 leftward).
 struct Crossing {
     double z;
-    double tol;
     int dir;
+};
+
+// The rows of the grid as the column tests take them: each row's elevation
+// clamped as the crossings are (in double) and as INSIDE clamps it (in
+// float), and the rows that are numbers ordered by elevation, for finding the
+// rows within a line's tolerance.
+struct Rows {
+    std::vector<double> y;
+    std::vector<float> fy;
+    std::vector<std::pair<double, std::size_t>> by_height;
+    explicit Rows(const std::vector<float>& ys) : y(ys.size()), fy(ys.size()) {
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            y[j] = clamp(ys[j]);
+            fy[j] = tv::inside_clamp(ys[j]);
+            if (!std::isnan(ys[j])) by_height.emplace_back(y[j], j);
+        }
+        std::sort(by_height.begin(), by_height.end());
+    }
 };
 
 // The membership of every row of one column in one polygon, written as 1 into
 // inside[j] (0 otherwise). The winding number of a point comes from the edges
-// that span the column above it. Points within rounding of any edge's line
-// (the point test counts a point on an edge's line as on the edge when its
-// angles do not vanish exactly) and columns along an edge are left to the
-// point test.
-void column_membership(const PolygonView& p, float x, const std::vector<float>& ys, double xtol, double ytol,
-                       std::vector<char>& inside, std::vector<Crossing>& lines, std::vector<Crossing>& spans) {
-    const std::size_t ny = ys.size();
+// that span the column above it. Rows the winding cannot decide as the point
+// test would go to the point test itself: rows within rounding of an edge
+// that reaches the column (the point may lie on it), and rows on the line of
+// an edge elsewhere where the point test's own cross product is exactly 0
+// (it then counts the point as on that edge).
+void column_membership(const PolygonView& p, float x, const Rows& rows, double xtol, double ytol,
+                       std::vector<char>& inside, std::vector<char>& near, std::vector<Crossing>& spans) {
+    const std::size_t ny = rows.y.size();
     bool exact = std::isnan(x);
     const double cx = clamp(x);
+    const float fx = tv::inside_clamp(x);
+    const auto& order = rows.by_height;
+    for (std::size_t j = 0; j < ny; ++j) near[j] = std::isnan(rows.y[j]) ? 1 : 0;
     // A vertex on the column is decided by the lines through it (rows near
-    // its elevation go to the point test); only an edge running along the
-    // column needs the point test for the whole column.
+    // its elevation go to the point test), and so is a short edge across
+    // it. A vertical edge on the column has no line: the rows along it go to
+    // the point test, and all of the column's rows when the edge lies
+    // exactly where the point test puts the column (its cross product then
+    // vanishes on every row).
     for (int k = 0, prev = p.n - 1; k < p.n && !exact; prev = k++) {
-        if (std::isnan(p.x[k]) || std::isnan(p.z[k])) exact = true;
-        else if (std::fabs(static_cast<double>(clamp(p.x[k])) - cx) <= xtol &&
-                 std::fabs(static_cast<double>(clamp(p.x[prev])) - cx) <= xtol)
+        if (std::isnan(p.x[k]) || std::isnan(p.z[k])) {
             exact = true;
+            continue;
+        }
+        const double qx = clamp(p.x[k]), px = clamp(p.x[prev]);
+        if (qx != px || std::fabs(qx - cx) > xtol) continue;
+        if (tv::inside_clamp(p.x[k]) == fx) {
+            exact = true;
+            continue;
+        }
+        const double z0 = std::min(clamp(p.z[k]), clamp(p.z[prev]));
+        const double z1 = std::max(clamp(p.z[k]), clamp(p.z[prev]));
+        const double tol = ytol + 1.0e-5 * (std::max(std::fabs(z0), std::fabs(z1)) + 1.0);
+        auto it = std::lower_bound(order.begin(), order.end(), z0 - tol,
+                                   [](const std::pair<double, std::size_t>& r, double v) { return r.first < v; });
+        for (; it != order.end() && it->first <= z1 + tol; ++it) near[it->second] = 1;
     }
     if (exact) {
-        for (std::size_t j = 0; j < ny; ++j) inside[j] = holds(p, x, ys[j]) ? 1 : 0;
+        for (std::size_t j = 0; j < ny; ++j) inside[j] = holds(p, x, rows.fy[j]) ? 1 : 0;
         return;
     }
-    lines.clear();
-    double ylo = 0.0, yhi = 0.0;
-    bool have_rows = false;
-    for (std::size_t j = 0; j < ny; ++j) {
-        if (std::isnan(ys[j])) continue;
-        const double y = clamp(ys[j]);
-        if (!have_rows || y < ylo) ylo = y;
-        if (!have_rows || y > yhi) yhi = y;
-        have_rows = true;
-    }
+    const bool have_rows = !order.empty();
+    const double ylo = have_rows ? order.front().first : 0.0;
+    const double yhi = have_rows ? order.back().first : 0.0;
+    spans.clear();
     double px = clamp(p.x[p.n - 1]), pz = clamp(p.z[p.n - 1]);
-    double widest = 0.0;
+    float fpx = tv::inside_clamp(p.x[p.n - 1]), fpz = tv::inside_clamp(p.z[p.n - 1]);
     for (int k = 0; k < p.n; ++k) {
         const double qx = clamp(p.x[k]), qz = clamp(p.z[k]);
+        const float fqx = tv::inside_clamp(p.x[k]), fqz = tv::inside_clamp(p.z[k]);
         if (qx != px) {
             const double slope = (qz - pz) / (qx - px);
             const double zc = pz + (cx - px) * slope;
             const double tol = ytol + 1.0e-5 * (std::fabs(zc) + 1.0) * (1.0 + std::fabs(slope));
             const int dir = (px < cx) != (qx < cx) ? (qx > px ? 1 : -1) : 0;
-            // A line that passes no row closely only counts as a crossing.
-            const bool reaches_rows = zc + tol >= ylo && zc - tol <= yhi;
-            if (dir != 0 || reaches_rows) lines.push_back({zc, reaches_rows ? tol : -1.0, dir});
-            if (reaches_rows) widest = std::max(widest, tol);
+            if (dir != 0) spans.push_back({zc, dir});
+            if (zc + tol >= ylo && zc - tol <= yhi) {
+                // The edge reaches the column when the column lies within
+                // its span, widened by the rounding margin.
+                const bool reaches = cx >= std::min(px, qx) - xtol && cx <= std::max(px, qx) + xtol;
+                const double margin = 1.0e-12 * (std::fabs(zc) + tol + 1.0);
+                auto it = std::lower_bound(order.begin(), order.end(), zc - tol - margin,
+                                           [](const std::pair<double, std::size_t>& r, double v) { return r.first < v; });
+                for (; it != order.end() && it->first <= zc + tol + margin; ++it) {
+                    const std::size_t j = it->second;
+                    if (near[j] || std::fabs(zc - rows.y[j]) > tol) continue;
+                    if (reaches || tv::inside_cross(fpx, fpz, fqx, fqz, fx, rows.fy[j]) == 0.0f) near[j] = 1;
+                }
+            }
         }
         px = qx;
         pz = qz;
+        fpx = fqx;
+        fpz = fqz;
     }
-    std::sort(lines.begin(), lines.end(), [](const Crossing& a, const Crossing& b) { return a.z < b.z; });
     // The edges that span the column, lowest first.
-    spans.clear();
-    for (const Crossing& c : lines)
-        if (c.dir != 0) spans.push_back(c);
+    std::sort(spans.begin(), spans.end(), [](const Crossing& a, const Crossing& b) { return a.z < b.z; });
     int below_all = 0;
     for (const Crossing& c : spans) below_all += c.dir;
     for (std::size_t j = 0; j < ny; ++j) {
-        const double y = clamp(ys[j]);
-        bool near = std::isnan(ys[j]);
-        auto it = std::lower_bound(lines.begin(), lines.end(), y - widest,
-                                   [](const Crossing& c, double v) { return c.z < v; });
-        for (auto q = it; q != lines.end() && q->z <= y + widest && !near; ++q)
-            if (std::fabs(q->z - y) <= q->tol) near = true;
-        if (near) {
-            inside[j] = holds(p, x, ys[j]) ? 1 : 0;
+        if (near[j]) {
+            inside[j] = holds(p, x, rows.fy[j]) ? 1 : 0;
             continue;
         }
         // The lines above the point are those from the first with z > y on.
+        const double y = rows.y[j];
         int winding = below_all;
         for (auto q = spans.begin(); q != spans.end() && q->z <= y; ++q) winding -= q->dir;
         inside[j] = winding != 0 ? 1 : 0;
@@ -223,15 +258,16 @@ void body_grid(const LAYERMODEL& model, const std::vector<float>& xs, const std:
     const double dy = ny > 1 ? std::fabs(static_cast<double>(ys[0]) - ys[ny - 1]) / static_cast<double>(ny - 1) : 1.0;
     const double xtol = 1.0e-4 * (std::isfinite(dx) ? dx : 1.0);
     const double ytol = 1.0e-4 * (std::isfinite(dy) ? dy : 1.0);
-    std::vector<char> inside(ny), decided(ny);
-    std::vector<Crossing> lines, spans;
+    const Rows rows(ys);
+    std::vector<char> inside(ny), near(ny), decided(ny);
+    std::vector<Crossing> spans;
     for (std::size_t i = 0; i < nx; ++i) {
         std::fill(decided.begin(), decided.end(), 0);
         std::size_t left = ny;
         for (const PolygonView& p : polygons) {
             if (left == 0) break;
             const double tolx = xtol + 1.0e-6 * (std::fabs(static_cast<double>(xs[i])) + 1.0);
-            column_membership(p, xs[i], ys, tolx, ytol, inside, lines, spans);
+            column_membership(p, xs[i], rows, tolx, ytol, inside, near, spans);
             for (std::size_t j = 0; j < ny; ++j) {
                 if (decided[j] || !inside[j]) continue;
                 decided[j] = 1;

@@ -40,10 +40,16 @@ namespace tv {
 
 // ICRBOD for every point (xs[i], ys[j]) of a grid, into out[i + j * nx]
 // (i = 0..nx-1 across, j = 0..ny-1). Each polygon's crossings with a
-// column's vertical line are found once per column; points that lie on or
-// within rounding of a crossing, and columns that pass within rounding of a
-// vertex, are decided by the point test itself, so the grid equals the
-// point-by-point answer cell for cell.
+// column's vertical line are found once per column and give the winding of
+// its points. Points the winding cannot decide as the point test does go to
+// the point test itself: points within rounding of an edge that reaches the
+// column, points on the line of another edge where the point test's own
+// cross product vanishes, points along a vertical edge beside the column, and
+// every point of a column on which a vertical edge lies exactly. So the grid
+// equals the point-by-point answer cell for cell wherever that answer holds;
+// from far above a surface of very many short edges the point test's
+// single-precision angles vanish and it can find the sky inside the ground,
+// where the crossings keep it out.
 void body_grid(const LAYERMODEL& model, const std::vector<float>& xs, const std::vector<float>& ys,
                std::vector<int>& out);
 

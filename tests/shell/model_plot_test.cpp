@@ -188,6 +188,38 @@ TEST(BodyGrid, EqualsThePointTest) {
     }
 }
 
+// Under a surface of 100,001 imported points (1 mm apart, centimetre
+// roughness), where most cells lie on the line of some short edge, the grid
+// keeps the sky and the ground apart: no cell above the surface is filled as
+// ground and none below it left out.
+TEST(BodyGrid, ADenseRoughSurfaceKeepsTheSkyClear) {
+    constexpr int n = 100001;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> rough(-0.01f, 0.01f);
+    std::vector<float> x(n), z(n);
+    for (int k = 0; k < n; ++k) {
+        x[static_cast<std::size_t>(k)] = 100.0f * static_cast<float>(k) / static_cast<float>(n - 1);
+        z[static_cast<std::size_t>(k)] = 5.0f + rough(rng);
+    }
+    LAYERMODEL m = flat_model(500.0f, {1500.0f}, {-20.0f}, -10.0f, 110.0f);
+    set_topography(m, x, z);
+    std::vector<float> xs(250), ys(125);
+    for (int i = 0; i < 250; ++i) xs[static_cast<std::size_t>(i)] = 0.2f + static_cast<float>(i) * 99.6f / 249.0f;
+    for (int j = 0; j < 125; ++j) ys[static_cast<std::size_t>(j)] = 15.0f - static_cast<float>(j) * 30.0f / 124.0f;
+    std::vector<int> grid;
+    body_grid(m, xs, ys, grid);
+    int sky_filled = 0, ground_left = 0;
+    for (int i = 0; i < 250; ++i)
+        for (int j = 0; j < 125; ++j) {
+            const int body = grid[static_cast<std::size_t>(i + j * 250)];
+            const float y = ys[static_cast<std::size_t>(j)];
+            if (y > 5.02f && body != -1) ++sky_filled;
+            if (y < 4.98f && body == -1) ++ground_left;
+        }
+    EXPECT_EQ(sky_filled, 0);
+    EXPECT_EQ(ground_left, 0);
+}
+
 TEST(Icrbod, Cases) {
     // Two bodies of one level sharing the edge x = 10, an inner body, ground at 0.
     LAYERMODEL m = polygon_model({{{0, 10, 10, 0}, {0, 0, -10, -10}},
