@@ -96,6 +96,15 @@ void follow_moved_shot(std::vector<float>& sources, float was, float now, int n)
         if (one || LNLYEQ(sources[j], was)) sources[j] = now;
 }
 
+// Each trace's offset as the distance of its position from its own source.
+void offsets_from_sources(SHOTREC& sr) {
+    const auto n = static_cast<std::size_t>(std::max(0, sr.NTRACE));
+    const std::size_t m = std::min({n, sr.GOFF.size(), sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.SHOTLOCX.size(),
+                                    sr.SHOTLOCY.size()});
+    for (std::size_t i = 0; i < m; ++i)
+        sr.GOFF[i] = std::hypot(sr.GEOLOC[i] - sr.SHOTLOCX[i], sr.GEOLOCY[i] - sr.SHOTLOCY[i]);
+}
+
 bool shot_exists(const PICKFILE& pf, int s) {
     return s >= 1 && s <= pf.NSHOTS && s <= static_cast<int>(pf.SHOTS.size());
 }
@@ -116,6 +125,7 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
     // A shot the spread has moved moves the traces' own sources with it,
     // which the trace exports write: every trace's when the traces share one
     // source, else those at the record's shot.
+    const bool moved = !LNLYEQ(sr.SHOTX, shot.SHOTX) || !LNLYEQ(sr.SHOTY, shot.SHOTY);
     follow_moved_shot(sr.SHOTLOCX, sr.SHOTX, shot.SHOTX, sr.NTRACE);
     follow_moved_shot(sr.SHOTLOCY, sr.SHOTY, shot.SHOTY, sr.NTRACE);
     sr.SHOTX = shot.SHOTX;
@@ -172,6 +182,9 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
                 const auto jk = static_cast<std::size_t>(j - 1);
                 sr.GEOELE[jk] = ground_at(model, sr.GEOLOC[jk]);
             }
+        // The traces' offsets, which the SEG-Y export writes, are the
+        // distances from the moved sources.
+        if (moved) offsets_from_sources(sr);
         sr.LPICKS = true;
     } else if (how.window) {
         sr.LPICKS = true;

@@ -47,7 +47,8 @@ struct LayOver {
 };
 
 // Lays shot `s`'s values over a record just read: shot x and y (the traces'
-// own sources following a shot the spread has moved), source depth and
+// own sources, and their offsets, following a shot the spread has moved),
+// source depth and
 // uphole time, the delay when it is known, the source elevation from the
 // topography, and the spread's picks: geophone g reaches trace MapLoc(g)
 // when the shot has a map (a trace outside the record is passed over), else

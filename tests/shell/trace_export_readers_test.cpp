@@ -88,6 +88,33 @@ protected:
         ASSERT_EQ(back.NSAMP, shot_record.NSAMP);
     }
 
+    // Export to SEG-2 and SEG-Y as `stem`.sg2 and .sgy: every trace's source
+    // lies at x in both, and the SEG-Y offsets (hundredths, bytes 37-40) are
+    // the distance from it.
+    static void exports_put_every_source_at(const std::string& stem, double x) {
+        const std::string sg2 = stem + ".sg2", sgy = stem + ".sgy";
+        export_traces(sg2, {"SEG-2", true, kFloat, false});
+        export_traces(sgy, {"SEG-Y", false, kFloat, true});
+        Seg2File f;
+        decode(sg2, f);
+        SegyioFile y;
+        read_segyio(sgy, true, y);
+        for (int j = 1; j <= shot_record.NTRACE; ++j) {
+            SCOPED_TRACE("trace " + std::to_string(j));
+            const std::size_t i = std::size_t(j - 1);
+            std::vector<double> receiver, source;
+            ASSERT_TRUE(f.traces[i].numbers("RECEIVER_LOCATION", receiver));
+            ASSERT_TRUE(f.traces[i].numbers("SOURCE_LOCATION", source));
+            EXPECT_EQ(source[0], x);
+            const SegyioTrace& s = y.traces[i];
+            const double sx = segy_scaled(s.source_x, s.coordinate_scalar);
+            const double gx = segy_scaled(s.group_x, s.coordinate_scalar);
+            EXPECT_DOUBLE_EQ(sx, x);
+            EXPECT_NEAR(double(s.offset) / 100.0, std::fabs(gx - sx), 0.011);
+            EXPECT_NEAR(double(s.offset) / 100.0, std::fabs(receiver[0] - source[0]), 0.011);
+        }
+    }
+
     // Cancel of the shot-record window, its note about discarded changes
     // taken when it comes.
     static void close_window() {
@@ -288,30 +315,7 @@ TEST_F(TraceExportReaders, AMovedShotIsTheSourceOfEveryTraceInBothExports) {
         move_shot("-10");
         ASSERT_EQ(shot_record.SHOTX, -10.0f);
 
-        const std::string sg2 = work + "/moved" + std::to_string(++n) + ".sg2";
-        const std::string sgy = work + "/moved" + std::to_string(n) + ".sgy";
-        export_traces(sg2, {"SEG-2", true, kFloat, false});
-        export_traces(sgy, {"SEG-Y", false, kFloat, true});
-        Seg2File f;
-        decode(sg2, f);
-        SegyioFile y;
-        read_segyio(sgy, true, y);
-        for (int j = 1; j <= shot_record.NTRACE; ++j) {
-            SCOPED_TRACE("trace " + std::to_string(j));
-            const std::size_t i = std::size_t(j - 1);
-            std::vector<double> receiver, source;
-            ASSERT_TRUE(f.traces[i].numbers("RECEIVER_LOCATION", receiver));
-            ASSERT_TRUE(f.traces[i].numbers("SOURCE_LOCATION", source));
-            EXPECT_EQ(source[0], -10.0);
-            const SegyioTrace& s = y.traces[i];
-            const double sx = segy_scaled(s.source_x, s.coordinate_scalar);
-            const double gx = segy_scaled(s.group_x, s.coordinate_scalar);
-            EXPECT_DOUBLE_EQ(sx, -10.0);
-            // The program's offsets (hundredths, bytes 37-40) are the
-            // distance from that source.
-            EXPECT_NEAR(double(s.offset) / 100.0, std::fabs(gx - sx), 0.011);
-            EXPECT_NEAR(double(s.offset) / 100.0, std::fabs(receiver[0] - source[0]), 0.011);
-        }
+        exports_put_every_source_at(work + "/moved" + std::to_string(++n), -10.0);
         close_window();
     }
 }
@@ -333,21 +337,7 @@ TEST_F(TraceExportReaders, AShotMovedInTheMainWindowIsTheSourceOfEveryTraceInBot
     choose(kCmdPickBreaks);
     ASSERT_TRUE(window_open(shot_window()));
     ASSERT_EQ(shot_record.SHOTX, -10.0f);
-    const std::string sg2 = work + "/moved.sg2", sgy = work + "/moved.sgy";
-    export_traces(sg2, {"SEG-2", true, kFloat, false});
-    export_traces(sgy, {"SEG-Y", false, kFloat, true});
-    Seg2File f;
-    decode(sg2, f);
-    SegyioFile y;
-    read_segyio(sgy, true, y);
-    for (int j = 1; j <= shot_record.NTRACE; ++j) {
-        SCOPED_TRACE("trace " + std::to_string(j));
-        const std::size_t i = std::size_t(j - 1);
-        std::vector<double> source;
-        ASSERT_TRUE(f.traces[i].numbers("SOURCE_LOCATION", source));
-        EXPECT_EQ(source[0], -10.0);
-        EXPECT_DOUBLE_EQ(segy_scaled(y.traces[i].source_x, y.traces[i].coordinate_scalar), -10.0);
-    }
+    exports_put_every_source_at(work + "/moved", -10.0);
 }
 
 // The files say the unit the project's numbers are in: SEG-Y's measurement
