@@ -64,7 +64,8 @@ class MavrelFieldCheck {
     // The SHOT line: the number, the position, the elevation and, where the
     // line carries one, the depth.
     void shot_line(std::string_view shot, int number, float x, float z, const float* depth = nullptr);
-    // Row g of the shot (1 for its first row) as written (mavrel_row).
+    // The row of geophone g (its place in the shot, 1 for the first) as
+    // mavrel_row writes it.
     void row(std::string_view shot, int g, float x, float t, float z);
     // A row that holds a text in place of its time (a dead trace).
     void row_without_time(std::string_view shot, int g, float x, float z);
