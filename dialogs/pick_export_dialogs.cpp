@@ -3,6 +3,8 @@
 
 #include "kit/kit.h"
 #include "library/kit_calls.h"
+#include "library/message_box.h"
+#include "reports/mavrel.h"
 
 namespace {
 
@@ -31,6 +33,17 @@ void get_dead_traces(PICKOUTOPTS& o) {
     o.dead_text = eight_characters(text);
 }
 
+// Dead traces written with a text that a GRM file would read back as a time
+// (a number, or a blank that leaves the elevation in the time's place) or
+// as another line: refused with its message, the dialog comes back.
+bool dead_traces_refused(int dialog, const PICKOUTOPTS& o) {
+    if (o.dead_traces < 2 || tv::mavrel_dead_text_reads_back(o.dead_text)) return false;
+    WINMSG(tv::kDeadTextRefused);
+    WDialogSelect(dialog);
+    WDialogSetField(tv::kDeadText);
+    return true;
+}
+
 bool show_modal() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     const bool ok = WInfoDialog(1) == 1;
@@ -40,30 +53,36 @@ bool show_modal() {
 }  // namespace
 
 void PICKEXPORTDLG(int& status) {
-    PICKOUTOPTS& o = tv::pick_out_options;
     if (!tv::load_dialog(tv::kPickExportDialog)) {
         status = -1;
         return;
     }
-    put_dead_traces(o);
-    const bool ok = show_modal();
-    if (ok) get_dead_traces(o);
+    put_dead_traces(tv::pick_out_options);
+    status = -1;
+    while (show_modal()) {
+        PICKOUTOPTS o = tv::pick_out_options;
+        get_dead_traces(o);
+        if (dead_traces_refused(tv::kPickExportDialog, o)) continue;
+        tv::pick_out_options = o;
+        status = 0;
+        break;
+    }
     WDialogUnload();
-    status = ok ? 0 : -1;
 }
 
 void PICKOUTDLG(int& status) {
-    PICKOUTOPTS& o = tv::pick_out_options;
     if (!tv::load_dialog(tv::kPickOutDialog)) {
         status = -1;
         return;
     }
-    WDialogPutRadioButton(tv::kColumnsFirst + (o.columns < 2 ? 0 : o.columns == 2 ? 1 : 2));
-    put_dead_traces(o);
-    WDialogPutCheckBox(tv::kCommas, o.commas ? 1 : 0);
-    WDialogPutRadioButton(o.position_kind > 1 ? tv::kPositionFirst + 1 : tv::kPositionFirst);
-    const bool ok = show_modal();
-    if (ok) {
+    const PICKOUTOPTS& shown = tv::pick_out_options;
+    WDialogPutRadioButton(tv::kColumnsFirst + (shown.columns < 2 ? 0 : shown.columns == 2 ? 1 : 2));
+    put_dead_traces(shown);
+    WDialogPutCheckBox(tv::kCommas, shown.commas ? 1 : 0);
+    WDialogPutRadioButton(shown.position_kind > 1 ? tv::kPositionFirst + 1 : tv::kPositionFirst);
+    status = -1;
+    while (show_modal()) {
+        PICKOUTOPTS o = tv::pick_out_options;
         o.columns = radio_position(tv::kColumnsFirst);
         if (o.columns < 1) o.columns = 1;
         get_dead_traces(o);
@@ -71,7 +90,10 @@ void PICKOUTDLG(int& status) {
         WDialogGetCheckBox(tv::kCommas, state);
         o.commas = state != 0;
         o.position_kind = radio_position(tv::kPositionFirst) == 2 ? 2 : 1;
+        if (dead_traces_refused(tv::kPickOutDialog, o)) continue;
+        tv::pick_out_options = o;
+        status = 0;
+        break;
     }
     WDialogUnload();
-    status = ok ? 0 : -1;
 }

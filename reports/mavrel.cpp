@@ -2,6 +2,7 @@
 #include "reports/mavrel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "library/strings.h"
 #include "model/survey_plan.h"
 #include "reports/file_common.h"
+#include "storage/pick_out_options.h"
 
 using tv::reports::line_number_field;
 using tv::reports::surface_elevation;
@@ -41,11 +43,73 @@ bool contains_shot_label(std::string_view line) { return line.find("SHOT:") != s
 
 bool is_blank(std::string_view s) { return INDSTR(s, static_cast<int>(s.size())) == 0; }
 
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// A row's time word that marks a trace without a pick: the pick export's
+// dead-trace text as the run holds it, or its start value, which every run
+// writes until the user changes it.
+bool dead_trace_word(std::string_view word) {
+    const std::string_view w = trimmed(word);
+    if (w.empty()) return false;
+    static const std::string start = PICKOUTOPTS{}.dead_text;
+    return w == trimmed(tv::pick_out_options.dead_text) || w == trimmed(start);
+}
+
 // ---------------------------------------------------------------- writing
 
 // The geophones of a shot that its arrays hold.
 int rows_of(const SHOTTIMES& shot, const std::vector<float>& times) {
     return std::clamp(shot.NGEO, 0, static_cast<int>(std::min(shot.OFFSETS.size(), times.size())));
+}
+
+int shots_of(const PICKFILE& pf) { return std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size())); }
+
+bool in_trim_range(float x, float before, float after) { return before <= x && x <= after; }
+
+// Which shots and rows a writer puts into its file, and with which times.
+struct Selection {
+    bool synthetic = false;
+    bool trimmed = false;  // masked shots left out, rows only within [before, after]
+    float before = 0.0f, after = 0.0f;
+
+    const std::vector<float>& times(const SHOTTIMES& shot) const { return synthetic ? shot.SYNTIMES : shot.TRTIMES; }
+    bool shot_written(const SHOTTIMES& shot) const { return !trimmed || !shot.LSHOTMASK; }
+    bool row_written(float x) const { return !trimmed || in_trim_range(x, before, after); }
+};
+
+// Shows the refusal of the first number of the selection's lines that its
+// field cannot hold; false when every number fits.
+bool refused_for_fields(const PICKFILE& pf, const LAYERMODEL& model, const Selection& sel) {
+    tv::MavrelFieldCheck check;
+    for (int s = 1; s <= shots_of(pf) && check.fits(); ++s) {
+        const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+        if (!sel.shot_written(shot)) continue;
+        const std::string name = "shot " + std::to_string(s);
+        check.shot_line(name, s, shot.SHOTX, surface_elevation(model, shot.SHOTX));
+        const std::vector<float>& times = sel.times(shot);
+        const int n = rows_of(shot, times);
+        for (int i = 0; i < n && check.fits(); ++i) {
+            const float x = shot.OFFSETS[static_cast<std::size_t>(i)];
+            if (sel.row_written(x))
+                check.row(name, i + 1, x, times[static_cast<std::size_t>(i)], surface_elevation(model, x));
+        }
+    }
+    if (check.fits()) return false;
+    WINMSG(check.refusal());
+    return true;
+}
+
+// A number as the refusal shows it: with the field's decimals, or in
+// exponent form when it is too large for that.
+std::string value_text(float v, int d) {
+    std::string t = IFmtWriteF(static_cast<double>(v), 40, d);
+    if (t.find('*') != std::string::npos) t = IFmtWriteE(static_cast<double>(v), 16, 6);
+    const std::size_t first = t.find_first_not_of(' ');
+    return first == std::string::npos ? t : t.substr(first);
 }
 
 void write_head(tv::TextLineWriter& out, const PICKFILE& pf) {
@@ -76,8 +140,7 @@ void write_shots(const std::string& name, const PICKFILE& pf, int& status, Write
     }
     write_head(out, pf);
     int line = out.lines();
-    const int nshots = std::min<int>(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-    for (int s = 1; s <= nshots; ++s) write_shot(out, s, pf.SHOTS[s - 1], line);
+    for (int s = 1; s <= shots_of(pf); ++s) write_shot(out, s, pf.SHOTS[static_cast<std::size_t>(s - 1)], line);
     if (out.finish() != 0) {
         report_write_failure(out);
         status = -1;
@@ -86,17 +149,34 @@ void write_shots(const std::string& name, const PICKFILE& pf, int& status, Write
     status = 0;
 }
 
+// Writes the selection's shots into the file `name`.
+void write_selection(const std::string& name, const PICKFILE& pf, const LAYERMODEL& model, const Selection& sel,
+                     int& status) {
+    write_shots(name, pf, status, [&](tv::TextLineWriter& out, int s, const SHOTTIMES& shot, int& line) {
+        if (!sel.shot_written(shot)) return;
+        write_shot_head(out, model, s, shot);
+        const std::vector<float>& times = sel.times(shot);
+        if (sel.trimmed)
+            TRIMSHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line, sel.before,
+                       sel.after);
+        else
+            SHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line);
+    });
+}
+
 void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synthetic) {
+    Selection sel;
+    sel.synthetic = synthetic;
+    if (refused_for_fields(pf, model, sel)) {
+        status = -1;
+        return;
+    }
     std::string name;
     if (tv::reports::choose_output_file(tv::kMavrelFilter, tv::kMavrelTitle, state.overwrite_answer, name) != 0) {
         status = 1;
         return;
     }
-    write_shots(name, pf, status, [&](tv::TextLineWriter& out, int s, const SHOTTIMES& shot, int& line) {
-        write_shot_head(out, model, s, shot);
-        const std::vector<float>& times = synthetic ? shot.SYNTIMES : shot.TRTIMES;
-        SHTOUT(out, model, shot.OFFSETS.data(), times.data(), rows_of(shot, times), line);
-    });
+    write_selection(name, pf, model, sel, status);
 }
 
 // ---------------------------------------------------------------- reading
@@ -226,8 +306,15 @@ Census count_blocks(tv::TextLineReader& in) {
     return c;
 }
 
-// Reads words 2, 4, 6 and 8 of a SHOT line.
-bool read_shot_line(const std::string& line, int& number, float& x, float& z, float& depth) {
+// Reads words 2, 4, 6 and 8 of a SHOT line. A label's colon ends its word:
+// a number that fills its field follows the label without a blank
+// ("LOCATION:12345.50", "SHOT:10000").
+bool read_shot_line(const std::string& text, int& number, float& x, float& z, float& depth) {
+    std::string line;
+    for (char c : text) {
+        line += c;
+        if (c == ':') line += ' ';
+    }
     int p = 1;
     std::string word;
     std::string words[8];
@@ -331,16 +418,24 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
     np.NGEOMAX = census.capacity;
     np.NSHOTS = 0;
 
-    // The reading pass.
-    bool message_shown = false;
+    // The reading pass. A line that cannot be taken ends the read with its
+    // message and changes nothing: a spread of the shots before it would
+    // pass for the file's.
     int line = 0;
     int i = 0;
     std::string raw;
+    const auto fail = [&](std::string_view text, int at) {
+        WINMSG(std::string(text) + line_number_field(at, text == tv::kReadErrorAtLine ? 8 : 5));
+    };
     try {
         for (;;) {
             ++line;
             const auto r = in.next(raw);
-            if (r != tv::TextLineReader::Result::Line) break;
+            if (r == tv::TextLineReader::Result::End) break;
+            if (r == tv::TextLineReader::Result::Error) {
+                fail(tv::kReadErrorAtLine, line);
+                return;
+            }
             const std::string text = tv::reports::words_line(raw, kLineWidth);
             if (!contains_shot_label(text)) continue;
             if (i >= nblocks) break;
@@ -349,25 +444,27 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
             int number = 0;
             float sx = 0.0f, sz = 0.0f, sd = 0.0f;
             if (!read_shot_line(text, number, sx, sz, sd)) {
-                WINMSG(std::string(tv::kReadErrorAtLine) + line_number_field(line, 8));
-                message_shown = true;
-                break;
+                fail(tv::kReadErrorAtLine, line);
+                return;
             }
             shot.SHOTNO = number;
             shot.SHOTX = sx;
             shot.SHOTELEV = sz;
             shot.SHOTDEPTH = sd;
             topo.insert(sx * scale, sz);
+            // The column heading: a file that ends or breaks off here has
+            // lost this shot's rows.
             ++line;
-            if (in.next(raw) != tv::TextLineReader::Result::Line) break;
+            const auto h = in.next(raw);
+            if (h != tv::TextLineReader::Result::Line) {
+                fail(h == tv::TextLineReader::Result::End ? tv::kPrematureEnd : tv::kReadErrorAtLine, line);
+                return;
+            }
             const int room = tv::shot_capacity(shot);
             std::fill(work.begin(), work.end(), 0.0f);
             int count = room;
             SHOTPAIRSIN(in, shot.OFFSETS.data(), shot.TRTIMES.data(), work.data(), count, line);
-            if (line < 0) {
-                message_shown = true;
-                break;
-            }
+            if (line < 0) return;  // its message shown
             shot.NGEO = count;
             np.NSHOTS = i;
             shot.SHOTX = sx * scale;
@@ -388,7 +485,7 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
             if (line == 0) break;  // the file ended with this block
         }
         if (np.NSHOTS < 1) {
-            if (!message_shown) WINMSG(tv::kNoDataFound);
+            WINMSG(tv::kNoDataFound);
             return;
         }
         np.SHOTS.resize(static_cast<std::size_t>(np.NSHOTS));
@@ -431,12 +528,49 @@ std::string mavrel_header_line(const PICKFILE& pf) {
 
 std::string mavrel_shot_line(int s, float x, float z) { return IFmtWrite(kMavrelShotPattern, {s, x, z}); }
 
-std::string mavrel_row(float x, float t, float z) {
-    if (isMissingGE(t)) t = 0.0f;
-    return IFmtWrite(kMavrelRowPattern, {x, t, z});
+float mavrel_row_time(float t) { return isMissingGE(t) ? 0.0f : t; }
+
+std::string mavrel_row(float x, float t, float z) { return IFmtWrite(kMavrelRowPattern, {x, mavrel_row_time(t), z}); }
+
+void MavrelFieldCheck::real(std::string_view shot, std::string_view what, float v, int w, int d, bool blank_before,
+                            std::string_view range) {
+    if (!fits()) return;
+    // The field as written: asterisks, a text for a value that is not
+    // finite, or a full field that glues to the number before it do not
+    // read back.
+    const std::string field = IFmtWriteF(static_cast<double>(v), w, d);
+    if (std::isfinite(v) && field.find('*') == std::string::npos && (!blank_before || field[0] == ' ')) return;
+    refusal_ = std::string(kGrmNotWritten) + std::string(shot) + ", " + std::string(what) + " " + value_text(v, d) +
+               std::string(kGrmDoesNotFit) + std::string(range) + ")";
 }
 
+void MavrelFieldCheck::shot_line(std::string_view shot, int number, float x, float z, const float* depth) {
+    if (fits() && IFmtWriteI(number, 5).find('*') != std::string::npos)
+        refusal_ = std::string(kGrmNotWritten) + std::string(shot) + ", number " + std::to_string(number) +
+                   std::string(kGrmDoesNotFit) + std::string(kGrmShotNumberRange) + ")";
+    real(shot, "location", x, 8, 2, false, kGrmShotLineRange);
+    real(shot, "elevation", z, 8, 2, false, kGrmShotLineRange);
+    if (depth) real(shot, "depth", *depth, 8, 2, false, kGrmShotLineRange);
+}
+
+void MavrelFieldCheck::row(std::string_view shot, int g, float x, float t, float z) {
+    const std::string geophone = "geophone " + std::to_string(g) + " ";
+    real(shot, geophone + "position", x, 13, 4, true, kGrmRowRange);
+    real(shot, geophone + "travel time", mavrel_row_time(t), 13, 4, true, kGrmRowRange);
+    real(shot, geophone + "elevation", z, 13, 4, true, kGrmRowRange);
+}
+
+void MavrelFieldCheck::row_without_time(std::string_view shot, int g, float x, float z) { row(shot, g, x, 0.0f, z); }
+
 void reset_mavrel_state() { state = MavrelState(); }
+
+bool mavrel_dead_text_reads_back(std::string_view text) {
+    const std::string line = reports::words_line(text, kLineWidth);
+    const std::string_view word = trimmed(line);
+    float value = 0.0f;
+    return !word.empty() && word.find(' ') == std::string_view::npos && !reports::read_real_word(word, value) &&
+           !contains_shot_label(line);
+}
 
 }  // namespace tv
 
@@ -459,7 +593,7 @@ void SHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* posit
 void TRIMSHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* positions,
                 const float* times, int count, int& line, float before, float after) {
     for (int i = 0; i < count; ++i) {
-        if (!(before <= positions[i] && positions[i] <= after)) continue;
+        if (!in_trim_range(positions[i], before, after)) continue;
         ++line;
         out.line(tv::mavrel_row(positions[i], times[i], surface_elevation(model, positions[i])));
     }
@@ -499,16 +633,21 @@ void SHOTPAIRSIN(tv::TextLineReader& in, float* positions, float* times, float* 
         int p = 1;
         for (;;) {
             float v[3] = {0.0f, 0.0f, 0.0f};
-            for (float& value : v) {
+            bool dead = false;  // the time is the dead-trace text
+            for (int w = 0; w < 3; ++w) {
                 NXTWRD(text, n, p, word, kWordWidth);
-                if (!tv::reports::read_real_word(word, value)) {
-                    WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + padded(word, 20));
-                    line = -1;
-                    count = k - 1;
-                    return;
+                if (tv::reports::read_real_word(word, v[w])) continue;
+                if (w == 1 && dead_trace_word(word)) {
+                    dead = true;
+                    continue;
                 }
+                WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + padded(word, 20));
+                line = -1;
+                count = k - 1;
+                return;
             }
             const float x = v[0], t = v[1], e = v[2];
+            if (dead) continue;  // a trace without a pick
             if (x != 0.0f && t <= 0.0f) continue;
             if (x == 0.0f && t <= 0.0f) break;
             if (k > room) {
@@ -592,6 +731,14 @@ void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         status = 1;
         return;
     }
+    Selection sel;
+    sel.trimmed = true;
+    sel.before = before;
+    sel.after = after;
+    if (refused_for_fields(pf, model, sel)) {
+        status = -1;
+        return;
+    }
     std::string name;
     if (!tv::reports::select_file(tv::kMavrelFilter, FILE_SAVE_ASK, tv::kMavrelTitle, name)) {
         status = 1;
@@ -603,10 +750,5 @@ void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         status = -1;
         return;
     }
-    write_shots(name, pf, status, [&](tv::TextLineWriter& out, int s, const SHOTTIMES& shot, int& line) {
-        if (shot.LSHOTMASK) return;
-        write_shot_head(out, model, s, shot);
-        TRIMSHTOUT(out, model, shot.OFFSETS.data(), shot.TRTIMES.data(), rows_of(shot, shot.TRTIMES), line,
-                   before, after);
-    });
+    write_selection(name, pf, model, sel, status);
 }

@@ -9,7 +9,10 @@
 // Statuses: 0 done, 1 cancelled by the user (file dialog, blank name, a
 // declined overwrite, the range dialog), -1 failed with its message shown.
 // Files are written with CR LF through the safe writer; the readers accept
-// LF and CR LF.
+// LF and CR LF. A writer refuses, before its file dialog, a spread with a
+// number that its field cannot hold as the reader takes it back
+// (MavrelFieldCheck); a read that meets a line it cannot take changes
+// nothing.
 
 #include "reports/file_common.h"
 #include <string>
@@ -41,12 +44,55 @@ inline constexpr std::string_view kMavrelShotPattern =
 inline constexpr std::string_view kMavrelRowPattern = "(3F13.4)";
 inline constexpr std::string_view kMavrelColumnHeading = "   POSITION      TRAVEL TIME    ELEVATION";
 
+// The refusal of a file whose numbers do not fit their fields, written
+// before anything else happens: kGrmNotWritten, the shot, the value's name,
+// the value, kGrmDoesNotFit, the field's range and ")".
+inline constexpr std::string_view kGrmNotWritten = "GRM file not written: ";
+inline constexpr std::string_view kGrmDoesNotFit = " does not fit its field (";
+// The ranges the reader takes back: the SHOT line's I5 and F8.2 (a number
+// may fill its field, glued to its label's colon), the rows' F13.4 with a
+// blank before each number.
+inline constexpr std::string_view kGrmShotNumberRange = "-9999 to 99999";
+inline constexpr std::string_view kGrmShotLineRange = "-9999.99 to 99999.99";
+inline constexpr std::string_view kGrmRowRange = "-999999.9999 to 9999999.9999";
+
+// Checks the numbers of a MAVREL file's lines against their fields, one
+// line at a time, and keeps the refusal of the first that does not fit.
+// `shot` names the shot in the refusal ("shot 3").
+class MavrelFieldCheck {
+  public:
+    // The SHOT line: the number, the position, the elevation and, where the
+    // line carries one, the depth.
+    void shot_line(std::string_view shot, int number, float x, float z, const float* depth = nullptr);
+    // The row of geophone g (its place in the shot, 1 for the first) as
+    // mavrel_row writes it.
+    void row(std::string_view shot, int g, float x, float t, float z);
+    // A row that holds a text in place of its time (a dead trace).
+    void row_without_time(std::string_view shot, int g, float x, float z);
+    bool fits() const { return refusal_.empty(); }
+    const std::string& refusal() const { return refusal_; }
+
+  private:
+    void real(std::string_view shot, std::string_view what, float v, int w, int d, bool blank_before,
+              std::string_view range);
+    std::string refusal_;
+};
+
+// True when a row holding `text` in place of its time reads back as a trace
+// without a pick: one word (no blank, tab or comma inside), not a number,
+// without the SHOT line's label "SHOT:". Such a word in a row's time place
+// reads as no pick when it is the run's dead-trace text or the start value
+// of it ("DEAD").
+bool mavrel_dead_text_reads_back(std::string_view text);
+
 // The header line that the writers put first (77 characters).
 std::string mavrel_header_line(const PICKFILE& pf);
 // The SHOT line of shot place s at x with elevation z (55 characters).
 std::string mavrel_shot_line(int s, float x, float z);
 // One geophone row; a time of 1.0e10 or more (no value) is written as 0.
 std::string mavrel_row(float x, float t, float z);
+// The time a row holds for t: 0 for no value (1.0e10 or more).
+float mavrel_row_time(float t);
 
 // The run's remembered answer to the overwrite question (false at start),
 // and its reset for tests.

@@ -57,6 +57,26 @@ int write_lines(tv::TextLineWriter& out, const tv::ExportLines& lines, tv::Messa
     return -1;
 }
 
+// Checks every number of the record's block against its field; false with
+// out.refusal set when one does not fit.
+bool block_fits(const SHOTREC& sr, tv::ExportLines& out) {
+    const std::string shot =
+        "shot " + std::to_string(sr.ISHOT) + (out.source.empty() ? "" : " (" + out.source + ")");
+    tv::MavrelFieldCheck check;
+    check.shot_line(shot, sr.ISHOT, sr.SHOTX, sr.SHOTELEV, &sr.SHOTDEPTH);
+    for (int j = 1; j <= traces_of(sr) && check.fits(); ++j) {
+        const float x = value_of(sr.GEOLOC, j);
+        const float z = value_of(sr.GEOELE, j);
+        if (picked(sr, j))
+            check.row(shot, j, x, pick_time(sr, j), z);
+        else if (tv::pick_out_options.dead_traces >= 2)
+            check.row_without_time(shot, j, x, z);
+    }
+    if (check.fits()) return true;
+    if (out.refusal.empty()) out.refusal = check.refusal();
+    return false;
+}
+
 }  // namespace
 
 void SHOTOUT(const SHOTREC& sr, tv::ExportLines& out) {
@@ -65,6 +85,7 @@ void SHOTOUT(const SHOTREC& sr, tv::ExportLines& out) {
     for (int j = 1; j <= n && !any; ++j) any = picked(sr, j);
     if (!any) return;
     const PICKOUTOPTS& o = tv::pick_out_options;
+    if (!block_fits(sr, out)) return;
     out.add(" SHOT:" + IFmtWriteI(sr.ISHOT, 5) + " LOCATION:" + f(sr.SHOTX, 8, 2) +
                 " ELEVATION:" + f(sr.SHOTELEV, 8, 2) + " DEPTH:" + f(sr.SHOTDEPTH, 8, 2),
             0);
@@ -180,12 +201,15 @@ void pick_export_command(std::string_view shown_record_name) {
         SHOTREC record;
         int number = 0, read = 0;
         IMPORT(record, file, number, read, false, false, false);
-        if (read == 0)
+        if (read == 0) {
+            lines.source = base_name(file);
             SHOTOUT(record, lines);
-        else if (read != 1)  // 1: the progress dialog's Cancel pressed during the read
+        } else if (read != 1) {  // 1: the progress dialog's Cancel pressed during the read
             unread.push_back(base_name(file));
+        }
         int ignored = 0;
         DEALLOCSR(record, ignored);
+        if (!lines.refusal.empty()) break;
         if (read == 1 || LKILL(0)) {
             cancelled = true;
             break;
@@ -197,6 +221,12 @@ void pick_export_command(std::string_view shown_record_name) {
     WDialogUnload();
     LKILL(1);
 
+    // A number the layout cannot hold: nothing is written (the writer
+    // removes its temporary file), whatever was gathered before it.
+    if (!lines.refusal.empty()) {
+        WINMSG(lines.refusal);
+        return;
+    }
     std::string unread_text;
     if (!unread.empty()) {
         unread_text = kNotExported;

@@ -38,6 +38,11 @@ inline constexpr std::string_view kErrorWritingFirstRecord = "Error writing firs
 struct ExportLines {
     std::vector<std::string> text;
     std::vector<int> record;
+    // The name of the shot file whose record is added next, for the refusal.
+    std::string source;
+    // The refusal of the first record with a number that its field cannot
+    // hold (MavrelFieldCheck); that record adds no line.
+    std::string refusal;
     void add(std::string line, int trace) {
         text.push_back(std::move(line));
         record.push_back(trace);
@@ -52,7 +57,9 @@ std::string pick_export_name_line(std::string_view path);
 // The export command with the shown record's name offered for the output
 // file (blank when no record is shown). Asks for the dead-trace options, the
 // shot files and the output file; reads each file into a record of its own,
-// skipping a file that cannot be read and naming it at the end; a Cancel on
+// skipping a file that cannot be read and naming it at the end; a record
+// with a number that the layout's field cannot hold refuses the export
+// (named, with its file, and nothing written); a Cancel on
 // the progress dialog ends the export after the current file with the
 // blocks gathered so far written (a file whose read the Cancel stopped is
 // left out, and not named as unreadable). When no block was gathered the
@@ -65,7 +72,8 @@ void pick_export_command(std::string_view shown_record_name);
 // Appends the block of one record: nothing when it has no trace with a pick
 // above 0; else the SHOT line, the column heading of the GRM layout, the
 // trace lines (an unpicked trace only when dead traces are exported) and a
-// line holding one blank.
+// line holding one blank. A number that its field cannot hold adds nothing
+// and sets out.refusal.
 void SHOTOUT(const SHOTREC& sr, tv::ExportLines& out);
 
 // Writes the record's picks into `path` (created or replaced) in the layout

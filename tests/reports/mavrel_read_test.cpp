@@ -123,17 +123,16 @@ TEST_F(MavrelRead, TableOfFiles) {
                           "40 5 1", ""}, "     1.000", {3}, {5.0f, 3.0f, 40.0f}, 4, ""},
         {"last block of four rows", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "1 1 1", "2 2 2", "3 3 3", "4 4 4"},
          "     1.000", {4}, {5.0f, 1.0f, 4.0f}, 5, ""},
-        {"last block of three rows", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "1 1 1", "", " SHOT: 2 LOCATION: 6 ELEVATION: 5",
-                                      kHeading, "1 1 1", "2 2 2", "3 3 3"},
-         "     1.000", {1}, {5.0f, 1.0f, 1.0f}, 3, "PREMATURE END OF FILE AT LINE    16"},
         {"lower-case label", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "1 1 1", "", " shot: 2 LOCATION: 6",
                               kHeading, "2 2 2", ""}, "     1.000", {1}, {5.0f, 1.0f, 1.0f}, 2, ""},
-        {"glued second SHOT line", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "1 1 1", "",
-                                    " SHOT:10000 LOCATION:   46.00 ELEVATION:  100.50 DEPTH:", kHeading, "2 2 2", ""},
-         "     1.000", {1}, {5.0f, 1.0f, 1.0f}, 2, "READ ERROR AT LINE    11"},
-        {"bad row word", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "1 1 1", "", " SHOT: 2 LOCATION: 6 ELEVATION: 5",
-                          kHeading, "2 x2 2", ""}, "     1.000", {1}, {5.0f, 1.0f, 1.0f}, 3,
-         " INVALID LINE:    13\nx2"},  // the box log shows the CR LF as a line break
+        // Numbers that fill their fields follow their labels' colons.
+        {"numbers glued to their labels", {" SHOT:10000 LOCATION:12345.50 ELEVATION:-1234.50 DEPTH:-999.00", kHeading,
+                                           "1 1 1", ""},
+         "     1.000", {1}, {12345.5f, 1.0f, 1.0f}, 2, ""},
+        // The pick export's dead-trace text in a row's time: no pick.
+        {"dead-trace rows", {" SHOT: 1 LOCATION: 5 ELEVATION: 5", kHeading, "      1.0000     DEAD         1.0000",
+                             "2 2 2 3 DEAD 3 4 4 4", ""},
+         "     1.000", {2}, {5.0f, 2.0f, 4.0f}, 3, ""},
         {"depth word read", {" SHOT: 3 LOCATION: 5 ELEVATION: 5 DEPTH: 1.5", kHeading, "1 1 1", ""}, "     1.000",
          {1}, {5.0f, 1.0f, 1.0f}, 2, ""},
     };
@@ -194,7 +193,10 @@ TEST_F(MavrelRead, CapacityTopographyGrowthAndNearlyEqualShots) {
     EXPECT_TRUE(tv::test::ModelIsValid(model));
 }
 
-TEST_F(MavrelRead, FilesThatYieldNoShotChangeNothing) {
+// A read that fails changes nothing: no file, no shot, or a line that
+// cannot be taken wherever it stands (a spread of the shots before it would
+// pass for the file's).
+TEST_F(MavrelRead, FailedReadsChangeNothing) {
     pf = make_spread("KEEP", "(ft)", {make_shot(1.0f, {2.0f}, {3.0f})});
     tv::test::set_topography(model, {0.0f, 10.0f}, {1.0f, 2.0f});
     model.map_coordinates = true;
@@ -205,6 +207,8 @@ TEST_F(MavrelRead, FilesThatYieldNoShotChangeNothing) {
         std::string message;
     };
     const std::string head = "     NAME      m        1.000     0.000     0.000     0.000     0.000        \r\n";
+    // A complete block, lines 2 to 6.
+    const std::string block = " SHOT: 1 LOCATION: 1\r\nh\r\n1 2 3\r\n2 2 3\r\n\r\n";
     const std::vector<Case> cases = {
         {"missing file", "", true, "FILE NOT FOUND: "},
         {"empty file", "", false, "NO DATA FOUND"},
@@ -214,9 +218,20 @@ TEST_F(MavrelRead, FilesThatYieldNoShotChangeNothing) {
          "READ ERROR AT LINE     1"},
         {"three rows at the end", head + " SHOT: 1 LOCATION: 1\r\nh\r\n1 2 3\r\n2 2 3\r\n3 2 3", false,
          "PREMATURE END OF FILE AT LINE     7"},
-        {"glued SHOT line", head + " SHOT:10000 LOCATION:   46.00 ELEVATION:  100.50 DEPTH:\r\nh\r\n1 2 3\r\n\r\n", false,
-         "READ ERROR AT LINE     2"},
+        {"SHOT line of asterisks", head + " SHOT:    1 LOCATION:******** ELEVATION:  100.50 DEPTH:\r\nh\r\n1 2 3\r\n\r\n",
+         false, "READ ERROR AT LINE     2"},
         {"SHOT line at the end", head + "\r\n SHOT: 1 LOCATION: 1\r\n", false, "NO DATA FOUND"},
+        {"SHOT line of asterisks after a shot",
+         head + block + " SHOT:    2 LOCATION:******** ELEVATION:  100.50 DEPTH:\r\nh\r\n1 2 3\r\n\r\n", false,
+         "READ ERROR AT LINE     7"},
+        {"bad row word after a shot", head + block + " SHOT: 2 LOCATION: 6\r\nh\r\n1 2 3\r\n2 x2 2\r\n\r\n", false,
+         " INVALID LINE:    10\nx2"},  // the box log shows the CR LF as a line break
+        {"a dead-trace text that is not the run's", head + block + " SHOT: 2 LOCATION: 6\r\nh\r\n1 NOPICK 2\r\n\r\n",
+         false, " INVALID LINE:     9\nNOPICK"},
+        {"three rows at the end after a shot", head + block + " SHOT: 2 LOCATION: 6\r\nh\r\n1 2 3\r\n2 2 3\r\n3 2 3",
+         false, "PREMATURE END OF FILE AT LINE    12"},
+        {"SHOT line at the end after a shot", head + block + " SHOT: 2 LOCATION: 6\r\n", false,
+         "PREMATURE END OF FILE AT LINE     8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -49,19 +49,27 @@ protected:
     void TearDown() override {
         reset_trace_file_ui();
         reset_pick_out_options();
+        free_records();
+        ShotWindowTest::TearDown();
+    }
+
+    void free_records() {
         for (SHOTREC& r : records) {
             int s = 0;
             DEALLOCSR(r, s);
         }
-        ShotWindowTest::TearDown();
+        records.clear();
+        shots.clear();
     }
 
     // The five field shots written as SEG-2 into a folder of the test: shot
     // 1 picked on every trace, shot 2 without any pick, shot 3 picked on the
-    // odd traces, shots 4 and 5 on every trace.
-    bool make_shots() {
+    // odd traces, shots 4 and 5 on every trace; `edit` changes record s
+    // before it is written.
+    bool make_shots(const std::function<void(SHOTREC&, int s)>& edit = {}, const std::string& sub = "sg2") {
         if (testdata_dir().empty()) return false;
-        const std::string folder = work + "/sg2";
+        free_records();
+        const std::string folder = work + "/" + sub;
         std::filesystem::create_directories(folder);
         for (int s = 1; s <= 5; ++s) {
             const std::string name = "200" + std::to_string(s);
@@ -76,6 +84,7 @@ protected:
                 sr.IBPICK[j - 1] = p;
             }
             sr.LPICKS = s != 2;
+            if (edit) edit(sr, s);
             const std::string path = folder + "/" + name + ".sg2";
             if (SEG2OUT(sr, path, false, 1, false, false) != 0) return false;
             int ignored = 0;
@@ -121,6 +130,35 @@ protected:
         t::answer_file(out);
         for (int k = 0; k < boxes; ++k) t::answer_message_box(1);
         ASSERT_TRUE(command(tv::kCmdExportShotPicksGrm));
+    }
+
+    // File > Create Spread with the GRM choice of `file`, each message box
+    // answered with OK.
+    void create_spread_of(const std::string& file, int boxes = 0) {
+        pick_file.LSAVED = true;
+        t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1210); });
+        t::answer_file(file);
+        for (int k = 0; k < boxes; ++k) t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(tv::kCmdCreateSpread));
+        EXPECT_EQ(t::pending_responders(), 0);
+    }
+
+    // What Create Spread read should hold of records[k]: every picked trace
+    // at its own position, time and elevation.
+    void expect_picks_of(const SHOTTIMES& shot, int k) const {
+        const SHOTREC& sr = records[static_cast<std::size_t>(k)];
+        SCOPED_TRACE("record " + std::to_string(k + 1));
+        std::vector<int> traces;
+        for (int j = 1; j <= sr.NTRACE; ++j)
+            if (sr.IBPICK[j - 1] > 0) traces.push_back(j);
+        ASSERT_EQ(shot.NGEO, static_cast<int>(traces.size()));
+        for (std::size_t g = 0; g < traces.size(); ++g) {
+            const int j = traces[g];
+            EXPECT_NEAR(shot.OFFSETS[g], sr.GEOLOC[j - 1], 1.0e-4f) << "trace " << j;
+            EXPECT_NEAR(shot.TRTIMES[g], static_cast<float>(sr.IBPICK[j - 1]) * sr.DT + sr.DELAY, 1.0e-4f)
+                << "trace " << j;
+            EXPECT_NEAR(shot.GEOLOCZ[g], sr.GEOELE[j - 1], 1.0e-4f) << "trace " << j;
+        }
     }
 };
 
@@ -169,30 +207,16 @@ TEST_F(PickExportCommand, TheExportReadsBackThroughCreateSpreadWithEveryPickedTr
     const std::string out = work + "/picks.GRM";
     run_export(shots, out);
     ASSERT_TRUE(file_exists(out));
-    t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, 1210); });
-    t::answer_file(out);
-    ASSERT_TRUE(command(tv::kCmdCreateSpread));
-    EXPECT_EQ(t::pending_responders(), 0);
+    create_spread_of(out);
     ASSERT_TRUE(loop_state.LLOADED);
     // Shot 2 has no pick and no block.
     const std::vector<int> picked_shots{0, 2, 3, 4};
     ASSERT_EQ(pick_file.NSHOTS, static_cast<int>(picked_shots.size()));
     for (int s = 0; s < pick_file.NSHOTS; ++s) {
-        const SHOTREC& sr = records[static_cast<std::size_t>(picked_shots[static_cast<std::size_t>(s)])];
+        const int k = picked_shots[static_cast<std::size_t>(s)];
         const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s)];
-        SCOPED_TRACE("shot " + std::to_string(sr.ISHOT));
-        EXPECT_NEAR(shot.SHOTX, sr.SHOTX, 0.005f);
-        std::vector<int> traces;
-        for (int j = 1; j <= sr.NTRACE; ++j)
-            if (sr.IBPICK[j - 1] > 0) traces.push_back(j);
-        ASSERT_EQ(shot.NGEO, static_cast<int>(traces.size()));
-        for (std::size_t g = 0; g < traces.size(); ++g) {
-            const int j = traces[g];
-            EXPECT_NEAR(shot.OFFSETS[g], sr.GEOLOC[j - 1], 1.0e-4f) << "trace " << j;
-            EXPECT_NEAR(shot.TRTIMES[g], static_cast<float>(sr.IBPICK[j - 1]) * sr.DT + sr.DELAY, 1.0e-4f)
-                << "trace " << j;
-            EXPECT_NEAR(shot.GEOLOCZ[g], sr.GEOELE[j - 1], 1.0e-4f) << "trace " << j;
-        }
+        EXPECT_NEAR(shot.SHOTX, records[static_cast<std::size_t>(k)].SHOTX, 0.005f);
+        expect_picks_of(shot, k);
     }
     pick_file.LSAVED = true;
 }
@@ -344,6 +368,129 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         for (int k = 0; k < c.blocks; ++k)
             for (const std::string& l : block_of(k)) want.push_back(l);
         EXPECT_EQ(lines_of(out), want);
+    }
+}
+
+// The dead-trace texts: one that reads back as a trace without a pick is
+// taken, and the export reads back through Create Spread with every shot
+// and its picked traces (a dead row stopped the read: 1 shot of 2); one
+// that a GRM file would read as a time (a number, a blank that leaves the
+// elevation in the time's place) or as something else (two words, the SHOT
+// label) is refused by the dialog, which comes back with the user's text;
+// its Cancel then changes nothing.
+TEST_F(PickExportCommand, DeadTraceTextsThatReadBackAreTakenAndOthersRefused) {
+    TV_PICK_EXPORT_SHOTS();
+    struct Case {
+        const char* what;
+        const char* text;  // typed; nullptr: the dialog's own
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the dialog's own", nullptr, true}, {"DEAD", "DEAD", true},     {"XX", "XX", true},
+        {"blank", "", false},                {"99.5", "99.5", false},    {"-1", "-1", false},
+        {"two words", "NO PICK", false},     {"the SHOT label", "SHOT:", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_pick_out_options();
+        const std::string typed = c.text ? c.text : "    DEAD";
+        const auto fill = [&] {
+            WDialogPutRadioButton(kDeadTraces);
+            if (c.text) WDialogPutString(kDeadText, c.text);
+        };
+        const std::string out = work + "/dead" + std::to_string(n++) + ".grm";
+        if (c.taken) {
+            run_export({shots[2], shots[3]}, out, fill);
+            EXPECT_EQ(pick_out_options.dead_traces, 2);
+            ASSERT_TRUE(file_exists(out));
+            create_spread_of(out);
+            ASSERT_EQ(pick_file.NSHOTS, 2);
+            expect_picks_of(pick_file.SHOTS[0], 2);
+            expect_picks_of(pick_file.SHOTS[1], 3);
+            continue;
+        }
+        t::answer_dialog(kPickExportDialog, 1, fill);
+        t::answer_message_box(MB_RESULT_OK);
+        t::answer_dialog(kPickExportDialog, 2, [&] {
+            EXPECT_EQ(t::dialog_field(kPickExportDialog, kDeadTraces).value, 1);
+            EXPECT_EQ(t::dialog_field(kPickExportDialog, kDeadText).text, typed) << "the user's text";
+        });
+        const std::size_t before = t::modal_log().size();
+        ASSERT_TRUE(command(tv::kCmdExportShotPicksGrm));
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(messages_since(before), std::vector<std::string>{std::string(kDeadTextRefused)});
+        EXPECT_EQ(pick_out_options.dead_traces, 0);
+        EXPECT_EQ(pick_out_options.dead_text, "    DEAD");
+        EXPECT_FALSE(file_exists(out));
+    }
+}
+
+// The pick export's SHOT line holds the shot's number in I5 and its
+// position in F8.2: a value that fills its field reads back
+// (glued to its label), one beyond it refuses the export before anything is
+// written, naming the shot, its file and the value, and the file of that
+// name stays as it was.
+TEST_F(PickExportCommand, ShotLineNumbersBeyondTheirFieldsRefuseTheExport) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    const auto at = [](float x) {
+        return [x](SHOTREC& sr, int) {
+            sr.SHOTX = x;
+            for (int t = 0; t < sr.NTRACE; ++t) sr.SHOTLOCX[static_cast<std::size_t>(t)] = x;
+        };
+    };
+    const std::string range = " does not fit its field (-9999.99 to 99999.99)";
+    struct Case {
+        const char* what;
+        std::function<void(SHOTREC&, int)> edit;  // of record 3
+        std::string refusal;                      // after "shot N (2003.sg2), "; "" written
+    };
+    const std::vector<Case> cases = {
+        {"location 99999.99", at(99999.99f), ""},
+        {"location -9999.99", at(-9999.99f), ""},
+        {"location 100000", at(100000.0f), "location 100000.00" + range},
+        {"location -10000", at(-10000.0f), "location -10000.00" + range},
+        {"location 123456.5", at(123456.5f), "location 123456.50" + range},
+        {"shot number 10000", [](SHOTREC& sr, int) { sr.ISHOT = 10000; }, ""},
+        {"shot number 100000", [](SHOTREC& sr, int) { sr.ISHOT = 100000; },
+         "number 100000 does not fit its field (-9999 to 99999)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(make_shots([&](SHOTREC& sr, int s) {
+            if (s == 3) c.edit(sr, s);
+        }, "case" + std::to_string(n)));
+        const std::string out = work + "/line" + std::to_string(n++) + ".GRM";
+        {
+            std::ofstream old(out, std::ios::binary);
+            old << "an older export\r\n";
+        }
+        const std::size_t before = t::modal_log().size();
+        t::answer_dialog(kPickExportDialog, 1);
+        t::answer_files({shots[0], shots[2], shots[3]});
+        t::answer_file(out);
+        t::answer_message_box(MB_RESULT_OK);  // replace the older export
+        if (!c.refusal.empty()) t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(command(tv::kCmdExportShotPicksGrm));
+        EXPECT_EQ(t::pending_responders(), 0);
+        const std::vector<std::string> said = messages_since(before);
+        if (!c.refusal.empty()) {
+            ASSERT_EQ(said.size(), 2u);
+            EXPECT_EQ(said[1], "GRM file not written: shot " + std::to_string(records[2].ISHOT) + " (2003.sg2), " +
+                                   c.refusal);
+            EXPECT_EQ(lines_of(out), std::vector<std::string>{"an older export"});
+            continue;
+        }
+        EXPECT_EQ(said.size(), 1u) << "only the replace question";
+        create_spread_of(out);
+        ASSERT_EQ(pick_file.NSHOTS, 3);
+        const SHOTTIMES& shot = pick_file.SHOTS[1];
+        EXPECT_NEAR(shot.SHOTX, records[2].SHOTX, 0.005f);
+        EXPECT_NEAR(shot.SHOTELEV, records[2].SHOTELEV, 0.005f);
+        EXPECT_EQ(shot.SHOTNO, records[2].ISHOT);
+        expect_picks_of(shot, 2);
+        expect_picks_of(pick_file.SHOTS[2], 3);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,53 @@ TEST_F(PickExport, ShotBlockHoldsTheShotLineTheHeadingTheTracesAndABlankLine) {
     SHOTREC empty;
     SHOTOUT(empty, none);
     EXPECT_TRUE(none.text.empty());
+}
+
+// Every number of the block against its field, as the GRM reader takes it
+// back: the SHOT line's elevation and depth in F8.2, the rows' position,
+// time and elevation with a blank before each; a dead trace's row only when
+// dead traces are written. A misfit adds no line and names the shot, its
+// file and the value.
+TEST_F(PickExport, ShotBlockRefusesANumberItsFieldCannotHold) {
+    const std::string range8 = " does not fit its field (-9999.99 to 99999.99)";
+    const std::string range13 = " does not fit its field (-999999.9999 to 9999999.9999)";
+    struct Case {
+        const char* what;
+        std::function<void(SHOTREC&)> edit;
+        int dead_traces;
+        std::string refusal;  // after "GRM file not written: shot 7 (rec.sg2), "; "" none
+    };
+    const Case cases[] = {
+        {"elevation -9999.99", [](SHOTREC& sr) { sr.SHOTELEV = -9999.99f; }, 0, ""},
+        {"elevation -10000", [](SHOTREC& sr) { sr.SHOTELEV = -10000.0f; }, 0, "elevation -10000.00" + range8},
+        {"depth 100000", [](SHOTREC& sr) { sr.SHOTDEPTH = 100000.0f; }, 0, "depth 100000.00" + range8},
+        {"a picked trace at 10,000 km", [](SHOTREC& sr) { sr.GEOLOC[2] = 1.0e7f; }, 0,
+         "geophone 3 position 10000000.0000" + range13},
+        {"a picked trace at -1,000 km", [](SHOTREC& sr) { sr.GEOLOC[0] = -999999.9f; }, 0, ""},
+        {"a picked trace's elevation", [](SHOTREC& sr) { sr.GEOELE[0] = -1.0e6f; }, 0,
+         "geophone 1 elevation -1000000.0000" + range13},
+        {"a dead trace's elevation, left out", [](SHOTREC& sr) { sr.GEOELE[1] = 1.0e8f; }, 1, ""},
+        {"a dead trace's elevation, written", [](SHOTREC& sr) { sr.GEOELE[1] = 1.0e8f; }, 2,
+         "geophone 2 elevation 100000000.0000" + range13},
+        {"a time beyond the field", [](SHOTREC& sr) { sr.DELAY = 1.0e7f; }, 0,
+         "geophone 1 travel time 10000005.0000" + range13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = three_traces();
+        c.edit(sr);
+        pick_out_options.dead_traces = c.dead_traces;
+        ExportLines out;
+        out.source = "rec.sg2";
+        SHOTOUT(sr, out);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(out.refusal, "");
+            EXPECT_FALSE(out.text.empty());
+        } else {
+            EXPECT_EQ(out.refusal, "GRM file not written: shot 7 (rec.sg2), " + c.refusal);
+            EXPECT_TRUE(out.text.empty());
+        }
+    }
 }
 
 TEST_F(PickExport, NameLineTakesTheBaseNameCutAtItsFirstFullStop) {
