@@ -200,10 +200,12 @@ bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
     if (shot.IRECORD > 1) return true;
     // A file that is gone holds no other record to lose.
     if (!IOsFileExists(file)) return false;
+    // Counted by the traces' own lengths: records of one file may differ in
+    // length, and a count from the first record's length can miss the others.
     SHOTREC scratch;
     int records = 0;
     int status = 0;
-    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, false, false);
+    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, true, false);
     return status == 0 && records >= 2;
 }
 
