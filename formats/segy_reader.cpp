@@ -1,7 +1,8 @@
 // The SEG-Y reader: the file headers, the byte order from the format code,
-// the record count from the file size, the record question, then one trace
-// header and the samples of each trace of the record. The file is read into
-// a fresh record that replaces the caller's at the end.
+// the record count from the traces' own lengths (else from the file size),
+// the record question, then one trace header and the samples of each trace
+// of the record. The file is read into a fresh record that replaces the
+// caller's at the end.
 
 #include <algorithm>
 #include <climits>
@@ -246,6 +247,44 @@ void end_selection(Selection& sel, bool read, float& peak, int& status) {
     if (sel.finish()) message(kBeyondTrace);
 }
 
+// The traces of a file as their own sample counts lay them out (trace-header
+// bytes 115-116 in the file's order; a trace that states none has the
+// binary header's ns), the first at `start`: the records of one file may
+// differ in length, which a count from one record's length cannot see.
+// `whole` when the traces end exactly at the end of the file: a file cut
+// from a longer original keeps counts that lay out no such file, and is
+// counted from the binary header's count as before. With `stop` the walk
+// ends where trace number stop (0-based) begins. Every step passes a trace
+// header, so the walk takes at most size / 240 steps; the file is left at
+// `start`.
+struct TraceWalk {
+    std::int64_t traces = 0;
+    std::int64_t stop_at = -1;
+    bool whole = false;
+};
+
+TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::int64_t ns, int b,
+                      bool big_endian, std::int64_t stop = -1) {
+    TraceWalk w;
+    std::int64_t pos = start;
+    while (size - pos >= kTraceHeaderBytes) {
+        if (w.traces == stop) {
+            w.stop_at = pos;
+            break;
+        }
+        std::uint8_t count[2];
+        if (ISETFIL(handle, pos + 114) != 0 || JREDFIL(handle, count, 2) != 0) break;
+        const std::int64_t stated = get_u16(count, 1, big_endian);
+        const std::int64_t n = stated > 0 ? stated : ns;
+        if (n < 1 || size - pos - kTraceHeaderBytes < n * b) break;
+        pos += kTraceHeaderBytes + n * b;
+        ++w.traces;
+    }
+    w.whole = stop < 0 && pos == size && w.traces > 0;
+    (void)ISETFIL(handle, start);
+    return w;
+}
+
 }  // namespace
 
 namespace tv {
@@ -465,11 +504,17 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
     }
     const std::int64_t record_traces = ntr + na;
     const std::int64_t trace_bytes_header = kTraceHeaderBytes + ns * b;
+    // With the trace headers the records are counted by their traces' own
+    // lengths where those lay out the file.
+    const TraceWalk walk = use_headers && binary_read
+                               ? walk_traces(h, data_start, size, ns, b, st.big_endian)
+                               : TraceWalk{};
     const std::int64_t records =
-        binary_read ? std::max<std::int64_t>(size - data_start, 0) / (record_traces * trace_bytes_header)
-                    : 1;
+        walk.whole    ? walk.traces / record_traces
+        : binary_read ? std::max<std::int64_t>(size - data_start, 0) / (record_traces * trace_bytes_header)
+                      : 1;
     int k = 1;
-    if (records >= 2 && ns >= 1) {
+    if (records >= 2 && (ns >= 1 || walk.whole)) {
         if (count_only) {
             record = clamp_int(records);
             status = 0;
@@ -549,8 +594,11 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool c
         if (!given_record) record = first;
     }
 
-    // Step 7: advance to the record.
-    const std::int64_t record_start = data_start + skip_traces * (kTraceHeaderBytes + ns * b);
+    // Step 7: advance to the record, where the walk found it when it laid
+    // out the file.
+    std::int64_t record_start = data_start + skip_traces * (kTraceHeaderBytes + ns * b);
+    if (walk.whole && skip_traces > 0)
+        record_start = walk_traces(h, data_start, size, ns, b, st.big_endian, skip_traces).stop_at;
     if (skip_traces > 0) {
         std::int64_t pos = 0;
         if (IADVFIL(h, record_start - data_start, pos) != 0 || pos > size) {

@@ -58,8 +58,9 @@ void delete_chosen_fault();
 
 // Save Traces: the record written over the trace file `file` of `shot` by
 // the shot's file type (SEG-2, SEG-Y after the question, the binary trace
-// file); other types get the message that they cannot be saved.
-void save_shot_traces(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
+// file); other types get the message that they cannot be saved. True when
+// the shot's own file was written.
+bool save_shot_traces(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
                       TRPARMS& parms);
 
 // The values the project commands keep for the run (the noise amplitude and

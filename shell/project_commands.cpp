@@ -200,10 +200,12 @@ bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
     if (shot.IRECORD > 1) return true;
     // A file that is gone holds no other record to lose.
     if (!IOsFileExists(file)) return false;
+    // Counted by the traces' own lengths: records of one file may differ in
+    // length, and a count from the first record's length can miss the others.
     SHOTREC scratch;
     int records = 0;
     int status = 0;
-    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, false, false);
+    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, true, false);
     return status == 0 && records >= 2;
 }
 
@@ -220,8 +222,9 @@ void save_traces() {
         current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
         return;
     const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
-    save_shot_traces(shot, shot_record_file.empty() ? shot.SRFILE : shot_record_file, shot_record, TRAXES,
-                     trace_parms);
+    if (save_shot_traces(shot, shot_record_file.empty() ? shot.SRFILE : shot_record_file, shot_record, TRAXES,
+                         trace_parms))
+        shot_traces_saved(shot_records());
 }
 
 // ---------------------------------------------------------------- Create Spread, Append
@@ -280,11 +283,12 @@ void import_spread(bool create) {
 
 }  // namespace
 
-void save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
+bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
                       TRPARMS& parms) {
     // The file the shot's name leads to: a relative name lies in the
     // project's folder, not in the current one.
-    std::string file = stored_file_path(name, last_project_folder());
+    const std::string own = stored_file_path(name, last_project_folder());
+    std::string file = own;
     int status = 0;
     switch (shot.IFILEKIND) {
         case 4:
@@ -294,9 +298,9 @@ void save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
         case 3: {
             if (is_multi_record_segy(shot, file)) {
                 WINMSG(kMultiRecordSegy);
-                return;
+                return false;
             }
-            if (!replace_confirmed(file)) return;
+            if (!replace_confirmed(file)) return false;
             int format = 1;
             if (record.LSEGYHDR) {
                 const int code = record.SEGYBIN[24] | record.SEGYBIN[25] << 8;
@@ -310,13 +314,15 @@ void save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             break;
         }
         case 2:
-            if (!replace_confirmed(file)) return;
+            if (!replace_confirmed(file)) return false;
             // The delay is kept: the record is written as it was read.
             status = SEG2OUT(record, file, false, 1, false, false);
             break;
-        default: WINMSG(kCannotSaveTraces); return;
+        default: WINMSG(kCannotSaveTraces); return false;
     }
-    (void)status;  // the writers have reported their failures
+    // The writers have reported their failures; a record without a name of
+    // its own is saved through the file dialog, into another file.
+    return status == 0 && file == own;
 }
 
 void reset_project_commands() { g_state = ProjectCommandState{}; }

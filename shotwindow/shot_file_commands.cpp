@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "formats/ascii_traces.h"
 #include "formats/seg2.h"
@@ -125,6 +127,18 @@ void next_previous_shot(ShotWindowRecords r, int direction, bool from_key) {
     float distance = 0.0f;
     shot_trace_odometer(0, 0, r.record, r.axes, r.parms, distance);
     shot_window_follow_cursor(r.record, r.parms, r.axes);
+}
+
+void shot_traces_saved(ShotWindowRecords r) {
+    if (!window_open(child_windows.IWINSHOT) || !shot_window.has_traces(r.record)) return;
+    // Flip Shot and Remove Traces reorder the record in memory only, and the
+    // shot's geophones name their traces by the file's numbering: the file
+    // written holds the traces in the record's order.
+    std::vector<int>& file_trace = shot_window.shown.file_trace;
+    std::iota(file_trace.begin(), file_trace.end(), 1);
+    if (send_shot_picks(r) != 0) return;
+    shot_redraw_main_window();
+    WindowSelect(child_windows.IWINSHOT);
 }
 
 void shot_window_close_box(ShotWindowRecords r) {

@@ -107,6 +107,11 @@ bool shot_edit_command(ShotWindowRecords r, int id);
 void shot_window_close_box(ShotWindowRecords r);
 // Next (+1) or Previous (-1) Shot; from_key places the cursor on trace 1.
 void next_previous_shot(ShotWindowRecords r, int direction, bool from_key);
+// Save Traces has written the shown record over its shot's own file: the
+// file numbers the traces as the record does now, and the shot takes what
+// was written as a send does, so that the file and the spread agree about
+// which pick is on which trace whichever way the window is left.
+void shot_traces_saved(ShotWindowRecords r);
 
 // A key of the shot or pick window (letters upper-cased). The cursor and
 // pick keys and N and P act here; a key that stands for a menu command (E,

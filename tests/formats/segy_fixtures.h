@@ -119,6 +119,14 @@ struct SegyBuilder {
         for (int j = 1; j <= static_cast<int>(headers.size()); ++j) tr32(j, pos, v);
     }
     double& sample(int j, int s) { return samples[j - 1][s - 1]; }
+    // Gives trace j n samples of its own (its header says so), valued as
+    // the constructor values them.
+    void resize_trace(int j, int n) {
+        std::vector<double>& t = samples[static_cast<std::size_t>(j - 1)];
+        t.resize(static_cast<std::size_t>(n));
+        for (int s = 1; s <= n; ++s) t[static_cast<std::size_t>(s - 1)] = encoding == 2 || encoding == 3 ? j * 100 + s : j + s / 1024.0;
+        tr16(j, 115, n);
+    }
 
     static std::string to_ebcdic(const std::string& ascii) {
         std::string e = ascii;
@@ -140,8 +148,9 @@ struct SegyBuilder {
         const int b = encoding == 3 ? 2 : 4;
         for (std::size_t j = 0; j < headers.size(); ++j) {
             out.append(reinterpret_cast<const char*>(headers[j].data()), headers[j].size());
-            std::vector<std::uint8_t> data(static_cast<std::size_t>(ns * b));
-            for (int s = 0; s < ns; ++s) {
+            const int n = static_cast<int>(samples[j].size());
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(n * b));
+            for (int s = 0; s < n; ++s) {
                 const double v = samples[j][static_cast<std::size_t>(s)];
                 std::uint64_t w = 0;
                 switch (encoding) {

@@ -212,6 +212,88 @@ TEST_F(SegyReader, AsksForTheRecordOfAFileOfSeveralRecords) {
     EXPECT_EQ(other.NTRACE, 288);
 }
 
+// Records of one file that differ in sample count or interval: they are
+// counted by their traces' own counts, each is found where it lies and read
+// with its own count and interval, and read all as one the first trace of
+// another length or interval ends the record with its message.
+TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
+    struct Case {
+        const char* what;
+        int lengths[3];
+        int intervals_us[3];
+        const char* merged;  // the message of the read of all records as one
+        int merged_traces;
+    };
+    const Case cases[] = {
+        {"the last record shorter", {10, 10, 6}, {4000, 4000, 4000},
+         "All traces must have same number of samples     10 vs      6", 8},
+        {"the first record shorter", {6, 10, 10}, {4000, 4000, 4000},
+         "All traces must have same number of samples      6 vs     10", 4},
+        {"the middle record at another interval", {10, 10, 10}, {4000, 2000, 4000},
+         "All traces must have same sample interval  4.000 vs  2.000", 4},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        SegyBuilder f(5, true, c.lengths[0], 4, 0, c.intervals_us[0], 12);
+        for (int j = 1; j <= 12; ++j) {
+            f.resize_trace(j, c.lengths[(j - 1) / 4]);
+            f.tr16(j, 117, c.intervals_us[(j - 1) / 4]);
+        }
+        const std::string path = f.write();
+        SHOTREC sr;
+        int record = 0, status = 99;
+        SEGYIN(sr, path, record, status, true, false, true, true, true, false, false, false);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(record, 3);
+        auto expect_record = [&](int k) {
+            const int ns = c.lengths[k - 1];
+            ASSERT_EQ(sr.NTRACE, 4);
+            ASSERT_EQ(sr.NSAMP, ns);
+            EXPECT_FLOAT_EQ(sr.DT, c.intervals_us[k - 1] / 1000.0f);
+            for (int i = 1; i <= 4; ++i)
+                for (int s : {1, ns}) {
+                    const int j = 4 * (k - 1) + i;
+                    EXPECT_EQ(sr.TRACES(s, i), static_cast<float>(j + s / 1024.0)) << "file trace " << j;
+                }
+        };
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("record " + std::to_string(k));
+            record = k;
+            SEGYIN(sr, path, record, status, false, true, true, true, true, false, false, false);
+            ASSERT_EQ(status, 0);
+            expect_record(k);
+        }
+        EXPECT_TRUE(messages.empty());
+        prompts.clear();
+        answers = {3};
+        ASSERT_EQ(read(sr, path, record), 0);
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0], "Record sequence number to read (1:     3):");
+        expect_record(3);
+        SEGYIN(sr, path, record, status, false, false, true, true, true, false, false, true);
+        EXPECT_EQ(status, -1);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), c.merged);
+        EXPECT_EQ(sr.NTRACE, c.merged_traces);
+    }();
+
+    // Traces that keep the count of an uncut original do not lay out the
+    // file: the records are those of the binary header's count.
+    SegyBuilder cut(3, true, 8, 4, 0, 4000, 12);
+    cut.all16(115, 20);
+    const std::string path = cut.write();
+    SHOTREC sr;
+    int record = 0, status = 99;
+    SEGYIN(sr, path, record, status, true, false, true, true, true, false, false, false);
+    EXPECT_EQ(record, 3);
+    record = 3;
+    SEGYIN(sr, path, record, status, false, true, true, true, true, false, false, false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(sr.NSAMP, 8);
+    EXPECT_EQ(sr.TRACES(8, 4), 1208.0f);  // file trace 12
+}
+
 TEST_F(SegyReader, MergesOneTraceRecordsAndEndsWithTheDataTraces) {
     SegyBuilder one(5, false, 6, 1, 0, 500, 24);
     SHOTREC sr;
