@@ -184,6 +184,28 @@ protected:
                 const float above = b == 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, vx(b, k)) : vz(b - 1, k);
                 EXPECT_LE(vz(b, k), above + 1.0e-3f) << "layer " << b << " vertex " << k + 1;
             }
+        // The colour fill paints no cell of the sky.
+        int fills = 0;
+        for (const t::DrawPrimitive& p : picture()) {
+            if (p.kind != "raster" || p.values.size() < 6 || p.values[4] != 250.0f || p.values[5] != 125.0f) continue;
+            ++fills;
+            const float x0 = a.XSTART, x1 = a.XSTART + static_cast<float>(a.NX) * a.XSTEP;
+            const float y0 = a.YSTART, y1 = a.YSTART + static_cast<float>(a.NY) * a.YSTEP;
+            const float dx = (x1 - x0) / 249.0f, dy = (y1 - y0) / 124.0f;
+            int sky = 0;
+            std::string first;
+            for (int j = 0; j < 125; ++j)
+                for (int i = 0; i < 250; ++i) {
+                    const float x = x0 + static_cast<float>(i) * dx, y = y1 - static_cast<float>(j) * dy;
+                    const float ground = TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, x);
+                    const float colour = p.values[6 + static_cast<std::size_t>(i + j * 250)];
+                    if (y > ground + 0.01f * std::fabs(dy) && colour >= 16.0f && sky++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") above the ground at " +
+                                std::to_string(ground);
+                }
+            EXPECT_EQ(sky, 0) << "fill cells in the sky, the first at " << first;
+        }
+        EXPECT_EQ(fills, display_flags.LCFill ? 1 : 0);
         // The velocities are written once.
         int lines = 0;
         for (const t::DrawPrimitive& p : picture())
@@ -207,30 +229,30 @@ protected:
     }
 };
 
-// A planned survey over level ground at 0 m, then a surface at about 100 m
-// and new layers under it: the picture, the pointer's readout and its hits
-// follow the model at each step (the readout once kept the scale of the
-// level ground, and the new layers lay below the graph).
+// A planned survey with the planning's own proposals (24 geophones at 1 m,
+// 500 over 5000 m/s at 2.8 m under level ground at 0 m), then a surface at
+// about 100 m and new layers under it: the picture, the pointer's readout
+// and its hits follow the model at each step (the new layers lay below the
+// graph, and a row of the fill at the surface's first elevation painted the
+// sky).
 TEST_F(ModelPictureTest, APlannedSurveyUnderANewSurface) {
     ASSERT_EQ(start_program_with(""), 0);
     ASSERT_TRUE(settle());
     t::start_journal(0);
-    write_file("surface.txt", "0 100\n30 104\n60 97\n96 101\n");
+    write_file("surface.txt", "Station Elevation\n0 100\n5 104\n10 97\n15 103.5\n20 96\n25 101\n");
     walk({
         {"Create Survey",
          [] {
-             t::answer_dialog(kSurveyPlanningDialog, 1, [] {
-                 WDialogPutInteger(1343, 48);
-                 WDialogPutReal(1213, 2.0f);
-             });
-             answer_model_estimation();
+             t::answer_dialog(kSurveyPlanningDialog, 1);
+             t::answer_dialog(148, 1);
+             t::answer_dialog(157, 1);
              command(kCmdCreateSurvey);
          },
          true},
         {"Import Topography",
          [this] {
              topography(kCmdImportTopography, "surface.txt");
-             EXPECT_EQ(tv::layer_model.NTOPO, 4);
+             EXPECT_EQ(tv::layer_model.NTOPO, 6);
          },
          true},
         {"Add Layer", [] { add_layer(); }, true},
@@ -247,13 +269,13 @@ TEST_F(ModelPictureTest, APlannedSurveyUnderANewSurface) {
              command(kCmdEditSurvey);
          },
          true},
-        {"a zoom box over the upper layers",
+        {"a zoom box over the first layer",
          [this] {
-             // From the top left corner down to the first boundary: the
+             // From the top left corner down past the first boundary: the
              // layers below reach the left edge under the box.
              display_flags.LZOOM = true;
              const float z0 = BDAXES.YSTART + static_cast<float>(BDAXES.NY) * BDAXES.YSTEP;
-             drag(1, model_x(BDAXES.XSTART + 0.1f), model_y(z0 - 0.1f), model_x(60.0f), model_y(96.0f));
+             drag(1, model_x(BDAXES.XSTART + 0.1f), model_y(z0 - 0.1f), model_x(15.0f), model_y(vz(1, 0) - 1.0f));
              EXPECT_GT(BDAXES.YSTART, vz(2, 0));
          },
          false},
