@@ -99,19 +99,19 @@ void PLOTCOLORBAR(float vmin, float vmax, int& ncols, int nrows, int /*unused5*/
     SET_COL(0);
     GNGRID(bar);
 
-    // Caption: the velocity caption in the spread's unit, drawn in its full
-    // 40 characters.
-    const std::string label =
-        tv::leading_field(tv::caption_with_units(display_flags.CLVELO, tv::plot_units, false), tv::kCaptionChars);
+    // Caption: the velocity caption in the spread's unit, its text alone
+    // (without the blanks of its 40-character field, which the section
+    // plots' velocity axes do not write either).
+    const std::string label = tv::caption_with_units(display_flags.CLVELO, tv::plot_units, false);
     // The height and offset of the main window's upper-plot caption (its View
-    // Properties); a label too long for the bar is written smaller, in the
-    // place the caption height gives it.
+    // Properties); on a bar shorter than a caption field of that height the
+    // label is written smaller, in the place the caption height gives it.
     const float bar_height = static_cast<float>(bar.NY) * std::fabs(bar.YLEN);
     const float caption = tv::caption_sizes.C1;
     float h = caption;
     if (static_cast<float>(tv::kCaptionChars) * 0.5f * h > bar_height) h = bar_height / 20.0f;
-    CENTSYLIMIT(0.5f * caption + bar.EXTXMAX + tv::caption_sizes.O1, bar_height / 2.0f, h, label, 90.0f,
-                tv::kCaptionChars, bar_height);
+    CENTSY(0.5f * caption + bar.EXTXMAX + tv::caption_sizes.O1, bar_height / 2.0f, h, label, 90.0f,
+           static_cast<int>(label.size()));
 
     if (style == 4 && !colours.empty()) {
         int cells_rows = rows;

@@ -194,8 +194,11 @@ int INSIDE(float x, float y, const float* xp, const float* yp, int n) {
         const float angle = std::acos(c);
         const float cross = tv::inside_cross(px, py, cx, cy, px0, py0);
         if (cross == 0.0f) {
-            // On the edge's line: beyond the edge the angle is zero, on it not.
-            if (angle != 0.0f) return -1;
+            // On the edge's line: on the edge when its ends lie on either
+            // side of the point. Beyond the edge it adds nothing (its angle
+            // is zero, though acos of a rounded cosine near 1 may not give
+            // exactly zero for a point far from a long edge).
+            if (ax * bx + ay * by < 0.0f) return -1;
         } else if (angle != 0.0f) {
             sum += cross > 0.0f ? angle : -angle;
         }

@@ -59,8 +59,8 @@ namespace tv {
 float inside_clamp(float v);
 // The cross product with which INSIDE puts the point (x0, y0) on the line of
 // the edge from (px, py) to (cx, cy), all as inside_clamp gives them: exactly
-// 0 is on the line, where INSIDE counts the point as on the edge unless the
-// edge's angle at it is exactly 0.
+// 0 is on the line, where INSIDE counts the point as on the edge when the
+// edge's ends lie on either side of it.
 float inside_cross(float px, float py, float cx, float cy, float x0, float y0);
 }  // namespace tv
 

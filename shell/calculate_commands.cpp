@@ -409,6 +409,9 @@ void layer_edit(int (*edit)(LAYERMODEL&, int), int body) {
         forward();
         mark_project_changed();
     }
+    // A layer added or moved may lie beyond the elevation axis: the axes
+    // follow the model, so that the graph shows what the edit made.
+    if (status == 0) scale_model_axes();
     menu_states();
     redraw_with_rays();
 }

@@ -246,8 +246,13 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             mark_project_changed();
             return;
         case kCmdAppendTopography:
+            // The appended points move the vertices beneath them: the graph
+            // is scaled and drawn again, as after Import Topography.
             IMPORTTOPO(layer_model, false, status);
-            if (status == 0) mark_project_changed();
+            if (status != 0) return;
+            WindowSelect(0);
+            redraw_with_axes_after_topography();
+            mark_project_changed();
             return;
         case kCmdImportBoreholes:
             BHIO("Read      ", pick_file, status);

@@ -207,7 +207,9 @@ void PLOTBODIES(AXISREC& axes, LAYERMODEL& model) {
     axes.LRIGHT = !display_flags.LCFill;
     float width = 0.0f, height = 0.0f;
     tv::plots::draw_graph_frame(axes, display_flags.KGRID, width, height);
-    if (model.NBOD >= 2) {
+    // The velocities at the foot of the graph, unless the statistics write
+    // them at its head: the line is written once.
+    if (model.NBOD >= 2 && !display_flags.LSTATS) {
         velocity_line = tv::velocity_text(model);
         draw_velocity_text(axes, axes.YCLIP1 + 0.5f * kTextHeight);
     }
@@ -238,9 +240,12 @@ void PLOTBODIES(AXISREC& axes, LAYERMODEL& model) {
         GNPLOT_NOBRK(&model.XVRT[f], &model.ZVRT[f], n, true, axes);
         GNPLOT_NOBRK(&model.XVRT[f], &model.ZVRT[f], n, false, axes);
         const bool layer = at(i) < model.LAYER.size() && model.LAYER[at(i)];
+        // The top of a layer reaches the left edge of the graph, clipped to
+        // it like the layer's own line.
         if (layer && model.XVRT[f] > axes.XSTART) {
-            GN_MOVE(axes.XSTART, model.ZVRT[f], axes);
-            GN_DRAW(model.XVRT[f], model.ZVRT[f], axes);
+            const float xs[2] = {axes.XSTART, model.XVRT[f]};
+            const float zs[2] = {model.ZVRT[f], model.ZVRT[f]};
+            GNPLOT(xs, zs, 2, false, axes);
         }
     }
     const GRMGRID& grid = tv::grm_grid;

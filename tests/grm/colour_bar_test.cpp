@@ -130,7 +130,7 @@ TEST_F(ColourBar, LabelShrinksOnAShortBarAndTakesTheUnits) {
         bool found = false;
         float height = 0.0f;
         for (const auto& p : texts) {
-            if (p.text.rfind(c.shown, 0) == 0 && p.text.size() == 40u) {
+            if (p.text == c.shown) {
                 found = true;
                 height = p.values[3];
             }

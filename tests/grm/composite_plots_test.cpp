@@ -214,7 +214,8 @@ TEST_F(CompositePlots, MainWindowPanesDrawTheCompositeViews) {
         display_flags.IModelDisplay = c.model_display;
         display_flags.LCFill = true;
         REDISPLAY(pf, m, s, td, d, e, tt, tv, bd, false);
-        EXPECT_EQ(count_text("Velocity (m/sec)"), 1) << c.caption;
+        // The velocity section's axis caption and the colour bar's beside the section below.
+        EXPECT_EQ(count_text("Velocity (m/sec)"), 2) << c.caption;
         EXPECT_EQ(count_text(c.caption), 1) << c.caption;
         EXPECT_EQ(drawn("raster").size(), 2u) << c.caption;
     }

@@ -268,4 +268,15 @@ TEST(Inside, FarCoordinatesAreClampedAndConcavePolygonsWork) {
     EXPECT_EQ(INSIDE(1.5f, 0.5f, lx, ly, 6), 1);
     EXPECT_EQ(INSIDE(1.5f, 1.5f, lx, ly, 6), 0);
     EXPECT_EQ(INSIDE(0.5f, 0.5f, lx, ly, 0), 0);  // no vertices
+
+    // A ground outline closed far below and beside its surface: points on the
+    // line of the far closing edge at the first elevation lie beyond that
+    // edge, in the sky (the rounded cosine of its angle there is not exactly
+    // 1), and a point on the edge itself is on it.
+    const float gx[] = {0, 5, 10, 15, 20, 25, 1.0e11f, 1.0e11f, -1.0e11f, -1.0e11f};
+    const float gz[] = {100, 104, 97, 103.5f, 96, 101, 101, -1.0e11f, -1.0e11f, 100};
+    for (const float x : {9.136546f, 12.148595f, 17.971888f, 18.373495f, 19.879519f, 22.590363f})
+        EXPECT_EQ(INSIDE(x, 100.0f, gx, gz, 10), 0) << x;
+    EXPECT_EQ(INSIDE(-50.0f, 100.0f, gx, gz, 10), -1);
+    EXPECT_EQ(INSIDE(9.136546f, 97.0f, gx, gz, 10), 1);
 }

@@ -329,14 +329,14 @@ TEST_F(ImportExportTest, ImportsMarkTheProjectChanged) {
     EXPECT_EQ(tv::layer_model.NTOPO, 2);
     EXPECT_FLOAT_EQ(tv::layer_model.ZTOPO[1], 60.0f);
     EXPECT_FALSE(pick_file.LSAVED);
-    // Append adds a point and draws nothing.
+    // Append adds a point and redraws, as Import does.
     pick_file.LSAVED = true;
     write_text(surface, "20 55\n");
     t::answer_file(surface);
     columns();
     t::start_journal(0);
     ASSERT_TRUE(command(kCmdAppendTopography));
-    EXPECT_TRUE(t::journal(0).empty());
+    EXPECT_FALSE(t::journal(0).empty());
     t::stop_journal(0);
     EXPECT_EQ(tv::layer_model.NTOPO, 3);
     EXPECT_FALSE(pick_file.LSAVED);

@@ -352,7 +352,7 @@ TEST_F(ModelPlot, DrawingOrderWithFill) {
     EXPECT_EQ(count("line", display_flags.KFAULT), 2);  // faults are not clipped
     // The elevation caption on the left only: the right belongs to the colour bar.
     EXPECT_EQ(count_text("Elevation (m)"), 1);
-    EXPECT_TRUE(has_text(tv::leading_field("Velocity (m/sec)", 40)));
+    EXPECT_TRUE(has_text("Velocity (m/sec)"));
     t::grab_surface_png(0, ::testing::TempDir() + "model_fill.png");
 }
 
@@ -377,19 +377,60 @@ TEST_F(ModelPlot, NothingWithoutBodiesAndTopography) {
 }
 
 TEST_F(ModelPlot, LayerExtensionToTheLeftEdge) {
-    // Layer 1 starts right of the x start (extended), layer 2 left of it (not).
-    LAYERMODEL m = layer_model(400.0f, {1200.0f, 2500.0f}, {20, 100}, {{-5, -5}, {-15, -15}});
+    // Layer 1 starts right of the x start (extended), layer 2 left of it
+    // (not); layer 3 starts right of it but below the elevation axis, where
+    // its extension is clipped away like the layer itself.
+    LAYERMODEL m = layer_model(400.0f, {1200.0f, 2500.0f, 4000.0f}, {20, 100}, {{-5, -5}, {-15, -15}, {-25, -25}});
     m.XVRT[m.IV1[1] - 1] = -10.0f;
     display_flags.LCFill = false;
     AXISREC a = model_axes(m);
+    a.YSTART = -20.0f;
+    a.YSTEP = 5.0f;
+    a.NY = 5;
+    FINDAS(a);
     PLOTBODIES(a, m);
     const float y1 = 1.2f + PLOFY(-5.0f, a);
     bool extension = false;
-    for (const Segment& s : segments())
+    for (const Segment& s : segments()) {
         if (s.colour == display_flags.KGRID + 1 && near(s.y0, y1, 1e-3f) && near(s.y1, y1, 1e-3f) &&
             near(std::min(s.x0, s.x1), 1.0f, 1e-3f))
             extension = true;
+        if (s.colour == display_flags.KGRID + 3) {
+            EXPECT_GE(std::min(s.y0, s.y1), 1.2f + a.YCLIP1 - 1e-3f) << "layer 3 drawn below the graph";
+        }
+    }
     EXPECT_TRUE(extension);
+}
+
+// The velocities are written once: at the head of the graph with the
+// statistics, else at its foot when there are two bodies or more.
+TEST_F(ModelPlot, TheVelocitiesLineIsWrittenOnce) {
+    struct Case {
+        int bodies;
+        bool statistics;
+        int lines;
+        bool at_head;
+    };
+    for (const Case c : {Case{1, false, 0, false}, Case{1, true, 1, true}, Case{3, false, 1, false},
+                         Case{3, true, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.bodies << " bodies, statistics " << c.statistics);
+        t::stop_journal(0);
+        t::start_journal(0);
+        LAYERMODEL m = three_layers();
+        if (c.bodies == 1) m = flat_model(500.0f, {1500.0f}, {-10.0f}, 0.0f, 100.0f);
+        display_flags.LCFill = false;
+        display_flags.LSTATS = c.statistics;
+        AXISREC a = model_axes(m);
+        PLOTBODIES(a, m);
+        int lines = 0;
+        for (const auto& p : t::journal(0)) {
+            if (p.kind != "text" || p.text.rfind("Velocities:", 0) != 0) continue;
+            ++lines;
+            const float middle = 1.2f + 0.5f * (a.YCLIP1 + a.YCLIP2);
+            EXPECT_EQ(p.values[1] > middle, c.at_head) << p.values[1];
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST_F(ModelPlot, Boreholes) {
