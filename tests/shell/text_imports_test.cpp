@@ -124,7 +124,7 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
     return text;
 }
 
-const std::string kSame = " topography points were taken from the file. Not taken:\n";
+const std::string kPointsTaken = " topography points were taken from the file. Not taken:\n";
 
 // An append whose file has a point where the surface has one never returned
 // (a file of the line "0 100" over a surface with a point at 0); the point is
@@ -141,15 +141,15 @@ TEST_F(TextImportsTest, AppendTopographyCountsPointsAtPositionsTaken) {
     const std::string taken = " line at a position already taken, where the first point is kept (line ";
     const std::string many = " lines at a position already taken, where the first point is kept (the first is line ";
     const Case cases[] = {
-        {"one shared position", "0 100\n", {0, 20, 40}, {100, 102, 104}, "0" + kSame + "1" + taken + "1)"},
+        {"one shared position", "0 100\n", {0, 20, 40}, {100, 102, 104}, "0" + kPointsTaken + "1" + taken + "1)"},
         {"shared ends", "0 99\r\n40 105\r\n60 106\r\n", {0, 20, 40, 60}, {100, 102, 104, 106},
          "1 topography point was taken from the file. Not taken:\n2" + many + "1)"},
         {"the same file twice", "0 100\r\n20 102\r\n40 104\r\n", {0, 20, 40}, {100, 102, 104},
-         "0" + kSame + "3" + many + "1)"},
+         "0" + kPointsTaken + "3" + many + "1)"},
         {"three points, two shared", "0 100\r\n10 101\r\n20 102\r\n", {0, 10, 20, 40}, {100, 101, 102, 104},
          "1 topography point was taken from the file. Not taken:\n2" + many + "1)"},
         {"interleaved positions", "10 101\r\n20 150\r\n30 103\r\n50 105\r\n", {0, 10, 20, 30, 40, 50},
-         {100, 101, 102, 103, 104, 105}, "3" + kSame + "1" + taken + "2)"},
+         {100, 101, 102, 103, 104, 105}, "3" + kPointsTaken + "1" + taken + "2)"},
         {"a file entirely inside the surface", "5 100.5\r\n35 103.5\r\n", {0, 5, 20, 35, 40},
          {100, 100.5f, 102, 103.5f, 104}, ""},
         {"a position twice in the file and once in the surface", "20 1\r\n20 2\r\n30 3\r\n30 4\r\n",
@@ -188,15 +188,15 @@ TEST_F(TextImportsTest, LineEndsAndEncodingsReadAlikeInBothImports) {
     struct Case {
         const char* what;
         std::function<std::string(const std::vector<std::string>&)> bytes;
-        bool nul = false;  // the third row's number holds a NUL
+        bool nul = false;     // the third row's number holds a NUL
+        bool headed = true;   // a heading line stands above the rows
     };
     const Case cases[] = {
         {"LF", [&](const auto& lines) { return heading + "\n" + joined(lines, "\n"); }},
         {"CR LF", [&](const auto& lines) { return heading + "\r\n" + joined(lines, "\r\n"); }},
         {"lone CR", [&](const auto& lines) { return heading + "\r" + joined(lines, "\r"); }},
-        {"UTF-8 byte-order mark before the first row", [&](const auto& lines) {
-             return "\xEF\xBB\xBF" + joined(lines, "\r\n");
-         }},
+        {"UTF-8 byte-order mark before the first row",
+         [&](const auto& lines) { return "\xEF\xBB\xBF" + joined(lines, "\r\n"); }, false, false},
         {"UTF-16 little-endian",
          [&](const auto& lines) { return utf16(heading16 + u"\r\n" + u16(lines), true); }},
         {"UTF-16 big-endian", [&](const auto& lines) { return utf16(heading16 + u"\r\n" + u16(lines), false); }},
@@ -206,17 +206,15 @@ TEST_F(TextImportsTest, LineEndsAndEncodingsReadAlikeInBothImports) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> rows = points;
         if (c.nul) rows[2] = std::string("20 1\0" "02", 6);
-        const bool headed = std::string(c.what).find("mark") == std::string::npos;
-        // Line 3 of the file (line 4 after the heading).
-        const std::string nul_line = headed ? "4" : "3";
+        const std::string nul_line = c.headed ? "4" : "3";  // the third row's line
         topography(kCmdImportTopography, file("surface.txt", c.bytes(rows)),
-                   c.nul ? "3" + kSame + "1 line with a word that is not a number in a column chosen (line " + nul_line + ")"
+                   c.nul ? "3" + kPointsTaken + "1 line with a word that is not a number in a column chosen (line " + nul_line + ")"
                          : "");
         using V = std::vector<float>;
         EXPECT_EQ(surface_x(), c.nul ? V({0, 10, 30}) : V({0, 10, 20, 30}));
         EXPECT_EQ(surface_z(), c.nul ? V({100, 101, 103}) : V({100, 101, 102, 103}));
         EXPECT_NE(preview.find("10 101"), std::string::npos) << preview;
-        if (headed && !c.nul) {
+        if (c.headed && !c.nul) {
             EXPECT_NE(preview.find(heading), std::string::npos) << preview;
         }
 
