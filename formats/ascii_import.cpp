@@ -151,7 +151,7 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
                 const RowUse use = row_use(line, number, choice.start_row, choice.stop_row);
                 if (use == RowUse::Skip) continue;
                 if (use == RowUse::Stop) break;
-                clean_row(line, kSeparators);
+                clean_words(line, kSeparators);
                 if (monitor.progress)
                     monitor.progress(static_cast<int>(std::lround(100.0f * static_cast<float>(number) / line_count)));
                 const RowResult rr = read_row(line, choice, highest, words, monitor, row);
@@ -279,7 +279,7 @@ void GTCOLSFAF(int& shot_column, int& position_column, int& geophone_column, int
         status = -1;
         return;
     }
-    lines = preview.line_feeds;
+    lines = preview.lines;
     if (!tv::load_dialog(tv::kAsciiColumnsDialog)) {
         status = -1;
         return;

@@ -10,12 +10,12 @@
 #include "library/dialog_values.h"
 #include "library/message_box.h"
 #include "library/strings.h"
+#include "library/text_lines.h"
 
 namespace tv {
 
 namespace {
 std::function<void(int)> shown_hook;
-constexpr int kChunk = 1 << 16;
 }  // namespace
 
 int read_flat_preview(const std::string& name, std::string_view no_memory, FlatPreview& preview) {
@@ -29,32 +29,39 @@ int read_flat_preview(const std::string& name, std::string_view no_memory, FlatP
         WINMSG(std::string(kFlatCannotOpen) + name);
         return -1;
     }
-    std::string chunk;
+    struct Closer {
+        int h;
+        ~Closer() { ICLSFIL(h); }
+    } closer{handle};
+    const int n = static_cast<int>(std::min<std::int64_t>(size, kFlatPreviewBytes));
+    std::string head, line;
     try {
-        chunk.resize(kChunk);
-        preview.text.clear();
-        preview.text.reserve(static_cast<std::size_t>(std::min<std::int64_t>(size, kFlatPreviewBytes)));
-    } catch (const std::bad_alloc&) {
-        ICLSFIL(handle);
-        WINMSG(no_memory);
-        return -1;
-    }
-    // The whole file is counted; only its start is kept.
-    preview.line_feeds = 0;
-    for (;;) {
-        const int shortfall = IREDFIL(handle, chunk.data(), kChunk);
-        if (shortfall > kChunk) {
-            ICLSFIL(handle);
+        head.resize(static_cast<std::size_t>(n));
+        const int shortfall = IREDFIL(handle, head.data(), n);
+        if (shortfall > n) {
             WINMSG(std::string(kFlatCannotOpen) + name);
             return -1;
         }
-        const int got = kChunk - shortfall;
-        preview.line_feeds += static_cast<int>(std::count(chunk.begin(), chunk.begin() + got, '\n'));
-        const int room = kFlatPreviewBytes - static_cast<int>(preview.text.size());
-        if (room > 0) preview.text.append(chunk, 0, static_cast<std::size_t>(std::min(room, got)));
-        if (shortfall > 0) break;
+        head.resize(static_cast<std::size_t>(n - shortfall));
+        // The start as text (a UTF-16 file decoded), the lines of the whole
+        // file as the imports will read them.
+        preview.text = decoded_text(head, size <= kFlatPreviewBytes);
+        preview.lines = 0;
+        TextLineReader in(handle);
+        if (!in.rewind()) {
+            WINMSG(std::string(kFlatCannotOpen) + name);
+            return -1;
+        }
+        TextLineReader::Result r;
+        while ((r = in.next(line)) == TextLineReader::Result::Line) ++preview.lines;
+        if (r == TextLineReader::Result::Error) {
+            WINMSG(std::string(kFlatCannotOpen) + name);
+            return -1;
+        }
+    } catch (const std::bad_alloc&) {
+        WINMSG(no_memory);
+        return -1;
     }
-    ICLSFIL(handle);
     return 0;
 }
 
@@ -93,12 +100,6 @@ RowUse row_use(std::string_view line, int number, int start_row, int stop_row) {
     if (start_row > 0 && number < start_row) return RowUse::Skip;
     if (stop_row > 0 && number > stop_row) return RowUse::Stop;
     return RowUse::Read;
-}
-
-void clean_row(std::string& line, std::string_view separators) {
-    const int n = static_cast<int>(line.size());
-    NCHRCK(line, n);
-    for (char c : separators) RPLCHR(line, n, c, ' ');
 }
 
 int split_row(const std::string& line, int count, std::vector<std::string>& words) {

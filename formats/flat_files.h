@@ -1,7 +1,7 @@
 #pragma once
 // What the flat text imports and the flat export share: their messages, the
 // preview of a column dialog, the row filter of the start and stop rows, the
-// cleaning and splitting of a row into words, and a hook that lets tests
+// splitting of a row into words, and a hook that lets tests
 // drive the program's own-loop dialogs.
 
 #include <functional>
@@ -30,11 +30,12 @@ inline constexpr int kFieldStartRow = 1047;
 inline constexpr int kFieldStopRowOn = 1048;
 inline constexpr int kFieldStopRow = 1049;
 
-// The first kFlatPreviewBytes of a file and the number of line feeds in all
-// of it.
+// The first kFlatPreviewBytes of a file as text (tv::decoded_text: a UTF-16
+// file decoded) and the number of lines in all of it, as tv::TextLineReader
+// ends them.
 struct FlatPreview {
     std::string text;
-    int line_feeds = 0;
+    int lines = 0;
 };
 // Reads the preview of `name` (opened read-only). 0, or -1 after the
 // message: "FILE HAS NO LENGTH:" for an empty or missing file, "CANNOT OPEN
@@ -51,10 +52,7 @@ void get_row_fields(int& start_row, int& stop_row);
 enum class RowUse { Read, Skip, Stop };
 RowUse row_use(std::string_view line, int number, int start_row, int stop_row);
 
-// Cleans a line for splitting: unprintable characters become blanks, then
-// every character of `separators` does.
-void clean_row(std::string& line, std::string_view separators);
-// Splits a cleaned line into its first `count` words (each cut to
+// Splits a line cleaned by tv::clean_words into its first `count` words (each cut to
 // kFlatWordChars); the first missing word ends it. Returns the words found.
 int split_row(const std::string& line, int count, std::vector<std::string>& words);
 

@@ -17,6 +17,7 @@
 #include "library/interpolation.h"
 #include "library/kit_calls.h"
 #include "library/message_box.h"
+#include "library/missing.h"
 #include "library/numeric.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
@@ -32,10 +33,8 @@ constexpr int kNorthingField = 1335;
 constexpr int kChunk = 1000;  // entries the arrays are made with and grow by
 constexpr float kFar = 1.0e11f;
 
-bool missing(float v) { return v > 1.0e10f; }
-
 // The reasons a line is passed over, in the order the message lists them.
-enum Skip { kNoNumbers, kFewerWords, kNotNumber, kDecimalCommas, kNoValue, kSamePosition };
+enum Skip { kNoNumbers, kFewerWords, kNotNumber, kDecimalCommas, kMissingValue, kSamePosition };
 
 tv::SkippedLines skipped_lines() {
     return tv::SkippedLines{tv::kLinesNoNumbers,     tv::kLinesFewerWords, tv::kLinesNotNumber,
@@ -53,7 +52,7 @@ enum class LineRead { Point, Text, FewerWords, NotNumber, TooLarge };
 
 LineRead read_point(std::string& line, const tv::TopographyChoice& c, int highest, std::vector<std::string>& words,
                     float v[4], std::string& too_large) {
-    tv::clean_row(line, ",");
+    tv::clean_words(line, ",");
     for (int i = 0; i < 4; ++i) v[i] = tv::kFlatNoValue;  // position, easting, northing, elevation
     const int columns[4] = {c.position, c.easting, c.northing, c.elevation};
     const int found = tv::split_row(line, highest, words);
@@ -112,7 +111,8 @@ std::vector<Point> merged(std::vector<Point> points, tv::SkippedLines& skipped) 
     while (i < points.size()) {
         std::size_t j = i;
         bool held = false;
-        while (j < points.size() && points[j].x == points[i].x) held = held || points[j++].line == 0;
+        for (; j < points.size() && points[j].x == points[i].x; ++j)
+            if (points[j].line == 0) held = true;
         bool first = true;
         for (std::size_t k = i; k < j; ++k) {
             const Point& p = points[k];
@@ -229,8 +229,8 @@ int read_topography(const std::string& name, const TopographyChoice& choice, boo
                     break;
             }
             data = true;
-            if (missing(v[0]) || missing(v[3])) {
-                skipped.count(kNoValue, number);
+            if (isMissingLib(v[0]) || isMissingLib(v[3])) {
+                skipped.count(kMissingValue, number);
                 continue;
             }
             ++rows;

@@ -6,17 +6,20 @@
 // of the model's bodies moves by the change of the surface elevation at its
 // position.
 //
-// Rows: a line is its first 256 bytes; lines count from 1, blank ones too;
-// unprintable characters and commas separate words like blanks. A line with
+// Rows: LF, CR LF and a lone CR end lines, and a UTF-16 file (with its
+// byte-order mark) is read as text (tv::TextLineReader); a line is its first
+// 256 bytes; lines count from 1, blank ones too; blank space, commas and
+// unprintable characters separate words, but a control character inside a
+// word leaves it no number (tv::clean_words). A line with
 // no number in the chosen columns (a heading, a note) is passed over while
 // fewer than two positions are held and ends the reading once two are. A row
 // that lacks a chosen word, holds one that is no number ("nan"), is written
 // with decimal commas, or gives a position or elevation above 1.0e10 is
 // skipped. A number beyond the reals refuses the file, naming its line. The
 // points are sorted by position (n log n); of points at one position the one
-// held first is kept (the model's, then the file's first), every distinct
-// position is kept. What was skipped or merged is told in one message after
-// the import: how many lines, why, the first line of each reason.
+// held first is kept (the model's, then the file's first) and the others
+// are counted, every distinct position is kept. What was skipped or merged is told in one message
+// after the import: how many lines, why, the first line of each reason.
 #include <string>
 #include <string_view>
 

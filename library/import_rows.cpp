@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "library/kit_calls.h"
 #include "library/message_box.h"
+#include "library/strings.h"
 #include "library/work_budget.h"
 
 namespace tv {
@@ -75,6 +76,58 @@ WordRead read_integer_word(std::string_view word, int& value) {
     if (!IFmtReadI(w, v)) return WordRead::TooLarge;
     value = v;
     return WordRead::Number;
+}
+
+namespace {
+
+// How clean_words takes a character when it is no separator.
+enum class CharKind : unsigned char { Keep, Blank, Control };
+struct CharKinds {
+    CharKind of[256] = {};
+    CharKinds() {
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            if (c < 32 || c == 127)
+                of[c] = ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'
+                            ? CharKind::Blank
+                            : CharKind::Control;
+            else
+                of[c] = printable_char(ch) ? CharKind::Keep : CharKind::Blank;
+        }
+    }
+};
+const CharKinds kCharKinds;
+
+}  // namespace
+
+void clean_words(std::string& line, std::string_view separators) {
+    bool controls = false;
+    for (char& c : line) {
+        const CharKind k = kCharKinds.of[static_cast<unsigned char>(c)];
+        if (k == CharKind::Blank || separators.find(c) != std::string_view::npos)
+            c = ' ';
+        else if (k == CharKind::Control)
+            controls = true;
+    }
+    if (!controls) return;
+    // The runs of control characters left: kept between two characters of
+    // a word, blanks elsewhere.
+    auto control = [](char c) {
+        return kCharKinds.of[static_cast<unsigned char>(c)] == CharKind::Control;
+    };
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i < n;) {
+        if (!control(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && control(line[j])) ++j;
+        if (i == 0 || line[i - 1] == ' ' || j == n || line[j] == ' ')
+            std::fill(line.begin() + static_cast<std::ptrdiff_t>(i),
+                      line.begin() + static_cast<std::ptrdiff_t>(j), ' ');
+        i = j;
+    }
 }
 
 bool has_decimal_commas(std::string_view line) {

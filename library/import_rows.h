@@ -1,7 +1,8 @@
 #pragma once
-// What the text imports of columns (topography, boreholes) share: the read
-// of a word into its field that tells a word that is no number from a number
-// too large for the field, the test for a line written with decimal commas,
+// What the text imports of columns (topography, boreholes) share: the
+// cleaning of a line into words, the read of a word into its field that
+// tells a word that is no number from a number too large for the field, the
+// test for a line written with decimal commas,
 // the tally of the lines an import did not take (one message after the
 // import: how many, why, the first line), and the progress dialog with its
 // Cancel.
@@ -24,6 +25,15 @@ WordRead read_real_word(std::string_view word, float& value);
 // A whole number: TooLarge for a sign and digits beyond the 32-bit range;
 // NotNumber for anything else ("3.0", "nan"). value is set only for Number.
 WordRead read_integer_word(std::string_view word, int& value);
+
+// Cleans a line for splitting into words at blanks (NXTWRD): blank space
+// (tab, vertical tab, form feed, a stray CR or LF) and every character of
+// `separators` become blanks, and so do the characters CHR_CHK does not keep;
+// but control characters between two characters of one word stay, so that
+// the word reads as no number ("1<NUL>02" was the two words 1 and 02). At
+// the edge of a word (a NUL closing a line, a Ctrl-Z after the data) they
+// separate as blanks do.
+void clean_words(std::string& line, std::string_view separators);
 
 // Whether a line is written with decimal commas: a comma between two digits
 // in a line that also separates its words by blanks ("8,5 1 2,5"), so that

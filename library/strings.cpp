@@ -190,14 +190,17 @@ void SQZBLK(std::string& text) {
     while (n >= 1 && IRPLPT(text, n, "  ", 2, " ", 1) > 0) n = INDSTR(text, field);
 }
 
+bool tv::printable_char(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= 32 && c <= 126) || (c >= 128 && c <= 168) || (c >= 224 && c <= 252);
+}
+
 int NCHRCK(std::string& text, int n) {
     if (n < 1) return 0;
     pad_to(text, n);
     int count = 0;
     for (int p = 0; p < n; ++p) {
-        const unsigned char c = static_cast<unsigned char>(text[p]);
-        const bool keep = (c >= 32 && c <= 126) || (c >= 128 && c <= 168) || (c >= 224 && c <= 252);
-        if (!keep) {
+        if (!tv::printable_char(text[p])) {
             text[p] = ' ';
             ++count;
         }

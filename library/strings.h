@@ -83,6 +83,10 @@ void SQZBLK(std::string& text);
 void CHR_CHK(std::string& text, int n);
 // CHR_CHK, returning how many characters it replaced.
 int NCHRCK(std::string& text, int n);
+namespace tv {
+// Whether CHR_CHK keeps the character (codes 32-126, 128-168, 224-252).
+bool printable_char(char c);
+}  // namespace tv
 // Replaces each character of 1..n that may not stand in a file name (codes
 // 0-31 and < > \ / | : " ? *) by the character c.
 void FNMCHR(std::string& text, int n, char c);

@@ -1,10 +1,15 @@
 #pragma once
 // Plain-text lines for every text import and text file writer: a reader that
-// takes a file line by line (LF or CR LF ends a line; carriage returns at the
-// end of a line are dropped, so a line holding only a CR is blank; a last line
-// without its end still counts; a line is its first 256 bytes, the rest of a
-// longer one is skipped), and a writer that ends every line with CR LF,
+// takes a file line by line, and a writer that ends every line with CR LF,
 // writes through the safe writer and names the first line whose write failed.
+//
+// The reader: LF, CR LF and a lone CR each end a line (carriage returns just
+// before an LF belong to its line end, so "a\r\r\n" is the one line "a"; a
+// CR followed by anything else ends its line, so "a\r\rb" is "a", "" and
+// "b"); a last line without its end still counts; a line is its first 256
+// bytes, the rest of a longer one is skipped. A UTF-8 byte-order mark at the
+// start is dropped, and a file that starts with a UTF-16 byte-order mark is
+// read as text, decoded to UTF-8 (tv::TextDecoder).
 
 #include <cstdint>
 #include <string>
@@ -17,6 +22,33 @@ namespace tv {
 // The bytes of a line that the reader keeps.
 inline constexpr std::size_t kTextLineChars = 256;
 
+// Turns the bytes of a text file, fed in order, into the bytes its lines
+// hold: a UTF-8 byte-order mark at the start is dropped; a file that starts
+// with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is
+// decoded to UTF-8, a unit that is no character (an unpaired surrogate, an
+// odd last byte) becoming U+FFFD; any other file passes as it is.
+class TextDecoder {
+  public:
+    // Appends the text of the file's next bytes to `out`; `last` when no
+    // bytes follow them.
+    void feed(std::string_view bytes, bool last, std::string& out);
+    // Whether the file's bytes, from here on, pass as they are (known once its
+    // first bytes came).
+    bool passes_bytes() const { return form_ == Form::Bytes; }
+
+  private:
+    enum class Form { Unknown, Bytes, Utf16Le, Utf16Be };
+    void decode(std::string_view bytes, bool last, std::string& out);
+    Form form_ = Form::Unknown;
+    std::string held_;   // the file's first bytes until the mark is known
+    std::string carry_;  // an odd byte cut off by the end of the bytes fed
+    unsigned high_ = 0;  // a high surrogate waiting for its low half
+};
+
+// The text of the first bytes of a file as the reader takes it (the preview
+// of a column dialog); `whole` when they are the whole file.
+std::string decoded_text(std::string_view bytes, bool whole);
+
 class TextLineReader {
   public:
     enum class Result { Line, End, Error };
@@ -28,15 +60,18 @@ class TextLineReader {
     // Back to the start of the file. False when the file cannot be positioned.
     bool rewind();
     // Bytes of the file taken so far by the lines handed out, line ends
-    // included (for a progress bar).
-    std::int64_t consumed() const { return base_ + static_cast<std::int64_t>(pos_); }
+    // included (for a progress bar; of a decoded file, in proportion).
+    std::int64_t consumed() const;
 
   private:
     bool fill();
     int handle_;
-    std::string buffer_;
-    std::int64_t base_ = 0;  // the file offset of buffer_[0]
+    TextDecoder decoder_;
+    std::string raw_;        // the bytes of the last read
+    std::string buffer_;     // the text decoded and not yet handed out
+    std::int64_t base_ = 0;  // the text offset of buffer_[0]
     std::size_t pos_ = 0;
+    std::int64_t read_ = 0;  // bytes of the file read
     bool eof_ = false;
     bool error_ = false;
 };

@@ -12,10 +12,11 @@
 #include "library/import_rows.h"
 #include "library/kit_calls.h"
 #include "library/message_box.h"
+#include "library/missing.h"
 #include "library/strings.h"
+#include "library/text_lines.h"
 #include "reports/file_common.h"
 #include "reports/mavrel.h"
-#include "library/text_lines.h"
 #include "reports/xyz_results.h"
 
 namespace {
@@ -34,19 +35,20 @@ struct Borehole {
     float position = 0.0f;
     float depth = 0.0f;
     int well = 0;
+    int line = 0;  // of the file
 };
 
 // How a line of the file reads with the columns chosen.
 enum class HoleRead { Blank, Hole, Text, FewerWords, NotNumber, NotWhole, DecimalCommas, TooLarge };
 
 // The reasons a line is not taken, in the order the message lists them.
-enum Skip { kNoNumbers, kFewerWords, kNotNumber, kNotWhole, kDecimalCommas };
+enum Skip { kNoNumbers, kFewerWords, kNotNumber, kNotWhole, kDecimalCommas, kMissingValue, kTaken };
 
 HoleRead parse_line(const std::string& raw, const tv::BoreholeColumns& c, Borehole& b, std::string& too_large,
                     std::string_view& field) {
     std::string line = raw.substr(0, std::min<std::size_t>(raw.size(), kLineChars));
     const int n = static_cast<int>(line.size());
-    CHR_CHK(line, n);
+    tv::clean_words(line, "");
     if (INDSTR(line, n) == 0) return HoleRead::Blank;
     if (c.distance < 1 || c.depth < 1 || c.well < 1) return HoleRead::Text;
     if (tv::has_decimal_commas(line)) return HoleRead::DecimalCommas;
@@ -113,6 +115,30 @@ HoleRead parse_line(const std::string& raw, const tv::BoreholeColumns& c, Boreho
     return HoleRead::Hole;
 }
 
+// One borehole for each position and well number, the file's first; the
+// others are counted. Then ascending by position, equal positions in the
+// file's order. O(n log n).
+void keep_first_of_each(std::vector<Borehole>& holes, tv::SkippedLines& skipped) {
+    std::sort(holes.begin(), holes.end(), [](const Borehole& a, const Borehole& z) {
+        if (a.position != z.position) return a.position < z.position;
+        if (a.well != z.well) return a.well < z.well;
+        return a.line < z.line;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (kept > 0 && holes[kept - 1].position == holes[i].position &&
+            holes[kept - 1].well == holes[i].well) {
+            skipped.count(kTaken, holes[i].line);
+            continue;
+        }
+        holes[kept++] = holes[i];
+    }
+    holes.resize(kept);
+    std::sort(holes.begin(), holes.end(), [](const Borehole& a, const Borehole& z) {
+        return a.position != z.position ? a.position < z.position : a.line < z.line;
+    });
+}
+
 std::string read_error(int line) { return std::string(tv::kReadErrorAtLine) + tv::reports::line_number_field(line, 20); }
 
 void read_boreholes(PICKFILE& pf, int& status) {
@@ -150,8 +176,9 @@ void read_boreholes(PICKFILE& pf, int& status) {
         progress.close();
         WINMSG(text);
     };
-    tv::SkippedLines skipped{tv::kLinesNoNumbers, tv::kLinesFewerWords, tv::kLinesNotNumber, tv::kBoreholeNotWhole,
-                             tv::kLinesDecimalCommas};
+    tv::SkippedLines skipped{tv::kLinesNoNumbers,   tv::kLinesFewerWords,    tv::kLinesNotNumber,
+                             tv::kBoreholeNotWhole, tv::kLinesDecimalCommas, tv::kBoreholeNoValue,
+                             tv::kBoreholeTaken};
     std::vector<Borehole> holes;
     // Text lines between rows of data are counted; those above and below
     // the data (headings, notes) are passed over.
@@ -187,7 +214,16 @@ void read_boreholes(PICKFILE& pf, int& status) {
             for (int t : text_lines) skipped.count(kNoNumbers, t);
             text_lines.clear();
             switch (h) {
-                case HoleRead::Hole: holes.push_back(b); break;
+                case HoleRead::Hole:
+                    // A position or depth above 1.0E+10 is no value,
+                    // as in the topography.
+                    if (isMissingLib(b.position) || isMissingLib(b.depth)) {
+                        skipped.count(kMissingValue, line);
+                    } else {
+                        b.line = line;
+                        holes.push_back(b);
+                    }
+                    break;
                 case HoleRead::FewerWords: skipped.count(kFewerWords, line); break;
                 case HoleRead::NotNumber: skipped.count(kNotNumber, line); break;
                 case HoleRead::NotWhole: skipped.count(kNotWhole, line); break;
@@ -200,14 +236,12 @@ void read_boreholes(PICKFILE& pf, int& status) {
         return;
     }
     progress.close();
+    keep_first_of_each(holes, skipped);
     const std::string report = skipped.text();
     if (holes.empty()) {
         WINMSG(std::string(tv::kBoreholeNoData) + (report.empty() ? "" : "\n" + report));
         return;
     }
-    // Ascending by position; equal positions keep their file order.
-    std::stable_sort(holes.begin(), holes.end(),
-                     [](const Borehole& a, const Borehole& z) { return a.position < z.position; });
     std::vector<float> pos, depth;
     std::vector<int> well;
     try {
@@ -323,6 +357,7 @@ void BHCOL(const std::string& name, int& distance, int& depth, int& well, int& s
         return;
     }
     text.resize(static_cast<std::size_t>(n - shortfall));
+    text = tv::decoded_text(text, size <= tv::kBoreholePreviewChars);
 
     if (!tv::load_dialog(tv::kBoreholeColumnsDialog)) {
         status = -1;

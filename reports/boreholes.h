@@ -7,13 +7,18 @@
 //
 // A read takes the file under the progress dialog (tv::TextImportProgress,
 // Cancel keeps the boreholes) and replaces the spread's boreholes with the
-// file's. A line of data that lacks a column, holds a word that is no number
-// ("nan"), a well number that is no whole number, or is written with decimal
-// commas is not taken; a line without a number in the columns (a heading, a
-// note) is passed over, counted when it stands among the data. The well
-// number is read whole; a number beyond its field refuses the file, naming
-// its line. After the read one message tells how many boreholes replaced how
-// many, and what was not taken (how many lines, why, the first line).
+// file's. Lines are read as the topography import reads them (LF, CR LF or a
+// lone CR; UTF-16 as text; a control character inside a word leaves it no
+// number). A line of data that lacks a column, holds a word that is no number
+// ("nan"), a well number that is no whole number, a position or depth above
+// 1.0E+10 (no value), or is written with decimal commas is not taken; of
+// lines with one position and well number the first is taken (another well
+// at that position is a borehole of its own); a line without a number in the
+// columns (a heading, a note) is passed over, counted when it stands among
+// the data. The well number is read whole; a number beyond its field refuses
+// the file, naming its line. After the read one message tells how many
+// boreholes replaced how many, and what was not taken (how many lines, why,
+// the first line).
 
 #include <functional>
 #include <string>
@@ -31,6 +36,10 @@ inline constexpr std::string_view kBoreholeNoArrays = "Cannot allocate BoreHole 
 inline constexpr std::string_view kFileHasNoLength = "FILE HAS NO LENGTH:";
 inline constexpr std::string_view kCannotAllocateBhcol = "CANNOT ALLOCATE ARRAY IN BHCOL";
 inline constexpr std::string_view kBoreholeNotWhole = "with a well number that is not a whole number";
+inline constexpr std::string_view kBoreholeNoValue =
+    "whose position or depth is no value, above 1.0E+10";
+inline constexpr std::string_view kBoreholeTaken =
+    "with the position and well number of a borehole already taken, where the first is kept";
 inline constexpr std::string_view kWellNumberField = "a well number (a whole number from -2147483648 to 2147483647)";
 // The message after a read that replaced boreholes or did not take lines:
 // "3 boreholes were taken from the file, in place of the 2 boreholes the

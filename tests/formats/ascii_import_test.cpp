@@ -13,6 +13,7 @@
 #include "model/layer_model.h"
 #include "tests/formats/flat_fixture.h"
 #include "tests/common/numbers.h"
+#include "tests/common/text_encodings.h"
 
 namespace t = tv::testing;
 using tv::test::slurp;
@@ -212,6 +213,12 @@ TEST_F(AsciiImport, SmallFiles) {
         {"equal columns: the first value takes the word", "4 1 9\n",
          [](tv::AsciiTimesChoice& c) { c.columns.Time = 1; }, "4@1: 9/1e+20\n", {}},
         {"a word longer than 20 characters is cut", "1 10 1 1.00000000000000000009\n", none, "1@10: 1/1\n", {}},
+        // Lone CRs made one row of the file, UTF-16 was read byte by byte and
+        // a NUL inside a time split it (5 of "5<NUL>.5").
+        {"lone CRs end lines", "1 10 0 5.5\r1 10 4 6.5\r", none, "1@10: 0/5.5 4/6.5\n", {}},
+        {"UTF-16 with its byte-order mark", tv::test::utf16(u"1 10 0 5.5\r\n1 10 4 6.5\r\n", true), none,
+         "1@10: 0/5.5 4/6.5\n", {}},
+        {"a NUL inside a time drops the row", std::string("1 10 0 5\0.5\n1 10 4 6.5\n", 23), none, "1@10: 4/6.5\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,7 +431,7 @@ TEST_F(AsciiImport, PreviewLinesAndTheProgressDialogsCancel) {
     }}));
     GTCOLSFAF(sc, pc, gc, tc, start, stop, exclude, seconds, f, lines, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(lines, 3000);
+    EXPECT_EQ(lines, 3001);  // the last line, without its end, too
 
     // Cancel in the progress dialog: the spread stays as it was.
     old_records(pf, model);

@@ -51,6 +51,36 @@ TEST(ImportRows, WordsReadIntoTheirFields) {
     }
 }
 
+// A control character inside a word keeps the word whole, so that it reads
+// as no number ("20 1<NUL>02" was the elevation 1); blank space, the
+// separators and a control character at a word's edge part words.
+TEST(ImportRows, LinesCleanedIntoWords) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        std::string separators;
+        std::string cleaned;
+    };
+    const Case cases[] = {
+        {"20 1\0" "02"s, "", "20 1\0" "02"s},
+        {"20\t1\v2\f3\r4\n5", "", "20 1 2 3 4 5"},
+        {"1,5;2", ",;", "1 5 2"},
+        {"7\b8", "\b", "7 8"},
+        {"20 102\0\0"s, "", "20 102  "},
+        {"\x1A" "20 102\x1A", "", " 20 102 "},
+        {"1\x01\x7F" "2 \x02" "3", "", "1\x01\x7F" "2  3"},
+        {"1\0,2"s, ",", "1  2"},
+        {"5\xBB" "6 \xE9t\xE9", "", "5 6 \xE9t\xE9"},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.line;
+        tv::clean_words(line, c.separators);
+        EXPECT_EQ(line, c.cleaned) << c.line;
+    }
+    float v = 0.0f;
+    EXPECT_EQ(tv::read_real_word("1\0" "02"s, v), WordRead::NotNumber);
+}
+
 TEST(ImportRows, LinesOfDecimalCommas) {
     struct Case {
         const char* line;
