@@ -86,7 +86,8 @@ inline constexpr std::string_view kImportAllocFailed = "CANNOT ALLOCATE ARRAYS I
 // kNoBreakLead + "3 traces" + kNoBreakShots + "2 shots" + kNoBreakFallback.
 inline constexpr std::string_view kNoBreakLead = "The automatic picking found no first break on ";
 inline constexpr std::string_view kNoBreakShots = " of ";
-inline constexpr std::string_view kNoBreakFallback = "; each was given the pick at sample 5.";
+inline constexpr std::string_view kNoBreakFallback =
+    "; each was given the pick at the fifth sample from the shot on.";
 
 inline constexpr std::string_view kTraceFilesFilter =
     "Seismic Trace Data Files|*.DAT;*.ABM;*.BSN;*.EGG;*.ORG;*.OYO;*.SG2;*.SGY;*.SEG2;*.SEGY;*.WQM|"

@@ -47,13 +47,13 @@ GuidedPickSettings current_guided_pick_settings() {
     return GuidedPickSettings{IGuidePick, TBefore, TAfter, LClearBreaks};
 }
 
-GuideWindow guided_pick_window(int ns, int c, float before, float after) {
+GuideWindow guided_pick_window(int ns, int c, float before, float after, int first) {
     const std::int64_t b = pick_nint(before * static_cast<float>(ns));
     const std::int64_t a = pick_nint(static_cast<float>(ns) * after);
     std::int64_t k0 = static_cast<std::int64_t>(c) - b;
     std::int64_t len = b + a;
     if (k0 + len > ns) len = ns - k0;
-    if (k0 < 1) k0 = 1;  // the length stays
+    if (k0 < first) k0 = first;  // the length stays
     const std::int64_t last = std::min<std::int64_t>(ns, k0 + len);
     GuideWindow w;
     if (k0 > ns || last < k0) return w;  // no sample
@@ -103,6 +103,7 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
 
     const int h = guided_half_pulse(simple.pulse_width, sr.DT);
     const int q = wavelet_lobe_distance(wavelet.NW);
+    const int first = first_pick_sample(sr);
     bool storage_failed = false;
     for (int i = i1; i <= i2; ++i) {
         // The line's time at the trace: by trace number, or at the trace's
@@ -115,7 +116,7 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
             t = time1 + static_cast<float>(i - i1) * (time2 - time1) / static_cast<float>(i2 - i1);
         }
         const int c = pick_nint((t - sr.DELAY) / sr.DT);
-        const GuideWindow win = guided_pick_window(ns, c, settings.before, settings.after);
+        const GuideWindow win = guided_pick_window(ns, c, settings.before, settings.after, first);
         int& pick = sr.IBPICK[i - 1];
         if (settings.clear_breaks) pick = 0;
         const int n = win.length();
@@ -124,7 +125,7 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
             continue;
         }
         const float* x = sr.TRACES.column(i) + (win.first - 1);
-        const float s = picking::amplitude_reference(sr, i);
+        const float s = picking::pick_span(sr, i, first).reference;
         int r = 0;
         if (method <= 3) {
             std::copy(x, x + n, buffer.begin());
@@ -149,9 +150,9 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
                 break;
         }
         // The shift can put a break found at the window's start before the
-        // trace: that counts as none as well.
+        // trace, or before the shot: that counts as none as well.
         const int found = r > 0 ? win.first + r - kPickShift : 0;
-        if (found > 0)
+        if (found >= first)
             pick = found;
         else if (no_break != nullptr)
             ++*no_break;

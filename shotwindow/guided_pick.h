@@ -1,7 +1,8 @@
 #pragma once
 // Guided picking: the user draws a line roughly along the first arrivals and
 // every trace between its ends is picked inside a time window around the
-// line, with one of the four pickers. This is the picking once the line's
+// line, with one of the four pickers, never before the record's
+// first_pick_sample (picker_records.h). This is the picking once the line's
 // ends are graph values (trace position and time); turning window positions
 // into graph values, and the drawing, belong to the shot window.
 
@@ -51,15 +52,16 @@ struct GuideLine {
 
 // Samples first..last (1-based) of a trace of ns samples around line sample
 // c: b = NINT(before ns) samples before c and a = NINT(ns after) after it;
-// a window that would start before sample 1 starts there and keeps its
-// length, and none runs past sample ns. Empty (last < first) when it holds
-// no sample.
+// a window that would start before sample `first` (the record's
+// first_pick_sample, 1 for a record that starts at or after its shot)
+// starts there and keeps its length, and none runs past sample ns. Empty
+// (last < first) when it holds no sample.
 struct GuideWindow {
     int first = 1;
     int last = 0;
     int length() const { return last >= first ? last - first + 1 : 0; }
 };
-GuideWindow guided_pick_window(int ns, int c, float before, float after);
+GuideWindow guided_pick_window(int ns, int c, float before, float after, int first = 1);
 
 // The simple picker's half pulse in guided picking: NINT(pulse / dt), kept
 // within 3..12.
@@ -70,8 +72,10 @@ int guided_half_pulse(float pulse_width_ms, float dt_ms);
 // trace's window is picked (low-passed first for the simple, Hatherly and
 // box methods; the wavelet method correlates the raw samples) and a result r
 // becomes the pick first + r - 5; a trace where the picker finds nothing
-// (or whose pick that shift puts before sample 1) keeps its pick (0 when
-// clear_breaks) and is counted into *no_break when given. The Hatherly
+// (or whose pick that shift puts before the first_pick_sample) keeps its
+// pick (0 when clear_breaks) and is counted into *no_break when given. The
+// amplitude reference is the largest magnitude from the first_pick_sample
+// on (|TRACEMAX| for a record picked from sample 1). The Hatherly
 // method always uses the noise fraction 0.0191. Sets LPICKS; LPICKSAVED is
 // left alone. NoWavelet (show kNoWaveletForGuidedPick): the wavelet method
 // without a selected wavelet; nothing changed.

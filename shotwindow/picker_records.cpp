@@ -1,5 +1,7 @@
 #include "shotwindow/picker_records.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -12,8 +14,9 @@
 
 namespace {
 
-using tv::picking::amplitude_reference;
 using tv::picking::largest_magnitude;
+using tv::picking::pick_span;
+using tv::picking::PickSpan;
 using tv::picking::trace_count;
 using tv::picking::traces_usable;
 using tv::picking::wavelet_usable;
@@ -51,15 +54,32 @@ class NoBreakCount {
 
 namespace tv {
 
+int first_pick_sample(const SHOTREC& sr) {
+    const int ns = std::max(sr.NSAMP, 0);
+    if (!(sr.DT > 0.0f) || !(sr.DELAY < 0.0f)) return 1;
+    // Sample k lies at float(k) * DT + DELAY, the time the spread takes for
+    // a pick of k; the estimate from the quotient is settled on that sum, so
+    // that a pick of the first sample is never a negative time there.
+    const double k = std::ceil(-static_cast<double>(sr.DELAY) / static_cast<double>(sr.DT));
+    if (!(k <= static_cast<double>(ns)))
+        return ns < INT_MAX ? ns + 1 : ns;  // also an infinite quotient
+    const auto time_of = [&sr](int j) { return static_cast<float>(j) * sr.DT + sr.DELAY; };
+    int first = std::max(1, static_cast<int>(k));
+    while (first > 1 && time_of(first - 1) >= 0.0f) --first;
+    while (first <= ns && time_of(first) < 0.0f) ++first;
+    return first;
+}
+
 PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set, int* no_break) {
     NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     const int m = simple_pulse_window(set.pulse_width, sr.DT);
+    const int first = first_pick_sample(sr);
     for (int i = 1; i <= trace_count(sr); ++i) {
+        const PickSpan t = pick_span(sr, i, first);
         int r = 0;
-        PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), r, set.min_increase,
-               set.spike_threshold, m);
-        none.take(r, sr.IBPICK[i - 1]);
+        PICKSV(t.x, t.n, t.reference, r, set.min_increase, set.spike_threshold, m);
+        none.take(t.on_record(r), sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return PickOutcome::Done;
@@ -69,10 +89,12 @@ PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set, int* n
     NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     HatherlyStatistics work;
-    for (int i = 1; i <= trace_count(sr); ++i)
-        none.take(pick_hatherly(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i),
-                                set.noise, 1, sr.NSAMP, work),
+    const int first = first_pick_sample(sr);
+    for (int i = 1; i <= trace_count(sr); ++i) {
+        const PickSpan t = pick_span(sr, i, first);
+        none.take(t.on_record(pick_hatherly(t.x, t.n, t.reference, set.noise, 1, t.n, work)),
                   sr.IBPICK[i - 1]);
+    }
     mark_picked(sr);
     return PickOutcome::Done;
 }
@@ -81,12 +103,13 @@ PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set, int* no_break) {
     NoBreakCount none(no_break);
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     bool storage_failed = false;
+    const int first = first_pick_sample(sr);
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const float* x = sr.TRACES.column(i);
+        const PickSpan t = pick_span(sr, i, first);
         int r = 0;
-        if (PICKBX(x, sr.NSAMP, 5, sr.NSAMP, sr.DT, r, set) != 0) storage_failed = true;
-        if (set.refine && r > 0) REFINEP(x, sr.NSAMP, r);
-        none.take(r, sr.IBPICK[i - 1]);
+        if (PICKBX(t.x, t.n, 5, t.n, sr.DT, r, set) != 0) storage_failed = true;
+        if (set.refine && r > 0) REFINEP(t.x, t.n, r);
+        none.take(t.on_record(r), sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
@@ -105,17 +128,18 @@ PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
         return PickOutcome::NoMemory;
     }
     const int q = wavelet_lobe_distance(wavelet.NW);
+    const int first = first_pick_sample(sr);
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const float* x = sr.TRACES.column(i);
-        CROSSCOR(work.data(), x, ns, wavelet.samples.data(), wavelet.NW);
+        const PickSpan t = pick_span(sr, i, first);
+        CROSSCOR(work.data(), t.x, t.n, wavelet.samples.data(), wavelet.NW);
         int r = 0;
-        PICKWV(work.data(), ns, largest_magnitude(work.data(), ns), r, set.later_factor,
+        PICKWV(work.data(), t.n, largest_magnitude(work.data(), t.n), r, set.later_factor,
                set.amp_threshold, set.sidelobe_tol, q);
         // Moved 5 samples earlier; a break within the first 5 samples then
-        // lies before the trace and counts as none.
+        // lies before the trace (before the shot) and counts as none.
         int pick = r > 0 ? r - 5 : 0;
-        if (set.refine && pick > 0) REFINEP(x, ns, pick);
-        none.take(pick, sr.IBPICK[i - 1]);
+        if (set.refine && pick > 0) REFINEP(t.x, t.n, pick);
+        none.take(t.on_record(pick), sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return PickOutcome::Done;
@@ -138,33 +162,42 @@ PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
     }
     bool storage_failed = false;
     HatherlyStatistics hatherly_work;
+    const int first = first_pick_sample(sr);
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const float* x = sr.TRACES.column(i);
-        const float s = amplitude_reference(sr, i);
+        const PickSpan t = pick_span(sr, i, first);
+        const float* x = t.x;
+        const int n = t.n;
+        const float s = t.reference;
         int pick = 0;
         switch (method) {
             case 1:
-                PICKSV(x, ns, s, pick, parms.simple.min_increase, parms.simple.spike_threshold, m);
+                PICKSV(x, n, s, pick, parms.simple.min_increase, parms.simple.spike_threshold, m);
                 break;
             case 2:
-                pick = pick_hatherly(x, ns, s, parms.hatherly.noise, 1, ns, hatherly_work);
+                pick = pick_hatherly(x, n, s, parms.hatherly.noise, 1, n, hatherly_work);
                 break;
             case 3:
-                if (PICKBX(x, ns, 5, ns, sr.DT, pick, parms.box) != 0) storage_failed = true;
+                if (PICKBX(x, n, 5, n, sr.DT, pick, parms.box) != 0) storage_failed = true;
                 break;
             default:
-                CROSSCOR(work.data(), x, ns, wavelet.samples.data(), wavelet.NW);
-                PICKWV(work.data(), ns, largest_magnitude(work.data(), ns), pick,
+                CROSSCOR(work.data(), x, n, wavelet.samples.data(), wavelet.NW);
+                PICKWV(work.data(), n, largest_magnitude(work.data(), n), pick,
                        parms.wavelet.later_factor, parms.wavelet.amp_threshold,
                        parms.wavelet.sidelobe_tol, q);
-                if (parms.wavelet.refine && pick > 0) REFINEP(x, ns, pick);
+                if (parms.wavelet.refine && pick > 0) REFINEP(x, n, pick);
                 break;
         }
-        if (parms.box.refine && pick > 0) REFINEP(x, ns, pick);
-        none.take(pick, sr.IBPICK[i - 1]);
+        if (parms.box.refine && pick > 0) REFINEP(x, n, pick);
+        none.take(t.on_record(pick), sr.IBPICK[i - 1]);
     }
     mark_picked(sr);
     return storage_failed ? PickOutcome::NoMemory : PickOutcome::Done;
+}
+
+int import_fallback_pick(const SHOTREC& sr) {
+    constexpr int kFallbackSample = 5;  // counted from the first sample a picker may take
+    const int first = first_pick_sample(sr);
+    return first <= INT_MAX - (kFallbackSample - 1) ? first + kFallbackSample - 1 : first;
 }
 
 bool import_pick_traces(SHOTREC& sr, int* no_break) {
@@ -172,20 +205,22 @@ bool import_pick_traces(SHOTREC& sr, int* no_break) {
     constexpr float kMinIncrease = 0.043f;
     constexpr float kSpikeThreshold = 0.033f;
     constexpr float kPulseWidth = 3.0f;  // ms
-    constexpr int kFallbackPick = 5;
     if (!traces_usable(sr)) return false;
     const int m = simple_pulse_window(kPulseWidth, sr.DT);
+    const int first = first_pick_sample(sr);
     bool from_file = false;
     for (int i = 1; i <= trace_count(sr); ++i) {
         int& pick = sr.IBPICK[i - 1];
         if (!sr.LPICKS && pick <= 0) {
+            const PickSpan t = pick_span(sr, i, first);
             int r = 0;
-            PICKSV(sr.TRACES.column(i), sr.NSAMP, amplitude_reference(sr, i), r, kMinIncrease,
-                   kSpikeThreshold, m);
+            PICKSV(t.x, t.n, t.reference, r, kMinIncrease, kSpikeThreshold, m);
             // The import keeps every trace a geophone of its shot: where it
-            // finds no break the trace is given sample 5, and counted.
+            // finds no break the trace is given the fallback pick, and
+            // counted.
+            r = t.on_record(r);
             none.take(r, pick);
-            if (r <= 0) pick = kFallbackPick;
+            if (r <= 0) pick = import_fallback_pick(sr);
         } else {
             from_file = true;
         }
@@ -199,6 +234,7 @@ void PICKSR(SHOTREC& sr, const tv::SimplePickSet& set) {
     if (sr.LPICKS) return;
     if (!traces_usable(sr)) return;
     const int m = tv::simple_pulse_window(set.pulse_width, sr.DT);
+    const int first = tv::first_pick_sample(sr);
     sr.AMPMIN = 1.0e30f;
     sr.AMPMAX = -1.0e30f;
     for (int i = 1; i <= trace_count(sr); ++i) {
@@ -212,8 +248,13 @@ void PICKSR(SHOTREC& sr, const tv::SimplePickSet& set) {
         if (hi > tmax) tmax = hi;
         if (lo < sr.AMPMIN) sr.AMPMIN = lo;
         if (hi > sr.AMPMAX) sr.AMPMAX = hi;
-        PICKSV(x, sr.NSAMP, tmax, pick, set.min_increase, set.spike_threshold, m);
-        if (set.refine && pick > 0) REFINEP(x, sr.NSAMP, pick);
+        // The span's reference is the TRACEMAX just set when it starts at
+        // sample 1.
+        const PickSpan t = pick_span(sr, i, first);
+        int r = 0;
+        PICKSV(t.x, t.n, t.reference, r, set.min_increase, set.spike_threshold, m);
+        if (set.refine && r > 0) REFINEP(t.x, t.n, r);
+        pick = t.on_record(r);
     }
     sr.LPICKS = true;
 }

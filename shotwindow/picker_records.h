@@ -6,11 +6,17 @@
 // nothing and show nothing: an outcome other than Done tells the caller which
 // text to show, and the picks are then as they were.
 //
-// Each trace i uses the amplitude reference |TRACEMAX(i)|; the traces taken
-// are 1..NTRACE. A trace on which the picker finds no break keeps the pick it
-// had (hand picks included): an automatic picker never takes a pick away.
-// The loops count those traces into *no_break when it is given, so that the
-// caller can say how often it happened.
+// Each picker looks at every trace 1..NTRACE from the record's
+// first_pick_sample on, as if the record had been recorded from there:
+// sample numbers counted from that sample, the amplitude reference the
+// largest magnitude from there on (|TRACEMAX(i)| for a record picked from
+// sample 1), the result moved back to the record's numbering. So no
+// automatic pick lies before the shot, and a record that starts at or after
+// its shot is picked over its whole traces as ever. A trace on which the
+// picker finds no break keeps the pick it had (hand picks included): an
+// automatic picker never takes a pick away. The loops count those traces
+// into *no_break when it is given, so that the caller can say how often it
+// happened.
 
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
@@ -28,6 +34,13 @@ enum class PickOutcome {
 
 inline constexpr const char* kSelectWaveletFirst = "Please select wavelet first";
 inline constexpr const char* kWaveletPickNoMemory = "Not enough memory for Wavelet Pick";
+
+// The first sample an automatic picker may take on the record: the first
+// whose time DELAY + k DT (as the spread computes it) is not before the
+// shot. 1 for a record whose first sample is not before its shot (DELAY of
+// -DT or more), and for a record without a positive interval; NSAMP + 1
+// when no sample lies at or after the shot.
+int first_pick_sample(const SHOTREC& sr);
 
 // The Pick-menu commands: every trace 1..NTRACE where the picker finds a
 // break gets it, hand picks included, the others keep theirs; then LPICKS
@@ -59,11 +72,15 @@ PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
 // Create Spread's picking of a record just read: when LPICKS is false, every
 // trace with IBPICK <= 0 is picked with PICKSV with the fixed fractions 0.043
 // and 0.033 and the window NINT(3 / DT), at least 3; a trace where it finds
-// nothing gets sample 5, and is counted into *no_break when given. Returns
-// true when a trace kept a pick of its own (LPICKS true with traces, or a
-// trace with IBPICK > 0): the shot's picks-from-file flag. Changes nothing
-// else.
+// nothing gets import_fallback_pick, and is counted into *no_break when
+// given. Returns true when a trace kept a pick of its own (LPICKS true with
+// traces, or a trace with IBPICK > 0): the shot's picks-from-file flag.
+// Changes nothing else.
 bool import_pick_traces(SHOTREC& sr, int* no_break = nullptr);
+// The pick Create Spread gives a trace where its picking finds no break: the
+// fifth sample from the shot on, first_pick_sample + 4 (sample 5 of a record
+// that starts at or after its shot).
+int import_fallback_pick(const SHOTREC& sr);
 
 }  // namespace tv
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/work_budget.h"
+#include "shotwindow/picker_records.h"
 #include "shotwindow/picker_support.h"
 #include "shotwindow/pickers.h"
 #include "storage/shot_record.h"
@@ -27,9 +28,28 @@ std::int64_t whole_part(float v) {
     return static_cast<std::int64_t>(v);
 }
 
+// The samples each trace is picked over (from the record's first pick
+// sample on), as Simple Pick takes them.
+std::vector<picking::PickSpan> spans_of(const SHOTREC& sr) {
+    const int first = first_pick_sample(sr);
+    std::vector<picking::PickSpan> spans;
+    spans.reserve(static_cast<std::size_t>(picking::trace_count(sr)));
+    for (int t = 1; t <= picking::trace_count(sr); ++t)
+        spans.push_back(picking::pick_span(sr, t, first));
+    return spans;
+}
+
+// Simple Pick's pick of a trace with the fractions a and b and the window m.
+int simple_pick_of(const picking::PickSpan& t, float a, float b, int m) {
+    int p = 0;
+    PICKSV(t.x, t.n, t.reference, p, a, b, m);
+    return t.on_record(p);
+}
+
 // The simple picker over every trace of a record for the many parameter sets
-// of the training, giving PICKSV's picks. For a pulse window m >= 1 (with
-// i <= n - 2m no scan reads past the trace) the negative-pulse test passes
+// of the training, giving Simple Pick's picks (PICKSV over each trace's
+// span). For a pulse window m >= 1 (with i <= n - 2m no scan reads past the
+// trace) the negative-pulse test passes
 // at start i exactly when no rise x(j+1) - x(j) >= a s occurs for
 // j = i .. i + m and the m + 1 samples i + m - 1 .. i + 2m - 1 all lie below
 // -b s (are not >= -b s); the positive test likewise with drops and samples
@@ -40,7 +60,9 @@ std::int64_t whole_part(float v) {
 class SimplePickIndex {
   public:
     explicit SimplePickIndex(const SHOTREC& sr)
-        : sr_(sr), n_(std::max(sr.NSAMP, 0)), ntr_(picking::trace_count(sr)),
+        : spans_(spans_of(sr)),
+          n_(spans_.empty() ? 0 : spans_.front().n),
+          ntr_(static_cast<int>(spans_.size())),
           next_rise_(static_cast<std::size_t>(ntr_) * static_cast<std::size_t>(n_ + 1)),
           next_drop_(next_rise_.size()) {}
 
@@ -52,8 +74,8 @@ class SimplePickIndex {
     void set_a(float a) {
         a_ = a;
         for (int t = 1; t <= ntr_; ++t) {
-            const float* x = sr_.TRACES.column(t);
-            const float amin = a * picking::amplitude_reference(sr_, t);
+            const float* x = span(t).x;
+            const float amin = a * span(t).reference;
             int* rise = row(next_rise_, t);
             int* drop = row(next_drop_, t);
             // rise[j - 1]: the first k >= j (k <= n - 1) with
@@ -87,8 +109,8 @@ class SimplePickIndex {
         level->below.resize(static_cast<std::size_t>(ntr_));
         level->above.resize(static_cast<std::size_t>(ntr_));
         for (int t = 1; t <= ntr_; ++t) {
-            const float* x = sr_.TRACES.column(t);
-            const float bmin = b * picking::amplitude_reference(sr_, t);
+            const float* x = span(t).x;
+            const float bmin = b * span(t).reference;
             collect_runs(x, [bmin](float v) { return !(v >= -bmin); }, level->below[t - 1]);
             collect_runs(x, [bmin](float v) { return !(v <= bmin); }, level->above[t - 1]);
         }
@@ -96,14 +118,10 @@ class SimplePickIndex {
         current_ = level;
     }
 
-    // PICKSV's result for trace t with the current fractions and window m.
+    // Simple Pick's result for trace t with the current fractions and
+    // window m, as the record's sample.
     int pick(int t, int m) const {
-        if (m < kShortestWindow) {
-            int p = 0;
-            PICKSV(sr_.TRACES.column(t), sr_.NSAMP, picking::amplitude_reference(sr_, t), p, a_,
-                   b_, m);
-            return p;
-        }
+        if (m < kShortestWindow) return simple_pick_of(span(t), a_, b_, m);
         const std::int64_t last64 = static_cast<std::int64_t>(n_) - 2 * static_cast<std::int64_t>(m);
         if (last64 < 1) return 0;
         const int last = static_cast<int>(last64);
@@ -111,7 +129,7 @@ class SimplePickIndex {
         const int pos = first_pass(current_->above[t - 1], row(next_drop_, t), m,
                                    std::min(last, neg - 1));
         const int p = std::min(neg, pos);
-        return p <= last ? p : 0;
+        return p <= last ? span(t).on_record(p) : 0;
     }
 
   private:
@@ -130,6 +148,8 @@ class SimplePickIndex {
             for (const std::vector<Run>& runs : *side) bytes += runs.capacity() * sizeof(Run);
         return bytes;
     }
+
+    const picking::PickSpan& span(int t) const { return spans_[static_cast<std::size_t>(t - 1)]; }
 
     int* row(std::vector<int>& v, int t) const {
         return v.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(n_ + 1);
@@ -173,7 +193,7 @@ class SimplePickIndex {
         return INT_MAX;
     }
 
-    const SHOTREC& sr_;
+    std::vector<picking::PickSpan> spans_;
     int n_;
     int ntr_;
     std::vector<int> next_rise_, next_drop_;
@@ -200,11 +220,9 @@ float error_of(const SHOTREC& sr, PickOf pick_of) {
 }  // namespace
 
 float simple_pick_error(const SHOTREC& sr, float a, float b, int m) {
-    return error_of(sr, [&](int i) {
-        int p = 0;
-        PICKSV(sr.TRACES.column(i), sr.NSAMP, picking::amplitude_reference(sr, i), p, a, b, m);
-        return p;
-    });
+    const std::vector<picking::PickSpan> spans = spans_of(sr);
+    return error_of(
+        sr, [&](int i) { return simple_pick_of(spans[static_cast<std::size_t>(i - 1)], a, b, m); });
 }
 
 int training_row_count(const TrainingRange& row) {

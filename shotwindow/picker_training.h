@@ -1,11 +1,13 @@
 #pragma once
 // The simple-pick training: a search over a grid of simple-picker parameters
 // for the set whose picks come nearest to the picks already on the record.
-// The error of a set is sqrt(sum of (pick - IBPICK)^2 / NTRACE) x DT in ms,
-// over every trace, a trace without a pick counting as pick 0. The search
-// runs the three rows nested (minimum increase outermost, pulse width
-// innermost); a set with a smaller error than the best so far becomes the
-// simple set at once (ties keep the earlier one). The record's picks are
+// A set's picks are those Simple Pick makes with it (from the record's
+// first_pick_sample on, picker_records.h); its error is
+// sqrt(sum of (pick - IBPICK)^2 / NTRACE) x DT in ms, over every trace, a
+// trace without a pick counting as pick 0. The search runs the three rows
+// nested (minimum increase outermost, pulse width innermost); a set with a
+// smaller error than the best so far becomes the simple set at once (ties
+// keep the earlier one). The record's picks are
 // not changed.
 
 #include <cstdint>
@@ -45,7 +47,7 @@ class TrainingMonitor {
     virtual bool cancel_requested() { return false; }
 };
 
-// The error of the simple picker with the fractions a and b and the pulse
+// The error of Simple Pick's picks with the fractions a and b and the pulse
 // window m (samples) against the record's picks, in ms.
 float simple_pick_error(const SHOTREC& sr, float a, float b, int m);
 

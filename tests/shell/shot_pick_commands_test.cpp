@@ -41,11 +41,6 @@ protected:
         ShotWindowTest::TearDown();
     }
 
-    // The window position of trace k's axis value at time t (ms).
-    void trace_point(int k, float t, int& x, int& y) const {
-        const float u = trace_parms.LGEOPOS ? shot_record.GEOLOC[k - 1] : static_cast<float>(k);
-        point_of(u, t, x, y);
-    }
     float pick_time(int k) const {
         return shot_record.DELAY + static_cast<float>(shot_record.IBPICK[k - 1]) * shot_record.DT;
     }
@@ -115,15 +110,9 @@ TEST_F(ShotPickCommandsTest, APickerThatFindsNoBreakKeepsEveryPickAndSaysSo) {
     };
     const auto command = [](int id) { return [id] { ASSERT_TRUE(shot_command(id)); }; };
     // A guide line from trace 1 to trace 24 at 100 ms, picked with the simple method.
-    const auto guide_line = [this] {
+    const auto guide_line = [] {
         IGuidePick = 1;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        trace_point(1, 100.0f, x1, y1);
-        trace_point(shot_record.NTRACE, 100.0f, x2, y2);
-        mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
-        mouse(MSG_MOUSE_MOVE, 0, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
-        mouse(MSG_MOUSE_MOVE, 0, x2, y2, 1400);
-        mouse(MSG_MOUSE_UP, 1, x2, y2, 1500);
+        draw_guide_line(100.0f, 100.0f);
     };
     struct Case {
         const char* what;

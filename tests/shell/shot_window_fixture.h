@@ -125,6 +125,23 @@ protected:
         y = static_cast<int>(std::lround(10000.0f - py * 1250.0f));
     }
 
+    // The window position of trace k's axis value at time t (ms).
+    static void trace_point(int k, float t, int& x, int& y) {
+        const float u = trace_parms.LGEOPOS ? shot_record.GEOLOC[k - 1] : static_cast<float>(k);
+        point_of(u, t, x, y);
+    }
+    // Draws a guide line from trace 1 at t_first to the last trace at
+    // t_last (ms) with the left button, as a user drags it.
+    static void draw_guide_line(float t_first, float t_last) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        trace_point(1, t_first, x1, y1);
+        trace_point(shot_record.NTRACE, t_last, x2, y2);
+        mouse(MSG_MOUSE_DOWN, 1, x1, y1, 1000);
+        mouse(MSG_MOUSE_MOVE, 0, (x1 + x2) / 2, (y1 + y2) / 2, 1300);
+        mouse(MSG_MOUSE_MOVE, 0, x2, y2, 1400);
+        mouse(MSG_MOUSE_UP, 1, x2, y2, 1500);
+    }
+
     // Opens shot 1 with Pick Breaks; false when it did not open.
     bool open_first() {
         if (!make_spread()) return false;

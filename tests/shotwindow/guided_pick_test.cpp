@@ -88,6 +88,7 @@ TEST(GuidedPick, WindowLimits) {
         int ns, c;
         float before, after;
         int first, last;
+        int from = 1;  // the first sample a picker may take
     };
     const Case cases[] = {
         {1000, 500, 0.1f, 0.1f, 400, 600},
@@ -99,9 +100,15 @@ TEST(GuidedPick, WindowLimits) {
         {1000, 50, 0.6f, 0.6f, 1, 1000},
         {1000, 500, -0.2f, 0.1f, 1, 0},      // fractions below 0 leave no window
         {1000, 500, 0.0f, 0.0f, 500, 500},
+        // A record that starts before its shot: the window starts at the
+        // shot's sample at the earliest, with its length.
+        {1000, 50, 0.1f, 0.1f, 100, 300, 100},
+        {1000, 500, 0.1f, 0.1f, 400, 600, 100},
+        {1000, 980, 0.1f, 0.1f, 900, 1000, 900},
+        {1000, 50, 0.1f, 0.1f, 1, 0, 1001},  // no sample from the shot on
     };
     for (const Case& c : cases) {
-        const tv::GuideWindow w = tv::guided_pick_window(c.ns, c.c, c.before, c.after);
+        const tv::GuideWindow w = tv::guided_pick_window(c.ns, c.c, c.before, c.after, c.from);
         EXPECT_EQ(w.first, c.first) << c.c << " " << c.before;
         EXPECT_EQ(w.last, c.last) << c.c << " " << c.before;
         EXPECT_EQ(w.length(), c.last >= c.first ? c.last - c.first + 1 : 0);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "storage/shot_record.h"
@@ -46,6 +47,17 @@ inline std::vector<float> onset_trace(int n, int onset, float amp, float period,
     return x;
 }
 
+// A burst of noise: `length` samples from `start` of amp sin(2 pi k / period)
+// under a sin^2 envelope (nothing outside the burst).
+inline void add_burst(std::vector<float>& x, int start, int length, float amp, float period) {
+    for (int k = 0; k < length; ++k) {
+        const int i = start + k;
+        if (i < 1 || i > static_cast<int>(x.size())) continue;
+        const double e = std::sin(3.141592653589793 * k / length);
+        x[i - 1] += static_cast<float>(amp * e * e * std::sin(6.283185307179586 * k / period));
+    }
+}
+
 // The largest magnitude of a trace.
 inline float trace_max(const std::vector<float>& x) {
     float m = 0.0f;
@@ -69,6 +81,27 @@ inline SHOTREC make_record(const std::vector<std::vector<float>>& traces, float 
         sr.TRACEMAX[j - 1] = trace_max(x);
         sr.GEOLOC[j - 1] = 2.0f * static_cast<float>(j);
     }
+    return sr;
+}
+
+// A record that starts before its shot: each trace of `at_shot` (whose
+// sample 1 lies at the shot) after `pre` samples recorded before it, so
+// DELAY = -(pre + 1) dt and sample pre + 1 lies at the shot. The samples
+// before the shot are noise of sigma (seed 100 + trace) with, when
+// burst_amp is not 0, one period (`period` samples) of a burst of that
+// amplitude from burst_ms before the shot.
+inline SHOTREC record_before_shot(const std::vector<std::vector<float>>& at_shot, float dt, int pre,
+                                  float sigma, float burst_ms, float burst_amp, float period) {
+    std::vector<std::vector<float>> traces;
+    const int burst = pre + 1 - static_cast<int>(std::lround(burst_ms / dt));
+    for (std::size_t j = 0; j < at_shot.size(); ++j) {
+        std::vector<float> x = gaussian_noise(pre, sigma, static_cast<std::uint32_t>(101 + j));
+        if (burst_amp != 0.0f) add_burst(x, burst, static_cast<int>(period), burst_amp, period);
+        x.insert(x.end(), at_shot[j].begin(), at_shot[j].end());
+        traces.push_back(std::move(x));
+    }
+    SHOTREC sr = make_record(traces, dt);
+    sr.DELAY = -static_cast<float>(pre + 1) * dt;
     return sr;
 }
 

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "shotwindow/guided_pick.h"
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
+#include "shotwindow/picker_training.h"
 #include "shotwindow/pickers.h"
 #include "tests/shotwindow/picker_fixtures.h"
 
@@ -287,6 +291,261 @@ TEST(ImportPicking, FixedParametersAndFallback) {
     EXPECT_TRUE(tv::import_pick_traces(carried));
     EXPECT_EQ(carried.IBPICK, before.IBPICK);
     tv::reset_pick_parms();
+}
+
+namespace before_shot {
+
+constexpr float kPreDt = 0.5f;
+constexpr int kPre = 99;  // samples before the shot: DELAY -50 ms, the shot at sample 100
+constexpr int kTraces = 6;
+
+// The arrival's first sample of trace j in a record whose sample 1 lies at
+// the shot.
+int onset_of(int j) {
+    return 200 + 40 * j;
+}
+
+std::vector<std::vector<float>> at_shot() {
+    std::vector<std::vector<float>> traces;
+    for (int j = 1; j <= kTraces; ++j)
+        traces.push_back(tv::test::onset_trace(1500, onset_of(j), 1.0f, 40.0f, 0.01f,
+                                               static_cast<std::uint32_t>(j), -1.0f));
+    return traces;
+}
+
+// The record with a burst of noise twice as strong as the arrivals 30 ms
+// before its shot.
+SHOTREC with_burst() {
+    return tv::test::record_before_shot(at_shot(), kPreDt, kPre, 0.01f, 30.0f, 2.0f, 40.0f);
+}
+// The same samples from the shot on, and other noise before it.
+SHOTREC other_noise() {
+    return tv::test::record_before_shot(at_shot(), kPreDt, kPre, 0.05f, 0.0f, 0.0f, 40.0f);
+}
+// The same record as if it had been recorded from its shot on.
+SHOTREC cut_at_shot() {
+    SHOTREC sr = tv::test::make_record(at_shot(), kPreDt);
+    sr.DELAY = -kPreDt;
+    return sr;
+}
+
+}  // namespace before_shot
+
+TEST(PickBeforeShot, FirstSampleAPickerMayTake) {
+    struct Case {
+        float delay, dt;
+        int ns, first;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {0.0f, 0.5f, 100, 1},       {10.0f, 0.5f, 100, 1},     {-0.25f, 0.5f, 100, 1},
+        {-0.5f, 0.5f, 100, 1},      {-0.75f, 0.5f, 100, 2},    {-50.0f, 0.5f, 1000, 100},
+        {-50.0f, 0.25f, 1000, 200}, {-10.0f, 0.125f, 100, 80}, {-50.0f, 0.5f, 99, 100},
+        {-50.0f, 0.5f, 50, 51},     {-1.0e30f, 0.5f, 50, 51},  {-50.0f, 0.0f, 100, 1},
+        {-50.0f, -0.5f, 100, 1},    {nan, 0.5f, 100, 1},       {-50.0f, nan, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SHOTREC sr;
+        sr.DELAY = c.delay;
+        sr.DT = c.dt;
+        sr.NSAMP = c.ns;
+        EXPECT_EQ(tv::first_pick_sample(sr), c.first) << c.delay << " " << c.dt << " " << c.ns;
+    }
+    // Intervals and delays that no binary fraction holds: the first sample's
+    // time, as the spread takes it, is never before the shot, and the one
+    // before it is.
+    for (float dt : {0.013f, 0.1f, 1.0f / 3.0f, 0.0625f, 2.0f / 7.0f})
+        for (float delay : {-200.0f, -0.2f, -10.01f, -33.3f, -0.013f}) {
+            SHOTREC sr;
+            sr.DELAY = delay;
+            sr.DT = dt;
+            sr.NSAMP = 1000000;
+            const int k = tv::first_pick_sample(sr);
+            EXPECT_GE(static_cast<float>(k) * dt + delay, 0.0f) << dt << " " << delay;
+            if (k > 1) {
+                EXPECT_LT(static_cast<float>(k - 1) * dt + delay, 0.0f) << dt << " " << delay;
+            }
+        }
+}
+
+namespace before_shot {
+
+// Two periods of the first arrival as the picking wavelet.
+const PICKWAVELET& wavelet() {
+    static const PICKWAVELET w = [] {
+        PICKWAVELET cut;
+        const SHOTREC sr = cut_at_shot();
+        const float t1 = static_cast<float>(onset_of(1) - 1) * kPreDt;
+        EXPECT_EQ(tv::cut_picking_wavelet(sr, 1, t1, t1 + 79.0f * kPreDt, cut),
+                  tv::WaveletCut::Done);
+        return cut;
+    }();
+    return w;
+}
+
+// Every record-level picker with its start parameters (refined where said).
+struct Driver {
+    std::string what;
+    std::function<void(SHOTREC&)> pick;
+    bool whole_traces;  // picks over whole traces (the guided window's
+                        // length follows the record's, so not guided)
+};
+std::vector<Driver> every_driver() {
+    const PICKWAVELET& w = wavelet();
+    PICKPARMS refined;
+    refined.box.refine = true;
+    refined.wavelet.refine = true;
+    const PICKPARMS parms;
+    // A guide line from trace 1 at sample c1 to the last trace at sample c2.
+    const auto guided = [&w, parms](int method, int c1, int c2) {
+        return [&w, parms, method, c1, c2](SHOTREC& sr) {
+            tv::GuidedPickSettings g;
+            g.method = method;
+            const tv::GuideLine line{1.0f, sr.DELAY + static_cast<float>(c1) * sr.DT,
+                                     static_cast<float>(kTraces),
+                                     sr.DELAY + static_cast<float>(c2) * sr.DT};
+            (void)tv::guided_pick(sr, line, false, g, parms.simple, parms.box, parms.wavelet, w);
+        };
+    };
+    std::vector<Driver> drivers = {
+        {"simple", [parms](SHOTREC& sr) { (void)tv::simple_pick_record(sr, parms.simple); }, true},
+        {"hatherly", [parms](SHOTREC& sr) { (void)tv::hatherly_pick_record(sr, parms.hatherly); },
+         true},
+        {"box", [parms](SHOTREC& sr) { (void)tv::box_pick_record(sr, parms.box); }, true},
+        {"box, refined", [refined](SHOTREC& sr) { (void)tv::box_pick_record(sr, refined.box); },
+         true},
+        {"wavelet",
+         [&w, parms](SHOTREC& sr) { (void)tv::wavelet_pick_record(sr, parms.wavelet, w); }, true},
+        {"wavelet, refined",
+         [&w, refined](SHOTREC& sr) { (void)tv::wavelet_pick_record(sr, refined.wavelet, w); },
+         true},
+        {"create spread", [](SHOTREC& sr) { (void)tv::import_pick_traces(sr); }, true},
+        {"unpicked traces", [parms](SHOTREC& sr) { PICKSR(sr, parms.simple); }, true},
+    };
+    for (int method = 1; method <= 4; ++method) {
+        const std::string m = " " + std::to_string(method);
+        drivers.push_back({"repick, refined" + m,
+                           [&w, refined, method](SHOTREC& sr) {
+                               (void)tv::repick_record(sr, refined, method, w);
+                           },
+                           true});
+        // A line along the arrivals, 15 ms after them, and one 10 ms after
+        // the shot whose window reaches back over the burst.
+        drivers.push_back({"guided along the arrivals" + m,
+                           guided(method, kPre + onset_of(1) + 30, kPre + onset_of(kTraces) + 30),
+                           false});
+        drivers.push_back({"guided at the shot" + m, guided(method, kPre + 21, kPre + 21), false});
+    }
+    return drivers;
+}
+
+}  // namespace before_shot
+
+// Every automatic picker picks a record that starts before its shot as if it
+// had been recorded from its shot on: the samples before the shot (a burst
+// of noise stronger than the arrivals, or other noise) play no part, no
+// pick lies before the shot, and each pick is the one of the record cut at
+// the shot, at the same time.
+TEST(PickBeforeShot, SamplesBeforeTheShotPlayNoPart) {
+    using namespace before_shot;
+    for (const Driver& d : every_driver()) {
+        SCOPED_TRACE(d.what);
+        SHOTREC burst = with_burst(), other = other_noise(), from_shot = cut_at_shot();
+        ASSERT_EQ(tv::first_pick_sample(burst), kPre + 1);
+        d.pick(burst);
+        d.pick(other);
+        d.pick(from_shot);
+        EXPECT_EQ(burst.IBPICK, other.IBPICK);
+        int near = 0;
+        for (int j = 1; j <= kTraces; ++j) {
+            const int p = burst.IBPICK[j - 1];
+            EXPECT_TRUE(p == 0 || p > kPre) << "trace " << j << " pick " << p;
+            if (d.whole_traces) {
+                const int q = from_shot.IBPICK[j - 1];
+                EXPECT_EQ(p, q > 0 ? q + kPre : 0) << "trace " << j;
+            }
+            if (std::abs(p - kPre - onset_of(j)) <= 15) ++near;
+        }
+        // On the arrivals; the window just after the shot holds only the
+        // first of them, and some methods find none there.
+        if (d.what.rfind("guided at the shot", 0) != 0) {
+            EXPECT_EQ(near, kTraces);
+        }
+    }
+}
+
+// A record whose first sample is not before its shot (a delay of -DT or
+// more) is picked over its whole traces, whatever its delay: the picks of a
+// record that starts at the shot time 0.
+TEST(PickBeforeShot, ARecordThatStartsAtOrAfterItsShotIsPickedOverItsWholeTraces) {
+    using namespace before_shot;
+    for (const Driver& d : every_driver()) {
+        SCOPED_TRACE(d.what);
+        SHOTREC at_zero = cut_at_shot();
+        at_zero.DELAY = 0.0f;
+        d.pick(at_zero);
+        for (float delay : {12.5f, -0.25f * kPreDt, -kPreDt}) {
+            SHOTREC sr = cut_at_shot();
+            sr.DELAY = delay;
+            ASSERT_EQ(tv::first_pick_sample(sr), 1) << delay;
+            d.pick(sr);
+            EXPECT_EQ(sr.IBPICK, at_zero.IBPICK) << delay;
+        }
+    }
+}
+
+// The training scores each trial with the picks Simple Pick makes, so the
+// samples before the shot play no part in it either.
+TEST(PickBeforeShot, TrainingScoresThePicksSimplePickMakes) {
+    using namespace before_shot;
+    SHOTREC burst = with_burst(), other = other_noise(), from_shot = cut_at_shot();
+    for (int j = 1; j <= kTraces; ++j) {
+        from_shot.IBPICK[j - 1] = onset_of(j) - 2;  // a geophysicist's picks
+        burst.IBPICK[j - 1] = other.IBPICK[j - 1] = onset_of(j) - 2 + kPre;
+    }
+    tv::SimplePickSet by_burst, by_other, by_cut;
+    ASSERT_EQ(tv::train_simple_picker(burst, by_burst, tv::SimpleTrainingRanges{}, nullptr), 0);
+    ASSERT_EQ(tv::train_simple_picker(other, by_other, tv::SimpleTrainingRanges{}, nullptr), 0);
+    ASSERT_EQ(tv::train_simple_picker(from_shot, by_cut, tv::SimpleTrainingRanges{}, nullptr), 0);
+    for (const tv::SimplePickSet* s : {&by_other, &by_cut}) {
+        EXPECT_EQ(by_burst.min_increase, s->min_increase);
+        EXPECT_EQ(by_burst.spike_threshold, s->spike_threshold);
+        EXPECT_EQ(by_burst.pulse_width, s->pulse_width);
+    }
+    const int m = tv::simple_pulse_window(by_burst.pulse_width, kPreDt);
+    const float error =
+        tv::simple_pick_error(burst, by_burst.min_increase, by_burst.spike_threshold, m);
+    EXPECT_LE(error, 3.0f);
+    // That error is the one of Simple Pick's picks with the trained set.
+    SHOTREC picked = burst;
+    ASSERT_EQ(tv::simple_pick_record(picked, by_burst), tv::PickOutcome::Done);
+    float sum = 0.0f;
+    for (int j = 1; j <= kTraces; ++j) {
+        const float d = static_cast<float>(picked.IBPICK[j - 1] - burst.IBPICK[j - 1]);
+        sum += d * d;
+    }
+    EXPECT_FLOAT_EQ(error, std::sqrt(sum / kTraces) * kPreDt);
+}
+
+// Create Spread's fallback pick where it finds no break is the fifth sample
+// from the shot on: sample 5 of a record that starts at or after its shot,
+// never a time before the shot.
+TEST(PickBeforeShot, CreateSpreadsFallbackIsNotBeforeTheShot) {
+    const struct {
+        float delay;
+        int pick;
+    } cases[] = {{0.0f, 5}, {12.5f, 5}, {-0.25f, 5}, {-0.5f, 5}, {-50.0f, 104}, {-49.9f, 104}};
+    for (const auto& c : cases) {
+        SHOTREC sr = tv::test::make_record(
+            {std::vector<float>(400, 0.0f), std::vector<float>(400, 0.0f)}, 0.5f);
+        sr.DELAY = c.delay;
+        int none = 0;
+        (void)tv::import_pick_traces(sr, &none);
+        EXPECT_EQ(none, 2) << c.delay;
+        EXPECT_EQ(sr.IBPICK, (std::vector<int>{c.pick, c.pick})) << c.delay;
+        EXPECT_EQ(tv::import_fallback_pick(sr), c.pick) << c.delay;
+        EXPECT_GE(static_cast<float>(c.pick) * sr.DT + sr.DELAY, 0.0f) << c.delay;
+    }
 }
 
 }  // namespace
