@@ -86,9 +86,17 @@ void swap_segy_binary_header(SegyBinaryHeader& header);
 // machine order (its bytes 13-14, 17-18 and 21-22 give the counts of cards 5
 // and 6); `record_length` is stated in card 23 with the fixed-record-length
 // layout; `revision2` gives cards 39 and 40 their revision-2 wording.
+// Card 40 says the header's character set: "C40 END EBCDIC" for a header
+// written in EBCDIC, "C40 END TEXTUAL HEADER" for one in ASCII (and with
+// the revision-2 wording).
 std::string segy_built_card(int k, const SHOTREC& sr, const SegyBinaryHeader& binary,
                             int bytes_per_sample, bool fixed_length, int record_length,
-                            bool revision2);
+                            bool revision2, bool ebcdic);
+
+// The two wordings of card 40. A kept header's card 40 that is the EBCDIC
+// wording is written with the other when the header goes out in ASCII.
+inline constexpr std::string_view kSegyLastCardEbcdic = "C40 END EBCDIC";
+inline constexpr std::string_view kSegyLastCardText = "C40 END TEXTUAL HEADER";
 
 // The dialogs the reader and writer ask, installed by the program at
 // start-up (the parameter dialogs). Each returns 0 for OK and -1 for Cancel.
