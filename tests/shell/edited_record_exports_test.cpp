@@ -42,7 +42,7 @@ namespace {
 namespace t = tv::testing;
 
 constexpr int kFloat = 1169;
-constexpr int kLsbFirst = 1174, kMsbFirst = 1175, kAscii = 1178, kEbcdic = 1179, kRemoveDelay = 1193;
+constexpr int kLsbFirst = 1174, kMsbFirst = 1175, kAscii = 1178, kEbcdic = 1173, kRemoveDelay = 1193;
 
 // The kinds of shot file a spread's record comes from.
 enum class Kind { seg2, segy, sdv };
@@ -184,9 +184,11 @@ public:
     }
 
     // Export to SEG-2 or SEG-Y (IEEE floats, ASCII or EBCDIC text header)
-    // from the shot window into `path`.
-    static void export_traces(const std::string& path, bool seg2, bool ebcdic = false) {
+    // from the shot window into `path` (a file there replaced); with
+    // `refused` the writer's message is taken.
+    static void export_traces(const std::string& path, bool seg2, bool ebcdic = false, bool refused = false) {
         t::answer_file(path);
+        if (file_exists(path)) t::answer_message_box(MB_RESULT_OK);  // replace it
         if (seg2) {
             t::answer_dialog(kSeg2OutputDialog, 1, [] {
                 WDialogPutRadioButton(kFloat);
@@ -196,6 +198,7 @@ public:
         } else {
             click_in_own_loop(kSegyOutputDialog, {kFloat, kMsbFirst, ebcdic ? kEbcdic : kAscii, 1});
         }
+        if (refused) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(shot_command(seg2 ? kCmdExportSeg2 : kCmdExportSegy));
         end_own_loop_answers();
         ASSERT_TRUE(settle());
@@ -203,8 +206,9 @@ public:
 
     // File > Save Traces into the shot's own file (the question before a
     // SEG-2 or SEG-Y file is replaced answered Yes).
-    static void save_traces(Kind kind) {
+    static void save_traces(Kind kind, bool refused = false) {
         if (kind != Kind::sdv) t::answer_message_box(MB_RESULT_OK);
+        if (refused) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(shot_command(kCmdSaveTraces));
         ASSERT_TRUE(settle());
         EXPECT_EQ(t::pending_responders(), 0);
@@ -483,6 +487,138 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
                 DEALLOCSR(back, status);
             }
         }
+    }
+}
+
+// A delay typed in the shot window's Shot Header that the SEG-Y trace
+// header (whole milliseconds, 16 bits) cannot hold is refused by Export to
+// SEG-Y and by Save Traces into a SEG-Y file, with a message that names it,
+// and the file of that name stays as it was; the limits are written and
+// read back, and a SEG-2 file, which holds any delay, takes it.
+TEST_F(EditedRecordExports, ADelayTheSegyTraceHeaderCannotHoldIsRefused) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    enum class Writer { export_segy, save_traces, export_seg2 };
+    struct Case {
+        Kind kind;
+        const char* delay;
+        Writer writer;
+        const char* refusal;  // nullptr: written
+    };
+    const char* const k40000 = "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: 40000.000";
+    const char* const kMinus40000 = "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: -40000.000";
+    const Case cases[] = {
+        {Kind::seg2, "40000", Writer::export_segy, k40000},
+        {Kind::seg2, "-40000", Writer::export_segy, kMinus40000},
+        {Kind::segy, "40000", Writer::export_segy, k40000},
+        {Kind::segy, "40000", Writer::save_traces, k40000},
+        {Kind::segy, "-40000", Writer::save_traces, kMinus40000},
+        {Kind::seg2, "32767", Writer::export_segy, nullptr},
+        {Kind::segy, "-32768", Writer::save_traces, nullptr},
+        {Kind::seg2, "40000", Writer::export_seg2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << name_of(c.kind) << ", delay " << c.delay << ", writer "
+                                          << static_cast<int>(c.writer));
+        TearDown();
+        SetUp();
+        create_spread(c.kind);
+        open_shot_1();
+        {
+            DialogScript script;
+            script.then(kShotHeaderDialog, [&c] {
+                type_header(kShotHeaderDialog, nullptr, c.delay, nullptr);
+                EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+            });
+            ASSERT_TRUE(shot_command(kCmdShotHeader));
+        }
+        ASSERT_EQ(shot_record.DELAY, std::stof(c.delay));
+        const std::string path = c.writer == Writer::save_traces ? pick_file.SHOTS[0].SRFILE
+                                 : c.writer == Writer::export_seg2 ? work + "/out.sg2"
+                                                                   : work + "/out.sgy";
+        if (c.writer != Writer::save_traces) std::ofstream(path, std::ios::binary) << "the previous file";
+        const std::string before = file_text(path);
+        const std::size_t boxes = t::modal_log().size();
+        if (c.writer == Writer::save_traces) {
+            save_traces(c.kind, c.refusal != nullptr);
+        } else {
+            export_traces(path, c.writer == Writer::export_seg2, false, c.refusal != nullptr);
+        }
+        EXPECT_EQ(t::pending_responders(), 0);
+        int refusals = 0;
+        for (const std::string& m : messages_since(boxes)) refusals += m.rfind("SEGYOUT", 0) == 0;
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(refusals, 1);
+            EXPECT_EQ(last_message_text(), c.refusal);
+            EXPECT_EQ(file_text(path), before);
+            int others = 0;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+                others += e.path().filename().string().rfind("~tv", 0) == 0;
+            EXPECT_EQ(others, 0) << "a temporary file was left";
+            continue;
+        }
+        EXPECT_EQ(refusals, 0);
+        if (c.writer == Writer::export_seg2) {
+            Seg2File f;
+            std::string error;
+            ASSERT_TRUE(decode_seg2(file_text(path), f, error)) << error;
+            std::vector<double> delay;
+            ASSERT_TRUE(f.traces[0].numbers("DELAY", delay));
+            EXPECT_NEAR(delay[0], 40.0, 1.0e-6);
+            continue;
+        }
+        SegyioFile y;
+        std::string error;
+        ASSERT_TRUE(read_with_segyio(path, true, y, error)) << error;
+        SHOTREC back;
+        int record = 1, status = 0;
+        IMPORT(back, path, record, status, false, false, false);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(back.DELAY, shot_record.DELAY);
+        for (const SegyioTrace& s : y.traces) EXPECT_EQ(s.delay, std::lround(shot_record.DELAY));
+    }
+}
+
+// The textual header says the character set it is written in: card 40 is
+// "C40 END TEXTUAL HEADER" in ASCII (the export's default) and "C40 END
+// EBCDIC" in EBCDIC, for a header the program builds (a field record) and
+// for one kept from a SEG-Y file whose EBCDIC header ended "END EBCDIC";
+// the kept header's other cards stay as they were.
+TEST_F(EditedRecordExports, TheTextualHeaderSaysItsCharacterSet) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Case {
+        Kind kind;
+        bool ebcdic;
+        const char* card40;
+    };
+    const Case cases[] = {
+        {Kind::seg2, false, "C40 END TEXTUAL HEADER"},
+        {Kind::seg2, true, "C40 END EBCDIC"},
+        {Kind::segy, false, "C40 END TEXTUAL HEADER"},
+        {Kind::segy, true, "C40 END EBCDIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << name_of(c.kind) << (c.ebcdic ? ", EBCDIC" : ", ASCII"));
+        TearDown();
+        SetUp();
+        create_spread(c.kind);
+        open_shot_1();
+        const std::string path = work + "/out.sgy";
+        export_traces(path, false, c.ebcdic);
+        std::string text = file_text(path).substr(0, 3200);
+        if (c.ebcdic) ECD2ASC(text, 3200);
+        std::string card40 = c.card40;
+        card40.resize(80, ' ');
+        EXPECT_EQ(text.substr(39 * 80), card40);
+        if (c.kind == Kind::segy) {
+            for (std::size_t k = 0; k < 39; ++k) {
+                std::string kept = shot_record.SEGYTEXT[k];
+                kept.resize(80, ' ');
+                EXPECT_EQ(text.substr(80 * k, 80), kept) << "card " << k + 1;
+            }
+        }
+        SegyioFile y;
+        std::string error;
+        EXPECT_TRUE(read_with_segyio(path, true, y, error)) << error;
     }
 }
 
