@@ -163,7 +163,6 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
             shown = nullptr;
         }
         const float reach = 0.1f * pf.GEOSPACE;
-        std::vector<std::size_t> moved_geophones;
         for (int g = 1; g <= ngeo; ++g) {
             const auto gk = static_cast<std::size_t>(g - 1);
             int i = 0;
@@ -181,12 +180,12 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
             const auto ik = static_cast<std::size_t>(i - 1);
             sr.IBPICK[ik] = pick_at(shot.TRTIMES[gk], sr.DELAY, sr.DT);
             const float x = how.recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
-            // A geophone the spread has moved (within the reach, or by the
-            // map) takes its offset from its new place.
-            if (!moved && ik < sr.GEOLOCY.size() && (x != sr.GEOLOC[ik] || shot.GEOLOCY[gk] != sr.GEOLOCY[ik]))
-                moved_geophones.push_back(ik);
+            const bool geophone_moved = x != sr.GEOLOC[ik] || shot.GEOLOCY[gk] != sr.GEOLOCY[ik];
             sr.GEOLOC[ik] = x;
             sr.GEOLOCY[ik] = shot.GEOLOCY[gk];
+            // A geophone the spread has moved (within the reach, or by the
+            // map) takes its offset from its new place.
+            if (geophone_moved) offset_from_source(sr, ik);
             // The window gives the traces it matched their ground.
             if (how.window) sr.GEOELE[ik] = ground_at(model, sr.GEOLOC[ik]);
             if (shown != nullptr) entry_of_trace[ik] = g;
@@ -197,13 +196,10 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
                 sr.GEOELE[jk] = ground_at(model, sr.GEOLOC[jk]);
             }
         // The traces' offsets, which the SEG-Y export writes, are the
-        // distances from the moved sources, or of the moved geophones.
-        if (moved) {
+        // distances from the moved sources.
+        if (moved)
             for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(0, sr.NTRACE)); ++i)
                 offset_from_source(sr, i);
-        } else {
-            for (std::size_t i : moved_geophones) offset_from_source(sr, i);
-        }
         sr.LPICKS = true;
     } else if (how.window) {
         sr.LPICKS = true;

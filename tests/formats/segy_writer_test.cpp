@@ -547,6 +547,27 @@ TEST_F(SegyWriter, KeptHeadersFollowTheRecordUnderTheirOwnScalars) {
     EXPECT_EQ(back.DELAY, 13.0f);
     EXPECT_EQ(back.UPHOLE, 3.25f);
     EXPECT_EQ(back.GEOLOC[2], 12.0f);
+
+    // A file without positions, which the reader numbers 1 to n, keeps its
+    // group coordinates while the numbering stands; once a geophone moved,
+    // every trace's position is written, so the file reads back as held.
+    SegyBuilder g(5, true, 6, 3);
+    g.all16(71, -10);
+    const std::string unplaced = g.write("unplaced.sgy");
+    SHOTREC u;
+    ASSERT_EQ(read(u, unplaced), 0);
+    ASSERT_EQ(u.GEOLOC[2], 3.0f);
+    ASSERT_EQ(write(u, path, 5), 0);
+    b = read_file_bytes(path);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(at(b, 3600 + (j - 1) * kTrace + 81, 4), 0) << "trace " << j;
+    u.GEOLOC[1] = 2.5f;
+    ASSERT_EQ(write(u, path, 5), 0);
+    b = read_file_bytes(path);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(at(b, 3600 + (j - 1) * kTrace + 81, 4), j == 2 ? 25 : 10 * j) << "trace " << j;
+    SHOTREC v;
+    ASSERT_EQ(read(v, path), 0);
+    EXPECT_EQ(v.GEOLOC, (std::vector<float>{1.0f, 2.5f, 3.0f}));
 }
 
 TEST_F(SegyWriter, MoreThan32767SamplesGoToTheFourByteCounts) {
