@@ -3,6 +3,7 @@
 // commands and the view commands.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -373,6 +374,40 @@ TEST_F(ShotWindowTest, AMissingFileLeavesIndexWindowAndRecordAndOkSendsToTheShow
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 777.0f * 0.125f);
     EXPECT_FALSE(pick_file.SHOTS[1].LPICKED);
+}
+
+// A shot's trace file that is a named pipe (whose open waits for a writer:
+// the window's read waited for ever) is refused with a message naming it,
+// when the next shot is read and when the window opens on it.
+TEST_F(ShotWindowTest, AShotFileThatIsAPipeIsRefusedByName) {
+    TV_SHOT_WINDOW_OPEN();
+    for (const char* name : {"2002.dat", "2001.dat"}) {
+        const std::string pipe = data + "/" + name;
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    }
+    const auto names = [](const std::vector<std::string>& texts, const std::string& path) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find(path) != std::string::npos; });
+    };
+    std::size_t asked = t::modal_log().size();
+    tv::test::answer_ok_until_dropped();
+    shot_command(tv::kCmdNextShot);
+    t::drop_responders();
+    EXPECT_TRUE(names(messages_since(asked), data + "/2002.dat"));
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2001");
+    EXPECT_TRUE(window_open(shot_window()));
+    shot_command(tv::kCmdClose);
+    ASSERT_FALSE(window_open(shot_window()));
+
+    asked = t::modal_log().size();
+    tv::test::answer_ok_until_dropped();
+    command(kCmdPickBreaks);
+    t::drop_responders();
+    EXPECT_TRUE(names(messages_since(asked), data + "/2001.dat"));
+    EXPECT_FALSE(window_open(shot_window()));
+    EXPECT_TRUE(std::filesystem::is_fifo(data + "/2001.dat"));
 }
 
 TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {
