@@ -457,13 +457,19 @@ int WInfoWindow(int item);
 void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
+// Writes a note (trailing blanks trimmed), a remark rather than a readout,
+// into part 1..n: where the status bar cannot hold every text whole, the
+// note gives way, taking only the room the other parts' whole texts leave
+// (at least that of an ellipsis) and showing its start and an ellipsis.
+// The next WindowOutStatusBar of the part makes it a readout again.
+void WindowOutStatusBarNote(int part, std::string_view text);
 // Writes lead followed by a file's path (trailing blanks trimmed) into part
 // 1..n, on one line; when the part cannot hold it whole, the path is cut at
 // its start (an ellipsis, then as much of its end as fits), so the lead and
-// the file's name stay in view. A part too narrow for the lead and an
-// ellipsis shows as much of the whole text's end as fits after an ellipsis;
-// while the other parts take the status bar, it keeps the room of the
-// ellipsis.
+// the file's name stay in view. The part gives way to the other parts' whole
+// texts down to the room of its lead and an ellipsis, which it keeps (in a
+// bar narrower than that it shows as much of the whole text's end as fits
+// after an ellipsis).
 void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path);
 // The width (as WindowSetPlacement takes it) at which the current window's
 // status bar shows each of `texts` whole, one a part from part 1, in the
