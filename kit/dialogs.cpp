@@ -136,7 +136,7 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     for (QWidget* child : w->findChildren<QWidget*>()) child->updateGeometry();
     for (QLayout* layout : w->findChildren<QLayout*>()) layout->invalidate();
     w->adjustSize();
-    w->move(placement(d, x, y));
+    place_client(w, fitted_client(w, placement(d, x, y), w->size()));
     // The focus the show itself gives makes no message.
     ProgramChange change;
     // A panel without a caption (the key help, the drag hint) only informs:
@@ -509,7 +509,7 @@ int WInfoDialog(int item) {
                 record_error(KIT_ERR_NO_DIALOG, "WInfoDialog");
                 return 0;
             }
-            const QPoint p = d->window->pos();
+            const QPoint p = frame_rect(d->window).topLeft();
             return item == 6 ? p.x() : p.y();
         }
         default: break;

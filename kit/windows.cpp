@@ -169,6 +169,21 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.top = new TopWindow(w.number, parent_widget);
     w.top->setWindowFlags(qt_flags(w.flags));
     w.top->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Placed before anything else: a window that Qt creates before it is
+    // placed takes a later move for its client area, so before the window
+    // manager had framed it its title bar went above the place asked for.
+    const QSize asked(width > 0 ? width : 640, height > 0 ? height : 480);
+    QRect client;
+    if (x == -1 && y == -1) {
+        client = QRect(QPoint(0, 0), fitted_client(w.top, QPoint(0, 0), asked).size());
+        w.top->resize(client.size());
+    } else {
+        client = fitted_client(w.top, QPoint(x == -1 ? 0 : x, y == -1 ? 0 : y), asked);
+        place_client(w.top, client);
+        w.top->refit_when_framed = frame_margins(w.top).isNull();
+        w.set_x = x == -1 ? -1 : frame_rect(w.top).x();
+        w.set_y = y == -1 ? -1 : frame_rect(w.top).y();
+    }
     if (parent_widget) {
         w.top->winId();
         if (w.top->windowHandle() && parent_widget->window()->windowHandle())
@@ -179,15 +194,8 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     if (w.flags & WIN_STATUS_BAR) w.top->setStatusBar(new QStatusBar(w.top));
     w.top->setWindowTitle(to_qstring(trim_trailing_blanks(title)));
     if (menu != 0) attach_menu(w, menu);
-    QSize size(width > 0 ? width : 640, height > 0 ? height : 480);
-    w.top->resize(size);
-    if (!(w.flags & WIN_SIZEABLE)) w.top->setFixedSize(size);
-    if (x >= 0 || y >= 0) {
-        QPoint pos = w.top->pos();
-        w.top->move(x >= 0 ? x : pos.x(), y >= 0 ? y : pos.y());
-    }
-    w.set_x = x;
-    w.set_y = y;
+    w.top->resize(client.size());
+    if (!(w.flags & WIN_SIZEABLE)) w.top->setFixedSize(client.size());
     w.top->show();
     to_front(w.number);
     w.area->setFocus(Qt::OtherFocusReason);
@@ -239,6 +247,61 @@ void post_window_event(int type, int number) {
 bool positions_ignored() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 }  // namespace
+
+// ---------------------------------------------------------------- placement
+
+namespace {
+// The screen size a test assumes (empty: the screen's own).
+QSize g_assumed_screen;
+}  // namespace
+
+QMargins frame_margins(const QWidget* window) {
+    if (!window || (window->windowFlags() & Qt::FramelessWindowHint)) return {};
+    const auto known = [](const QWidget* w) {
+        const QWindow* h = w->windowHandle();
+        return h && h->handle() && w->isVisible() ? h->frameMargins() : QMargins();
+    };
+    if (const QMargins own = known(window); !own.isNull()) return own;
+    if (const KitWindow* main = find_window(0); main && main->top && main->top.data() != window)
+        return known(main->top);
+    return {};
+}
+
+QRect frame_rect(const QWidget* window) { return window->geometry().marginsAdded(frame_margins(window)); }
+
+QRect placement_room(const QRect& frame) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!g_assumed_screen.isEmpty()) return QRect(primary ? primary->geometry().topLeft() : QPoint(), g_assumed_screen);
+    if (QGuiApplication::platformName() == "offscreen") return {};
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = primary;
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect fitted_client(const QWidget* window, QPoint frame_at, QSize size) {
+    const QMargins m = frame_margins(window);
+    QRect frame(frame_at, size.grownBy(m));
+    const QRect room = placement_room(frame);
+    if (room.isEmpty()) return frame.marginsRemoved(m);
+    const QSize least = window->minimumSize().grownBy(m);
+    frame.setSize(frame.size().boundedTo(room.size()).expandedTo(least));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.left() + room.width() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.top() + room.height() - frame.height())));
+    return frame.marginsRemoved(m);
+}
+
+void place_client(QWidget* window, const QRect& client) {
+    if (!frame_margins(window).isNull()) {
+        window->setGeometry(client);
+        return;
+    }
+    // No frame known: no window manager, or the main window before the
+    // window manager has framed it. The position is the frame's corner,
+    // where the window manager puts it (its frame then comes inside).
+    window->resize(client.size());
+    window->move(client.topLeft());
+    if (QWindow* h = window->windowHandle(); h && h->handle()) h->setFramePosition(client.topLeft());
+}
 
 // ---------------------------------------------------------------- shared helpers
 
@@ -463,6 +526,14 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     post_window_event(MSG_CLOSE_REQUEST, number_);
 }
 
+void TopWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!refit_when_framed || frame_margins(this).isNull() || isMaximized() || isMinimized()) return;
+    refit_when_framed = false;
+    const QRect client = fitted_client(this, frame_rect(this).topLeft(), size());
+    if (client != geometry()) place_client(this, client);
+}
+
 void TopWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // A window the user brings to the front (a click, the window manager)
@@ -519,19 +590,14 @@ void WindowClose() {
     for (auto& f : g.close_listeners) f();
 }
 
-namespace {
-// The screen size a test assumes (empty: the screen's own).
-QSize g_assumed_screen;
-}  // namespace
-
 namespace tv::testing {
 void assume_screen_size(int width, int height) {
     static const bool hooked = [] {
-        tv::kit::add_harness_reset_listener([] { g_assumed_screen = QSize(); });
+        tv::kit::add_harness_reset_listener([] { tv::kit::g_assumed_screen = QSize(); });
         return true;
     }();
     (void)hooked;
-    g_assumed_screen = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    tv::kit::g_assumed_screen = width > 0 && height > 0 ? QSize(width, height) : QSize();
 }
 }  // namespace tv::testing
 
@@ -660,16 +726,14 @@ void WindowSetPlacement(int width, int height, int x, int y, int state) {
         return;
     }
     if (top->isMaximized() || top->isMinimized()) top->showNormal();
-    if (width > 0 && height > 0) {
-        if (!(w->flags & WIN_SIZEABLE)) top->setFixedSize(width, height);
-        top->resize(width, height);
-    }
-    if (x >= 0 || y >= 0) {
-        QPoint pos = top->pos();
-        top->move(x >= 0 ? x : pos.x(), y >= 0 ? y : pos.y());
-        if (x >= 0) w->set_x = x;
-        if (y >= 0) w->set_y = y;
-    }
+    const QRect frame = frame_rect(top);
+    const QSize asked = width > 0 && height > 0 ? QSize(width, height) : top->size();
+    const QRect client = fitted_client(top, QPoint(x == -1 ? frame.x() : x, y == -1 ? frame.y() : y), asked);
+    if (!(w->flags & WIN_SIZEABLE) && client.size() != top->size()) top->setFixedSize(client.size());
+    if (client != top->geometry()) place_client(top, client);
+    top->refit_when_framed = frame_margins(top).isNull();
+    if (x != -1) w->set_x = frame_rect(top).x();
+    if (y != -1) w->set_y = frame_rect(top).y();
     if (!top->isVisible()) top->show();
 }
 
@@ -696,8 +760,8 @@ int WInfoWindow(int item) {
         case 2: return w->top->height();
         case 3: return w->area ? w->area->width() : 0;
         case 4: return w->area ? w->area->height() : 0;
-        case 5: return positions_ignored() ? w->set_x : w->top->pos().x();
-        case 6: return positions_ignored() ? w->set_y : w->top->pos().y();
+        case 5: return positions_ignored() ? w->set_x : frame_rect(w->top).x();
+        case 6: return positions_ignored() ? w->set_y : frame_rect(w->top).y();
         case 9: return state_of(*w);
         default: break;
     }
