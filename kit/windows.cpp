@@ -17,7 +17,13 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include <dlfcn.h>
 
 #include "kit/gui_internal.h"
 #include "kit/kit_internal.h"
@@ -305,11 +311,83 @@ void place_client(QWidget* window, const QRect& client) {
 
 // ---------------------------------------------------------------- shared helpers
 
+namespace {
+
+// How long a start waits for an X display that refuses it.
+constexpr auto kDisplayWait = std::chrono::seconds(10);
+constexpr auto kDisplayRetry = std::chrono::milliseconds(50);
+constexpr const char* kWaitingForDisplay = "Tarnoval: waiting for the X display \"%s\"\n";
+constexpr const char* kNoDisplay = "Tarnoval: the X display \"%s\" cannot be opened\n";
+
+// An X server resets when its last client goes and refuses connections while
+// it does (a test's virtual display between two programs): Qt's xcb platform
+// then cannot open the display and aborts the program. Before Qt opens the
+// display the kit opens it itself, trying again while it is refused, and
+// holds that connection until Qt has its own, so that the server keeps a
+// client throughout. A display that stays refused ends the program with a
+// message. libxcb is the one Qt's platform plugin loads; it is taken at run
+// time, so the kit links nothing more.
+class DisplayHold {
+public:
+    DisplayHold() {
+        if (!wanted()) return;
+        lib_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_) return;
+        connect_ = reinterpret_cast<Connect>(dlsym(lib_, "xcb_connect"));
+        has_error_ = reinterpret_cast<HasError>(dlsym(lib_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(dlsym(lib_, "xcb_disconnect"));
+        if (!connect_ || !has_error_ || !disconnect_) return;
+        const char* named = std::getenv("DISPLAY");
+        const char* display = named ? named : "";
+        const auto end = std::chrono::steady_clock::now() + kDisplayWait;
+        for (bool said = false;; said = true) {
+            connection_ = connect_(nullptr, nullptr);
+            if (connection_ && has_error_(connection_) == 0) return;
+            if (connection_) disconnect_(connection_);
+            connection_ = nullptr;
+            if (std::chrono::steady_clock::now() >= end) {
+                std::fprintf(stderr, kNoDisplay, display);
+                std::exit(EXIT_FAILURE);
+            }
+            if (!said) std::fprintf(stderr, kWaitingForDisplay, display);
+            std::this_thread::sleep_for(kDisplayRetry);
+        }
+    }
+    ~DisplayHold() {
+        if (connection_) disconnect_(connection_);
+        if (lib_) dlclose(lib_);
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+private:
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    void* lib_ = nullptr;
+    void* connection_ = nullptr;
+    Connect connect_ = nullptr;
+    HasError has_error_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+
+    // Whether Qt will open an X display: the xcb platform asked for, or none
+    // asked for with a display named.
+    static bool wanted() {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform && *platform) return std::string_view(platform).substr(0, 3) == "xcb";
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+};
+
+}  // namespace
+
 void ensure_application() {
     if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "tarnoval";
     static char* argv[] = {name, nullptr};
+    const DisplayHold hold;
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
