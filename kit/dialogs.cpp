@@ -167,7 +167,16 @@ void give_back_keyboard(Dialog& d) {
     QWidget* back = d.keyboard_before;
     if (!back || !back->isVisible() || !d.window) return;
     QWidget* active = QApplication::activeWindow();
-    if (active == d.window.data() || !active) back->activateWindow();
+    if (active != d.window.data() && active) return;
+    back->activateWindow();
+    // Without a window manager a window that already has the focus gets no
+    // second focus event. A modal dialog shown just as another went (Create
+    // Spread's progress dialog after its column dialog) took the main
+    // window's focus event for itself and then went too: Qt kept no window
+    // active while the keys came to the main window, and Alt with a letter
+    // opened no menu. Where no window is active, Qt is told which one has
+    // the keyboard back.
+    if (!active) QApplication::setActiveWindow(back);
 }
 
 void raise_dialogs_of(const std::vector<int>& owners) {

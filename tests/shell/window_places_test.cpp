@@ -135,32 +135,21 @@ protected:
     void grm_family() {
         answer_grm_start();
         GrmState& s = grm_state();
-        int step = 0;
-        t::set_idle_handler([&] {
-            switch (step++) {
-                case 0: open_pair_window(); return;
-                case 1: open_portion_window(); return;
-                case 2:
-                    see_window(Remembered::PairWindow, s.IPAIRWINDOW);
-                    see_window(Remembered::PortWindow, s.IPORTWINDOW);
-                    t::post_message(MSG_MENU, s.IPAIRWINDOW, kCmdXyAnalysis);
-                    return;
-                case 3:
-                    see_window(Remembered::XYWindow, s.IXYWINDOW);
-                    see_dialog(Remembered::XYDialog, kXyDialog);
-                    t::answer_dialog(182, 1);
-                    t::post_message(MSG_MENU, 0, 1);
-                    return;
-                default:
-                    ADD_FAILURE() << "the GRM window still waits at step " << step;
-                    t::post_message(MSG_MENU, 0, 1);
-                    return;
-            }
+        run_grm_steps({
+            [&] { open_pair_window(); },
+            [&] { open_portion_window(); },
+            [&] {
+                see_window(Remembered::PairWindow, s.IPAIRWINDOW);
+                see_window(Remembered::PortWindow, s.IPORTWINDOW);
+                t::post_message(MSG_MENU, s.IPAIRWINDOW, kCmdXyAnalysis);
+            },
+            [&] {
+                see_window(Remembered::XYWindow, s.IXYWINDOW);
+                see_dialog(Remembered::XYDialog, kXyDialog);
+                t::answer_dialog(182, 1);  // Close, without a composite section
+                t::post_message(MSG_MENU, 0, 1);
+            },
         });
-        choose(kCmdGrmInterpretation);
-        t::set_idle_handler({});
-        set_dialog_idle_hook({});
-        t::drop_responders();
         EXPECT_EQ(t::window_menu(0), kMainMenu) << "the GRM window did not close";
     }
 
