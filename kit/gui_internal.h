@@ -96,6 +96,7 @@ public:
     // manager had framed it): fitted to the screen again, frame included,
     // when the frame comes.
     bool refit_when_framed = false;
+    void refit_if_framed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

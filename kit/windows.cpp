@@ -175,9 +175,9 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.top = new TopWindow(w.number, parent_widget);
     w.top->setWindowFlags(qt_flags(w.flags));
     w.top->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Placed before anything else: a window that Qt creates before it is
-    // placed takes a later move for its client area, so before the window
-    // manager had framed it its title bar went above the place asked for.
+    // Placed before its native window exists (winId below): an owned window
+    // created first and moved before the window manager had framed it had
+    // its client area put at the place and its title bar above it.
     const QSize asked(width > 0 ? width : 640, height > 0 ? height : 480);
     QRect client;
     if (x == -1 && y == -1) {
@@ -186,9 +186,10 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     } else {
         client = fitted_client(w.top, QPoint(x == -1 ? 0 : x, y == -1 ? 0 : y), asked);
         place_client(w.top, client);
-        w.top->refit_when_framed = frame_margins(w.top).isNull();
-        w.set_x = x == -1 ? -1 : frame_rect(w.top).x();
-        w.set_y = y == -1 ? -1 : frame_rect(w.top).y();
+        const QMargins m = frame_margins(w.top);
+        w.top->refit_when_framed = m.isNull();
+        w.set_x = x == -1 ? -1 : client.x() - m.left();
+        w.set_y = y == -1 ? -1 : client.y() - m.top();
     }
     if (parent_widget) {
         w.top->winId();
@@ -606,6 +607,12 @@ void TopWindow::closeEvent(QCloseEvent* event) {
 
 void TopWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    refit_if_framed();
+}
+
+// The window manager's framing moves the window and, once it is done, gives
+// it the keyboard: either may be the first time its frame is known.
+void TopWindow::refit_if_framed() {
     if (!refit_when_framed || frame_margins(this).isNull() || isMaximized() || isMinimized()) return;
     refit_when_framed = false;
     const QRect client = fitted_client(this, frame_rect(this).topLeft(), size());
@@ -617,6 +624,7 @@ void TopWindow::changeEvent(QEvent* event) {
     // A window the user brings to the front (a click, the window manager)
     // stands in front of the others in the kit's order too.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && find_window(number_)) to_front(number_);
+    if (event->type() == QEvent::ActivationChange) refit_if_framed();
     if (event->type() != QEvent::WindowStateChange) return;
     KitWindow* w = find_window(number_);
     if (!w) return;
@@ -809,9 +817,12 @@ void WindowSetPlacement(int width, int height, int x, int y, int state) {
     const QRect client = fitted_client(top, QPoint(x == -1 ? frame.x() : x, y == -1 ? frame.y() : y), asked);
     if (!(w->flags & WIN_SIZEABLE) && client.size() != top->size()) top->setFixedSize(client.size());
     if (client != top->geometry()) place_client(top, client);
-    top->refit_when_framed = frame_margins(top).isNull();
-    if (x != -1) w->set_x = frame_rect(top).x();
-    if (y != -1) w->set_y = frame_rect(top).y();
+    // Where the frame was put (a platform that places windows itself
+    // reports these).
+    const QMargins m = frame_margins(top);
+    top->refit_when_framed = m.isNull();
+    if (x != -1) w->set_x = client.x() - m.left();
+    if (y != -1) w->set_y = client.y() - m.top();
     if (!top->isVisible()) top->show();
 }
 
