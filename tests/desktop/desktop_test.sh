@@ -17,7 +17,7 @@
 #  - in a GRM run that waits for the user's confirmation, Enter and the
 #    keypad's Enter confirm a segment graph and bring the next;
 #  - after Create Spread from a multiple-shot ASCII file, chosen with the
-#    keys, Alt+C opens the Calculate menu.
+#    keys, Alt+C opens the Calculate menu;
 #  - under the window manager, the shot-record window opens with its title
 #    bar on the screen and opens again where it was closed;
 #  - started while its X display refuses connections (the display comes up
@@ -74,7 +74,8 @@ cp "$ROOT"/examples/*.TVL "$ROOT"/examples/*.dat "$WORK"/
 printf 'Shot,Shot Station,Geophone Station,Time (ms)\r\n1,0,10,10\r\n1,0,20,20\r\n1,0,30,30\r\n2,30,10,15\r\n2,30,20,5\r\n2,30,30,12\r\n' \
   >"$WORK/times.asc"
 
-# The logs of the program's runs and of the window managers, oldest first.
+# The logs of the program's runs and of the window managers, by their last
+# writes.
 print_logs() {
   local f
   for f in $(ls -tr "$WORK"/*.log 2>/dev/null); do
