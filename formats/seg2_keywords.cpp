@@ -627,8 +627,10 @@ constexpr TraceKeyword kTraceKeywords[] = {
     {"SHOT_SEQUENCE", "SHOT_SEQUENCE", 25, [](Reading& r) { r.v.integer(r.sr.ISHOTSEQ[r.t]); },
      [](const Writing& w) { return w.sr.ISHOTSEQ[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ISHOTSEQ[w.t]); }},
-    // The record's shot position is that of the last trace read; the first
-    // trace's offset follows it. The fourth value written is always 0.
+    // The trace's source, and the record's shot position and elevation, which
+    // the writer writes with every trace: those of the last trace read. The
+    // first trace's offset follows the shot. The fourth value written is
+    // always 0.
     {"SOURCE_LOCATION", "SOURCE_LOCATION", 26,
      [](Reading& r) {
          float x = 0.0f;
@@ -639,7 +641,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
          if (!r.v.real(x, Bad::Fatal)) return;
          r.sr.SHOTLOCY[r.t] = x;
          r.sr.SHOTY = x;
-         r.v.real(r.sr.SHOTLOCZ, r.i, Bad::Fatal);
+         if (r.v.real(r.sr.SHOTLOCZ, r.i, Bad::Fatal)) r.sr.SHOTELEV = r.sr.SHOTLOCZ[r.t];
      },
      always,
      [](const Writing& w, Keyword& k) {

@@ -302,6 +302,7 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(back.INOTCH, (std::vector<std::int16_t>(5, 50)));
         EXPECT_EQ(back.LDEADTR, sr.LDEADTR);
         EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(5, 310.0f));
+        EXPECT_EQ(back.SHOTELEV, 310.0f);
         EXPECT_EQ(back.ALIASFREQ, std::vector<float>(5, 3333.3f));
         EXPECT_EQ(back.SKEW, sr.SKEW);
         EXPECT_EQ(back.SRCSTATIC, sr.SRCSTATIC);
@@ -629,6 +630,7 @@ TEST(Seg2Writer, PositionsReadBackAsStored) {
     for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX, &SHOTREC::SHOTLOCY})
         EXPECT_EQ(back.*m, sr.*m);
     EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(static_cast<std::size_t>(n), 99.63f));
+    EXPECT_EQ(back.SHOTELEV, 99.63f);
     // The usual positions keep their columns: a 10-character field each.
     const Bytes got = read_bytes(path);
     const std::string text(got.begin(), got.end());
