@@ -403,6 +403,14 @@ void filter(Keyword& k, float freq, float slope, bool slope_too) {
     k.f101(freq);
     if (slope_too) k.f101(slope);
 }
+// A high-cut or low-cut filter: its 16-bit frequency when it has one, else
+// the frequency and, when set, the slope.
+void cut_filter(Keyword& k, std::int16_t whole, float freq, float slope) {
+    if (whole != 0)
+        k.i6(whole);
+    else
+        filter(k, freq, slope, slope != 0.0f);
+}
 bool always(const Writing&) {
     return true;
 }
@@ -523,15 +531,11 @@ constexpr TraceKeyword kTraceKeywords[] = {
     {"FIXED_GAIN", "FIXED_GAIN", 14, [](Reading& r) { truncated_into(r, r.sr.IFXGAIN); },
      [](const Writing& w) { return w.sr.IFXGAIN[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IFXGAIN[w.t]); }},
-    // The 16-bit frequency when there is one, else the frequency and slope.
     {"HIGH_CUT_FILTER", "HIGH_CUT_FILTER", 15,
      [](Reading& r) { filter(r, r.sr.HICUTFREQ, r.sr.HICUTSLOPE, &r.sr.IHICUT); },
      [](const Writing& w) { return w.sr.IHICUT[w.t] != 0 || w.sr.HICUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
-         if (w.sr.IHICUT[w.t] != 0)
-             k.i6(w.sr.IHICUT[w.t]);
-         else
-             filter(k, w.sr.HICUTFREQ[w.t], w.sr.HICUTSLOPE[w.t], w.sr.HICUTSLOPE[w.t] != 0.0f);
+         cut_filter(k, w.sr.IHICUT[w.t], w.sr.HICUTFREQ[w.t], w.sr.HICUTSLOPE[w.t]);
      }},
     {"LINE_ID", "LINE_ID", 16,
      [](Reading& r) {
@@ -544,10 +548,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
      [](Reading& r) { filter(r, r.sr.LOCUTFREQ, r.sr.LOCUTSLOPE, &r.sr.ILOCUT); },
      [](const Writing& w) { return w.sr.ILOCUT[w.t] != 0 || w.sr.LOCUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
-         if (w.sr.ILOCUT[w.t] != 0)
-             k.i6(w.sr.ILOCUT[w.t]);
-         else
-             filter(k, w.sr.LOCUTFREQ[w.t], w.sr.LOCUTSLOPE[w.t], w.sr.LOCUTSLOPE[w.t] != 0.0f);
+         cut_filter(k, w.sr.ILOCUT[w.t], w.sr.LOCUTFREQ[w.t], w.sr.LOCUTSLOPE[w.t]);
      }},
     {"NOTCH_FREQ", "NOTCH_FREQUENCY", 18,
      [](Reading& r) {
