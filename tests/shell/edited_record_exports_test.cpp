@@ -236,8 +236,7 @@ void expect_as_shown(const SHOTREC& back, const SHOTREC& shown, double tol, bool
                      bool seg2 = false) {
     ASSERT_EQ(back.NTRACE, shown.NTRACE);
     EXPECT_NEAR(back.SHOTX, shown.SHOTX, tol);
-    // The SEG-2 reader keeps each trace's source elevation.
-    if (!seg2) EXPECT_NEAR(back.SHOTELEV, shown.SHOTELEV, tol);
+    EXPECT_NEAR(back.SHOTELEV, shown.SHOTELEV, tol);
     EXPECT_NEAR(back.DELAY, shown.DELAY, times_whole ? 0.5 : 1.0e-4);
     for (int j = 1; j <= shown.NTRACE; ++j) {
         SCOPED_TRACE(::testing::Message() << "trace " << j);
