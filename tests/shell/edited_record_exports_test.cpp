@@ -246,8 +246,12 @@ void expect_as_shown(const SHOTREC& back, const SHOTREC& shown, double tol, bool
         EXPECT_NEAR(back.GEOELE[i], shown.GEOELE[i], tol);
         EXPECT_NEAR(back.SHOTLOCX[i], shown.SHOTLOCX[i], tol);
         EXPECT_NEAR(back.SHOTLOCY[i], shown.SHOTLOCY[i], tol);
-        if (offsets) EXPECT_NEAR(back.GOFF[i], shown.GOFF[i], tol);
-        if (seg2) EXPECT_EQ(back.SHOTLOCZ[i], shown.SHOTELEV);
+        if (offsets) {
+            EXPECT_NEAR(back.GOFF[i], shown.GOFF[i], tol);
+        }
+        if (seg2) {
+            EXPECT_EQ(back.SHOTLOCZ[i], shown.SHOTELEV);
+        }
         EXPECT_EQ(back.IBPICK[i], shown.IBPICK[i]);
     }
 }
