@@ -442,7 +442,9 @@ void WindowClear(int rgb = 0xFFFFFF);
 // Applies size, position and state (1 normal, 2 maximised; others are taken
 // as 1) to the current window. width and height include menu bar, toolbar and
 // status bar, without the window-manager frame; x, y are the screen pixels of
-// the frame's top-left corner, -1 = unchanged. Attaching a menu or toolbar
+// the frame's top-left corner, -1 = unchanged. The window is kept on the
+// screen: moved onto it, and shrunk to it where larger (so are the places of
+// WindowOpen, WindowOpenChild and WDialogShow). Attaching a menu or toolbar
 // later keeps this size: the drawing area shrinks.
 void WindowSetPlacement(int width, int height, int x, int y, int state);
 // The current window: 1 width, 2 height, 5 x, 6 y (as WindowSetPlacement takes
