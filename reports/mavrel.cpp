@@ -184,6 +184,7 @@ void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synth
 // The model's new topography while it is read.
 struct TopoBuild {
     std::vector<float> x, z;
+    std::vector<float> east, north;  // no map coordinates, made by complete()
     int n = 0;
 
     void reserve_room(std::size_t room) {
@@ -216,7 +217,7 @@ struct TopoBuild {
     }
     // The completion after reading: a single point gets a second 5 units to
     // its right; of two nearly equal neighbours the later stays; then the four
-    // closing points.
+    // closing points, and map coordinates that say none for every entry.
     void complete() {
         if (n == 1) {
             reserve_room(2);
@@ -246,6 +247,8 @@ struct TopoBuild {
             x[n + 3] = -1.0e11f;
             z[n + 3] = z[0];
         }
+        east.assign(x.size(), tv::kTableEnd);
+        north.assign(x.size(), tv::kTableEnd);
     }
 };
 
@@ -617,15 +620,15 @@ bool read_blocks(tv::TextLineReader& in, float scale, PICKFILE& np, TopoBuild& t
 }
 
 // Swaps in the spread and the topography (without map coordinates or
-// faults); the survey plan offers the largest geophone count read next time.
+// faults), allocating nothing; the survey plan offers the largest geophone
+// count read next time.
 void swap_in(PICKFILE& np, TopoBuild& topo, PICKFILE& pf, LAYERMODEL& model) {
-    std::vector<float> east(topo.x.size(), tv::kTableEnd), north(topo.x.size(), tv::kTableEnd);
     pf = std::move(np);
     model.NTOPO = topo.n;
     model.XTOPO = std::move(topo.x);
     model.ZTOPO = std::move(topo.z);
-    model.XEAST = std::move(east);
-    model.YNORTH = std::move(north);
+    model.XEAST = std::move(topo.east);
+    model.YNORTH = std::move(topo.north);
     model.NFAULTS = 0;
     model.map_coordinates = false;
     int most = 0;
