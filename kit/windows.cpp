@@ -718,10 +718,12 @@ void WindowStatusBarParts(int n, const int* widths) {
     QStatusBar* bar = w->top->statusBar();
     std::vector<QString> texts;
     std::vector<int> path_from;
+    std::vector<bool> notes;
     if (w->strip)
         for (std::size_t i = 0; i < w->parts.size(); ++i) {
             texts.push_back(w->strip->text(i));
             path_from.push_back(w->strip->path_from(i));
+            notes.push_back(w->strip->note(i));
         }
     if (w->strip) {
         bar->removeWidget(w->strip);
@@ -733,7 +735,7 @@ void WindowStatusBarParts(int n, const int* widths) {
         w->strip = new StatusParts(weights, bar);
         w->parts = w->strip->labels();
         for (std::size_t i = 0; i < w->parts.size() && i < texts.size(); ++i)
-            w->strip->set_text(i, texts[i], path_from[i]);
+            w->strip->set_text(i, texts[i], path_from[i], notes[i]);
         bar->addWidget(w->strip, 1);
         w->strip->show();
         w->strip->arrange();
@@ -759,6 +761,14 @@ void WindowOutStatusBar(int part, std::string_view text) {
     if (!w) return;
     const std::string_view trimmed = trim_trailing_blanks(text);
     w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed));
+    log_status(w->number, part, trimmed);
+}
+
+void WindowOutStatusBarNote(int part, std::string_view text) {
+    KitWindow* w = window_with_part(part, "WindowOutStatusBarNote");
+    if (!w) return;
+    const std::string_view trimmed = trim_trailing_blanks(text);
+    w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed), -1, true);
     log_status(w->number, part, trimmed);
 }
 
