@@ -27,10 +27,13 @@
 // (SEGYNSBYTES) with 0 in the 16-bit count fields.
 //
 // Coordinates, offsets, elevations and depths are written in hundredths
-// (scalars -100); the sample interval and the uphole time in microseconds.
+// (scalars -100), or under the scalars of a kept header; the sample interval
+// and the uphole time in microseconds, the delay in whole milliseconds.
 // Sample interval and sample counts are unsigned 16-bit fields (up to
 // 65535), so intervals up to 65.535 ms can be written; the writer refuses
-// larger ones.
+// larger ones. Delay and uphole time are signed 16-bit fields: the writer
+// refuses a delay beyond -32768..32767 ms and an uphole time beyond
+// -32.768..32.767 ms (once rounded) rather than wrap them.
 //
 // Status of SEGYIN and SEGYOUT: 0 done; 1 cancelled by the user in a dialog
 // (nothing changed, no message); -1 failed, the message already shown.
@@ -86,9 +89,17 @@ void swap_segy_binary_header(SegyBinaryHeader& header);
 // machine order (its bytes 13-14, 17-18 and 21-22 give the counts of cards 5
 // and 6); `record_length` is stated in card 23 with the fixed-record-length
 // layout; `revision2` gives cards 39 and 40 their revision-2 wording.
+// Card 40 says the header's character set: "C40 END EBCDIC" for a header
+// written in EBCDIC, "C40 END TEXTUAL HEADER" for one in ASCII (and with
+// the revision-2 wording).
 std::string segy_built_card(int k, const SHOTREC& sr, const SegyBinaryHeader& binary,
                             int bytes_per_sample, bool fixed_length, int record_length,
-                            bool revision2);
+                            bool revision2, bool ebcdic);
+
+// The two wordings of card 40. A kept header's card 40 that is the EBCDIC
+// wording is written with the other when the header goes out in ASCII.
+inline constexpr std::string_view kSegyLastCardEbcdic = "C40 END EBCDIC";
+inline constexpr std::string_view kSegyLastCardText = "C40 END TEXTUAL HEADER";
 
 // The dialogs the reader and writer ask, installed by the program at
 // start-up (the parameter dialogs). Each returns 0 for OK and -1 for Cancel.
@@ -203,7 +214,9 @@ void reset_segy_reader_state();
 // Writes sr as a SEG-Y file `name` (trailing blanks are no part of it).
 //   format         1 IBM float (always big-endian), 2 int32, 3 int16 (both
 //                  saturated at their range), 5 IEEE float; any other code
-//                  is refused before anything is written.
+//                  is refused before anything is written, as are a sample
+//                  interval, delay or uphole time the header cannot hold
+//                  (the message names the value).
 //   ebcdic         EBCDIC textual header, else ASCII.
 //   big_endian     most significant byte first (ignored for format 1).
 //   fixed_length   every part of the file (textual and binary header, each
@@ -223,7 +236,16 @@ void reset_segy_reader_state();
 // A record read from SEG-Y with its trace headers (LSEGYHDR) is written with
 // its own textual, binary and trace headers; its binary header gets the
 // counts, interval and format of what is written, its trace headers the
-// picks. The file is written under a temporary name beside the target and
+// picks and, under their own scalars, each position, offset, elevation and
+// time the reader takes from them that the record now holds otherwise
+// (whichever command moved the shot or a geophone or set the delay): the
+// source elevation and depth, uphole time and delay, which the record holds
+// once, only when they differ from the last trace's, from which the reader
+// took them; the reader's numbering 1..n of a file whose geophones share one
+// position is not written. Every other byte stays as read, so an unedited
+// record is written back byte for byte (card 40 of a kept header that says
+// END EBCDIC excepted, which an ASCII header does not say). The file is
+// written under a temporary name beside the target and
 // renamed over it by the call that closes it, so a failed or cancelled write
 // leaves the previous file as it was. sr is not changed, except that
 // LSEGYHDR is cleared when the record holds no stored trace headers.

@@ -78,6 +78,24 @@ inline std::int32_t saturated_i32(double r) {
 inline std::int32_t nint32(double r) { return saturated_i32(std::round(r)); }
 inline std::int32_t trunc32(double r) { return saturated_i32(std::trunc(r)); }
 
+// A coordinate, offset or elevation of a trace header with its scalar s as
+// the reader takes it: divided by |s| when s is negative, multiplied by s
+// when positive, as it stands for 0.
+inline float scaled(std::int32_t v, int s) {
+    const float x = static_cast<float>(v);
+    if (s < 0) return x / static_cast<float>(-s);
+    if (s > 0) return x * static_cast<float>(s);
+    return x;
+}
+// Its inverse for the writer: the integer that reads back as v under the
+// scalar s (v |s|, v / s or v), rounded half away from zero and saturated.
+inline std::int32_t unscaled(float v, int s) {
+    double x = v;
+    if (s < 0) x *= -static_cast<double>(s);
+    if (s > 0) x /= static_cast<double>(s);
+    return nint32(x);
+}
+
 // The sample interval in microseconds as the 16-bit fields hold it, or -1
 // when it does not fit them (0 or less, or above 65535 once rounded).
 inline int interval_microseconds(float dt_ms) {

@@ -112,8 +112,6 @@ constexpr Text kCard21[] = {{1, "C21 SEGY JOBID"}};
 constexpr std::string_view kCard23Fixed = "C23 SIERRA FILE REC LENGTH:";
 constexpr std::string_view kBytes = "BYTES";
 constexpr std::string_view kCard39Rev2 = "C39 SEG Y REV2.0";
-constexpr std::string_view kCard40 = "C40 END EBCDIC";
-constexpr std::string_view kCard40Rev2 = "C40 END TEXTUAL HEADER";
 constexpr int kNoteColumn = 5;
 constexpr int kNoteChars = 64;
 
@@ -170,7 +168,7 @@ void swap_segy_binary_header(SegyBinaryHeader& header) {
 
 std::string segy_built_card(int k, const SHOTREC& sr, const SegyBinaryHeader& binary,
                             int bytes_per_sample, bool fixed_length, int record_length,
-                            bool revision2) {
+                            bool revision2, bool ebcdic) {
     using namespace tv::segy;
     std::string card(kCardChars, ' ');
     switch (k) {
@@ -215,7 +213,7 @@ std::string segy_built_card(int k, const SHOTREC& sr, const SegyBinaryHeader& bi
         }
         break;
     case 39: place(card, 1, revision2 ? kCard39Rev2 : numbered(k)); break;
-    case 40: place(card, 1, revision2 ? kCard40Rev2 : kCard40); break;
+    case 40: place(card, 1, ebcdic && !revision2 ? kSegyLastCardEbcdic : kSegyLastCardText); break;
     default: place(card, 1, numbered(k)); break;
     }
     LCTOUC(card, kCardChars);

@@ -99,15 +99,6 @@ bool read_integer_samples(int handle, std::vector<Word>& words, float* trace, in
 
 bool valid_format(int code) { return code >= 1 && code <= 5; }
 
-// A coordinate or elevation with its scalar s: divided by |s| when s is
-// negative, multiplied by s when positive, as it stands for 0.
-float scaled(std::int32_t v, int s) {
-    const float x = static_cast<float>(v);
-    if (s < 0) return x / static_cast<float>(-s);
-    if (s > 0) return x * static_cast<float>(s);
-    return x;
-}
-
 // The message a short read of the samples gives for the format.
 void report_short_samples(int format) {
     if (format == 4) {

@@ -35,6 +35,9 @@ constexpr std::string_view kTraceOut = "SEGYOUT - ERROR WRITING TRACE";
 constexpr std::string_view kIllegalFormat = "ILLEGAL FORMAT IN SEGYOUT: ";
 constexpr std::string_view kIntervalRange =
     "SEGYOUT - SAMPLE INTERVAL MUST LIE BETWEEN 0.001 AND 65.535 MS: ";
+constexpr std::string_view kDelayRange = "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: ";
+constexpr std::string_view kUpholeRange =
+    "SEGYOUT - UPHOLE TIME MUST LIE BETWEEN -32.768 AND 32.767 MS: ";
 constexpr std::string_view kNotOpen = "SEGYOUT - NO SEGY OUTPUT FILE IS OPEN";
 constexpr std::string_view kOtherLayout =
     "SEGYOUT - RECORD DOES NOT MATCH THE SAMPLES OR FORMAT OF THE OPEN SEGY FILE";
@@ -108,6 +111,20 @@ SegyBinaryHeader binary_header(const SHOTREC& sr, int format, int interval_us,
     return bin;
 }
 
+// True when v, rounded, fits a signed 16-bit header field.
+bool fits_16_bits(double v) {
+    const double r = std::round(v);
+    return std::isfinite(r) && r >= std::numeric_limits<std::int16_t>::min() &&
+           r <= std::numeric_limits<std::int16_t>::max();
+}
+
+// A time for a message: its digits without the blanks of the field.
+std::string shown_time(float v) {
+    std::string text = IFmtWriteF(v, 16, 3);
+    if (text.find('*') != std::string::npos) text = IFmtWriteE(v, 16, 6);
+    return std::string(text.substr(text.find_first_not_of(' ')));
+}
+
 // Trace header i built from the record's fields, in machine order.
 void build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int interval_us) {
     th.fill(0);
@@ -149,6 +166,58 @@ void build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int inter
     mput16(t, 163, sr.IMINUTE[j]);
     mput16(t, 165, sr.ISECOND[j]);
     mput16(t, 167, sr.ITBASE[j]);
+}
+
+// A kept trace header (machine order) brought up to date from the record:
+// each position, offset, elevation and time the reader takes from it that
+// the record now holds otherwise (the shot moved, a geophone, a new delay,
+// whichever command changed it) gets the record's value under the header's
+// own scalars; every other byte stays as it was read. The source
+// elevation, source depth, uphole time and delay are one value for the
+// record, which the reader took from the record's last trace (`last`): they
+// are written only when the record's differs from that trace's, so traces
+// that carried values of their own keep them while the record's is unchanged.
+// With `numbered` the geophones are the reader's numbering of a file
+// without positions, and their group coordinates stay as read.
+void bring_up_to_date(SegyTraceHeader& th, const SegyTraceHeader& last, const SHOTREC& sr, std::size_t j,
+                      bool numbered) {
+    std::uint8_t* t = th.data();
+    const std::uint8_t* l = last.data();
+    constexpr int kElevationScalar = 69, kCoordinateScalar = 71;
+    auto trace_value = [&](int byte, int scalar_byte, float v) {
+        const int s = ms16(t, scalar_byte);
+        if (scaled(ms32(t, byte), s) != v) mput32(t, byte, unscaled(v, s));
+    };
+    auto record_value = [&](int byte, int scalar_byte, float v) {
+        if (scaled(ms32(l, byte), ms16(l, scalar_byte)) != v) mput32(t, byte, unscaled(v, ms16(t, scalar_byte)));
+    };
+    trace_value(37, kCoordinateScalar, sr.GOFF[j]);
+    trace_value(41, kElevationScalar, sr.GEOELE[j]);
+    record_value(45, kElevationScalar, sr.SHOTELEV);
+    record_value(49, kElevationScalar, sr.SHOTDEPTH);
+    trace_value(73, kCoordinateScalar, sr.SHOTLOCX[j]);
+    trace_value(77, kCoordinateScalar, sr.SHOTLOCY[j]);
+    if (!numbered) trace_value(81, kCoordinateScalar, sr.GEOLOC[j]);
+    trace_value(85, kCoordinateScalar, sr.GEOLOCY[j]);
+    // Uphole time in microseconds and delay in milliseconds, as the reader
+    // takes them; SEGYOUT has refused values these fields cannot hold.
+    if (static_cast<float>(ms16(l, 95)) / 1000.0f != sr.UPHOLE)
+        mput16(t, 95, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
+    if (static_cast<float>(ms16(l, 109)) != sr.DELAY) mput16(t, 109, nint32(sr.DELAY));
+}
+
+// True when the first n kept trace headers place every geophone at one
+// inline position (a file without positions) and the record still holds
+// the reader's numbering of them, 1 to n.
+bool positions_numbered(const SHOTREC& sr, int n) {
+    auto group_x = [&](int i) {
+        const std::uint8_t* t = sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data();
+        return scaled(ms32(t, 81), ms16(t, 71));
+    };
+    for (int i = 0; i < n; ++i)
+        if (group_x(i) != group_x(0) || sr.GEOLOC[static_cast<std::size_t>(i)] != static_cast<float>(i + 1))
+            return false;
+    return true;
 }
 
 // The samples of one trace as the file holds them.
@@ -228,7 +297,10 @@ void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int n
     for (int k = 1; k <= kCards; ++k) {
         std::string card = sr.LSEGYHDR ? sr.SEGYTEXT[static_cast<std::size_t>(k - 1)]
                                        : tv::segy_built_card(k, sr, binary, bytes_per_sample,
-                                                             fixed_length, length, revision2);
+                                                             fixed_length, length, revision2, ebcdic);
+        // A kept header written in ASCII does not end by saying EBCDIC.
+        if (sr.LSEGYHDR && k == kCards && !ebcdic && trimmed(card) == tv::kSegyLastCardEbcdic)
+            card = tv::kSegyLastCardText;
         card.resize(kCardChars, ' ');
         if (ebcdic) ASC2ECD(card, kCardChars);
         text += card;
@@ -268,6 +340,18 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
     if (interval_us < 0) {
         abandon_open_file();
         message(std::string(kIntervalRange) + IFmtWriteF(sr.DT, 9, 3));
+        return;
+    }
+    // The delay (whole milliseconds) and the uphole time (microseconds) go
+    // into 16-bit fields: a time they cannot hold is refused, not wrapped.
+    if (!fits_16_bits(sr.DELAY)) {
+        abandon_open_file();
+        message(std::string(kDelayRange) + shown_time(sr.DELAY));
+        return;
+    }
+    if (!fits_16_bits(static_cast<double>(sr.UPHOLE) * 1000.0)) {
+        abandon_open_file();
+        message(std::string(kUpholeRange) + shown_time(sr.UPHOLE));
         return;
     }
     const bool revision2 = sr.DT < kRev2Below || sr.DT > kRev2Above;
@@ -358,6 +442,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
         }
         factor = peak > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / peak : 0.0f;
     }
+    const bool numbered = sr.LSEGYHDR && positions_numbered(sr, count);
     SegyTraceHeader th{};
     for (int i = 1; i <= count; ++i) {
         if (progress_by_caller) {
@@ -373,6 +458,7 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
         const std::size_t j = static_cast<std::size_t>(i - 1);
         if (sr.LSEGYHDR) {
             th = sr.SEGYTRHEAD[j];
+            bring_up_to_date(th, sr.SEGYTRHEAD[static_cast<std::size_t>(count - 1)], sr, j, numbered);
         } else {
             build_trace_header(th, sr, i, interval_us);
         }

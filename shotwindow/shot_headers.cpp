@@ -23,6 +23,7 @@
 #include "shotwindow/shot_window_dialogs.h"
 #include "shotwindow/shot_window_events.h"
 #include "storage/project_file.h"
+#include "storage/trace_file.h"
 
 namespace {
 
@@ -39,12 +40,21 @@ float ground_at(const LAYERMODEL& model, float x) {
 }
 
 // Reads one shot's file into a fresh record and hands it to sr only after
-// a good read, so a failed or partial read leaves sr as it was.
+// a good read, so a failed or partial read leaves sr as it was. The
+// program's own binary trace file is read as the shot window reads it (its
+// stored axes and display parameters are not wanted here).
 int read_shot(const SHOTTIMES& shot, const std::string& name, SHOTREC& sr) {
     SHOTREC fresh;
     int record = shot.IRECORD;
     int status = -1;
-    IMPORT(fresh, name, record, status, false, record > 0, shot.IMPCHOICE == 6);
+    if (shot.IFILEKIND == 4) {
+        AXISREC axes;
+        TRPARMS parms;
+        std::string file = name;
+        BIOSNDRV(fresh, axes, parms, "RELOAD", file, status);
+    } else {
+        IMPORT(fresh, name, record, status, false, record > 0, shot.IMPCHOICE == 6);
+    }
     if (status != 0) return status == 1 ? 1 : -1;
     std::swap(sr, fresh);
     return 0;
@@ -96,12 +106,10 @@ void follow_moved_shot(std::vector<float>& sources, float was, float now, int n)
         if (one || LNLYEQ(sources[j], was)) sources[j] = now;
 }
 
-// Each trace's offset as the distance of its position from its own source.
-void offsets_from_sources(SHOTREC& sr) {
-    const auto n = static_cast<std::size_t>(std::max(0, sr.NTRACE));
-    const std::size_t m = std::min({n, sr.GOFF.size(), sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.SHOTLOCX.size(),
-                                    sr.SHOTLOCY.size()});
-    for (std::size_t i = 0; i < m; ++i)
+// Trace i's offset (0-based) as the distance of its position from its own
+// source.
+void offset_from_source(SHOTREC& sr, std::size_t i) {
+    if (i < std::min({sr.GOFF.size(), sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.SHOTLOCX.size(), sr.SHOTLOCY.size()}))
         sr.GOFF[i] = std::hypot(sr.GEOLOC[i] - sr.SHOTLOCX[i], sr.GEOLOCY[i] - sr.SHOTLOCY[i]);
 }
 
@@ -171,8 +179,13 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
             }
             const auto ik = static_cast<std::size_t>(i - 1);
             sr.IBPICK[ik] = pick_at(shot.TRTIMES[gk], sr.DELAY, sr.DT);
-            sr.GEOLOC[ik] = how.recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
+            const float x = how.recorded_unmapped && !mapped ? shot.GEOLOC[gk] : shot.OFFSETS[gk];
+            const bool geophone_moved = x != sr.GEOLOC[ik] || shot.GEOLOCY[gk] != sr.GEOLOCY[ik];
+            sr.GEOLOC[ik] = x;
             sr.GEOLOCY[ik] = shot.GEOLOCY[gk];
+            // A geophone the spread has moved (within the reach, or by the
+            // map) takes its offset from its new place.
+            if (geophone_moved) offset_from_source(sr, ik);
             // The window gives the traces it matched their ground.
             if (how.window) sr.GEOELE[ik] = ground_at(model, sr.GEOLOC[ik]);
             if (shown != nullptr) entry_of_trace[ik] = g;
@@ -184,7 +197,9 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
             }
         // The traces' offsets, which the SEG-Y export writes, are the
         // distances from the moved sources.
-        if (moved) offsets_from_sources(sr);
+        if (moved)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(0, sr.NTRACE)); ++i)
+                offset_from_source(sr, i);
         sr.LPICKS = true;
     } else if (how.window) {
         sr.LPICKS = true;

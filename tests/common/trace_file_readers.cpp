@@ -185,7 +185,7 @@ with segyio.open(path, 'r', ignore_geometry=True, endian=endian) as f:
         lines.append('trace ' + ' '.join(str(h[k]) for k in (
             T.SourceX, T.SourceY, T.GroupX, T.GroupY, T.offset, T.ReceiverGroupElevation,
             T.SourceSurfaceElevation, T.ElevationScalar, T.SourceGroupScalar,
-            T.TRACE_SAMPLE_COUNT, T.TRACE_SAMPLE_INTERVAL)))
+            T.TRACE_SAMPLE_COUNT, T.TRACE_SAMPLE_INTERVAL, T.DelayRecordingTime)))
     numpy.asarray(segyio.tools.collect(f.trace[:]), dtype='<f4').tofile(stem + '.f32')
 open(stem + '.txt', 'w').write('\n'.join(lines) + '\n')
 )";
@@ -213,7 +213,7 @@ open(stem + '.txt', 'w').write('\n'.join(lines) + '\n')
         SegyioTrace t;
         if (!(text >> word >> t.source_x >> t.source_y >> t.group_x >> t.group_y >> t.offset >>
               t.receiver_elevation >> t.source_elevation >> t.elevation_scalar >> t.coordinate_scalar >>
-              t.sample_count >> t.interval)) {
+              t.sample_count >> t.interval >> t.delay)) {
             error = "unreadable segyio trace line";
             return false;
         }

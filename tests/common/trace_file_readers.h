@@ -47,6 +47,7 @@ struct SegyioTrace {
     long long offset = 0;                                              // bytes 37-40
     long long receiver_elevation = 0, source_elevation = 0;            // bytes 41-48
     int elevation_scalar = 0, coordinate_scalar = 0;                   // bytes 69-72
+    int delay = 0;                                                     // bytes 109-110, ms
     int sample_count = 0, interval = 0;                                // bytes 115-118
     std::vector<float> samples;
 };

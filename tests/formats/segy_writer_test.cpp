@@ -98,15 +98,26 @@ TEST_F(SegyWriter, BuildsTheFortyCardsColumnByColumn) {
     expected[19] = padded("C20 MAP PROJECTION                      ZONE ID       COORDINATE UNITS");
     expected[20] = padded("C21 SEGY JOBID");
     expected[23] = padded("C24 Picked by hand");
-    expected[39] = padded("C40 END EBCDIC");
+    // Written in ASCII, the last card does not say EBCDIC.
+    expected[39] = padded("C40 END TEXTUAL HEADER");
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(f.substr(80 * (k - 1), 80), expected[k - 1]) << "card " << k;
     EXPECT_EQ(at(f, 3217, 2), 250);  // interval in microseconds
 
-    // The EBCDIC header is the same text converted; a long interval gives the
-    // revision-2 wording and is written as an unsigned 16-bit value.
-    sr.DT = 40.0f;
+    // The EBCDIC header is the same text converted, ending "END EBCDIC".
     ASSERT_EQ(write(sr, path, 1, true), 0);
     std::string e = read_file_bytes(path).substr(0, 3200);
+    EXPECT_EQ(static_cast<unsigned char>(e[0]), 0xC3);
+    ECD2ASC(e, 3200);
+    EXPECT_EQ(e.substr(0, 39 * 80), f.substr(0, 39 * 80));
+    EXPECT_EQ(e.substr(39 * 80), padded("C40 END EBCDIC"));
+
+    // A long interval gives the revision-2 wording in either character set
+    // and is written as an unsigned 16-bit value.
+    sr.DT = 40.0f;
+    ASSERT_EQ(write(sr, path, 1, false), 0);
+    EXPECT_EQ(read_file_bytes(path).substr(38 * 80, 160), padded("C39 SEG Y REV2.0") + padded("C40 END TEXTUAL HEADER"));
+    ASSERT_EQ(write(sr, path, 1, true), 0);
+    e = read_file_bytes(path).substr(0, 3200);
     EXPECT_EQ(static_cast<unsigned char>(e[0]), 0xC3);
     ECD2ASC(e, 3200);
     EXPECT_EQ(e.substr(0, 38 * 80),
@@ -431,6 +442,134 @@ TEST_F(SegyWriter, WritesBackTheHeadersOfARecordReadFromSegy) {
     EXPECT_EQ(at(c, 3600 + 71, 2), -100);
 }
 
+// A kept header written in ASCII whose last card says EBCDIC (as the
+// program's own EBCDIC files end) ends as an ASCII header does; written in
+// EBCDIC it keeps the card, and any other text of card 40 is the file's own.
+TEST_F(SegyWriter, AKeptHeaderInAsciiDoesNotEndSayingEbcdic) {
+    struct Case {
+        const char* card40;
+        bool ebcdic;
+        const char* written;
+    };
+    for (const Case& c : {Case{"C40 END EBCDIC", false, "C40 END TEXTUAL HEADER"},
+                          Case{"C40 END EBCDIC", true, "C40 END EBCDIC"},
+                          Case{"C40 END TEXTUAL HEADER", true, "C40 END TEXTUAL HEADER"},
+                          Case{"C40 END EBCDIC HEADER OF LINE 7", false, "C40 END EBCDIC HEADER OF LINE 7"}}) {
+        SCOPED_TRACE(testing::Message() << c.card40 << (c.ebcdic ? " in EBCDIC" : " in ASCII"));
+        SegyBuilder b(5, true, 4, 2);
+        b.cards[39] = padded(c.card40);
+        SHOTREC sr;
+        ASSERT_EQ(read(sr, b.write("in.sgy")), 0);
+        const std::string path = out_path();
+        ASSERT_EQ(write(sr, path, 5, c.ebcdic), 0);
+        std::string text = read_file_bytes(path).substr(0, 3200);
+        if (c.ebcdic) ECD2ASC(text, 3200);
+        EXPECT_EQ(text.substr(39 * 80), padded(c.written));
+        EXPECT_EQ(text.substr(0, 80), padded("C 1 CARD 1"));
+    }
+}
+
+// A record read with its trace headers and then changed (a shot moved, a
+// geophone, the source elevation, the delay and uphole time) is written with
+// its kept headers brought up to date under their own scalars, and reads
+// back as it is held; every byte the record does not hold stays as read. The
+// values the record holds once for all traces (source elevation and depth,
+// uphole time, delay) go into every trace only when they changed: traces of
+// sources at elevations of their own keep them otherwise.
+TEST_F(SegyWriter, KeptHeadersFollowTheRecordUnderTheirOwnScalars) {
+    SegyBuilder f(5, true, 6, 4);
+    f.all16(71, -10);   // coordinates and offsets in tenths
+    f.all16(69, 10);    // elevations in tens
+    for (int j = 1; j <= 4; ++j) {
+        f.tr32(j, 81, 40 * j);          // geophone at 4 j m
+        f.tr32(j, 73, -200);            // source at -20 m
+        f.tr32(j, 37, 40 * j + 200);    // offset 4 j + 20 m
+        f.tr32(j, 41, 10 + j);          // geophone elevation 100 + 10 j
+        f.tr32(j, 45, 9 + j);           // source elevations 100, 110, 120, 130
+        f.tr32(j, 49, 1);               // source depth 10 m
+        f.tr32(j, 181, 5550000 + j);    // CDP X, not held by the record
+        f.tr16(j, 95, 2500);            // uphole 2.5 ms
+        f.tr16(j, 109, -5);             // delay -5 ms
+    }
+    const std::string in = f.write("in.sgy");
+    const std::string a = read_file_bytes(in);
+    SHOTREC sr;
+    ASSERT_EQ(read(sr, in), 0);
+    ASSERT_TRUE(sr.LSEGYHDR);
+    EXPECT_EQ(sr.SHOTELEV, 130.0f);  // the last trace's
+    const std::string path = out_path();
+    constexpr std::size_t kTrace = 240 + 6 * 4;
+    auto header = [](const std::string& file, int j) { return file.substr(3600 + (j - 1) * kTrace, 232); };
+
+    // As read: every header as it was, the differing source elevations too.
+    ASSERT_EQ(write(sr, path, 5), 0);
+    std::string b = read_file_bytes(path);
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(header(b, j), header(a, j)) << "trace " << j;
+
+    // Changed: the shot to -12.5 m, geophone 2 to 9.5 m with its offset, the
+    // source 10 m lower, a 12.5 ms delay (whole milliseconds) and 3.25 ms
+    // uphole time.
+    for (float& x : sr.SHOTLOCX) x = -12.5f;
+    sr.SHOTX = -12.5f;
+    sr.GEOLOC[1] = 9.5f;
+    sr.GOFF[1] = 22.0f;
+    sr.SHOTELEV = 120.0f;
+    sr.DELAY = 12.5f;
+    sr.UPHOLE = 3.25f;
+    ASSERT_EQ(write(sr, path, 5), 0);
+    b = read_file_bytes(path);
+    struct Field {
+        int byte, bytes;
+    };
+    const Field changed[] = {{37, 4}, {45, 4}, {73, 4}, {81, 4}, {95, 2}, {109, 2}};
+    for (int j = 1; j <= 4; ++j) {
+        SCOPED_TRACE(testing::Message() << "trace " << j);
+        const std::size_t t = 3600 + static_cast<std::size_t>(j - 1) * kTrace;
+        EXPECT_EQ(at(b, t + 37, 4), j == 2 ? 220 : 40 * j + 200);
+        EXPECT_EQ(at(b, t + 45, 4), 12);
+        EXPECT_EQ(at(b, t + 73, 4), -125);
+        EXPECT_EQ(at(b, t + 81, 4), j == 2 ? 95 : 40 * j);
+        EXPECT_EQ(at(b, t + 95, 2), 3250);
+        EXPECT_EQ(at(b, t + 109, 2), 13);
+        std::string kept = header(b, j), was = header(a, j);
+        for (const Field& c : changed) {
+            kept.replace(static_cast<std::size_t>(c.byte - 1), static_cast<std::size_t>(c.bytes), std::string(c.bytes, 0));
+            was.replace(static_cast<std::size_t>(c.byte - 1), static_cast<std::size_t>(c.bytes), std::string(c.bytes, 0));
+        }
+        EXPECT_EQ(kept, was);
+    }
+    SHOTREC back;
+    ASSERT_EQ(read(back, path), 0);
+    EXPECT_EQ(back.SHOTX, -12.5f);
+    EXPECT_EQ(back.GEOLOC[1], 9.5f);
+    EXPECT_EQ(back.GOFF[1], 22.0f);
+    EXPECT_EQ(back.SHOTELEV, 120.0f);
+    EXPECT_EQ(back.DELAY, 13.0f);
+    EXPECT_EQ(back.UPHOLE, 3.25f);
+    EXPECT_EQ(back.GEOLOC[2], 12.0f);
+
+    // A file without positions, which the reader numbers 1 to n, keeps its
+    // group coordinates while the numbering stands; once a geophone moved,
+    // every trace's position is written, so the file reads back as held.
+    SegyBuilder g(5, true, 6, 3);
+    g.all16(71, -10);
+    const std::string unplaced = g.write("unplaced.sgy");
+    SHOTREC u;
+    ASSERT_EQ(read(u, unplaced), 0);
+    ASSERT_EQ(u.GEOLOC[2], 3.0f);
+    ASSERT_EQ(write(u, path, 5), 0);
+    b = read_file_bytes(path);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(at(b, 3600 + (j - 1) * kTrace + 81, 4), 0) << "trace " << j;
+    u.GEOLOC[1] = 2.5f;
+    ASSERT_EQ(write(u, path, 5), 0);
+    b = read_file_bytes(path);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(at(b, 3600 + (j - 1) * kTrace + 81, 4), j == 2 ? 25 : 10 * j) << "trace " << j;
+    SHOTREC v;
+    ASSERT_EQ(read(v, path), 0);
+    EXPECT_EQ(v.GEOLOC, (std::vector<float>{1.0f, 2.5f, 3.0f}));
+}
+
 TEST_F(SegyWriter, MoreThan32767SamplesGoToTheFourByteCounts) {
     for (bool big : {true, false}) {
         SCOPED_TRACE(big);
@@ -513,6 +652,63 @@ TEST_F(SegyWriter, RefusesBeforeCreatingAnything) {
     const std::string cancelled = out_path();
     EXPECT_EQ(write(big, cancelled, 1), 1);
     EXPECT_FALSE(std::filesystem::exists(cancelled));
+}
+
+// The delay (whole milliseconds) and the uphole time (microseconds) go into
+// signed 16-bit fields: a time they cannot hold once rounded is refused with
+// its value named, before anything is written (a previous file of the name
+// stays), whether the headers are built or kept; the limits themselves are
+// written.
+TEST_F(SegyWriter, RefusesATimeItsSixteenBitFieldCannotHold) {
+    struct Time {
+        const char* what;
+        bool kept;
+        float delay, uphole;
+        const char* message;  // nullptr: written, with these fields
+        std::int64_t delay_field, uphole_field;
+    };
+    const Time cases[] = {
+        {"delay 40000 ms", false, 40000.0f, 0.0f, "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: 40000.000"},
+        {"delay -40000 ms", false, -40000.0f, 0.0f, "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: -40000.000"},
+        {"delay 40000 ms, kept headers", true, 40000.0f, 0.0f,
+         "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: 40000.000"},
+        {"delay 32767.5 ms", true, 32767.5f, 0.0f, "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: 32767.500"},
+        {"uphole 40 ms", false, 0.0f, 40.0f, "SEGYOUT - UPHOLE TIME MUST LIE BETWEEN -32.768 AND 32.767 MS: 40.000"},
+        {"uphole 40 ms, kept headers", true, 0.0f, 40.0f,
+         "SEGYOUT - UPHOLE TIME MUST LIE BETWEEN -32.768 AND 32.767 MS: 40.000"},
+        {"delay 32767.4 ms", false, 32767.4f, 0.0f, nullptr, 32767, 0},
+        {"delay -32768 ms, kept headers", true, -32768.0f, 32.767f, nullptr, -32768, 32767},
+        {"uphole -32.768 ms", false, 0.0f, -32.768f, nullptr, 0, -32768},
+    };
+    for (const Time& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = record(4, 2);
+        if (c.kept) {
+            SegyBuilder b(5, true, 4, 2);
+            ASSERT_EQ(read(sr, b.write("in.sgy")), 0);
+            ASSERT_TRUE(sr.LSEGYHDR);
+        }
+        sr.DELAY = c.delay;
+        sr.UPHOLE = c.uphole;
+        const std::string path = out_path();
+        std::ofstream(path, std::ios::binary) << "the previous file";
+        messages.clear();
+        if (c.message != nullptr) {
+            EXPECT_EQ(write(sr, path, 5), -1);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], c.message);
+            EXPECT_EQ(read_file_bytes(path), "the previous file");
+            EXPECT_TRUE(only_target_in_folder(path));
+        } else {
+            EXPECT_EQ(write(sr, path, 5), 0);
+            EXPECT_TRUE(messages.empty());
+            const std::string f = read_file_bytes(path);
+            for (std::size_t t : {std::size_t{3600}, std::size_t{3600 + 256}}) {
+                EXPECT_EQ(at(f, t + 109, 2), c.delay_field);
+                EXPECT_EQ(at(f, t + 95, 2), c.uphole_field);
+            }
+        }
+    }
 }
 
 TEST_F(SegyWriter, AFailedOrCancelledWriteLeavesThePreviousFile) {
