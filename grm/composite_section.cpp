@@ -91,7 +91,10 @@ struct SegmentSums {
 };
 
 SegmentSums segment_sums(const TDRESULTS& r, int nsegs, int k, float x) {
-    SegmentSums sum;
+    // The sums are kept in locals (not in the record returned) so that they
+    // stay in registers over the loop.
+    int c = 0;
+    float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
     for (int g = 0; g < nsegs; ++g) {
         const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
         if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
@@ -118,14 +121,14 @@ SegmentSums segment_sums(const TDRESULTS& r, int nsegs, int k, float x) {
             const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
             const float v = seg.VEL[static_cast<Index>(m)];
             if (is_null(t) || !usable_velocity(v)) continue;
-            ++sum.count;
-            sum.t += t;
-            sum.tt += t * t;
-            sum.s += 1.0f / v;
-            sum.ss += 1.0f / (v * v);
+            ++c;
+            st += t;
+            stt += t * t;
+            sv += 1.0f / v;
+            svv += 1.0f / (v * v);
         }
     }
-    return sum;
+    return SegmentSums{c, st, stt, sv, svv};
 }
 
 // The averages at every position: the surface velocity from the direct
