@@ -805,15 +805,19 @@ int Loader::run() {
     auto show = [&](std::string_view text) {
         if (texts_.message) texts_.message(text);
     };
+    // Only a regular file is read: a folder, a named pipe (whose open would
+    // wait for a writer for ever), a device or a socket is refused by name.
+    const std::string not_a_file = std::string(tv::kProjectCannotOpen) + path_ + std::string(tv::kProjectNotAFile);
     if (!IOsFileExists(path_)) {
-        show(std::string(tv::kProjectCannotFind) + path_);
+        show(IOsDirExists(path_) ? not_a_file : std::string(tv::kProjectCannotFind) + path_);
         return -1;
     }
     RecordReader reader;
     switch (reader.open(path_, tv::kProjectSignature)) {
     case RecordReader::Opened::Ok: break;
     case RecordReader::Opened::CannotOpen:
-        show(std::string(tv::kProjectCannotOpen) + path_ + std::string(tv::kProjectReadOnlyHint));
+        show(reader.not_a_file() ? not_a_file
+                                 : std::string(tv::kProjectCannotOpen) + path_ + std::string(tv::kProjectReadOnlyHint));
         return -1;
     case RecordReader::Opened::ReadError: {
         // A file too short for its signature (an empty one) names nothing
