@@ -21,6 +21,7 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ constexpr int kElevationField = 1239;
 constexpr int kEastingField = 1334;
 constexpr int kNorthingField = 1335;
 
-constexpr int kChunk = 1000;  // entries the arrays are made with and grow by
-constexpr float kFar = 1.0e11f;
 
 // The reasons a line is passed over, in the order the message lists them.
 enum Skip { kNoNumbers, kFewerWords, kNotNumber, kDecimalCommas, kMissingValue, kSamePosition };
@@ -79,25 +78,13 @@ LineRead read_point(std::string& line, const tv::TopographyChoice& c, int highes
     return LineRead::Point;
 }
 
-// The capacity the arrays have after n points were taken: made with kChunk
-// entries (on top of `base`, the points an appended table held) and grown
-// by kChunk while fewer than five places were free.
+// The capacity the arrays have after n points were taken: made with
+// tv::kTopoChunk entries (on top of `base`, the points an appended table
+// held) and grown by as many while fewer than five places were free.
 std::size_t capacity_for(int n, int base) {
-    int cap = base + kChunk;
-    while (n + 4 > cap) cap += kChunk;
+    int cap = base + tv::kTopoChunk;
+    while (n + 4 > cap) cap += tv::kTopoChunk;
     return static_cast<std::size_t>(cap);
-}
-
-void close_surface(std::vector<float>& x, std::vector<float>& z, int n) {
-    const auto at = static_cast<std::size_t>(n);
-    x[at] = kFar;
-    z[at] = z[at - 1];
-    x[at + 1] = kFar;
-    z[at + 1] = -kFar;
-    x[at + 2] = -kFar;
-    z[at + 2] = -kFar;
-    x[at + 3] = -kFar;
-    z[at + 3] = z[0];
 }
 
 // Orders the points by position and keeps one point a position: a point the
@@ -285,7 +272,7 @@ Surface new_surface(const std::vector<Point>& kept, bool append, int old_n) {
         s.east[i] = kept[i].east;
         s.north[i] = kept[i].north;
     }
-    close_surface(s.x, s.z, n);
+    tv::close_outline(s.x.data(), s.z.data(), n, tv::kSurfaceFar);
     return s;
 }
 

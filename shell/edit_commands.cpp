@@ -23,6 +23,7 @@
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/processing_commands.h"
 #include "shotwindow/shot_headers.h"
+#include "storage/records/topography.h"
 
 namespace tv {
 
@@ -32,7 +33,6 @@ constexpr std::string_view kClearTopographyQuestion =
     "You are about to clear all topography values and set topography to zero.\r\nDo you wish to proceed?";
 constexpr std::string_view kClearTopographyMemory = "Not enough memory to clear the topography";
 constexpr std::string_view kNoVelocities = "There are no velocities to edit. Please Estimate Model first.";
-constexpr float kFar = 1.0e11f;
 constexpr float kNoCoordinate = 1.0e20f;
 
 void synthetic_times_outdated() {
@@ -45,8 +45,9 @@ void clear_topography() {
     if (status != 0) return;
     std::vector<float> x, z, e, n;
     try {
-        x = {pick_file.XFIRST, pick_file.XLAST, kFar, kFar, -kFar, -kFar};
-        z = {0.0f, 0.0f, 0.0f, -kFar, -kFar, 0.0f};
+        x = {pick_file.XFIRST, pick_file.XLAST, 0.0f, 0.0f, 0.0f, 0.0f};
+        z.assign(6, 0.0f);
+        close_outline(x.data(), z.data(), 2, kSurfaceFar);
         e.assign(6, kNoCoordinate);
         n.assign(6, kNoCoordinate);
     } catch (const std::bad_alloc&) {
