@@ -309,7 +309,9 @@ TEST_F(Windows, AStoredPlaceOffTheScreenOpensTheWindowOnTheScreen) {
             if (p.on_screen) {
                 EXPECT_EQ(x, p.x);
                 EXPECT_EQ(y, p.y);
-                if (o.sized) EXPECT_EQ(std::pair(w, h), std::pair(p.w, p.h));
+                if (o.sized) {
+                    EXPECT_EQ(std::pair(w, h), std::pair(p.w, p.h));
+                }
             }
             o.close();
             // What the kit reported, stored and used again, opens the same.

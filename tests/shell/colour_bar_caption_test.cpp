@@ -55,7 +55,9 @@ TEST_F(ColourBarCaptionTest, EveryOutputWritesTheBareCaption) {
     ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
     ASSERT_TRUE(settle());
     display_flags.IModelDisplay = 3;
-    if (!display_flags.LCFill) ASSERT_TRUE(command(kCmdColorFillVelocity));
+    if (!display_flags.LCFill) {
+        ASSERT_TRUE(command(kCmdColorFillVelocity));
+    }
     ASSERT_TRUE(display_flags.LCFill);
     const std::string caption = "Velocity (ft/sec)";  // the project's spread is in feet
 
