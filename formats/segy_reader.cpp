@@ -459,6 +459,7 @@ struct FileRead {
     int k = 1;                     // the record to read
     std::int64_t skip_traces = 0;  // traces before the record or the first trace to read
     std::int64_t record_start = 0;
+    int whole_traces = 0;  // traces the record's arrays hold that the file holds in full
 
     // What the first trace settles for the others.
     std::int64_t stated_first = 0;  // trace 1's own 16-bit count
@@ -634,6 +635,12 @@ int advance_to_record(FileRead& r) {
     return 0;
 }
 
+// Gives 0 to every sample of traces first..last of the record's arrays.
+void zero_columns(SHOTREC& work, int first, int last) {
+    for (int j = std::max(first, 1); j <= last; ++j)
+        std::fill_n(work.TRACES.column(j), work.TRACES.rows(), 0.0f);
+}
+
 // The sample count the first trace settles (its own count, unless it
 // disagrees with the binary header's and only the binary header's fits the
 // file; else the 4-byte count at the start bytes the user confirms), and
@@ -678,11 +685,16 @@ int settle_first_trace(FileRead& r, const std::uint8_t* t) {
     work.NSAMP = static_cast<int>(r.ns);
     work.NTRACE = static_cast<int>(std::min(ntotal, fit + 1));
     int as = 0;
-    ALLOCSR(work, as);
+    // Each trace the file holds in full is written whole or not counted
+    // (hand_over gives 0 to those not read); the one beyond, which the file
+    // ends in, starts at 0 as a short read leaves it.
+    tv::allocate_shotrec_for_overwrite(work, as);
     if (as != 0) {
         message(std::string(kAllocShot) + iw(as, 6));
         return -1;
     }
+    r.whole_traces = static_cast<int>(std::min<std::int64_t>(fit, work.NTRACE));
+    zero_columns(work, r.whole_traces + 1, work.TRACES.cols());
     work.NTRACE = static_cast<int>(ntotal);
     work.NAUX = static_cast<int>(r.na);
     for (std::size_t j = 0; j < work.GEOLOC.size(); ++j) work.GEOLOC[j] = static_cast<float>(j + 1);
@@ -757,6 +769,8 @@ bool read_trace_samples(FileRead& r, int i) {
             return false;
         }
     } else {
+        // TRCYIN stores nothing for the formats that come here.
+        std::fill_n(col, n, 0.0f);
         int ts = 0;
         TRCYIN(col, r.format, r.h, n, big, ts);
         if (ts != 0) return false;
@@ -775,6 +789,7 @@ bool read_trace_samples(FileRead& r, int i) {
 // among them.
 void hand_over(FileRead& r, SHOTREC& sr, int n) {
     SHOTREC& work = r.work;
+    zero_columns(work, n + 1, r.whole_traces);
     work.NTRACE = n;
     work.LSEGYHDR = r.opt.trace_headers;
     if (!(work.GEOSPACE > 0.0f) && n >= 2) {
