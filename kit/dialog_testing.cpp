@@ -103,6 +103,12 @@ bool dialog_visible(int instance) {
     return d && d->window->isVisible();
 }
 
+std::pair<int, int> dialog_size(int instance) {
+    Dialog* d = find_dialog(instance);
+    if (!d || !d->window) return {0, 0};
+    return {d->window->width(), d->window->height()};
+}
+
 bool dialog_blocks_input(int instance) {
     Dialog* d = find_dialog(instance);
     return d && d->window->isVisible() && d->window->windowModality() == Qt::ApplicationModal;

@@ -136,7 +136,7 @@ void show_window(Dialog& d, int x, int y, int focus, Qt::WindowModality modality
     for (QWidget* child : w->findChildren<QWidget*>()) child->updateGeometry();
     for (QLayout* layout : w->findChildren<QLayout*>()) layout->invalidate();
     w->adjustSize();
-    w->move(placement(d, x, y));
+    place_client(w, fitted_client(w, placement(d, x, y), w->size()));
     // The focus the show itself gives makes no message.
     ProgramChange change;
     // A panel without a caption (the key help, the drag hint) only informs:
@@ -167,7 +167,16 @@ void give_back_keyboard(Dialog& d) {
     QWidget* back = d.keyboard_before;
     if (!back || !back->isVisible() || !d.window) return;
     QWidget* active = QApplication::activeWindow();
-    if (active == d.window.data() || !active) back->activateWindow();
+    if (active != d.window.data() && active) return;
+    back->activateWindow();
+    // Without a window manager a window that already has the focus gets no
+    // second focus event. A modal dialog shown just as another went (Create
+    // Spread's progress dialog after its column dialog) took the main
+    // window's focus event for itself and then went too: Qt kept no window
+    // active while the keys came to the main window, and Alt with a letter
+    // opened no menu. Where no window is active, Qt is told which one has
+    // the keyboard back.
+    if (!active) QApplication::setActiveWindow(back);
 }
 
 void raise_dialogs_of(const std::vector<int>& owners) {
@@ -509,7 +518,7 @@ int WInfoDialog(int item) {
                 record_error(KIT_ERR_NO_DIALOG, "WInfoDialog");
                 return 0;
             }
-            const QPoint p = d->window->pos();
+            const QPoint p = frame_rect(d->window).topLeft();
             return item == 6 ? p.x() : p.y();
         }
         default: break;

@@ -41,6 +41,11 @@ void record_file_error(std::string_view routine, int error) {
     g_error.reason = reason_of(error);
 }
 
+void record_file_reason(std::string_view routine, int reason) {
+    record_error(KIT_ERR_FILE, routine);
+    g_error.reason = reason;
+}
+
 ErrorState error_state() { return g_error; }
 void restore_error_state(const ErrorState& state) { g_error = state; }
 }  // namespace tv::kit

@@ -177,14 +177,23 @@ void IFileOpen(std::string_view name, int& handle, int mode) {
         return;
     }
     // Check before opening: an open with O_TRUNC would empty a read-only file
-    // when the caller is root.
+    // when the caller is root, and an open of a named pipe waits until
+    // another program opens its other end (for ever, at a start that reads
+    // the last project).
     struct stat st {};
-    if (mode != FILE_READ && ::stat(path.c_str(), &st) == 0 &&
-        (S_ISDIR(st.st_mode) || read_only(st))) {
-        tv::kit::record_error(KIT_ERR_FILE, "IFileOpen");
-        return;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            tv::kit::record_file_reason("IFileOpen", FILE_REASON_NOT_A_FILE);
+            return;
+        }
+        if (mode != FILE_READ && read_only(st)) {
+            tv::kit::record_error(KIT_ERR_FILE, "IFileOpen");
+            return;
+        }
     }
-    int flags = O_CLOEXEC;
+    // Without waiting, should a pipe take the name after the check; the
+    // descriptor's own kind is checked once it is open.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (mode == FILE_READ) flags |= O_RDONLY;
     if (mode == FILE_CREATE) flags |= O_WRONLY | O_CREAT | O_TRUNC;
     if (mode == FILE_READWRITE) flags |= O_RDWR;
@@ -196,11 +205,13 @@ void IFileOpen(std::string_view name, int& handle, int mode) {
         tv::kit::record_file_error("IFileOpen", errno);
         return;
     }
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        tv::kit::record_error(KIT_ERR_FILE, "IFileOpen");
+        tv::kit::record_file_reason("IFileOpen", FILE_REASON_NOT_A_FILE);
         return;
     }
+    // A regular file's reads and writes never wait anyway; the flag goes.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (g_files.next_handle == std::numeric_limits<int>::max()) {
         ::close(fd);
         tv::kit::record_error(KIT_ERR_FILE, "IFileOpen");

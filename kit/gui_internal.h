@@ -2,6 +2,8 @@
 // Qt side of the kit's window machinery, shared by the kit's GUI sources
 // (windows, menus, help, harness). Included only by kit/*.cpp.
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -90,15 +92,48 @@ class TopWindow : public QMainWindow {
 public:
     explicit TopWindow(int number, QWidget* parent);
     bool closing = false;
+    // Placed while no frame was known (the main window before the window
+    // manager had framed it): fitted to the screen again, frame included,
+    // when the frame comes.
+    bool refit_when_framed = false;
+    void refit_if_framed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     int number_;
 };
+
+// Placement of top-level windows and dialogs. A place is the top-left corner
+// of the window's frame (the window manager's title bar and borders), a size
+// the window's own (menu bar to status bar).
+//
+// The frame margins of a top-level window: its own once the window manager
+// has framed it, else the main window's (the program's titled windows share
+// one decoration), else none (no window manager, or nothing framed yet); none
+// for a window without a title bar.
+QMargins frame_margins(const QWidget* window);
+// The window's frame on the screen, by those margins.
+QRect frame_rect(const QWidget* window);
+// Where windows are placed: the available area (without panels) of the
+// screen that holds the frame's middle, else of the primary screen; a
+// test's assumed screen from the primary screen's corner. Empty on the
+// offscreen platform without an assumed screen: nobody reaches its screen,
+// and tests and benchmarks draw into windows larger than it.
+QRect placement_room(const QRect& frame);
+// The client rectangle of a window whose frame goes at `frame_at` with the
+// window's `size`: moved into the room, and shrunk to it (no smaller than
+// the window's minimum) where larger, so that its title bar can be reached
+// whatever a settings file holds.
+QRect fitted_client(const QWidget* window, QPoint frame_at, QSize size);
+// Gives the window that client rectangle. Positions go to Qt as the client
+// area's where the frame is known, so that the window manager's framing
+// later leaves the frame where it was asked for.
+void place_client(QWidget* window, const QRect& client);
 
 // The pointer position over a window's drawing area in window units.
 void pointer_units(const KitWindow& window, int& x, int& y);

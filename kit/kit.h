@@ -39,6 +39,7 @@ constexpr int FILE_REASON_NO_ACCESS = 1;      // the folder (or file) may not be
 constexpr int FILE_REASON_NO_SPACE = 2;       // the disk, or the user's quota on it, is full
 constexpr int FILE_REASON_NAME_TOO_LONG = 3;  // a name longer than the folder or the system allows
 constexpr int FILE_REASON_NO_FOLDER = 4;      // a folder on the way does not exist
+constexpr int FILE_REASON_NOT_A_FILE = 5;     // the name is a folder, pipe, device or socket
 // The name of the routine that recorded the last error ("" when none).
 std::string InfoErrorRoutine();
 
@@ -140,7 +141,10 @@ constexpr int SEEK_FROM_CURRENT = 1;
 // mode 0, 1 or 2. handle >= 1 on success, -1 on failure. A file whose
 // permission bits grant no write access to anyone counts as read-only: mode 1
 // and mode 2 fail on it and leave it untouched, so callers can say the file is
-// read-only. Folders cannot be opened. Other processes may use the file too.
+// read-only. Only a regular file opens: a folder, a named pipe (FIFO), a
+// device or a socket is refused (FILE_REASON_NOT_A_FILE for InfoError(2))
+// at once, never waited on (an open of a pipe waits for its other end, a
+// device's reads need not end). Other processes may use the file too.
 void IFileOpen(std::string_view name, int& handle, int mode);
 // Reads n bytes into buffer at the handle's position. count = bytes moved:
 // fewer than n at the end of the file, which is no failure; -1 on failure.
@@ -438,7 +442,9 @@ void WindowClear(int rgb = 0xFFFFFF);
 // Applies size, position and state (1 normal, 2 maximised; others are taken
 // as 1) to the current window. width and height include menu bar, toolbar and
 // status bar, without the window-manager frame; x, y are the screen pixels of
-// the frame's top-left corner, -1 = unchanged. Attaching a menu or toolbar
+// the frame's top-left corner, -1 = unchanged. The window is kept on the
+// screen: moved onto it, and shrunk to it where larger (so are the places of
+// WindowOpen, WindowOpenChild and WDialogShow). Attaching a menu or toolbar
 // later keeps this size: the drawing area shrinks.
 void WindowSetPlacement(int width, int height, int x, int y, int state);
 // The current window: 1 width, 2 height, 5 x, 6 y (as WindowSetPlacement takes
@@ -453,13 +459,19 @@ int WInfoWindow(int item);
 void WindowStatusBarParts(int n, const int* widths);
 // Writes a text (trailing blanks trimmed; blank clears) into part 1..n.
 void WindowOutStatusBar(int part, std::string_view text);
+// Writes a note (trailing blanks trimmed), a remark rather than a readout,
+// into part 1..n: where the status bar cannot hold every text whole, the
+// note gives way, taking only the room the other parts' whole texts leave
+// (at least that of an ellipsis) and showing its start and an ellipsis.
+// The next WindowOutStatusBar of the part makes it a readout again.
+void WindowOutStatusBarNote(int part, std::string_view text);
 // Writes lead followed by a file's path (trailing blanks trimmed) into part
 // 1..n, on one line; when the part cannot hold it whole, the path is cut at
 // its start (an ellipsis, then as much of its end as fits), so the lead and
-// the file's name stay in view. A part too narrow for the lead and an
-// ellipsis shows as much of the whole text's end as fits after an ellipsis;
-// while the other parts take the status bar, it keeps the room of the
-// ellipsis.
+// the file's name stay in view. The part gives way to the other parts' whole
+// texts down to the room of its lead and an ellipsis, which it keeps (in a
+// bar narrower than that it shows as much of the whole text's end as fits
+// after an ellipsis).
 void WindowOutStatusBarPath(int part, std::string_view lead, std::string_view path);
 // The width (as WindowSetPlacement takes it) at which the current window's
 // status bar shows each of `texts` whole, one a part from part 1, in the

@@ -20,6 +20,8 @@ void record_error(int code, std::string_view routine);
 // Records a file call that the system refused with errno `error`:
 // KIT_ERR_FILE, the routine's name and the reason the error number gives.
 void record_file_error(std::string_view routine, int error);
+// Records KIT_ERR_FILE, the routine's name and a FILE_REASON_ value.
+void record_file_reason(std::string_view routine, int reason);
 // The error state as it stands, to be put back after work done on behalf of
 // other calls (the drawing held back by IGrDeferredDrawing, run at the entry
 // of the next call): what that work records is not the entered call's error.

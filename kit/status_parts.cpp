@@ -175,6 +175,7 @@ StatusParts::StatusParts(const std::vector<int>& weights, QWidget* parent)
     }
     texts_.resize(labels_.size());
     path_from_.assign(labels_.size(), -1);
+    note_.assign(labels_.size(), false);
     measure_ = new QLabel(this);
     measure_->setFrameShape(QFrame::Panel);
     measure_->setFrameShadow(QFrame::Sunken);
@@ -194,10 +195,11 @@ int StatusParts::need_of(const std::vector<QString>& texts) const {
     return w;
 }
 
-void StatusParts::set_text(std::size_t i, const QString& text, int path_from) {
+void StatusParts::set_text(std::size_t i, const QString& text, int path_from, bool note) {
     if (i >= labels_.size()) return;
     texts_[i] = text;
     path_from_[i] = path_from;
+    note_[i] = note && path_from < 0;
     arrange();
 }
 
@@ -208,14 +210,17 @@ void StatusParts::arrange() {
         if (labels_[i]->text() != texts_[i]) labels_[i]->setText(texts_[i]);
         needs.push_back(labels_[i]->sizeHint().width());
     }
-    // A part that shows a path gives way first: the other parts keep their
-    // texts whole while they can, and it keeps the room of its ellipsis.
+    // A part that shows a path or a note gives way first: the other parts
+    // (the readouts) keep their texts whole while they can, and it keeps the
+    // room of its lead and an ellipsis (" File: ...", so that what is cut is
+    // still named), a note the room of an ellipsis.
     std::vector<bool> yields;
     std::vector<int> least;
     const QString ellipsis = QString::fromUtf8(kEllipsis.data(), static_cast<qsizetype>(kEllipsis.size()));
-    for (int from : path_from_) {
-        yields.push_back(from >= 0);
-        least.push_back(from >= 0 ? need_of(ellipsis) : 0);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const int from = path_from_[i];
+        yields.push_back(from >= 0 || note_[i]);
+        least.push_back(from >= 0 ? need_of(texts_[i].left(from) + ellipsis) : note_[i] ? need_of(ellipsis) : 0);
     }
     const std::vector<int> widths = status_part_widths(width(), kGap, weights_, needs, yields, least);
     int x = 0;

@@ -5,9 +5,10 @@
 // the room from the parts that have room to spare; when the texts cannot all
 // be whole, a part whose share holds its text keeps only what the text needs
 // and the parts that are cut share the rest by their relative widths; a part
-// showing a path gives way before the others, down to the room of an
-// ellipsis, which it keeps. A text that is cut shows an ellipsis where it is
-// cut (cut_status_text; a path loses its start, then its lead). The strip
+// showing a path or a note gives way before the others, down to the room of
+// its lead and an ellipsis (a note's: an ellipsis), which it keeps. A text
+// that is cut shows an ellipsis where it is cut (cut_status_text; a path
+// loses its start, then, in a part narrower than its least, its lead). The strip
 // asks nothing of the window's minimum size, so the window shrinks as freely
 // as without texts.
 #include <QLabel>
@@ -33,10 +34,12 @@ public:
     const std::vector<QLabel*>& labels() const { return labels_; }
     // Part i's text as written (a cut path whole), and writing it: from
     // character `path_from` on (when not negative) the text is a path that
-    // a part too narrow for it shows cut at its start.
+    // a part too narrow for it shows cut at its start; a `note` (a remark,
+    // not a readout) is cut at its end. Both give way to the other parts.
     const QString& text(std::size_t i) const { return texts_[i]; }
     int path_from(std::size_t i) const { return path_from_[i]; }
-    void set_text(std::size_t i, const QString& text, int path_from = -1);
+    bool note(std::size_t i) const { return note_[i]; }
+    void set_text(std::size_t i, const QString& text, int path_from = -1, bool note = false);
     // Places the parts for the strip's width and their texts.
     void arrange();
     // The width a part needs to show `text` whole (its frame and margins
@@ -55,6 +58,7 @@ private:
     std::vector<int> weights_;
     std::vector<QString> texts_;
     std::vector<int> path_from_;
+    std::vector<bool> note_;
     QLabel* measure_ = nullptr;  // hidden, styled as the parts: measures texts
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -270,6 +271,9 @@ bool dialog_blocks_input(int instance);
 int current_dialog();
 int current_dialog_page();
 std::string dialog_title(int instance);
+// The size of a loaded dialog's window in pixels, without the window
+// manager's frame (0, 0 when not loaded).
+std::pair<int, int> dialog_size(int instance);
 // The window current when the dialog was loaded (-1 none).
 int dialog_owner(int instance);
 

@@ -17,7 +17,13 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include <dlfcn.h>
 
 #include "kit/gui_internal.h"
 #include "kit/kit_internal.h"
@@ -169,6 +175,22 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     w.top = new TopWindow(w.number, parent_widget);
     w.top->setWindowFlags(qt_flags(w.flags));
     w.top->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Placed before its native window exists (winId below): an owned window
+    // created first and moved before the window manager had framed it had
+    // its client area put at the place and its title bar above it.
+    const QSize asked(width > 0 ? width : 640, height > 0 ? height : 480);
+    QRect client;
+    if (x == -1 && y == -1) {
+        client = QRect(QPoint(0, 0), fitted_client(w.top, QPoint(0, 0), asked).size());
+        w.top->resize(client.size());
+    } else {
+        client = fitted_client(w.top, QPoint(x == -1 ? 0 : x, y == -1 ? 0 : y), asked);
+        place_client(w.top, client);
+        const QMargins m = frame_margins(w.top);
+        w.top->refit_when_framed = m.isNull();
+        w.set_x = x == -1 ? -1 : client.x() - m.left();
+        w.set_y = y == -1 ? -1 : client.y() - m.top();
+    }
     if (parent_widget) {
         w.top->winId();
         if (w.top->windowHandle() && parent_widget->window()->windowHandle())
@@ -179,15 +201,8 @@ void build_window(KitWindow& w, int x, int y, int width, int height, std::string
     if (w.flags & WIN_STATUS_BAR) w.top->setStatusBar(new QStatusBar(w.top));
     w.top->setWindowTitle(to_qstring(trim_trailing_blanks(title)));
     if (menu != 0) attach_menu(w, menu);
-    QSize size(width > 0 ? width : 640, height > 0 ? height : 480);
-    w.top->resize(size);
-    if (!(w.flags & WIN_SIZEABLE)) w.top->setFixedSize(size);
-    if (x >= 0 || y >= 0) {
-        QPoint pos = w.top->pos();
-        w.top->move(x >= 0 ? x : pos.x(), y >= 0 ? y : pos.y());
-    }
-    w.set_x = x;
-    w.set_y = y;
+    w.top->resize(client.size());
+    if (!(w.flags & WIN_SIZEABLE)) w.top->setFixedSize(client.size());
     w.top->show();
     to_front(w.number);
     w.area->setFocus(Qt::OtherFocusReason);
@@ -240,13 +255,140 @@ bool positions_ignored() { return QGuiApplication::platformName().startsWith("wa
 
 }  // namespace
 
+// ---------------------------------------------------------------- placement
+
+namespace {
+// The screen size a test assumes (empty: the screen's own).
+QSize g_assumed_screen;
+}  // namespace
+
+QMargins frame_margins(const QWidget* window) {
+    if (!window || (window->windowFlags() & Qt::FramelessWindowHint)) return {};
+    const auto known = [](const QWidget* w) {
+        const QWindow* h = w->windowHandle();
+        return h && h->handle() && w->isVisible() ? h->frameMargins() : QMargins();
+    };
+    if (const QMargins own = known(window); !own.isNull()) return own;
+    if (const KitWindow* main = find_window(0); main && main->top && main->top.data() != window)
+        return known(main->top);
+    return {};
+}
+
+QRect frame_rect(const QWidget* window) { return window->geometry().marginsAdded(frame_margins(window)); }
+
+QRect placement_room(const QRect& frame) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!g_assumed_screen.isEmpty()) return QRect(primary ? primary->geometry().topLeft() : QPoint(), g_assumed_screen);
+    if (QGuiApplication::platformName() == "offscreen") return {};
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = primary;
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect fitted_client(const QWidget* window, QPoint frame_at, QSize size) {
+    const QMargins m = frame_margins(window);
+    QRect frame(frame_at, size.grownBy(m));
+    const QRect room = placement_room(frame);
+    if (room.isEmpty()) return frame.marginsRemoved(m);
+    const QSize least = window->minimumSize().grownBy(m);
+    frame.setSize(frame.size().boundedTo(room.size()).expandedTo(least));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.left() + room.width() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.top() + room.height() - frame.height())));
+    return frame.marginsRemoved(m);
+}
+
+void place_client(QWidget* window, const QRect& client) {
+    if (!frame_margins(window).isNull()) {
+        window->setGeometry(client);
+        return;
+    }
+    // No frame known: no window manager, or the main window before the
+    // window manager has framed it. The position is the frame's corner,
+    // where the window manager puts it (its frame then comes inside).
+    window->resize(client.size());
+    window->move(client.topLeft());
+    if (QWindow* h = window->windowHandle(); h && h->handle()) h->setFramePosition(client.topLeft());
+}
+
 // ---------------------------------------------------------------- shared helpers
+
+namespace {
+
+// How long a start waits for an X display that refuses it.
+constexpr auto kDisplayWait = std::chrono::seconds(10);
+constexpr auto kDisplayRetry = std::chrono::milliseconds(50);
+constexpr const char* kWaitingForDisplay = "Tarnoval: waiting for the X display \"%s\"\n";
+constexpr const char* kNoDisplay = "Tarnoval: the X display \"%s\" cannot be opened\n";
+
+// An X server resets when its last client goes and refuses connections while
+// it does (a test's virtual display between two programs): Qt's xcb platform
+// then cannot open the display and aborts the program. Before Qt opens the
+// display the kit opens it itself, trying again while it is refused, and
+// holds that connection until Qt has its own, so that the server keeps a
+// client throughout. A display that stays refused ends the program with a
+// message. libxcb is the one Qt's platform plugin loads; it is taken at run
+// time, so the kit links nothing more.
+class DisplayHold {
+public:
+    DisplayHold() {
+        if (!wanted()) return;
+        lib_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_) return;
+        connect_ = reinterpret_cast<Connect>(dlsym(lib_, "xcb_connect"));
+        has_error_ = reinterpret_cast<HasError>(dlsym(lib_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(dlsym(lib_, "xcb_disconnect"));
+        if (!connect_ || !has_error_ || !disconnect_) return;
+        const char* named = std::getenv("DISPLAY");
+        const char* display = named ? named : "";
+        const auto end = std::chrono::steady_clock::now() + kDisplayWait;
+        for (bool said = false;; said = true) {
+            connection_ = connect_(nullptr, nullptr);
+            if (connection_ && has_error_(connection_) == 0) return;
+            if (connection_) disconnect_(connection_);
+            connection_ = nullptr;
+            if (std::chrono::steady_clock::now() >= end) {
+                std::fprintf(stderr, kNoDisplay, display);
+                std::exit(EXIT_FAILURE);
+            }
+            if (!said) std::fprintf(stderr, kWaitingForDisplay, display);
+            std::this_thread::sleep_for(kDisplayRetry);
+        }
+    }
+    ~DisplayHold() {
+        if (connection_) disconnect_(connection_);
+        if (lib_) dlclose(lib_);
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+private:
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    void* lib_ = nullptr;
+    void* connection_ = nullptr;
+    Connect connect_ = nullptr;
+    HasError has_error_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+
+    // Whether Qt will open an X display: the xcb platform asked for, or none
+    // asked for with a display named.
+    static bool wanted() {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform && *platform) return std::string_view(platform).substr(0, 3) == "xcb";
+        const char* display = std::getenv("DISPLAY");
+        return display && *display;
+    }
+};
+
+}  // namespace
 
 void ensure_application() {
     if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "tarnoval";
     static char* argv[] = {name, nullptr};
+    const DisplayHold hold;
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -463,11 +605,26 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     post_window_event(MSG_CLOSE_REQUEST, number_);
 }
 
+void TopWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    refit_if_framed();
+}
+
+// The window manager's framing moves the window and, once it is done, gives
+// it the keyboard: either may be the first time its frame is known.
+void TopWindow::refit_if_framed() {
+    if (!refit_when_framed || frame_margins(this).isNull() || isMaximized() || isMinimized()) return;
+    refit_when_framed = false;
+    const QRect client = fitted_client(this, frame_rect(this).topLeft(), size());
+    if (client != geometry()) place_client(this, client);
+}
+
 void TopWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // A window the user brings to the front (a click, the window manager)
     // stands in front of the others in the kit's order too.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && find_window(number_)) to_front(number_);
+    if (event->type() == QEvent::ActivationChange) refit_if_framed();
     if (event->type() != QEvent::WindowStateChange) return;
     KitWindow* w = find_window(number_);
     if (!w) return;
@@ -519,19 +676,14 @@ void WindowClose() {
     for (auto& f : g.close_listeners) f();
 }
 
-namespace {
-// The screen size a test assumes (empty: the screen's own).
-QSize g_assumed_screen;
-}  // namespace
-
 namespace tv::testing {
 void assume_screen_size(int width, int height) {
     static const bool hooked = [] {
-        tv::kit::add_harness_reset_listener([] { g_assumed_screen = QSize(); });
+        tv::kit::add_harness_reset_listener([] { tv::kit::g_assumed_screen = QSize(); });
         return true;
     }();
     (void)hooked;
-    g_assumed_screen = width > 0 && height > 0 ? QSize(width, height) : QSize();
+    tv::kit::g_assumed_screen = width > 0 && height > 0 ? QSize(width, height) : QSize();
 }
 }  // namespace tv::testing
 
@@ -660,16 +812,17 @@ void WindowSetPlacement(int width, int height, int x, int y, int state) {
         return;
     }
     if (top->isMaximized() || top->isMinimized()) top->showNormal();
-    if (width > 0 && height > 0) {
-        if (!(w->flags & WIN_SIZEABLE)) top->setFixedSize(width, height);
-        top->resize(width, height);
-    }
-    if (x >= 0 || y >= 0) {
-        QPoint pos = top->pos();
-        top->move(x >= 0 ? x : pos.x(), y >= 0 ? y : pos.y());
-        if (x >= 0) w->set_x = x;
-        if (y >= 0) w->set_y = y;
-    }
+    const QRect frame = frame_rect(top);
+    const QSize asked = width > 0 && height > 0 ? QSize(width, height) : top->size();
+    const QRect client = fitted_client(top, QPoint(x == -1 ? frame.x() : x, y == -1 ? frame.y() : y), asked);
+    if (!(w->flags & WIN_SIZEABLE) && client.size() != top->size()) top->setFixedSize(client.size());
+    if (client != top->geometry()) place_client(top, client);
+    // Where the frame was put (a platform that places windows itself
+    // reports these).
+    const QMargins m = frame_margins(top);
+    top->refit_when_framed = m.isNull();
+    if (x != -1) w->set_x = client.x() - m.left();
+    if (y != -1) w->set_y = client.y() - m.top();
     if (!top->isVisible()) top->show();
 }
 
@@ -696,8 +849,8 @@ int WInfoWindow(int item) {
         case 2: return w->top->height();
         case 3: return w->area ? w->area->width() : 0;
         case 4: return w->area ? w->area->height() : 0;
-        case 5: return positions_ignored() ? w->set_x : w->top->pos().x();
-        case 6: return positions_ignored() ? w->set_y : w->top->pos().y();
+        case 5: return positions_ignored() ? w->set_x : frame_rect(w->top).x();
+        case 6: return positions_ignored() ? w->set_y : frame_rect(w->top).y();
         case 9: return state_of(*w);
         default: break;
     }
@@ -718,10 +871,12 @@ void WindowStatusBarParts(int n, const int* widths) {
     QStatusBar* bar = w->top->statusBar();
     std::vector<QString> texts;
     std::vector<int> path_from;
+    std::vector<bool> notes;
     if (w->strip)
         for (std::size_t i = 0; i < w->parts.size(); ++i) {
             texts.push_back(w->strip->text(i));
             path_from.push_back(w->strip->path_from(i));
+            notes.push_back(w->strip->note(i));
         }
     if (w->strip) {
         bar->removeWidget(w->strip);
@@ -733,7 +888,7 @@ void WindowStatusBarParts(int n, const int* widths) {
         w->strip = new StatusParts(weights, bar);
         w->parts = w->strip->labels();
         for (std::size_t i = 0; i < w->parts.size() && i < texts.size(); ++i)
-            w->strip->set_text(i, texts[i], path_from[i]);
+            w->strip->set_text(i, texts[i], path_from[i], notes[i]);
         bar->addWidget(w->strip, 1);
         w->strip->show();
         w->strip->arrange();
@@ -759,6 +914,14 @@ void WindowOutStatusBar(int part, std::string_view text) {
     if (!w) return;
     const std::string_view trimmed = trim_trailing_blanks(text);
     w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed));
+    log_status(w->number, part, trimmed);
+}
+
+void WindowOutStatusBarNote(int part, std::string_view text) {
+    KitWindow* w = window_with_part(part, "WindowOutStatusBarNote");
+    if (!w) return;
+    const std::string_view trimmed = trim_trailing_blanks(text);
+    w->strip->set_text(static_cast<std::size_t>(part - 1), to_qstring(trimmed), -1, true);
     log_status(w->number, part, trimmed);
 }
 

@@ -195,9 +195,11 @@ int create_file_safely(std::string_view target_name, CreateFailure* why) {
     // Refuse a target that may not be written before anything is created: on
     // Linux a rename would replace a read-only file in a writable folder.
     if (IOsFileExists(target)) {
+        InfoError(2);  // the reason below is the probe's
         int probe = IOPNFIL(target);
         if (probe < 0) {
-            reason = CreateFailure::ReadOnly;
+            // A pipe, a device or a socket is no file to replace.
+            reason = InfoError(2) == FILE_REASON_NOT_A_FILE ? CreateFailure::Failed : CreateFailure::ReadOnly;
             return -1;
         }
         ICLSFIL(probe);
@@ -226,7 +228,7 @@ std::string create_failure_reason(CreateFailure why, std::string_view target) {
         case CreateFailure::NameTooLong:
             return std::string(kReasonNameTooLong);
         case CreateFailure::NoFolder:
-            return std::string(kReasonNoFolder) + folder;
+            return std::string(IOsFileExists(folder) ? kReasonFolderIsAFile : kReasonNoFolder) + folder;
         case CreateFailure::None:
         case CreateFailure::ReadOnly:
         case CreateFailure::Failed:

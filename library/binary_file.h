@@ -103,7 +103,8 @@ enum class CreateFailure {
     DiskFull,           // no room for a new file on the folder's disk
     NameTooLong,        // the target's name is longer than its folder allows
     NoFolder,           // the folder does not exist
-    Failed,             // the target is a folder, or another reason stopped the temporary file
+    Failed,             // the target is a folder, a pipe, a device or a socket, or another
+                        // reason stopped the temporary file
 };
 
 // Starts writing `target`: refuses a target that exists and may not be
@@ -116,8 +117,9 @@ enum class CreateFailure {
 int create_file_safely(std::string_view target, CreateFailure* why = nullptr);
 
 // The second line of a writer's "cannot open" message: why the file could
-// not be made, naming the folder where that is the reason; "" when no
-// reason is known, and for ReadOnly, which the messages say themselves.
+// not be made, naming the folder where that is the reason (a folder that is
+// missing because a file has its name is told as such); "" when no reason
+// is known, and for ReadOnly, which the messages say themselves.
 std::string create_failure_reason(CreateFailure why, std::string_view target);
 // A writer's "cannot open" message: text, then the reason on a line of its
 // own when one is known.
@@ -127,6 +129,7 @@ inline constexpr std::string_view kReasonFolderNotWritable = "The folder cannot 
 inline constexpr std::string_view kReasonDiskFull = "The disk is full: ";
 inline constexpr std::string_view kReasonNameTooLong = "The file name is too long for its folder";
 inline constexpr std::string_view kReasonNoFolder = "The folder does not exist: ";
+inline constexpr std::string_view kReasonFolderIsAFile = "In the folder's place there is a file: ";
 // Closes the file and puts it in the target's place (IOsTempFileReplace),
 // with the owner, group and permission bits of the target when there is
 // one, so the users of the file keep the file they had. 0 when the target

@@ -109,7 +109,9 @@ RecordReader::Opened RecordReader::open(std::string_view name, std::string_view 
     remaining_ = 0;
     read_failed_ = false;
     skipped_records_ = 0;
+    InfoError(2);  // the reason below is this open's
     handle_ = IOPNRLY(name);
+    not_a_file_ = handle_ < 0 && InfoError(2) == FILE_REASON_NOT_A_FILE;
     if (handle_ < 0) return Opened::CannotOpen;
     file_size_ = IOsFileSize(name);
     char sig[8];

@@ -148,6 +148,9 @@ class RecordReader {
     // its first 8 bytes with the signature. After CannotOpen nothing is open;
     // after the others the file stays open until close() or destruction.
     Opened open(std::string_view name, std::string_view signature);
+    // After CannotOpen: the name is no regular file (a folder, a named pipe,
+    // a device or a socket), which the kit refuses to open.
+    bool not_a_file() const { return not_a_file_; }
     void close();
     bool is_open() const { return handle_ >= 0; }
     int handle() const { return handle_; }
@@ -200,6 +203,7 @@ class RecordReader {
     std::int64_t remaining_ = 0;
     std::string last_key_ = "NOTHING ";
     bool read_failed_ = false;
+    bool not_a_file_ = false;
     bool skipped_ = false;
     int skipped_records_ = 0;
 };

@@ -307,9 +307,9 @@ void estimate_reciprocal_times() {
     if (status != 0) return;
     const int pairs = estimated_pair_count(pick_file);
     WindowSelect(0);
-    WindowOutStatusBar(kReciprocalTimesStatusPart, std::string(kReciprocalTimesEstimated) +
-                                                       std::to_string(pairs) +
-                                                       (pairs == 1 ? " shot pair" : " shot pairs"));
+    WindowOutStatusBarNote(kReciprocalTimesStatusPart, std::string(kReciprocalTimesEstimated) +
+                                                           std::to_string(pairs) +
+                                                           (pairs == 1 ? " shot pair" : " shot pairs"));
 }
 
 void forward_calculation() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/binary_file.h"
 #include "model/grm_parms.h"
 #include "storage/trace_params.h"
 
@@ -32,8 +33,8 @@ void INIIN(std::string& last_file, TRPARMS& tp, GRMPARMS& gp);
 // the settings file (its folder made when missing), each write and the
 // close checked, then one rename over the settings file. A read-only
 // settings file is not replaced; a link stays a link. On any failure the
-// temporary file is removed and the settings file stays as it was. No
-// message.
+// temporary file is removed, the settings file stays as it was and a
+// message (tv::settings_not_written) names the path and the reason.
 // last_file is written under "Last File=" (use tv::last_file_to_store()).
 void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file);
 
@@ -42,6 +43,13 @@ namespace tv {
 // The message of a value that does not read (followed by CR LF and the rest
 // of the line).
 inline constexpr std::string_view kSettingsReadError = "Read error IN Tarnoval.INI";
+
+// The message of a settings file that could not be written at exit:
+// kSettingsNotWritten and the path, then the reason on a line of its own
+// where one is known (kSettingsReadOnly for a read-only file).
+inline constexpr std::string_view kSettingsNotWritten = "The settings could not be written to ";
+inline constexpr std::string_view kSettingsReadOnly = "The settings file is read-only";
+std::string settings_not_written(std::string_view path, CreateFailure why);
 
 // Values the file keeps that nothing else uses.
 struct FileOnlySettings {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "library/binary_file.h"
 #include "library/display_flags.h"
+#include "library/message_box.h"
 #include "library/settings_location.h"
 #include "library/text_lines.h"
 #include "shell/settings.h"
@@ -136,9 +138,19 @@ void LASTDIR(const TRPARMS& tp, const GRMPARMS& gp, std::string_view last_file) 
     // a moment without one), a read-only settings file refused, a link kept
     // a link, the file's owner, group and permission bits kept.
     tv::TextLineWriter out(path);
+    bool written = false;
     if (out.is_open()) {
         for (const std::string& line : lines) out.line(line);
-        out.finish();
+        written = out.finish() == 0;
     }
     kit_error_pending();
+    // The exit goes on; the user learns that the settings of this run are
+    // not kept, and where they would have gone.
+    if (!written) WINMSG(tv::settings_not_written(path, out.failure()));
+}
+
+std::string tv::settings_not_written(std::string_view path, CreateFailure why) {
+    std::string text = std::string(kSettingsNotWritten) + std::string(path);
+    if (why == CreateFailure::ReadOnly) return text + "\r\n" + std::string(kSettingsReadOnly);
+    return with_create_failure_reason(text, why, path);
 }

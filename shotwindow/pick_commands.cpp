@@ -247,9 +247,11 @@ namespace tv {
 
 void show_no_break_note(int none) {
     select_shot_window();
-    WindowOutStatusBar(kPickNotePart, none > 0 ? kNoBreakLead + std::to_string(none) +
-                                                     (none == 1 ? " trace" : " traces") + kNoBreakKept
-                                               : std::string(kBreakOnEveryTrace));
+    // A note beside the readouts: it gives way to them where the bar is
+    // short of room.
+    WindowOutStatusBarNote(kPickNotePart, none > 0 ? kNoBreakLead + std::to_string(none) +
+                                                         (none == 1 ? " trace" : " traces") + kNoBreakKept
+                                                   : std::string(kBreakOnEveryTrace));
 }
 
 bool shot_pick_command(ShotWindowRecords r, int id) {

@@ -16,11 +16,12 @@
 namespace tv {
 
 // A removal request: traces first..last, `number` traces from every
-// `increment`-th trace on.
+// `increment`-th trace on. The start values are the dialog's own (a number
+// of 0 was refused by the dialog's range of 1 up the first time it opened).
 struct RemoveRequest {
     int first = 1;
     int last = 12;
-    int number = 0;
+    int number = 1;
     int increment = 1;
 };
 // The request last confirmed in the run (the start values above at first).

@@ -188,6 +188,10 @@ inline constexpr int kProjectSaveFlags = 47;
 inline constexpr std::string_view kProjectCannotFind = "CANNOT FIND FILE: ";
 inline constexpr std::string_view kProjectCannotOpen = "CANNOT OPEN FILE: ";
 inline constexpr std::string_view kProjectReadOnlyHint = " Be sure existing file is not read-only";
+// What follows kProjectCannotOpen and the name when the name is no regular
+// file: only regular files are read as projects.
+inline constexpr std::string_view kProjectNotAFile =
+    "\r\nThis is a folder, a pipe, a device or a socket, not a project file";
 inline constexpr std::string_view kProjectNotAProject = "File is not Kestrane Refraction file";
 inline constexpr std::string_view kProjectReadError = "READ ERROR OR END OF FILE;AT BYTE ";
 inline constexpr std::string_view kProjectAllocError = "UNABLE TO ALLOCATE ARRAYS;AT BYTE ";

@@ -37,6 +37,25 @@ protected:
       }
     }
 
+    // The dialogs of the command in hand whose OK, pressed on the values they
+    // opened with, was refused (a message, then the dialog again): a field
+    // that opens with a value its own check refuses (Remove Traces opened
+    // with 0 to remove where its range starts at 1).
+    static std::string refused_openings(const CommandDriver& d) {
+        std::string out;
+        const auto& log = t::modal_log();
+        using Kind = t::ModalRequest::Kind;
+        std::set<int> shown;  // dialogs past their first show in the command
+        for (std::size_t i = d.first_request; i < log.size(); ++i) {
+            if (log[i].kind != Kind::Dialog || !shown.insert(log[i].dialog).second) continue;
+            if (i + 2 < log.size() && log[i + 1].kind == Kind::MessageBox && log[i + 2].kind == Kind::Dialog &&
+                log[i + 2].dialog == log[i].dialog)
+                out += "\n  dialog " + std::to_string(log[i].dialog) + " \"" + log[i].title + "\": \"" +
+                       log[i + 1].text + "\"";
+        }
+        return out;
+    }
+
     struct Tally {
         int run = 0, greyed = 0;
     };
@@ -61,6 +80,9 @@ protected:
             settle();
             ran = true;
             EXPECT_EQ(broken_invariants(), "");
+            if (a == Answer::Ok) {
+                EXPECT_EQ(refused_openings(d), "");
+            }
             // A command of another window first sends the shot window's
             // unsent edits (its picks, traces removed) into the spread, as the
             // program does before anything reads the spread; a Cancel after

@@ -17,12 +17,19 @@
 #  - in a GRM run that waits for the user's confirmation, Enter and the
 #    keypad's Enter confirm a segment graph and bring the next;
 #  - after Create Spread from a multiple-shot ASCII file, chosen with the
-#    keys, Alt+C opens the Calculate menu.
+#    keys, Alt+C opens the Calculate menu;
+#  - under the window manager, the shot-record window opens with its title
+#    bar on the screen and opens again where it was closed;
+#  - started while its X display refuses connections (the display comes up
+#    later), the program waits for it and comes up: a start never aborts.
 # Then a short pass under LC_ALL=de_DE.UTF-8 (run_decimal_comma).
-# Every wait polls for its condition with a time limit. The example is copied
-# into a scratch folder; the program runs with a home of its own there (its
-# settings file follows HOME), so the user's settings are never read or
-# written, and it is ended with a signal.
+# Every wait polls for its condition with a time limit that grows with the
+# machine's load; keys are typed once the window they are for has the
+# keyboard. The example is copied into a scratch folder; the program runs
+# with a home of its own there (its settings file follows HOME), so the
+# user's settings are never read or written, and it is ended with a signal.
+# When the test fails it prints the logs of the program's runs and of the
+# window manager.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PROGRAM="$(realpath "${1:-$ROOT/build/tarnoval}")"
@@ -30,7 +37,7 @@ MAIN_TITLE='Kestrane Seismic Refraction Interpretation [field_line]'
 SHOT_TITLE='Kestrane Seismic Refraction Interpretation [2001]'
 NEXT_TITLE='Kestrane Seismic Refraction Interpretation [2002]'
 SPREAD_TITLE='Kestrane Seismic Refraction Interpretation [times]'
-LIMIT=${DESKTOP_TEST_LIMIT:-30}  # seconds any one wait may take
+LIMIT=${DESKTOP_TEST_LIMIT:-30}  # seconds any one wait may take on an idle machine
 
 for tool in xdotool xprop xwininfo import convert compare openbox; do
   command -v "$tool" >/dev/null || { echo "desktop test: $tool is not installed" >&2; exit 1; }
@@ -40,28 +47,78 @@ done
 WORK="$(mktemp -d)"
 APP=""
 WM=""
+HOLD=""
+LATE=""
+RUNS=0
+stop() {  # ends a process of the test and waits for it
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$APP" ] && kill "$APP" 2>/dev/null && wait "$APP" 2>/dev/null
-  [ -n "$WM" ] && kill "$WM" 2>/dev/null && wait "$WM" 2>/dev/null
+  stop "$APP"
+  stop "$WM"
+  stop "$LATE"
+  stop "$HOLD"
   rm -rf "$WORK"
   return 0
 }
 trap cleanup EXIT
+# An X server resets when its last client goes and refuses connections while
+# it does: between two runs (the program and openbox ended) a program or
+# window manager starting then could not open the display. The test keeps
+# one client of its own on the display throughout.
+xprop -root -spy >/dev/null 2>&1 &
+HOLD=$!
 cp "$ROOT"/examples/*.TVL "$ROOT"/examples/*.dat "$WORK"/
 printf 'Shot,Shot Station,Geophone Station,Time (ms)\r\n1,0,10,10\r\n1,0,20,20\r\n1,0,30,30\r\n2,30,10,15\r\n2,30,20,5\r\n2,30,30,12\r\n' \
   >"$WORK/times.asc"
 
+# The logs of the program's runs and of the window managers, by their last
+# writes.
+print_logs() {
+  local f
+  for f in $(ls -tr "$WORK"/*.log 2>/dev/null); do
+    echo "--- $(basename "$f")"
+    cat "$f"
+  done
+}
+
 fail() {
   echo "FAILED ($MODE): $*" >&2
+  print_logs >&2
   exit 1
 }
 
-# wait_for DESCRIPTION COMMAND...: runs the command until it succeeds.
+# The limit of one wait in seconds: LIMIT on an idle machine, times the
+# machine's load per processor it may use when that is higher.
+limit() {
+  local cpus load
+  cpus="$(nproc)"
+  load="$(cut -d' ' -f1 /proc/loadavg)"
+  awk -v l="$load" -v c="$cpus" -v b="$LIMIT" 'BEGIN { f = l / c; if (f < 1) f = 1; printf "%d\n", b * f + 0.5 }'
+}
+
+# Fails the test when the program has ended by itself.
+program_alive() {
+  [ -z "$APP" ] && return 0
+  kill -0 "$APP" 2>/dev/null && return 0
+  local status=0
+  wait "$APP" 2>/dev/null || status=$?
+  APP=""
+  fail "the program ended with status $status"
+}
+
+# wait_for DESCRIPTION COMMAND...: runs the command until it succeeds; a
+# program that has ended fails the wait at once.
 wait_for() {
   local what="$1"; shift
-  local end=$((SECONDS + LIMIT))
+  local most
+  most="$(limit)"
+  local end=$((SECONDS + most))
   until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || fail "no $what within $LIMIT s"
+    program_alive
+    [ "$SECONDS" -lt "$end" ] || fail "no $what within $most s"
     sleep 0.1
   done
 }
@@ -214,31 +271,58 @@ ascii_spread_then_alt_c() {
   wait_for "the spread's main window" named_window_is_shown "$SPREAD_TITLE"
   spread="$(window_named "$SPREAD_TITLE")"
   wait_settled "$spread" "$WORK/spread.png" "the main window with the new spread"
+  wait_for "the main window with the keyboard after the column dialog" has_keyboard "$spread"
   xdotool key alt+c
   wait_for "the Calculate menu after Alt+C (has the main window the keyboard?)" \
     not_same_picture "$spread" "$WORK/spread.png"
   xdotool key Escape
-  kill "$APP"
-  wait "$APP" 2>/dev/null || true
+  stop "$APP"
   APP=""
 }
 
 # Starts the program on the example in the background (its process id in
 # $!), with a home of its own in the scratch folder and the environment
-# settings given (NAME=value ...).
+# settings given (NAME=value ...); each run has a log of its own, the last
+# one's in $LOG.
 start_program() {
   mkdir -p "$WORK/home"
+  RUNS=$((RUNS + 1))
+  LOG="$WORK/program-$RUNS.log"
+  echo "($MODE) $PROGRAM field_line.TVL $*" >"$LOG"
   (cd "$WORK" && HOME="$WORK/home" QT_QPA_PLATFORM=xcb exec env -u XDG_CONFIG_HOME "$@" "$PROGRAM" field_line.TVL \
-    >"$WORK/program.log" 2>&1) &
+    >>"$LOG" 2>&1) &
+}
+
+# Starts openbox (its process id in $WM) and waits for it to manage the
+# screen; a window manager that ends fails the test at once.
+start_window_manager() {
+  RUNS=$((RUNS + 1))
+  openbox >"$WORK/openbox-$RUNS.log" 2>&1 &
+  WM=$!
+  wait_for "window manager" window_manager_up
+}
+window_manager_up() {
+  kill -0 "$WM" 2>/dev/null || fail "the window manager ended"
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The frame of window $1 (what the window manager draws around it) begins on
+# the screen: its title bar can be reached.
+title_bar_on_screen() {
+  local top y
+  top="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = [0-9]*, [0-9]*, \([0-9]*\), .*/\1/p')"
+  [ -n "$top" ] || return 1
+  y="$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p')"
+  [ $((y - top)) -ge 0 ]
+}
+# The absolute upper-left corner of window $1 as "x y".
+corner_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
 }
 
 run() {
   MODE="$1"
-  if [ "$MODE" = "window manager" ]; then
-    openbox >"$WORK/openbox.log" 2>&1 &
-    WM=$!
-    wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
-  fi
+  [ "$MODE" = "window manager" ] && start_window_manager
   start_program
   APP=$!
   wait_for "main window" named_window_is_shown "$MAIN_TITLE"
@@ -288,6 +372,26 @@ run() {
   # A key typed now reaches it: N opens the next shot.
   xdotool key n
   wait_for "next shot after N" named_window_is_shown "$NEXT_TITLE"
+  if [ -n "$WM" ]; then
+    # Its title bar on the screen (a window placed before the window manager
+    # had framed it went up by the frame: "Shot Window Y= -20"), and after
+    # File > Cancel, Edit > Pick Breaks opens it again where it was.
+    shot="$(window_named "$NEXT_TITLE")"
+    wait_for "the shot-record window's title bar on the screen" title_bar_on_screen "$shot"
+    local corner
+    corner="$(corner_of "$shot")"
+    xdotool key alt+f c
+    wait_for "the shot-record window closing after File > Cancel" named_window_is_gone "$NEXT_TITLE"
+    focus "$main"
+    xdotool key alt+e b
+    wait_for "shot-record window again" named_window_is_shown "$SHOT_TITLE"
+    shot="$(window_named "$SHOT_TITLE")"
+    wait_for "the shot-record window in front with the keyboard again" in_front_with_keyboard "$shot"
+    [ "$(corner_of "$shot")" = "$corner" ] ||
+      fail "the shot-record window opened again at $(corner_of "$shot"), not where it was closed ($corner)"
+    xdotool key alt+f c
+    wait_for "the shot-record window closing again" named_window_is_gone "$SHOT_TITLE"
+  fi
 
   # Calculate > GRM Interpretation with "Wait for user confirmation" ticked
   # and "Display graphs of segments" cleared: a segment graph is shown only
@@ -297,6 +401,7 @@ run() {
   focus "$main"
   xdotool key alt+c Down Down Down Down Return
   wait_settled "$main" "$WORK/before_grm.png" "the main window before the GRM run"
+  wait_for "the main window with the keyboard after Estimate Reciprocal Times" has_keyboard "$main"
   xdotool key alt+c Up Return
   answer_with_keyboard "Velocity Analysis Options" Return
   # The parameters' fields in their order from the first, which has the
@@ -312,16 +417,37 @@ run() {
   xdotool key KP_Enter
   wait_for "the next segment graph after the keypad's Enter" not_same_picture "$main" "$WORK/segment2.png"
 
-  kill "$APP"
-  wait "$APP" 2>/dev/null || true
+  stop "$APP"
   APP=""
   ascii_spread_then_alt_c
-  if [ -n "$WM" ]; then
-    kill "$WM"
-    wait "$WM" 2>/dev/null || true
-    WM=""
-  fi
+  stop "$WM"
+  WM=""
   echo "passed ($MODE)"
+}
+
+# The program started on a display that refuses it (no server there yet)
+# waits for the display and says so; the display comes up and so does the
+# program. (Qt's xcb platform aborted a program that could not open its
+# display: a program started while the server reset between two clients.)
+run_late_display() {
+  MODE="late display"
+  local n=200
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  start_program DISPLAY=":$n"
+  APP=$!
+  wait_for "word of the program waiting for its display" grep -q "waiting for the X display" "$LOG"
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb-late.log" 2>&1 &
+  LATE=$!
+  wait_for "main window on the display that came late" shown_on_display ":$n"
+  stop "$APP"
+  APP=""
+  stop "$LATE"
+  LATE=""
+  echo "passed ($MODE)"
+}
+shown_on_display() {
+  DISPLAY="$1" xdotool search --all --onlyvisible --pid "$APP" --name "^$(printf '%s' "$MAIN_TITLE" | sed 's/[][]/\\&/g')\$" \
+    >/dev/null 2>&1
 }
 
 # Once more where the desktop writes 1,5 (LC_ALL=de_DE.UTF-8), under the
@@ -334,9 +460,7 @@ run_decimal_comma() {
     echo "skipped ($MODE): the locale de_DE.UTF-8 is not generated (enable it in /etc/locale.gen, run locale-gen)"
     return 0
   fi
-  openbox >"$WORK/openbox.log" 2>&1 &
-  WM=$!
-  wait_for "window manager" sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+  start_window_manager
   start_program LC_ALL=de_DE.UTF-8
   APP=$!
   wait_for "main window" named_window_is_shown "$MAIN_TITLE"
@@ -346,16 +470,15 @@ run_decimal_comma() {
   xdotool key alt+e h
   answer_with_keyboard "Shot Header Editor [2001]" Escape
   ! named_window_is_shown "Kestrane Library Message" || fail "a message box at the start"
-  ! grep -q "Resource faults" "$WORK/program.log" || fail "resource faults: $(cat "$WORK/program.log")"
-  kill "$APP"
-  wait "$APP" 2>/dev/null || true
+  ! grep -q "Resource faults" "$LOG" || fail "resource faults"
+  stop "$APP"
   APP=""
-  kill "$WM"
-  wait "$WM" 2>/dev/null || true
+  stop "$WM"
   WM=""
   echo "passed ($MODE)"
 }
 
 run "window manager"
 run "no window manager"
+run_late_display
 run_decimal_comma

@@ -5,8 +5,10 @@
 // asks for before its window waits; and clicks at graph points, posted from
 // the window's idle handler as the window system sends them.
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialogs/dialog_loop.h"
 #include "formats/seg2.h"
@@ -118,6 +120,25 @@ protected:
         ASSERT_GT(shot.NGEO, 2);
         const auto g = static_cast<std::size_t>(shot.NGEO / 2);
         click(s.IPORTWINDOW, at(shot.OFFSETS[g], shot.TRTIMES[g], s.PORTAXES));
+    }
+
+    // GRM Interpretation from the main window's menu, the waiting window
+    // served by `steps`, one a turn of the idle handler (the last one closes
+    // the window); a turn after the last fails the test and closes it.
+    void run_grm_steps(const std::vector<std::function<void()>>& steps) {
+        std::size_t step = 0;
+        tv::testing::set_idle_handler([&] {
+            if (step < steps.size()) {
+                steps[step++]();
+                return;
+            }
+            ADD_FAILURE() << "the GRM window still waits after step " << step;
+            tv::testing::post_message(MSG_MENU, 0, 1);
+        });
+        choose(kCmdGrmInterpretation);
+        tv::testing::set_idle_handler({});
+        set_dialog_idle_hook({});
+        tv::testing::drop_responders();
     }
 
     int clock_ = 100000;

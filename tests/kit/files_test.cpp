@@ -1,7 +1,10 @@
 // Byte-level file access: open modes, short reads, seeks beyond the end,
 // read-only files, failures as -1 with the error state.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -106,6 +109,56 @@ TEST_F(Files, NamesLoseTheirBlanks) {
     EXPECT_EQ(get(path("padded")), "1");
     EXPECT_EQ(open(dir_, FILE_READ), -1);  // a folder is not a file
     EXPECT_EQ(open(dir_, FILE_CREATE), -1);
+}
+
+// Only a regular file opens, in every mode: a named pipe (whose open would
+// wait for a writer or a reader for ever), a folder, a device and a socket
+// are refused at once with their reason, also behind a link, and a link to
+// a regular file opens.
+TEST_F(Files, OnlyRegularFilesOpen) {
+    const std::string fifo = path("last.TVL");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socket_name = path("sock");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_name.size(), sizeof(address.sun_path));
+    socket_name.copy(address.sun_path, socket_name.size());
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const std::string regular = path("regular.bin");
+    put(regular, "abc");
+    std::filesystem::create_symlink(fifo, path("to pipe"));
+    std::filesystem::create_symlink(regular, path("to file"));
+    struct Case {
+        const char* what;
+        std::string name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a named pipe", fifo, false},     {"a link to a named pipe", path("to pipe"), false},
+        {"a folder", dir_, false},         {"a device", "/dev/null", false},
+        {"a socket", socket_name, false},  {"a link to a regular file", path("to file"), true},
+    };
+    for (const Case& c : cases)
+        for (int mode : {FILE_READ, FILE_READWRITE, FILE_CREATE}) {
+            SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode));
+            InfoError(1);
+            InfoError(2);
+            const int h = open(c.name, mode);
+            if (c.opens) {
+                EXPECT_GE(h, 1);
+                IFileClose(h);
+                continue;
+            }
+            EXPECT_EQ(h, -1);
+            EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+            EXPECT_EQ(InfoError(2), FILE_REASON_NOT_A_FILE);
+        }
+    ::close(s);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
 }
 
 TEST_F(Files, ReadOnlyFilesAreNeitherReplacedNorWritten) {

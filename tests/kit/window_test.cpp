@@ -3,7 +3,10 @@
 // pointer shapes and warps, clearing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
@@ -224,6 +227,96 @@ TEST_F(Windows, PlacementRoundTripsAndStates) {
     EXPECT_EQ(WInfoWindow(2), 245);
     EXPECT_GT(WInfoScreen(1), 0);
     EXPECT_GT(WInfoScreen(2), 0);
+}
+
+// A place and size from a settings file, however wrong for the screen of
+// 1024 by 768: a window or dialog put there lies on the screen with its
+// title bar in reach, and the place it then reports opens it there again.
+// One on the screen is taken as it is.
+TEST_F(Windows, AStoredPlaceOffTheScreenOpensTheWindowOnTheScreen) {
+    t::assume_screen_size(1024, 768);
+    struct Place {
+        const char* what;
+        int x, y, w, h;
+        bool on_screen;
+    };
+    const Place places[] = {
+        {"on the screen", 100, 80, 400, 300, true},
+        {"title bar above the top", 60, -20, 400, 300, false},
+        {"off the top and left", -3000, -2000, 400, 300, false},
+        {"off the bottom and right", 5000, 4000, 400, 300, false},
+        {"kept from a larger screen", 1500, 900, 600, 400, false},
+        {"larger than the screen", 10, 10, 5000, 4000, false},
+    };
+    // x, y, width, height as the kit reports them.
+    using Shown = std::array<int, 4>;
+    const auto window_shown = [](int n) {
+        WindowSelect(n);
+        return Shown{WInfoWindow(5), WInfoWindow(6), WInfoWindow(1), WInfoWindow(2)};
+    };
+    constexpr int kDialog = 901;
+    struct Opener {
+        const char* what;
+        std::function<Shown(const Place&)> open;  // opens at the place, gives what is shown
+        std::function<void()> close;
+        bool sized = true;  // takes the place's size (a dialog keeps its own)
+    };
+    int child = 0;
+    const Opener openers[] = {
+        {"a child window opened there",
+         [&](const Place& p) {
+             WindowOpenChild(child, WIN_FLAGS_CHILD, p.x, p.y, p.w, p.h, "Child");
+             return window_shown(child);
+         },
+         [&] { WindowCloseChild(child); }},
+        {"a child window opened and placed there, as a remembered one",
+         [&](const Place& p) {
+             WindowOpenChild(child, WIN_FLAGS_CHILD, p.x, p.y, p.w, p.h, "Child");
+             WindowSetPlacement(p.w, p.h, p.x, p.y, WIN_STATE_NORMAL);
+             return window_shown(child);
+         },
+         [&] { WindowCloseChild(child); }},
+        {"the main window placed there",
+         [&](const Place& p) {
+             WindowSelect(0);
+             WindowSetPlacement(p.w, p.h, p.x, p.y, WIN_STATE_NORMAL);
+             return window_shown(0);
+         },
+         [] {}},
+        {"a dialog shown there",
+         [](const Place& p) {
+             WindowSelect(0);
+             WDialogLoad(kDialog);
+             WDialogShow(p.x, p.y, 0, DIALOG_MODELESS);
+             const auto [w, h] = t::dialog_size(kDialog);
+             return Shown{WInfoDialog(6), WInfoDialog(7), w, h};
+         },
+         [] {
+             WDialogSelect(kDialog);
+             WDialogUnload();
+         },
+         false},
+    };
+    for (const Opener& o : openers) {
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(o.what) + ", " + p.what);
+            const Shown shown = o.open(p);
+            const auto [x, y, w, h] = shown;
+            EXPECT_GE(x, 0);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(x + w, 1024);
+            EXPECT_LE(y + h, 768);
+            if (p.on_screen) {
+                EXPECT_EQ(x, p.x);
+                EXPECT_EQ(y, p.y);
+                if (o.sized) EXPECT_EQ(std::pair(w, h), std::pair(p.w, p.h));
+            }
+            o.close();
+            // What the kit reported, stored and used again, opens the same.
+            EXPECT_EQ(o.open(Place{p.what, x, y, w, h, true}), shown);
+            o.close();
+        }
+    }
 }
 
 TEST_F(Windows, ChildNumbersSelectionAndClosedWindows) {

@@ -336,30 +336,38 @@ TEST(SafeWrite, RefusesReadOnlyTargetsAndFolders) {
     std::string dir = tv::test::temp_dir();
     std::string locked = write_bytes(dir + "/locked.tvl", "read-only data");
     make_read_only(locked);
+    const std::string pipe = dir + "/pipe.tvl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     struct Case {
         const char* what;
         std::string target;
         tv::CreateFailure want;
+        std::string reason;  // create_failure_reason's line
     };
     const Case cases[] = {
-        {"read-only file", locked, tv::CreateFailure::ReadOnly},
-        {"a folder", dir, tv::CreateFailure::Failed},
-        {"a missing folder", dir + "/no/such/file.tvl", tv::CreateFailure::NoFolder},
+        {"read-only file", locked, tv::CreateFailure::ReadOnly, ""},
+        {"a folder", dir, tv::CreateFailure::Failed, ""},
+        {"a named pipe", pipe, tv::CreateFailure::Failed, ""},
+        {"a missing folder", dir + "/no/such/file.tvl", tv::CreateFailure::NoFolder,
+         "The folder does not exist: " + dir + "/no/such"},
+        {"a file in its folder's place", locked + "/file.tvl", tv::CreateFailure::NoFolder,
+         "In the folder's place there is a file: " + locked},
         {"a name longer than its folder allows", dir + "/" + std::string(256, 'n'),
-         tv::CreateFailure::NameTooLong},
-        {"a blank name", "    ", tv::CreateFailure::Failed},
+         tv::CreateFailure::NameTooLong, "The file name is too long for its folder"},
+        {"a blank name", "    ", tv::CreateFailure::Failed, ""},
     };
     for (const Case& c : cases) {
         tv::CreateFailure why = tv::CreateFailure::None;
         EXPECT_EQ(tv::create_file_safely(c.target, &why), -1) << c.what;
         EXPECT_EQ(why, c.want) << c.what;
+        EXPECT_EQ(tv::create_failure_reason(why, c.target), c.reason) << c.what;
         tv::SafeFile file(c.target);
         EXPECT_FALSE(file.is_open()) << c.what;
         EXPECT_EQ(file.failure(), c.want) << c.what;
         EXPECT_EQ(file.commit(), -1) << c.what;
     }
     EXPECT_EQ(read_all(locked), "read-only data");
-    EXPECT_EQ(folder_names(dir), std::vector<std::string>{"locked.tvl"});
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"locked.tvl", "pipe.tvl"}));
 }
 
 // A target of any name its folder holds is written: the temporary file

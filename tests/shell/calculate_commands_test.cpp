@@ -102,6 +102,18 @@ TEST_F(CalculateTest, InterpretationFlagsChainTheCommands) {
     // The status bar says it has finished: every pair of the five shot
     // positions overlaps.
     EXPECT_EQ(t::status_texts(0)[4], "Reciprocal times estimated for 10 shot pairs");
+    // A note: in a window too narrow for it beside the spread's counts and
+    // the misfit, it gives way to them.
+    WindowSelect(0);
+    const int wide = WInfoWindow(1), high = WInfoWindow(2), left = WInfoWindow(5), top = WInfoWindow(6);
+    WindowSetPlacement(560, high, left, top, 1);
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> whole = t::status_texts(0), shown = t::status_shown(0);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(shown[i], whole[i]) << "part " << i + 1;
+    EXPECT_NE(shown[4], whole[4]);
+    EXPECT_EQ(shown[4].rfind("Reciprocal", 0), 0u) << shown[4];
+    WindowSetPlacement(wide, high, left, top, 1);
+    ASSERT_TRUE(settle());
 
     // GRM: the X-Y values sized to the layers, the entry run, the main menu
     // and toolbar attached again afterwards, the key-help panel shown once.

@@ -772,10 +772,10 @@ TEST_F(MouseTest, TheFilePartShowsTheShotFilesPathCutAtItsStart) {
 }
 
 // In a main window too narrow for the file's part beside the others (480
-// pixels and less on a desktop's font) the part still shows that it holds a
-// cut text: the lead and an ellipsis with as much of the path's end as fits,
-// or, narrower, an ellipsis and the end of the whole text; never the lead
-// alone or nothing.
+// pixels and less on a desktop's font) the part still shows what it holds
+// and that it is cut: the lead and an ellipsis with as much of the path's
+// end as fits (it had shown "...t" without its lead), never the lead alone
+// or nothing.
 TEST_F(MouseTest, InANarrowMainWindowTheFilePartStillShowsItsEllipsis) {
     open();
     const std::string path = "/home/surveyor/Field Surveys 2024/Site A line 3/data/2001.dat";
@@ -794,9 +794,9 @@ TEST_F(MouseTest, InANarrowMainWindowTheFilePartStillShowsItsEllipsis) {
         const std::string shown = tv::testing::status_shown(0).at(4);
         const std::size_t cut = shown.find(ellipsis);
         ASSERT_NE(cut, std::string::npos) << "[" << shown << "]";
-        // Before the ellipsis the lead (or nothing), after it an end of the text.
+        // Before the ellipsis the lead, after it an end of the path.
         const std::string before = shown.substr(0, cut), after = shown.substr(cut + ellipsis.size());
-        EXPECT_TRUE(before.empty() || before == " File: ") << "[" << shown << "]";
+        EXPECT_EQ(before, " File: ") << "[" << shown << "]";
         EXPECT_EQ(written.substr(written.size() - after.size()), after) << "[" << shown << "]";
         EXPECT_GE(tv::testing::status_room(0).at(4), 0) << "[" << shown << "]";
     }

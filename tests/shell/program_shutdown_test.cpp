@@ -1,11 +1,15 @@
 // The shutdown: the save question by close box and by Exit, a save that
 // fails, and the split window closed on the way out.
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "dialogs/simple_dialogs.h"
 #include "resources/command_ids.h"
 #include "tests/common/environment.h"
+#include "tests/common/other_user.h"
 #include "tests/shell/program_fixture.h"
 
 namespace tv::test {
@@ -135,6 +139,87 @@ TEST_F(ProgramTest, TheSettingsLieWhereTheEnvironmentPutsThem) {
         reset_project_file_state();
     }
     set_home_lookup([h = home] { return h; });
+}
+
+// Settings that cannot be written at exit: the exit goes on, and a message
+// names the settings file and why (the settings folder replaced by a file,
+// a read-only settings file, a folder without write permission), where the
+// exit had said nothing; what lies at the settings' place is left as it was.
+// A settings file that is a named pipe is read as no file at the start
+// (whose read had waited for a writer for ever) and is not replaced.
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenAreToldAtExit) {
+    enum class Obstacle { FolderIsAFile, ReadOnlyFile, FolderNotWritable, Pipe };
+    struct Case {
+        const char* what;
+        Obstacle obstacle;
+        std::string reason;  // the message's second line, after the folder's path for the folders
+    };
+    const Case cases[] = {
+        {"the settings folder replaced by a file", Obstacle::FolderIsAFile, "\nIn the folder's place there is a file: "},
+        {"a read-only settings file", Obstacle::ReadOnlyFile, "\nThe settings file is read-only"},
+        {"a settings folder without write permission", Obstacle::FolderNotWritable, "\nThe folder cannot be written: "},
+        {"a settings file that is a named pipe", Obstacle::Pipe, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        write_settings({"[Flags]", "LFeet=T", " "});
+        const std::string path = settings_path();
+        const std::string folder = fs::path(path).parent_path().string();
+        if (c.obstacle == Obstacle::Pipe) {
+            fs::remove(path);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        ASSERT_EQ(start_program_with(""), 0);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(static_cast<bool>(display_flags.LFeet), c.obstacle != Obstacle::Pipe) << "the settings read";
+        std::string kept;  // what must stay at its place
+        std::string reason = c.reason;
+        switch (c.obstacle) {
+            case Obstacle::Pipe: break;
+            case Obstacle::FolderIsAFile:
+                fs::remove_all(folder);
+                std::ofstream(folder, std::ios::binary) << "notes";
+                kept = folder;
+                reason += folder;
+                break;
+            case Obstacle::ReadOnlyFile:
+                ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+                kept = path;
+                break;
+            case Obstacle::FolderNotWritable:
+                ASSERT_EQ(::chmod(path.c_str(), 0666), 0);  // the file itself may be written
+                ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+                kept = path;
+                reason += folder;
+                break;
+        }
+        const std::string before = kept.empty() ? "" : file_text(kept);
+        tv::testing::answer_message_box(MB_RESULT_OK);
+        bool running = true;
+        {
+            // Permission bits stop the superuser only as another user.
+            std::optional<AsOtherUser> user;
+            if (c.obstacle == Obstacle::FolderNotWritable) user.emplace();
+            if (user && !user->active()) {
+                ::chmod(folder.c_str(), 0755);
+                tv::testing::drop_responders();
+                continue;
+            }
+            running = command(kCmdExit);
+        }
+        if (c.obstacle == Obstacle::FolderNotWritable) ::chmod(folder.c_str(), 0755);
+        if (c.obstacle == Obstacle::ReadOnlyFile) ::chmod(path.c_str(), 0644);
+        EXPECT_FALSE(running);
+        EXPECT_FALSE(tv::testing::window_open(0));
+        EXPECT_EQ(tv::testing::pending_responders(), 0);
+        EXPECT_EQ(last_message_text(), "The settings could not be written to " + path + reason);
+        if (kept.empty())
+            EXPECT_TRUE(fs::is_fifo(path));
+        else
+            EXPECT_EQ(file_text(kept), before);
+    }
 }
 
 }  // namespace

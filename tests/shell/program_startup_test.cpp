@@ -2,6 +2,8 @@
 // or from the settings, with broken files, and the remembered main-window
 // geometry.
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -182,16 +184,22 @@ TEST_F(ProgramTest, RayRedrawShowsTheMisfitAndLeavesTheProjectAlone) {
 
 // Broken project files, named on the command line or by "Last File=".
 TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
+    // A named pipe, whose open waits for a writer, blocked the start for
+    // good; a folder was "not found".
+    enum class Kind { Truncated, OtherKind, Pipe, Folder };
     struct Case {
         const char* what;
-        bool truncated;  // else a file of another kind
+        Kind kind;
         bool on_command_line;
     };
     const Case cases[] = {
-        {"truncated, command line", true, true},
-        {"truncated, last file", true, false},
-        {"other kind, command line", false, true},
-        {"other kind, last file", false, false},
+        {"truncated, command line", Kind::Truncated, true},
+        {"truncated, last file", Kind::Truncated, false},
+        {"other kind, command line", Kind::OtherKind, true},
+        {"other kind, last file", Kind::OtherKind, false},
+        {"a named pipe, command line", Kind::Pipe, true},
+        {"a named pipe, last file", Kind::Pipe, false},
+        {"a folder, last file", Kind::Folder, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,11 +207,17 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         SetUp();
         const std::string good = write_full_project(work, "good.TVL");
         const std::string broken = work + "/broken.TVL";
-        if (c.truncated) {
-            std::string bytes = file_text(good);
-            std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-        } else {
-            std::ofstream(broken, std::ios::binary) << "These are notes, not a project.\r\n";
+        switch (c.kind) {
+            case Kind::Truncated: {
+                std::string bytes = file_text(good);
+                std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+                break;
+            }
+            case Kind::OtherKind:
+                std::ofstream(broken, std::ios::binary) << "These are notes, not a project.\r\n";
+                break;
+            case Kind::Pipe: ASSERT_EQ(::mkfifo(broken.c_str(), 0644), 0); break;
+            case Kind::Folder: fs::create_directories(broken); break;
         }
         // With the broken file on the command line, "Last File=" names the
         // good project, which is not tried and is kept.
@@ -213,6 +227,9 @@ TEST_F(ProgramTest, BrokenProjectCostsOneMessageAndStartsEmpty) {
         ASSERT_EQ(start_program_with(c.on_command_line ? broken : ""), 0);
         EXPECT_EQ(tv::testing::pending_responders(), 0);
         EXPECT_EQ(modal_count(ModalRequest::Kind::MessageBox), 1);
+        if (c.kind == Kind::Pipe || c.kind == Kind::Folder) {
+            EXPECT_EQ(last_message_text(), "CANNOT OPEN FILE: " + broken + std::string(kProjectNotAFile).substr(1));
+        }
         EXPECT_FALSE(loop_state.LLOADED);
         EXPECT_EQ(tv::testing::window_title(0), std::string(kStartTitle));
         EXPECT_FALSE(tv::testing::dialog_loaded(kKeyHelpInstance));

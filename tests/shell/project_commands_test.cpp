@@ -1502,6 +1502,82 @@ TEST_F(ProjectCommands, SaveAsOfANameEndingInControlCharactersAsksAboutTheFileIt
 // A save that cannot make its file in the folder keeps the message's text
 // and says why on a second line: a folder that may not be written, one that
 // does not exist, a name longer than the folder allows.
+// Answers every request from now on, until drop_responders(): dialogs with
+// OK (the wizard's page with `format` chosen when it is not 0), message
+// boxes with OK, file dialogs with `names` (one dialog the first).
+void answer_every_request_with(int format, const std::vector<std::string>& names) {
+    static int chosen = 0;
+    static std::vector<std::string> given;
+    static std::function<t::ModalAnswer(const ModalRequest&)> answer = [](const ModalRequest& r) {
+        t::respond(answer);
+        t::ModalAnswer a;
+        a.button = r.kind == ModalRequest::Kind::MessageBox ? MB_RESULT_OK : 1;
+        if (r.kind == ModalRequest::Kind::Dialog && r.dialog == kImportFormatDialog && chosen != 0)
+            t::click_button(kImportFormatDialog, chosen);
+        if (r.kind == ModalRequest::Kind::SelectFile) a.names = {given.front()};
+        if (r.kind == ModalRequest::Kind::SelectFiles) a.names = given;
+        return a;
+    };
+    chosen = format;
+    given = names;
+    t::respond(answer);
+}
+
+// A named pipe chosen where a file is read (the open of one waits for a
+// program to write into it: File > Open and the trace readers waited for
+// ever), and a folder or a device chosen as a project: each command refuses
+// it at once with a message that names it, and the project stays as it was.
+TEST_F(ProjectCommands, APipeAFolderOrADeviceChosenAsAFileIsRefusedByName) {
+    ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
+    ASSERT_TRUE(settle());
+    const std::string before = snapshot();
+    const std::string pipe = work + "/line 2.TVL", second = work + "/2002.sg2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0);
+    const std::string folder = work + "/line 3.TVL";
+    fs::create_directories(folder);
+    struct Case {
+        const char* what;
+        int command;
+        int format;  // the wizard's choice (0: no wizard)
+        std::string file;
+    };
+    const Case cases[] = {
+        {"File > Open of a pipe", kCmdOpen, 0, pipe},
+        {"File > Open of a folder", kCmdOpen, 0, folder},
+        {"File > Open of a device", kCmdOpen, 0, "/dev/zero"},
+        {"Create Spread of trace files", kCmdCreateSpread, kImportFormatButtons[0], pipe},
+        {"Create Spread of .SDV files", kCmdCreateSpread, kImportFormatButtons[1], pipe},
+        {"Create Spread of a MAVREL file", kCmdCreateSpread, kImportFormatButtons[2], pipe},
+        {"Create Spread of ASCII files", kCmdCreateSpread, kImportFormatButtons[3], pipe},
+        {"Create Spread of a multiple-shot ASCII file", kCmdCreateSpread, kImportFormatButtons[4], pipe},
+        {"Append Data", kCmdAppendData, kImportFormatButtons[0], pipe},
+        {"Import Topography", kCmdImportTopography, 0, pipe},
+        {"Append Topography", kCmdAppendTopography, 0, pipe},
+        {"Import Borehole Data", kCmdImportBoreholes, 0, pipe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t asked = t::modal_log().size();
+        answer_every_request_with(c.format, {c.file, second});
+        ASSERT_TRUE(command(c.command));
+        t::drop_responders();
+        bool named = false;
+        for (std::size_t i = asked; i < t::modal_log().size(); ++i) {
+            const ModalRequest& r = t::modal_log()[i];
+            named = named || (r.kind == ModalRequest::Kind::MessageBox && r.text.find(c.file) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "no message names " << c.file;
+        if (c.command == kCmdOpen) {
+            EXPECT_EQ(last_message_text(), "CANNOT OPEN FILE: " + c.file + std::string(kProjectNotAFile).substr(1));
+        }
+        EXPECT_TRUE(snapshot() == before);
+        EXPECT_TRUE(loop_state.LLOADED);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_fifo(second));
+}
+
 TEST_F(ProjectCommands, SaveAsWhereNoFileCanBeMadeSaysWhy) {
     ASSERT_EQ(start_program_with(write_full_project(work, "line.TVL")), 0);
     ASSERT_TRUE(settle());
@@ -1545,3 +1621,4 @@ TEST_F(ProjectCommands, SaveAsWhereNoFileCanBeMadeSaysWhy) {
 
 }  // namespace
 }  // namespace tv::test
+

@@ -27,6 +27,14 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
+// The text of the last message box shown, as the box shows it.
+std::string last_message() {
+    const auto& log = tv::testing::modal_log();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->kind == tv::testing::ModalRequest::Kind::MessageBox) return it->text;
+    return "";
+}
+
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -188,8 +196,11 @@ TEST_F(SettingsTest, FailedWritesLeaveThePreviousSettingsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fail_writes_after(c.budget);
+        tv::testing::answer_message_box(MB_RESULT_OK);
         LASTDIR(tp, gp, "");
         fail_writes_after(-1);
+        EXPECT_EQ(tv::testing::pending_responders(), 0);
+        EXPECT_EQ(last_message(), std::string(kSettingsNotWritten) + path);
         EXPECT_EQ(file_text(path), previous);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
             << "no temporary file is left";
@@ -218,7 +229,10 @@ TEST_F(SettingsTest, ATakenTemporaryNameLeavesTheSettingsFileAndTheOtherFile) {
         const std::string victim_bytes = file_text(victim);
         {
             SwappedTemporary swap(c.step, c.stand_in, victim);
+            tv::testing::answer_message_box(MB_RESULT_OK);
             LASTDIR(tp, gp, "");
+            EXPECT_EQ(tv::testing::pending_responders(), 0);
+            EXPECT_EQ(last_message(), std::string(kSettingsNotWritten) + path);
             EXPECT_EQ(swap.swapped().size(), 1u);
             EXPECT_TRUE(swap.stand_ins_left_alone());
             for (const std::string& name : swap.swapped()) fs::remove(name);
@@ -269,7 +283,9 @@ TEST_F(SettingsTest, ReadOnlySettingsFileIsNotReplaced) {
     const std::string previous = file_text(path);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     display_flags.KGRID = 9;
+    tv::testing::answer_message_box(MB_RESULT_OK);
     LASTDIR(tp, gp, "");
+    EXPECT_EQ(last_message(), std::string(kSettingsNotWritten) + path + "\n" + std::string(kSettingsReadOnly));
     EXPECT_EQ(file_text(path), previous);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -311,6 +327,7 @@ TEST_F(SettingsTest, ReadOnlySettingsFolderChangesNothing) {
     const std::string path = settings_path();
     const std::string previous = file_text(path);
     const std::string folder = fs::path(path).parent_path().string();
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);  // the file itself may be written
     ::chmod(folder.c_str(), 0555);
     display_flags.KGRID = 9;
     {
@@ -319,9 +336,12 @@ TEST_F(SettingsTest, ReadOnlySettingsFolderChangesNothing) {
             ::chmod(folder.c_str(), 0755);
             GTEST_SKIP() << "a read-only folder does not stop the superuser";
         }
+        tv::testing::answer_message_box(MB_RESULT_OK);
         LASTDIR(tp, gp, "");
     }
     ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(last_message(),
+              std::string(kSettingsNotWritten) + path + "\n" + std::string(kReasonFolderNotWritable) + folder);
     EXPECT_EQ(file_text(path), previous);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

@@ -184,6 +184,59 @@ TEST_F(ShotPickCommandsTest, ThePickersNoteCountsTheTracesWithoutABreak) {
     }
 }
 
+// The picker's note beside the readouts of the trace under the pointer: the
+// note gives way, cut at its end, and the readouts stay whole (they were cut
+// to "Time (ms...", "Sampl...", "First Br..." until the pointer moved), at
+// the window's start width on a 1024-pixel screen and wider; the next
+// reading puts the amplitude back in the note's part.
+TEST_F(ShotPickCommandsTest, ThePickersNoteGivesWayToTheReadouts) {
+    if (::tv::test::testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    struct Screen {
+        Screen() { t::assume_screen_size(1024, 768); }
+        ~Screen() { t::assume_screen_size(0, 0); }
+    } screen;
+    set_screen_window_defaults(1024, 768);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string note = std::string(kNoBreakLead) + "24 traces" + kNoBreakKept;
+    for (int width : {0, 640}) {  // 0: the start width
+        SCOPED_TRACE(width);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(open_first());
+        WindowSelect(shot_window());
+        if (width != 0) {
+            WindowSetPlacement(width, 400, 20, 20, 1);
+            ASSERT_TRUE(settle());
+        }
+        int x = 0, y = 0;
+        trace_point(7, 1234.0f * shot_record.DT + shot_record.DELAY, x, y);
+        mouse(MSG_MOUSE_MOVE, 0, x, y, 5000);
+        const std::vector<std::string> readouts = t::status_texts(shot_window());
+        ASSERT_EQ(readouts.size(), 5u);
+        ASSERT_EQ(readouts[1].rfind("Time (ms):", 0), 0u) << readouts[1];
+        ASSERT_EQ(t::status_shown(shot_window()), readouts) << "the readouts fit the window";
+
+        pick_parms.simple.spike_threshold = 5.0f;  // no trace passes
+        ASSERT_TRUE(shot_command(tv::kCmdSimplePick));
+        std::vector<std::string> whole = t::status_texts(shot_window());
+        std::vector<std::string> shown = t::status_shown(shot_window());
+        ASSERT_EQ(whole[4], note);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(shown[i], readouts[i]) << "part " << i + 1;
+        if (shown[4] != note) {
+            ASSERT_GT(shown[4].size(), ellipsis.size());
+            const std::string start = shown[4].substr(0, shown[4].size() - ellipsis.size());
+            EXPECT_EQ(shown[4].substr(start.size()), ellipsis) << shown[4];
+            EXPECT_EQ(note.rfind(start, 0), 0u) << shown[4];
+        }
+        for (int room : t::status_room(shot_window())) EXPECT_GE(room, 0);
+
+        mouse(MSG_MOUSE_MOVE, 0, x, y + 40, 6000);
+        whole = t::status_texts(shot_window());
+        EXPECT_NE(whole[4], note);
+        EXPECT_EQ(t::status_shown(shot_window()), whole);
+    }
+}
+
 // Without traces the pickers say so and change nothing; the wavelet picker
 // also refuses without a wavelet.
 TEST_F(ShotPickCommandsTest, PickersRefuseWithoutTracesOrWavelet) {

@@ -3,6 +3,7 @@
 // commands and the view commands.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
@@ -10,12 +11,14 @@
 #include <cstring>
 #include <functional>
 
+#include "dialogs/trace_edit_dialogs.h"
 #include "formats/seg2.h"
 #include "library/menu_states.h"
 #include "resources/command_ids.h"
 #include "storage/trace_file.h"
 #include "shell/window_events.h"
 #include "shotwindow/pick_window.h"
+#include "shotwindow/trace_edits.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
@@ -373,6 +376,65 @@ TEST_F(ShotWindowTest, AMissingFileLeavesIndexWindowAndRecordAndOkSendsToTheShow
     EXPECT_FALSE(window_open(child_windows.IWINSHOT));
     EXPECT_FLOAT_EQ(pick_file.SHOTS[0].TRTIMES[1], 777.0f * 0.125f);
     EXPECT_FALSE(pick_file.SHOTS[1].LPICKED);
+}
+
+// A shot's trace file that is a named pipe (whose open waits for a writer:
+// the window's read waited for ever) is refused with a message naming it,
+// when the next shot is read and when the window opens on it.
+TEST_F(ShotWindowTest, AShotFileThatIsAPipeIsRefusedByName) {
+    TV_SHOT_WINDOW_OPEN();
+    for (const char* name : {"2002.dat", "2001.dat"}) {
+        const std::string pipe = data + "/" + name;
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    }
+    const auto names = [](const std::vector<std::string>& texts, const std::string& path) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find(path) != std::string::npos; });
+    };
+    std::size_t asked = t::modal_log().size();
+    tv::test::answer_ok_until_dropped();
+    shot_command(tv::kCmdNextShot);
+    t::drop_responders();
+    EXPECT_TRUE(names(messages_since(asked), data + "/2002.dat"));
+    EXPECT_EQ(current_shot, 1);
+    EXPECT_EQ(shot_record.SRNAME.substr(0, 4), "2001");
+    EXPECT_TRUE(window_open(shot_window()));
+    shot_command(tv::kCmdClose);
+    ASSERT_FALSE(window_open(shot_window()));
+
+    asked = t::modal_log().size();
+    tv::test::answer_ok_until_dropped();
+    command(kCmdPickBreaks);
+    t::drop_responders();
+    EXPECT_TRUE(names(messages_since(asked), data + "/2001.dat"));
+    EXPECT_FALSE(window_open(shot_window()));
+    EXPECT_TRUE(std::filesystem::is_fifo(data + "/2001.dat"));
+}
+
+// Edit > Remove Traces, first in the run: the dialog opens with values its
+// own check takes (the number to remove opened as 0, which OK refused with
+// "Value must be at least 1"), and OK with them removes traces 1 to 12 of
+// the 24: what was trace 13 is trace 1, at its own geophone.
+TEST_F(ShotWindowTest, RemoveTracesOpensWithValuesItsOkTakes) {
+    TV_SHOT_WINDOW_OPEN();
+    tv::reset_trace_edit_memory();
+    ASSERT_EQ(shot_record.NTRACE, 24);
+    const float thirteenth = shot_record.GEOLOC[12];
+    std::vector<std::string> opened;
+    t::answer_dialog(kRemoveTracesDialog, 1, [&opened] {
+        for (int field : {kRemoveFirstField, kRemoveLastField, kRemoveNumberField, kRemoveIncrementField})
+            opened.push_back(tv::test::trimmed(t::dialog_field(kRemoveTracesDialog, field).text));
+    });
+    t::answer_message_box(MB_RESULT_OK);        // a refusal, should one come
+    t::answer_dialog(kRemoveTracesDialog, 2);  // and then Cancel
+    const std::size_t asked = t::modal_log().size();
+    ASSERT_TRUE(shot_command(tv::kCmdRemoveTraces));
+    EXPECT_EQ(t::modal_log().size(), asked + 1) << "the dialog's OK was refused: " << last_message_text();
+    EXPECT_EQ(t::drop_responders(), 2);
+    EXPECT_EQ(opened, (std::vector<std::string>{"1", "12", "1", "1"}));
+    ASSERT_EQ(shot_record.NTRACE, 12);
+    EXPECT_FLOAT_EQ(shot_record.GEOLOC[0], thirteenth);
 }
 
 TEST_F(ShotWindowTest, CancelAndTheCloseBoxDiscardOnlyWithTheirWords) {

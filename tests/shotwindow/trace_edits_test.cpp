@@ -135,7 +135,7 @@ TEST(RemoveTraces, AsksThroughTheDialogAndRemembersTheRequest) {
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[0].first, 1);
     EXPECT_EQ(offered[0].last, 12);
-    EXPECT_EQ(offered[0].number, 0);
+    EXPECT_EQ(offered[0].number, 1);
     EXPECT_EQ(offered[0].increment, 1);
     EXPECT_EQ(offered[1].last, 12);
     EXPECT_EQ(offered[2].last, 24);
