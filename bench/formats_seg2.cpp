@@ -2,7 +2,11 @@
 // beside a plain read of the same file's bytes into memory (the floor the
 // reader cannot beat). The files are the shared test data; without them the
 // benchmarks report an error and skip. Argument 0 stands for a file of 96
-// traces of 64000 32-bit floats written by our writer (24 MiB).
+// traces of 64000 32-bit floats written by our writer (24 MiB). A read fills
+// a fresh record, so Seg2Reader/0 is to be set beside PlainReadFresh/0, the
+// plain read into memory obtained for it: the reader obtains its samples
+// without zeros and writes each once, and what remains between the two is
+// the decoding and the range of each trace.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

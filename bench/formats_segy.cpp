@@ -74,7 +74,7 @@ void SegyRead(benchmark::State& state) {
     for (auto _ : state) {
         int record = 1;
         int status = 0;
-        SEGYIN(sr, path, record, status, false, true, true, true, true, false, false, false);
+        SEGYIN(sr, path, record, status, {.given_record = true});
         if (status != 0 || sr.NTRACE != kTraces) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(sr.TRACES.data());
     }

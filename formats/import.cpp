@@ -51,8 +51,10 @@ int read_by_code(int code, SHOTREC& sr, const std::string& name, int& record, bo
         case SEIS_SEG2: return SEG2IN(sr, name, option);
         case SEIS_SEGY: {
             int status = 0;
-            SEGYIN(sr, name, record, status, option, use_given, !segy_forced, true, true, false,
-                   false, false);
+            SEGYIN(sr, name, record, status,
+                   {.count_only = option,
+                    .given_record = use_given,
+                    .trace_headers = !segy_forced});
             return status;
         }
         case SEIS_TF: WINMSG(kTfUnsupported); return -1;

@@ -307,7 +307,9 @@ int Reader::read_trace(int i) {
         sr_.NSAMP = ns;
         int status = 0;
         DEALLOCSR(sr_, status);
-        ALLOCSR(sr_, status);
+        // DECODETRACE writes every sample of each trace's column (0 past its
+        // samples), and a read that fails drops the record: no fill first.
+        tv::allocate_shotrec_for_overwrite(sr_, status);
         if (status != 0) {
             tv::trace_file_message(kNoMemory);
             return -1;

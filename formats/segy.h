@@ -142,21 +142,37 @@ int segy_short_header_dialog(SHOTREC& sr, int& first_trace, int& format);
 
 // ------------------------------------------------------------------ reading
 
+namespace tv {
+// What a SEGYIN call asks for. The defaults are the import's read: the trace
+// headers used and kept, both file headers, the record question.
+struct SegyReadOptions {
+    // Stop after counting the records (when there are two or more).
+    bool count_only = false;
+    // Read the record passed, without the record question, busy pointer or
+    // progress dialog.
+    bool given_record = false;
+    // Use the trace headers (sample count and interval, geometry, picks,
+    // stored headers), keep the file's headers with the record (LSEGYHDR),
+    // read both file headers, and ask which record to read.
+    bool trace_headers = true;
+    // Read the textual (binary) header even when trace_headers is false.
+    bool read_text = true;
+    bool read_binary = true;
+    // The byte order before the binary header settles it.
+    bool big_endian = false;
+    // Use the trace headers as trace_headers does, without the record
+    // question and without keeping the file's headers.
+    bool trace_headers_unasked = false;
+    // Read every record of the file as one shot record.
+    bool all_records = false;
+};
+}  // namespace tv
+
 // Reads one record of the SEG-Y file `name` (trailing blanks are no part of
-// it) into sr.
+// it) into sr, as `options` asks.
 //   record        with given_record the record to read; otherwise set to the
 //                 record chosen; in count-only mode set to the number of
 //                 records (when there are two or more).
-//   count_only    stop after counting the records.
-//   given_record  read the record passed, without the record question, busy
-//                 pointer or progress dialog.
-//   trace_headers use the trace headers (sample count and interval,
-//                 geometry, picks, stored headers) and ask which record to
-//                 read; trace_headers2 uses them without the question.
-//   read_text, read_binary  read the textual (binary) header even when
-//                 trace_headers is false.
-//   big_endian    the byte order before the binary header settles it.
-//   all_records   read every record of the file as one shot record.
 // A file of one-trace records reads as one record of all its traces.
 // The file is read into a fresh record that replaces sr's contents at the
 // end; header fields the file does not give keep sr's values (the record
@@ -167,9 +183,8 @@ int segy_short_header_dialog(SHOTREC& sr, int& first_trace, int& format);
 // progress dialog, after some traces were read: sr then holds those traces
 // (NTRACE, NAUX as far as read) and the status is -1 all the same, so a
 // caller never takes a partial record for a complete one.
-void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool count_only,
-            bool given_record, bool trace_headers, bool read_text, bool read_binary,
-            bool big_endian, bool trace_headers2, bool all_records);
+void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status,
+            const tv::SegyReadOptions& options = {});
 
 // Reads the file headers from the open file at its start: the 40 cards into
 // sr.SEGYTEXT (converted to ASCII; ebcdic tells the character set found,

@@ -427,364 +427,465 @@ void SEGYHI(int handle, SegyBinaryHeader& binary, SHOTREC& sr, bool trace_header
     }
 }
 
-void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status, bool count_only,
-            bool given_record, bool trace_headers, bool read_text, bool read_binary,
-            bool big_endian, bool trace_headers2, bool all_records) {
-    status = -1;
-    ReaderState& st = reader_state();
-    const std::string path = trimmed(name);
-    const int h = IOPNRLY(path);
-    if (h < 0) {
-        message(kOpen);
-        return;
-    }
-    Closer closer(h);
-    st.big_endian = big_endian;
-    SHOTREC work = tv::shotrec_header_copy(sr);
-    work.FSTEXT[0].clear();
-    work.IFSLEN[0] = 0;
-    BusyPointer busy(!given_record);
-    const bool use_headers = trace_headers || trace_headers2;
-    const bool text_read = trace_headers || read_text;
-    const bool binary_read = trace_headers || read_binary;
+namespace {
 
-    // Steps 2 and 3: the file headers.
-    SegyBinaryHeader bin{};
-    int hs = 0;
-    SEGYHI(h, bin, work, trace_headers, read_text, read_binary, st.big_endian, st.ebcdic, hs);
-    if (hs != 0) {
-        message(kMainHeader);
-        return;
-    }
-    SegyBinaryHeader raw_bin = bin;  // as in the file, for the 4-byte count
-    if (binary_read && st.big_endian) tv::swap_segy_binary_header(raw_bin);
-    // Bytes 61-400 are never converted: they stand in the file's order.
-    const int extended = binary_read ? get_s16(bin.data(), 305, st.big_endian) : 0;
-    if (extended != 0) {
-        message(std::string(kExtendedText) + iw(extended, 5));
-        return;
-    }
-    const std::int64_t size = std::max<std::int64_t>(IOsFileSize(path), 0);
-    const std::int64_t data_start = (text_read ? kTextBytes : 0) + (binary_read ? kBinaryBytes : 0);
+// What the steps of one SEGYIN call share: the file, its headers, the
+// record's counts and where it lies, the fresh record being filled.
+struct FileRead {
+    const tv::SegyReadOptions& opt;
+    ReaderState& st;
+    std::string path;
+    int h = -1;
+    bool use_headers = false;  // the trace headers give counts and geometry
+    bool text_read = false;
+    bool binary_read = false;
+    SHOTREC work{};
 
-    // Step 4: counts, records, the record to read.
-    std::int64_t ntr = ms16(bin.data(), 13);
-    std::int64_t na = std::max(0, ms16(bin.data(), 15));
-    std::int64_t ns = mu16(bin.data(), 21);
-    if (ms16(bin.data(), 25) > 0) st.format = ms16(bin.data(), 25);
-    int b = st.format == 3 ? 2 : 4;
-    if (binary_read && !st.big_endian && st.format == 1) {
-        st.format = 5;
-        mput16(bin.data(), 25, 5);
-    }
-    if (ntr < 1) {
-        if (binary_read) {
-            ntr = std::max<std::int64_t>(size - data_start, 0) / (ns * b + kTraceHeaderBytes);
-            na = 0;
-        }
-        int value = clamp_int(ntr);
-        if (tv::segy_integer_dialog(kTracesQuestion, value) != 0) {
-            status = 1;
-            return;
-        }
-        if (value < 1) {
-            message(kTracesNotPositive);
-            return;
-        }
-        ntr = value;
-    }
-    const std::int64_t record_traces = ntr + na;
-    const std::int64_t trace_bytes_header = kTraceHeaderBytes + ns * b;
-    // With the trace headers the records are counted by their traces' own
-    // lengths where those lay out the file.
-    const TraceWalk walk = use_headers && binary_read
-                               ? walk_traces(h, data_start, size, ns, b, st.big_endian)
-                               : TraceWalk{};
-    const std::int64_t records =
-        walk.whole    ? walk.traces / record_traces
-        : binary_read ? std::max<std::int64_t>(size - data_start, 0) / (record_traces * trace_bytes_header)
-                      : 1;
-    int k = 1;
-    if (records >= 2 && (ns >= 1 || walk.whole)) {
-        if (count_only) {
-            record = clamp_int(records);
-            status = 0;
-            return;
-        }
-        if (given_record && (record < 1 || record > records)) {
-            message(record < 1 ? kRecordBelow : kRecordBeyond);
-            return;
-        }
-        if (all_records) {
-            ntr *= records;
-            na *= records;
-        } else if (ntr == 1) {
-            ntr = records;
-            na *= records;
-        } else if (given_record) {
-            k = record;
-        } else {
-            int value = st.last_record;
-            if (trace_headers) {
-                const std::string prompt =
-                    std::string(kRecordQuestion1) + iw(records, 6) + std::string(kRecordQuestion2);
-                if (tv::segy_integer_dialog(prompt, value) != 0) {
-                    status = 1;
-                    return;
-                }
-            }
-            if (value < 1 || value > records) {
-                message(value < 1 ? kRecordBelow : kRecordBeyond);
-                return;
-            }
-            k = value;
-        }
-    }
-    if (ntr + na > INT_MAX) {
-        message(std::string(kAllocShot) + iw(-1, 6));
-        return;
-    }
-    mput16(bin.data(), 13, ntr);
-    mput16(bin.data(), 15, na);
-    st.last_record = k;  // step 5
-    std::int64_t ntotal = ntr + na;
-    int format = st.format;
+    // The file headers.
+    SegyBinaryHeader bin{};      // machine order (bytes 1-60)
+    SegyBinaryHeader raw_bin{};  // as in the file, for the 4-byte count
+    std::int64_t size = 0;
+    std::int64_t data_start = 0;
 
-    // Step 6: the record's header.
+    // The record's layout.
+    std::int64_t ntr = 0;  // data traces
+    std::int64_t na = 0;   // auxiliary traces
+    std::int64_t ns = 0;   // samples per trace
+    int b = 4;             // bytes per sample
+    int format = 0;
+    std::int64_t record_traces = 0;  // traces of one record of the file
+    TraceWalk walk{};
+    std::int64_t records = 0;
+    int k = 1;                     // the record to read
     std::int64_t skip_traces = 0;  // traces before the record or the first trace to read
-    if (binary_read) {
-        work.NTRACE = static_cast<int>(ntotal);
-        work.NAUX = static_cast<int>(na);
-        work.ISHOT = ms32(bin.data(), 1);
-        work.DT = static_cast<float>(mu16(bin.data(), 17)) / 1000.0f;
-        work.NSAMP = static_cast<int>(ns);
-        work.SEGYBIN = bin;
-        skip_traces = record_traces * (k - 1);
-        if (!given_record) record = k;
-    } else {
-        // Without the binary header the user states the counts.
-        work.NTRACE = static_cast<int>(ntotal);
-        work.NSAMP = static_cast<int>(ns);
-        int first = given_record ? record : k;
-        if (tv::segy_short_header_dialog(work, first, format) != 0) {
-            status = 1;
-            return;
-        }
-        if (!valid_format(format)) {
-            message(std::string(kInvalidFormat) + iw(format, 5));
-            return;
-        }
-        st.format = format;
-        b = format == 3 ? 2 : 4;
-        ntotal = std::max(work.NTRACE, 1);
-        ntr = ntotal;
-        na = std::min<std::int64_t>(std::max(work.NAUX, 0), ntotal);
-        ntr = ntotal - na;
-        ns = work.NSAMP;
-        skip_traces = std::max(first, 1) - 1;
-        if (!given_record) record = first;
-    }
+    std::int64_t record_start = 0;
+    int whole_traces = 0;  // traces the record's arrays hold that the file holds in full
 
-    // Step 7: advance to the record, where the walk found it when it laid
-    // out the file.
-    std::int64_t record_start = data_start + skip_traces * (kTraceHeaderBytes + ns * b);
-    if (walk.whole && skip_traces > 0)
-        record_start = walk_traces(h, data_start, size, ns, b, st.big_endian, skip_traces).stop_at;
-    if (skip_traces > 0) {
-        std::int64_t pos = 0;
-        if (IADVFIL(h, record_start - data_start, pos) != 0 || pos > size) {
-            message(std::string(kAdvance) + iw(k, 6));
-            return;
-        }
-    }
-
-    // Step 8: the traces.
-    const bool big = st.big_endian;
-    work.AMPMIN = kNoRangeLow;
-    work.AMPMAX = kNoRangeHigh;
-    tv::TraceFileProgress progress(!count_only && !given_record && ntotal > 100, path);
-    SegyTraceHeader th{};
-    std::vector<std::int16_t> itrace;
-    std::vector<std::int32_t> jtrace;
+    // What the first trace settles for the others.
     std::int64_t stated_first = 0;  // trace 1's own 16-bit count
     bool four_byte = false;         // ns came from the 4-byte count
-    const int n_all = static_cast<int>(ntotal);
-    const int data_traces = static_cast<int>(ntr);
+    std::vector<std::int16_t> itrace{};
+    std::vector<std::int32_t> jtrace{};
+};
 
-    // The record as far as read replaces the caller's; the status is -1.
-    auto finish = [&](int n) {
-        work.NTRACE = n;
-        work.LSEGYHDR = trace_headers;
-        if (!(work.GEOSPACE > 0.0f) && n >= 2) {
-            const auto [lo, hi] = std::minmax_element(work.GEOLOC.begin(), work.GEOLOC.begin() + n);
-            work.GEOSPACE = (*hi - *lo) / static_cast<float>(n - 1);
-            if (work.GEOSPACE == 0.0f) {
-                for (int j = 0; j < n; ++j) work.GEOLOC[static_cast<std::size_t>(j)] = static_cast<float>(j + 1);
-                work.GEOSPACE = 1.0f;
-            }
+// The textual and binary headers, and what their presence settles: 0, or
+// -1 after the message.
+int read_file_headers(FileRead& r) {
+    int hs = 0;
+    SEGYHI(r.h, r.bin, r.work, r.opt.trace_headers, r.opt.read_text, r.opt.read_binary,
+           r.st.big_endian, r.st.ebcdic, hs);
+    if (hs != 0) {
+        message(kMainHeader);
+        return -1;
+    }
+    r.raw_bin = r.bin;
+    if (r.binary_read && r.st.big_endian) tv::swap_segy_binary_header(r.raw_bin);
+    // Bytes 61-400 are never converted: they stand in the file's order.
+    const int extended = r.binary_read ? get_s16(r.bin.data(), 305, r.st.big_endian) : 0;
+    if (extended != 0) {
+        message(std::string(kExtendedText) + iw(extended, 5));
+        return -1;
+    }
+    r.size = std::max<std::int64_t>(IOsFileSize(r.path), 0);
+    r.data_start = (r.text_read ? kTextBytes : 0) + (r.binary_read ? kBinaryBytes : 0);
+    return 0;
+}
+
+// The counts and format of the binary header; a header without a number of
+// traces takes the user's answer (offered the traces the file can hold).
+int take_trace_counts(FileRead& r) {
+    const std::uint8_t* bin = r.bin.data();
+    r.ntr = ms16(bin, 13);
+    r.na = std::max(0, ms16(bin, 15));
+    r.ns = mu16(bin, 21);
+    if (ms16(bin, 25) > 0) r.st.format = ms16(bin, 25);
+    r.b = r.st.format == 3 ? 2 : 4;
+    if (r.binary_read && !r.st.big_endian && r.st.format == 1) {
+        r.st.format = 5;
+        mput16(r.bin.data(), 25, 5);
+    }
+    if (r.ntr >= 1) return 0;
+    if (r.binary_read) {
+        r.ntr = std::max<std::int64_t>(r.size - r.data_start, 0) / (r.ns * r.b + kTraceHeaderBytes);
+        r.na = 0;
+    }
+    int value = clamp_int(r.ntr);
+    if (tv::segy_integer_dialog(kTracesQuestion, value) != 0) return 1;
+    if (value < 1) {
+        message(kTracesNotPositive);
+        return -1;
+    }
+    r.ntr = value;
+    return 0;
+}
+
+// The records of the file. With the trace headers they are counted by
+// their traces' own lengths where those lay out the file.
+void count_records(FileRead& r) {
+    r.record_traces = r.ntr + r.na;
+    const std::int64_t trace_bytes = kTraceHeaderBytes + r.ns * r.b;
+    r.walk = r.use_headers && r.binary_read
+                 ? walk_traces(r.h, r.data_start, r.size, r.ns, r.b, r.st.big_endian)
+                 : TraceWalk{};
+    r.records = r.walk.whole    ? r.walk.traces / r.record_traces
+                : r.binary_read ? std::max<std::int64_t>(r.size - r.data_start, 0) /
+                                      (r.record_traces * trace_bytes)
+                                : 1;
+}
+
+// Whether the file holds records to choose from.
+bool several_records(const FileRead& r) {
+    return r.records >= 2 && (r.ns >= 1 || r.walk.whole);
+}
+
+// The record to read among several: all of them, the traces of one-trace
+// records, the one given, or the user's answer to the record question.
+int choose_record(FileRead& r, int record) {
+    const tv::SegyReadOptions& opt = r.opt;
+    if (opt.given_record && (record < 1 || record > r.records)) {
+        message(record < 1 ? kRecordBelow : kRecordBeyond);
+        return -1;
+    }
+    if (opt.all_records) {
+        r.ntr *= r.records;
+        r.na *= r.records;
+    } else if (r.ntr == 1) {
+        r.ntr = r.records;
+        r.na *= r.records;
+    } else if (opt.given_record) {
+        r.k = record;
+    } else {
+        int value = r.st.last_record;
+        if (opt.trace_headers) {
+            const std::string prompt =
+                std::string(kRecordQuestion1) + iw(r.records, 6) + std::string(kRecordQuestion2);
+            if (tv::segy_integer_dialog(prompt, value) != 0) return 1;
         }
-        work.NTRACE = std::min(data_traces, n);
-        work.NAUX = n - work.NTRACE;
-        std::swap(sr, work);
-    };
-    auto keep_read = [&](int n) {
-        if (n > 0) finish(n);
-        status = -1;
-    };
+        if (value < 1 || value > r.records) {
+            message(value < 1 ? kRecordBelow : kRecordBeyond);
+            return -1;
+        }
+        r.k = value;
+    }
+    return 0;
+}
 
+// The record's counts go into the binary header it keeps; the record chosen
+// is offered next time.
+int settle_record_counts(FileRead& r) {
+    if (r.ntr + r.na > INT_MAX) {
+        message(std::string(kAllocShot) + iw(-1, 6));
+        return -1;
+    }
+    mput16(r.bin.data(), 13, r.ntr);
+    mput16(r.bin.data(), 15, r.na);
+    r.st.last_record = r.k;
+    r.format = r.st.format;
+    return 0;
+}
+
+// The record's header from the binary header, or, without one, from the
+// user's short header (counts, interval, first trace, format).
+int take_record_header(FileRead& r, int& record) {
+    SHOTREC& work = r.work;
+    const std::int64_t ntotal = r.ntr + r.na;
+    work.NTRACE = static_cast<int>(ntotal);
+    work.NSAMP = static_cast<int>(r.ns);
+    if (r.binary_read) {
+        work.NAUX = static_cast<int>(r.na);
+        work.ISHOT = ms32(r.bin.data(), 1);
+        work.DT = static_cast<float>(mu16(r.bin.data(), 17)) / 1000.0f;
+        work.SEGYBIN = r.bin;
+        r.skip_traces = r.record_traces * (r.k - 1);
+        if (!r.opt.given_record) record = r.k;
+        return 0;
+    }
+    int first = r.opt.given_record ? record : r.k;
+    if (tv::segy_short_header_dialog(work, first, r.format) != 0) return 1;
+    if (!valid_format(r.format)) {
+        message(std::string(kInvalidFormat) + iw(r.format, 5));
+        return -1;
+    }
+    r.st.format = r.format;
+    r.b = r.format == 3 ? 2 : 4;
+    const std::int64_t traces = std::max(work.NTRACE, 1);
+    r.na = std::min<std::int64_t>(std::max(work.NAUX, 0), traces);
+    r.ntr = traces - r.na;
+    r.ns = work.NSAMP;
+    r.skip_traces = std::max(first, 1) - 1;
+    if (!r.opt.given_record) record = first;
+    return 0;
+}
+
+// Moves the file to the record, where the walk found it when it laid out
+// the file.
+int advance_to_record(FileRead& r) {
+    r.record_start = r.data_start + r.skip_traces * (kTraceHeaderBytes + r.ns * r.b);
+    if (r.walk.whole && r.skip_traces > 0)
+        r.record_start =
+            walk_traces(r.h, r.data_start, r.size, r.ns, r.b, r.st.big_endian, r.skip_traces)
+                .stop_at;
+    if (r.skip_traces > 0) {
+        std::int64_t pos = 0;
+        if (IADVFIL(r.h, r.record_start - r.data_start, pos) != 0 || pos > r.size) {
+            message(std::string(kAdvance) + iw(r.k, 6));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// Gives 0 to every sample of traces first..last of the record's arrays.
+void zero_columns(SHOTREC& work, int first, int last) {
+    for (int j = std::max(first, 1); j <= last; ++j)
+        std::fill_n(work.TRACES.column(j), work.TRACES.rows(), 0.0f);
+}
+
+// The sample count the first trace settles (its own count, unless it
+// disagrees with the binary header's and only the binary header's fits the
+// file; else the 4-byte count at the start bytes the user confirms), and
+// the record's arrays for it.
+int settle_first_trace(FileRead& r, const std::uint8_t* t) {
+    SHOTREC& work = r.work;
+    const bool big = r.st.big_endian;
+    const std::int64_t ntotal = r.ntr + r.na;
+    const std::int64_t stated = r.use_headers ? mu16(t, 115) : 0;
+    if (r.use_headers && mu16(t, 117) > 0) work.DT = static_cast<float>(mu16(t, 117)) / 1000.0f;
+    r.stated_first = stated;
+    auto fits = [&](std::int64_t n) {
+        return r.record_start + ntotal * (kTraceHeaderBytes + n * r.b) <= r.size;
+    };
+    if (stated > 0 && (r.ns < 1 || stated == r.ns || fits(stated) || !fits(r.ns))) r.ns = stated;
+    if (r.ns < 1) {
+        SEGYSTARTBYTES bytes = SEGYNSBYTES;
+        if (tv::segy_input_start_bytes_dialog(bytes) != 0) return 1;
+        SEGYNSBYTES = bytes;
+        if (!binary_start_byte_ok(bytes.IBINARYBYTE) ||
+            (r.use_headers && !trace_start_byte_ok(bytes.ITRACEBYTE))) {
+            const int bad =
+                binary_start_byte_ok(bytes.IBINARYBYTE) ? bytes.ITRACEBYTE : bytes.IBINARYBYTE;
+            message(std::string(kBadStartByte) + iw(bad, 5));
+            return -1;
+        }
+        r.ns = get_s32(r.raw_bin.data(), bytes.IBINARYBYTE, big);
+        r.four_byte = true;
+    }
+    if (r.ns < 1) {
+        message(kNoSamples);
+        return -1;
+    }
+    // No trace of the record can be longer than the file: allocate for the
+    // traces the file can hold (one more, to find its end).
+    const std::int64_t trace_bytes = kTraceHeaderBytes + r.ns * r.b;
+    if (r.size - (r.record_start + kTraceHeaderBytes) < r.ns * r.b) {
+        report_short_samples(r.format);
+        return -1;
+    }
+    const std::int64_t fit = (r.size - r.record_start) / trace_bytes;
+    work.NSAMP = static_cast<int>(r.ns);
+    work.NTRACE = static_cast<int>(std::min(ntotal, fit + 1));
+    int as = 0;
+    // Each trace the file holds in full is written whole or not counted
+    // (hand_over gives 0 to those not read); the one beyond, which the file
+    // ends in, starts at 0 as a short read leaves it.
+    tv::allocate_shotrec_for_overwrite(work, as);
+    if (as != 0) {
+        message(std::string(kAllocShot) + iw(as, 6));
+        return -1;
+    }
+    r.whole_traces = static_cast<int>(std::min<std::int64_t>(fit, work.NTRACE));
+    zero_columns(work, r.whole_traces + 1, work.TRACES.cols());
+    work.NTRACE = static_cast<int>(ntotal);
+    work.NAUX = static_cast<int>(r.na);
+    for (std::size_t j = 0; j < work.GEOLOC.size(); ++j) work.GEOLOC[j] = static_cast<float>(j + 1);
+    work.LPICKS = false;
+    work.FSTEXT[0] = acquisition_date(ms16(t, 157), ms16(t, 159));
+    work.IFSLEN[0] = INDSTR(work.FSTEXT[0], static_cast<int>(tv::kFsTextChars));
+    try {
+        if (r.format == 3) r.itrace.resize(static_cast<std::size_t>(r.ns));
+    } catch (const std::bad_alloc&) {
+        message(kAllocI);
+        return -1;
+    }
+    try {
+        if (r.format == 2) r.jtrace.resize(static_cast<std::size_t>(r.ns));
+    } catch (const std::bad_alloc&) {
+        message(kAllocJ);
+        return -1;
+    }
+    return 0;
+}
+
+// Whether a later trace has the record's sample count and interval (by its
+// own header, `t` in machine order, `raw` as in the file); false after the
+// message.
+bool same_layout(const FileRead& r, const std::uint8_t* t, const SegyTraceHeader& raw) {
+    std::int64_t stated = mu16(t, 115);
+    bool same = true;
+    if (stated == 0) {
+        if (r.four_byte) {
+            stated = get_s32(raw.data(), SEGYNSBYTES.ITRACEBYTE, r.st.big_endian);
+            same = stated == r.ns;
+        }
+    } else {
+        same = stated == r.ns || stated == r.stated_first;
+    }
+    if (!same) {
+        message(std::string(kSamplesDiffer) + iw(r.ns, 6) + std::string(kVersus) + iw(stated, 6));
+        return false;
+    }
+    const std::uint32_t us = mu16(t, 117);
+    const float dt = static_cast<float>(us) / 1000.0f;
+    if (us > 0 && !LNLYEQ(r.work.DT, dt)) {
+        message(std::string(kIntervalDiffers) + IFmtWriteF(r.work.DT, 6, 3) + std::string(kVersus) +
+                IFmtWriteF(dt, 6, 3));
+        return false;
+    }
+    return true;
+}
+
+// The samples of trace i into its column, with its peak and the record's
+// range taken on the way while the trace is in the cache; false after the
+// message.
+bool read_trace_samples(FileRead& r, int i) {
+    SHOTREC& work = r.work;
+    const bool big = r.st.big_endian;
+    float* col = work.TRACES.column(i);
+    const int n = static_cast<int>(r.ns);
+    // The range as FINDNX gives it.
+    float range[2] = {kNoRangeLow, kNoRangeHigh};
+    if (r.format == 2 || r.format == 3) {
+        const bool read = r.format == 3 ? read_integer_samples(r.h, r.itrace, col, n, big)
+                                        : read_integer_samples(r.h, r.jtrace, col, n, big);
+        if (!read) {
+            message(kTrace);
+            return false;
+        }
+        tv::sample_range(col, n, range[0], range[1]);
+    } else if (r.format == 1 || r.format == 5) {
+        // TRCYIN's read, with the range taken on the way.
+        if (!read_whole_trace(col, r.h, n, r.format, big, nullptr, range)) {
+            message(kEndOfFile);
+            return false;
+        }
+    } else {
+        // TRCYIN stores nothing for the formats that come here.
+        std::fill_n(col, n, 0.0f);
+        int ts = 0;
+        TRCYIN(col, r.format, r.h, n, big, ts);
+        if (ts != 0) return false;
+        tv::sample_range(col, n, range[0], range[1]);
+    }
+    const float lo = range[0];
+    const float hi = range[1];
+    work.TRACEMAX[static_cast<std::size_t>(i - 1)] = std::max(hi, std::fabs(lo));
+    work.AMPMIN = std::min(work.AMPMIN, lo);
+    work.AMPMAX = std::max(work.AMPMAX, hi);
+    return true;
+}
+
+// The record's first n traces replace the caller's: the geophone interval
+// they give when the header gave none, and the data and auxiliary traces
+// among them.
+void hand_over(FileRead& r, SHOTREC& sr, int n) {
+    SHOTREC& work = r.work;
+    zero_columns(work, n + 1, r.whole_traces);
+    work.NTRACE = n;
+    work.LSEGYHDR = r.opt.trace_headers;
+    if (!(work.GEOSPACE > 0.0f) && n >= 2) {
+        const auto [lo, hi] = std::minmax_element(work.GEOLOC.begin(), work.GEOLOC.begin() + n);
+        work.GEOSPACE = (*hi - *lo) / static_cast<float>(n - 1);
+        if (work.GEOSPACE == 0.0f) {
+            for (int j = 0; j < n; ++j)
+                work.GEOLOC[static_cast<std::size_t>(j)] = static_cast<float>(j + 1);
+            work.GEOSPACE = 1.0f;
+        }
+    }
+    work.NTRACE = std::min(static_cast<int>(r.ntr), n);
+    work.NAUX = n - work.NTRACE;
+    std::swap(sr, work);
+}
+
+// A read that ends part-way: the traces read so far replace the caller's,
+// and the status is -1 all the same.
+int keep_read(FileRead& r, SHOTREC& sr, int n) {
+    if (n > 0) hand_over(r, sr, n);
+    return -1;
+}
+
+// Each trace of the record: its header, the layout the first one settles
+// and the others keep, its samples; then the record replaces the caller's.
+int read_traces(FileRead& r, SHOTREC& sr) {
+    SHOTREC& work = r.work;
+    work.AMPMIN = kNoRangeLow;
+    work.AMPMAX = kNoRangeHigh;
+    const int n_all = static_cast<int>(r.ntr + r.na);
+    tv::TraceFileProgress progress(!r.opt.count_only && !r.opt.given_record && n_all > 100, r.path);
+    SegyTraceHeader th{};
     for (int i = 1; i <= n_all; ++i) {
         progress.set(i, n_all);
         if (tv::trace_file_cancel_poll(0)) {
             message(kCancelled);
-            keep_read(i - 1);
-            return;
+            return keep_read(r, sr, i - 1);
         }
-        if (JREDFIL(h, th.data(), kTraceHeaderBytes) != 0) {
+        if (JREDFIL(r.h, th.data(), kTraceHeaderBytes) != 0) {
             message(kTraceHeader);
-            keep_read(i - 1);
-            return;
+            return keep_read(r, sr, i - 1);
         }
         const SegyTraceHeader raw = th;
-        if (big) SWAPTRHEAD(th);
+        if (r.st.big_endian) SWAPTRHEAD(th);
         const std::uint8_t* t = th.data();
-
         if (i == 1) {
-            const std::int64_t stated = use_headers ? mu16(t, 115) : 0;
-            if (use_headers && mu16(t, 117) > 0) work.DT = static_cast<float>(mu16(t, 117)) / 1000.0f;
-            stated_first = stated;
-            // The first trace's count, unless it disagrees with the binary
-            // header's and only the binary header's count fits the file.
-            auto fits = [&](std::int64_t n) {
-                return record_start + ntotal * (kTraceHeaderBytes + n * b) <= size;
-            };
-            if (stated > 0 && (ns < 1 || stated == ns || fits(stated) || !fits(ns))) ns = stated;
-            if (ns < 1) {
-                SEGYSTARTBYTES bytes = SEGYNSBYTES;
-                if (tv::segy_input_start_bytes_dialog(bytes) != 0) {
-                    status = 1;
-                    return;
-                }
-                SEGYNSBYTES = bytes;
-                if (!binary_start_byte_ok(bytes.IBINARYBYTE) ||
-                    (use_headers && !trace_start_byte_ok(bytes.ITRACEBYTE))) {
-                    const int bad = binary_start_byte_ok(bytes.IBINARYBYTE) ? bytes.ITRACEBYTE
-                                                                            : bytes.IBINARYBYTE;
-                    message(std::string(kBadStartByte) + iw(bad, 5));
-                    return;
-                }
-                ns = get_s32(raw_bin.data(), bytes.IBINARYBYTE, big);
-                four_byte = true;
-            }
-            if (ns < 1) {
-                message(kNoSamples);
-                return;
-            }
-            // No trace of the record can be longer than the file: allocate
-            // for the traces the file can hold (one more, to find its end).
-            const std::int64_t trace_bytes = kTraceHeaderBytes + ns * b;
-            if (size - (record_start + kTraceHeaderBytes) < ns * b) {
-                report_short_samples(format);
-                return;
-            }
-            const std::int64_t fit = (size - record_start) / trace_bytes;
-            work.NSAMP = static_cast<int>(ns);
-            work.NTRACE = static_cast<int>(std::min(ntotal, fit + 1));
-            int as = 0;
-            ALLOCSR(work, as);
-            if (as != 0) {
-                message(std::string(kAllocShot) + iw(as, 6));
-                return;
-            }
-            work.NTRACE = n_all;
-            work.NAUX = static_cast<int>(na);
-            for (std::size_t j = 0; j < work.GEOLOC.size(); ++j) work.GEOLOC[j] = static_cast<float>(j + 1);
-            work.LPICKS = false;
-            work.FSTEXT[0] = acquisition_date(ms16(t, 157), ms16(t, 159));
-            work.IFSLEN[0] = INDSTR(work.FSTEXT[0], static_cast<int>(tv::kFsTextChars));
-            try {
-                if (format == 3) itrace.resize(static_cast<std::size_t>(ns));
-            } catch (const std::bad_alloc&) {
-                message(kAllocI);
-                return;
-            }
-            try {
-                if (format == 2) jtrace.resize(static_cast<std::size_t>(ns));
-            } catch (const std::bad_alloc&) {
-                message(kAllocJ);
-                return;
-            }
-        } else if (use_headers) {
-            std::int64_t stated = mu16(t, 115);
-            bool same = true;
-            if (stated == 0) {
-                if (four_byte) {
-                    stated = get_s32(raw.data(), SEGYNSBYTES.ITRACEBYTE, big);
-                    same = stated == ns;
-                }
-            } else {
-                same = stated == ns || stated == stated_first;
-            }
-            if (!same) {
-                message(std::string(kSamplesDiffer) + iw(ns, 6) + std::string(kVersus) + iw(stated, 6));
-                keep_read(i - 1);
-                return;
-            }
-            const std::uint32_t us = mu16(t, 117);
-            const float dt = static_cast<float>(us) / 1000.0f;
-            if (us > 0 && !LNLYEQ(work.DT, dt)) {
-                message(std::string(kIntervalDiffers) + IFmtWriteF(work.DT, 6, 3) +
-                        std::string(kVersus) + IFmtWriteF(dt, 6, 3));
-                keep_read(i - 1);
-                return;
-            }
+            if (const int s = settle_first_trace(r, t); s != 0) return s;
+        } else if (r.use_headers && !same_layout(r, t, raw)) {
+            return keep_read(r, sr, i - 1);
         }
-        if (use_headers) take_trace_header(work, i, th, static_cast<int>(ns));
+        if (r.use_headers) take_trace_header(work, i, th, static_cast<int>(r.ns));
         if (!(work.DT > 0.0f)) {
             message(kZeroRate);
-            return;
+            return -1;
         }
-
-        // Samples.
-        float* col = work.TRACES.column(i);
-        const int n = static_cast<int>(ns);
-        // The range as FINDNX gives it, found while each trace is in the cache.
-        float range[2] = {kNoRangeLow, kNoRangeHigh};
-        if (format == 2 || format == 3) {
-            const bool read = format == 3 ? read_integer_samples(h, itrace, col, n, big)
-                                          : read_integer_samples(h, jtrace, col, n, big);
-            if (!read) {
-                message(kTrace);
-                keep_read(i - 1);
-                return;
-            }
-            tv::sample_range(col, n, range[0], range[1]);
-        } else if (format == 1 || format == 5) {
-            // TRCYIN's read, with the range taken on the way.
-            if (!read_whole_trace(col, h, n, format, big, nullptr, range)) {
-                message(kEndOfFile);
-                keep_read(i - 1);
-                return;
-            }
-        } else {
-            int ts = 0;
-            TRCYIN(col, format, h, n, big, ts);
-            if (ts != 0) {
-                keep_read(i - 1);
-                return;
-            }
-            tv::sample_range(col, n, range[0], range[1]);
-        }
-        const float lo = range[0];
-        const float hi = range[1];
-        work.TRACEMAX[static_cast<std::size_t>(i - 1)] = std::max(hi, std::fabs(lo));
-        work.AMPMIN = std::min(work.AMPMIN, lo);
-        work.AMPMAX = std::max(work.AMPMAX, hi);
-
-        if (tv::trace_file_cancel_poll(0)) {
-            keep_read(i);
-            return;
-        }
+        if (!read_trace_samples(r, i)) return keep_read(r, sr, i - 1);
+        if (tv::trace_file_cancel_poll(0)) return keep_read(r, sr, i);
     }
-    finish(n_all);
-    status = 0;
+    hand_over(r, sr, n_all);
+    return 0;
+}
+
+}  // namespace
+
+void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status,
+            const tv::SegyReadOptions& options) {
+    status = -1;
+    FileRead r{.opt = options, .st = reader_state(), .path = trimmed(name)};
+    r.h = IOPNRLY(r.path);
+    if (r.h < 0) {
+        message(kOpen);
+        return;
+    }
+    Closer closer(r.h);
+    r.st.big_endian = options.big_endian;
+    r.work = tv::shotrec_header_copy(sr);
+    r.work.FSTEXT[0].clear();
+    r.work.IFSLEN[0] = 0;
+    BusyPointer busy(!options.given_record);
+    r.use_headers = options.trace_headers || options.trace_headers_unasked;
+    r.text_read = options.trace_headers || options.read_text;
+    r.binary_read = options.trace_headers || options.read_binary;
+
+    if (read_file_headers(r) != 0) return;
+    if ((status = take_trace_counts(r)) != 0) return;
+    count_records(r);
+    if (several_records(r)) {
+        if (options.count_only) {
+            record = clamp_int(r.records);
+            status = 0;
+            return;
+        }
+        if ((status = choose_record(r, record)) != 0) return;
+    }
+    if ((status = settle_record_counts(r)) != 0) return;
+    if ((status = take_record_header(r, record)) != 0) return;
+    if ((status = advance_to_record(r)) != 0) return;
+    status = read_traces(r, sr);
 }

@@ -281,6 +281,172 @@ bool record_arrays_hold(const SHOTREC& sr, int traces) {
     return ok;
 }
 
+// What every trace of the file is written with.
+struct OutputLayout {
+    int format = 0;
+    int ns = 0;           // samples per trace
+    int b = 4;            // bytes per sample
+    bool big = false;     // most significant byte first
+    int interval_us = 0;  // sample interval, microseconds
+};
+
+// Refuses, before anything is written, a record the file cannot hold: a
+// format the writer does not write, a sample interval, delay or uphole time
+// its header fields cannot hold, 4-byte counts without usable start bytes
+// (asked for a new file of more than 32767 samples), arrays below the
+// counts. A refusal abandons a file that a multi-call write keeps open.
+// 0, 1 when the start-byte dialog was cancelled, or -1 after the message.
+int check_record_writable(const SHOTREC& sr, int format, int count, bool new_file) {
+    auto refuse = [](const std::string& text) {
+        abandon_open_file();
+        message(text);
+        return -1;
+    };
+    if (format != 1 && format != 2 && format != 3 && format != 5)
+        return refuse(std::string(kIllegalFormat) + iw(format, 5));
+    if (interval_microseconds(sr.DT) < 0)
+        return refuse(std::string(kIntervalRange) + IFmtWriteF(sr.DT, 9, 3));
+    // The delay (whole milliseconds) and the uphole time (microseconds) go
+    // into 16-bit fields: a time they cannot hold is refused, not wrapped.
+    if (!fits_16_bits(sr.DELAY)) return refuse(std::string(kDelayRange) + shown_time(sr.DELAY));
+    if (!fits_16_bits(static_cast<double>(sr.UPHOLE) * 1000.0))
+        return refuse(std::string(kUpholeRange) + shown_time(sr.UPHOLE));
+    const int ns = std::max(sr.NSAMP, 0);
+    if (ns > kLargest16BitCount && new_file) {
+        SEGYSTARTBYTES bytes = SEGYNSBYTES;
+        if (tv::segy_output_start_bytes_dialog(bytes) != 0) {
+            abandon_open_file();
+            return 1;
+        }
+        SEGYNSBYTES = bytes;
+    }
+    if (ns > kLargest16BitCount && (!trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) ||
+                                    !binary_start_byte_ok(SEGYNSBYTES.IBINARYBYTE))) {
+        const int bad = trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) ? SEGYNSBYTES.IBINARYBYTE
+                                                                    : SEGYNSBYTES.ITRACEBYTE;
+        return refuse(std::string(kBadStartByte) + iw(bad, 5));
+    }
+    if (!record_arrays_hold(sr, count)) return refuse(std::string(kBadRecord));
+    return 0;
+}
+
+// A new file under its temporary name, with its textual and binary headers;
+// it stays open for the calls that follow. 0, or -1 after the message.
+int start_output_file(const SHOTREC& sr, const std::string& path, const OutputLayout& o,
+                      bool ebcdic, bool fixed_length, bool one_trace_per_record) {
+    abandon_open_file();
+    tv::CreateFailure why = tv::CreateFailure::None;
+    const int h = tv::create_file_safely(path, &why);
+    if (h < 0) {
+        if (why == tv::CreateFailure::ReadOnly) {
+            message(std::string(kReadOnlyLead) + " \"" + path + "\"" + std::string(kReadOnlyTail));
+        } else {
+            // The file's name on a line of its own after the message.
+            message(std::string(kOpenOut) + std::string(kLineBreak) + path);
+        }
+        return -1;
+    }
+    WriterState& w = writer_state();
+    w.handle = h;
+    w.ns = o.ns;
+    w.format = o.format;
+    w.big_endian = o.big;
+    const bool revision2 = sr.DT < kRev2Below || sr.DT > kRev2Above;
+    int hs = 0;
+    SEGYHO(sr, binary_header(sr, o.format, o.interval_us, one_trace_per_record), h, o.ns, o.b,
+           o.big, fixed_length, ebcdic, revision2, hs);
+    if (hs != 0) {
+        abandon_open_file();
+        message(kMainHeaderOut);
+        return -1;
+    }
+    return 0;
+}
+
+// The file an earlier call left open, which the record must fit. 0, or -1
+// after the message.
+int continue_output_file(const OutputLayout& o) {
+    const WriterState& w = writer_state();
+    if (w.handle < 0) {
+        message(kNotOpen);
+        return -1;
+    }
+    if (w.ns != o.ns || w.format != o.format || w.big_endian != o.big) {
+        abandon_open_file();
+        message(kOtherLayout);
+        return -1;
+    }
+    return 0;
+}
+
+// The factor of the writer's peak scaling: the record's largest peak goes
+// to the integer format's peak with one factor for every trace, so the
+// traces keep their amplitudes relative to each other (SEG-Y has no
+// per-trace scale that readers apply). 1 without peak scaling.
+float peak_factor(const SHOTREC& sr, int count, int format, bool peak_scaling) {
+    if (!peak_scaling || (format != 2 && format != 3)) return 1.0f;
+    float peak = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float p = sr.TRACEMAX[static_cast<std::size_t>(i)];
+        if (std::isfinite(p) && p > peak) peak = p;
+    }
+    return peak > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / peak : 0.0f;
+}
+
+// Trace header i of count as the file gets it: the kept one brought up to
+// date, or one built from the record's fields; with the pick and its tag,
+// in the file's byte order, and the 4-byte count of a long built trace.
+void trace_header_out(SegyTraceHeader& th, const SHOTREC& sr, int i, int count, bool numbered,
+                      const OutputLayout& o) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    if (sr.LSEGYHDR) {
+        th = sr.SEGYTRHEAD[j];
+        bring_up_to_date(th, sr.SEGYTRHEAD[static_cast<std::size_t>(count - 1)], sr, j, numbered);
+    } else {
+        build_trace_header(th, sr, i, o.interval_us);
+    }
+    mput32(th.data(), kPickByte, sr.IBPICK[j]);
+    std::memcpy(th.data() + kTagByte - 1, kPickTag.data(), 4);
+    if (o.big) SWAPTRHEAD(th);
+    if (!sr.LSEGYHDR && o.ns > kLargest16BitCount)
+        put_32(th.data(), SEGYNSBYTES.ITRACEBYTE, o.ns, o.big);
+}
+
+// Every trace of the record, its header and its samples, into the open
+// file, under the progress bar (the caller's or the dialog's) and the
+// cancel poll. 0, or -1 after the message with the file abandoned.
+int write_traces(const SHOTREC& sr, int count, const OutputLayout& o, float factor,
+                 bool progress_by_caller, tv::TraceFileProgress& progress, SampleBuffer& buffer) {
+    const int h = writer_state().handle;
+    const bool numbered = sr.LSEGYHDR && positions_numbered(sr, count);
+    SegyTraceHeader th{};
+    for (int i = 1; i <= count; ++i) {
+        if (progress_by_caller) {
+            tv::trace_file_progress_set(static_cast<int>(std::lround(100.0f * i / count)));
+        } else {
+            progress.set(i, count);
+        }
+        if (tv::trace_file_cancel_poll(0)) {
+            abandon_open_file();
+            message(kCancelled);
+            return -1;
+        }
+        trace_header_out(th, sr, i, count, numbered, o);
+        if (JRITFIL(h, th.data(), kTraceHeaderBytes) != 0) {
+            abandon_open_file();
+            message(kTraceHeaderOut);
+            return -1;
+        }
+        const int bytes = buffer.convert(sr.TRACES.column(i), o.ns, o.format, o.big, factor);
+        if (JRITFIL(h, buffer.data(o.format), bytes) != 0) {
+            abandon_open_file();
+            message(kTraceOut);
+            return -1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace tv {
@@ -322,164 +488,39 @@ void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool b
              bool fixed_length, int& status, bool progress_by_caller, bool new_file,
              bool close_file, bool one_trace_per_record, bool peak_scaling) {
     status = -1;
-    WriterState& w = writer_state();
     const std::string path = trimmed(name);
     const int count = std::max(sr.NTRACE, 0) + std::max(sr.NAUX, 0);
-
-    // Step 1: checks before anything is written.
+    // A call without traces that closes a multi-call write only closes it.
     if (close_file && count == 0 && !new_file) {
         if (commit_open_file()) status = 0;
         return;
     }
-    if (format != 1 && format != 2 && format != 3 && format != 5) {
-        abandon_open_file();
-        message(std::string(kIllegalFormat) + iw(format, 5));
+    if (const int checked = check_record_writable(sr, format, count, new_file); checked != 0) {
+        status = checked;
         return;
     }
-    const int interval_us = interval_microseconds(sr.DT);
-    if (interval_us < 0) {
-        abandon_open_file();
-        message(std::string(kIntervalRange) + IFmtWriteF(sr.DT, 9, 3));
-        return;
-    }
-    // The delay (whole milliseconds) and the uphole time (microseconds) go
-    // into 16-bit fields: a time they cannot hold is refused, not wrapped.
-    if (!fits_16_bits(sr.DELAY)) {
-        abandon_open_file();
-        message(std::string(kDelayRange) + shown_time(sr.DELAY));
-        return;
-    }
-    if (!fits_16_bits(static_cast<double>(sr.UPHOLE) * 1000.0)) {
-        abandon_open_file();
-        message(std::string(kUpholeRange) + shown_time(sr.UPHOLE));
-        return;
-    }
-    const bool revision2 = sr.DT < kRev2Below || sr.DT > kRev2Above;
-    const int ns = std::max(sr.NSAMP, 0);
-    if (ns > kLargest16BitCount && new_file) {
-        SEGYSTARTBYTES bytes = SEGYNSBYTES;
-        if (tv::segy_output_start_bytes_dialog(bytes) != 0) {
-            abandon_open_file();
-            status = 1;
-            return;
-        }
-        SEGYNSBYTES = bytes;
-    }
-    if (ns > kLargest16BitCount &&
-        (!trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) || !binary_start_byte_ok(SEGYNSBYTES.IBINARYBYTE))) {
-        abandon_open_file();
-        const int bad = trace_start_byte_ok(SEGYNSBYTES.ITRACEBYTE) ? SEGYNSBYTES.IBINARYBYTE
-                                                                     : SEGYNSBYTES.ITRACEBYTE;
-        message(std::string(kBadStartByte) + iw(bad, 5));
-        return;
-    }
-    if (!record_arrays_hold(sr, count)) {
-        abandon_open_file();
-        message(kBadRecord);
-        return;
-    }
-    const bool big = big_endian || format == 1;
-    const int b = format == 3 ? 2 : 4;
-
-    // Step 2: the sample buffer.
+    OutputLayout o;
+    o.format = format;
+    o.ns = std::max(sr.NSAMP, 0);
+    o.b = format == 3 ? 2 : 4;
+    o.big = big_endian || format == 1;
+    o.interval_us = interval_microseconds(sr.DT);
     SampleBuffer buffer;
-    if (!buffer.allocate(format, ns)) {
+    if (!buffer.allocate(format, o.ns)) {
         abandon_open_file();
         message(kNoBuffer);
         return;
     }
     BusyPointer busy(true);
-
-    // Steps 3 and 4: the file and its headers.
-    if (new_file) {
-        abandon_open_file();
-        tv::CreateFailure why = tv::CreateFailure::None;
-        const int h = tv::create_file_safely(path, &why);
-        if (h < 0) {
-            if (why == tv::CreateFailure::ReadOnly) {
-                message(std::string(kReadOnlyLead) + " \"" + path + "\"" + std::string(kReadOnlyTail));
-            } else {
-                // The file's name on a line of its own after the message.
-                message(std::string(kOpenOut) + std::string(kLineBreak) + path);
-            }
-            return;
-        }
-        w.handle = h;
-        w.ns = ns;
-        w.format = format;
-        w.big_endian = big;
-        int hs = 0;
-        SEGYHO(sr, binary_header(sr, format, interval_us, one_trace_per_record), h, ns, b, big,
-               fixed_length, ebcdic, revision2, hs);
-        if (hs != 0) {
-            abandon_open_file();
-            message(kMainHeaderOut);
-            return;
-        }
-    } else if (w.handle < 0) {
-        message(kNotOpen);
-        return;
-    } else if (w.ns != ns || w.format != format || w.big_endian != big) {
-        abandon_open_file();
-        message(kOtherLayout);
-        return;
-    }
-
-    // Step 5: progress; a record without its trace headers gets built ones.
+    const int opened =
+        new_file ? start_output_file(sr, path, o, ebcdic, fixed_length, one_trace_per_record)
+                 : continue_output_file(o);
+    if (opened != 0) return;
     tv::TraceFileProgress progress(!progress_by_caller && count > 100, path);
+    // A record without its trace headers gets built ones.
     if (sr.LSEGYHDR && static_cast<int>(sr.SEGYTRHEAD.size()) < count) sr.LSEGYHDR = false;
-
-    // Step 6: the traces. Peak scaling brings the record's largest peak to the
-    // integer format's peak with one factor for every trace, so the traces keep
-    // their amplitudes relative to each other (SEG-Y has no per-trace scale
-    // that readers apply).
-    float factor = 1.0f;
-    if (peak_scaling && (format == 2 || format == 3)) {
-        float peak = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const float p = sr.TRACEMAX[static_cast<std::size_t>(i)];
-            if (std::isfinite(p) && p > peak) peak = p;
-        }
-        factor = peak > 0.0f ? (format == 2 ? kPeak32 : kPeak16) / peak : 0.0f;
-    }
-    const bool numbered = sr.LSEGYHDR && positions_numbered(sr, count);
-    SegyTraceHeader th{};
-    for (int i = 1; i <= count; ++i) {
-        if (progress_by_caller) {
-            tv::trace_file_progress_set(static_cast<int>(std::lround(100.0f * i / count)));
-        } else {
-            progress.set(i, count);
-        }
-        if (tv::trace_file_cancel_poll(0)) {
-            abandon_open_file();
-            message(kCancelled);
-            return;
-        }
-        const std::size_t j = static_cast<std::size_t>(i - 1);
-        if (sr.LSEGYHDR) {
-            th = sr.SEGYTRHEAD[j];
-            bring_up_to_date(th, sr.SEGYTRHEAD[static_cast<std::size_t>(count - 1)], sr, j, numbered);
-        } else {
-            build_trace_header(th, sr, i, interval_us);
-        }
-        mput32(th.data(), kPickByte, sr.IBPICK[j]);
-        std::memcpy(th.data() + kTagByte - 1, kPickTag.data(), 4);
-        if (big) SWAPTRHEAD(th);
-        if (!sr.LSEGYHDR && ns > kLargest16BitCount) put_32(th.data(), SEGYNSBYTES.ITRACEBYTE, ns, big);
-        if (JRITFIL(w.handle, th.data(), kTraceHeaderBytes) != 0) {
-            abandon_open_file();
-            message(kTraceHeaderOut);
-            return;
-        }
-        const int bytes = buffer.convert(sr.TRACES.column(i), ns, format, big, factor);
-        if (JRITFIL(w.handle, buffer.data(format), bytes) != 0) {
-            abandon_open_file();
-            message(kTraceOut);
-            return;
-        }
-    }
-
-    // Step 7: the end.
+    const float factor = peak_factor(sr, count, format, peak_scaling);
+    if (write_traces(sr, count, o, factor, progress_by_caller, progress, buffer) != 0) return;
     if (close_file && !commit_open_file()) return;
     status = 0;
 }

@@ -46,8 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = 0;
     // Bit 0 off keeps the import's switches (trace headers, both headers).
     const bool plain = !bit(switches, 0);
-    SEGYIN(sr, in, record, status, bit(switches, 1), bit(switches, 2), plain || bit(switches, 3),
-           true, plain || bit(switches, 4), bit(switches, 5), false, bit(switches, 7));
+    SEGYIN(sr, in, record, status,
+           {.count_only = bit(switches, 1),
+            .given_record = bit(switches, 2),
+            .trace_headers = plain || bit(switches, 3),
+            .read_text = true,
+            .read_binary = plain || bit(switches, 4),
+            .big_endian = bit(switches, 5),
+            .all_records = bit(switches, 7)});
     if (status != 0 && !sr.LARRAYS) return 0;
     for (int format : {1, 2, 3, 5}) {
         int ws = 0;
@@ -56,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ws != 0) continue;
         SHOTREC back;
         int r = 1;
-        SEGYIN(back, out, r, ws, false, true, true, true, true, false, false, false);
+        SEGYIN(back, out, r, ws, {.given_record = true});
     }
     return 0;
 }

@@ -8,19 +8,64 @@
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
+namespace tv {
+
+// An allocator for an Array2 that a reader fills: std::allocator, except
+// that an element made without a value (a vector's resize(n)) is
+// default-initialised, so that a number is left as the memory holds it
+// instead of being zeroed. Every element made with a value (resize(n, v),
+// assign, copies) gets it.
 template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+};
+
+}  // namespace tv
+
+// Alloc is the elements' allocator: std::allocator, or tv::UnfilledAllocator
+// for an array that resize_for_overwrite may leave without values.
+template <typename T, typename Alloc = std::allocator<T>>
 class Array2 {
 public:
     Array2() = default;
     Array2(int rows, int cols, const T& value = T()) { resize(rows, cols, value); }
+    // A copy of an array of the other allocator (a record's samples).
+    template <typename OtherAlloc>
+    Array2(const Array2<T, OtherAlloc>& o)
+        : rows_(o.rows()), cols_(o.cols()), data_(o.storage().begin(), o.storage().end()) {}
 
     // Sizes the array to rows x cols; every element becomes value.
     void resize(int rows, int cols, const T& value = T()) {
         rows_ = rows > 0 ? rows : 0;
         cols_ = cols > 0 ? cols : 0;
         data_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), value);
+    }
+    // Sizes the array to rows x cols for a caller that writes every element
+    // next (a reader's record): with tv::UnfilledAllocator the elements get
+    // no value, so a number holds whatever the memory held until it is
+    // written and no element is written twice; with std::allocator they are
+    // value-initialised as resize does.
+    void resize_for_overwrite(int rows, int cols) {
+        rows_ = rows > 0 ? rows : 0;
+        cols_ = cols > 0 ? cols : 0;
+        data_.clear();
+        data_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_));
     }
     void clear() {
         rows_ = cols_ = 0;
@@ -44,8 +89,9 @@ public:
 
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
-    std::vector<T>& storage() { return data_; }
-    const std::vector<T>& storage() const { return data_; }
+    using Storage = std::vector<T, Alloc>;
+    Storage& storage() { return data_; }
+    const Storage& storage() const { return data_; }
 
     bool operator==(const Array2& o) const {
         return rows_ == o.rows_ && cols_ == o.cols_ && data_ == o.data_;
@@ -59,5 +105,5 @@ private:
     }
     int rows_ = 0;
     int cols_ = 0;
-    std::vector<T> data_;
+    Storage data_;
 };

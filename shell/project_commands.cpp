@@ -205,7 +205,8 @@ bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
     SHOTREC scratch;
     int records = 0;
     int status = 0;
-    SEGYIN(scratch, file, records, status, true, false, false, true, true, false, true, false);
+    SEGYIN(scratch, file, records, status,
+           {.count_only = true, .trace_headers = false, .trace_headers_unasked = true});
     return status == 0 && records >= 2;
 }
 

@@ -61,10 +61,15 @@ void drop_arrays(R& r) noexcept {
 }
 
 // Gives a record without arrays all of them at n x m with their initial
-// values; false (and the record without arrays) when memory runs out.
-bool obtain_arrays(R& r, std::size_t n, std::size_t m) noexcept {
+// values, the samples too unless `fill_samples` is false; false (and the
+// record without arrays) when memory runs out.
+bool obtain_arrays(R& r, std::size_t n, std::size_t m, bool fill_samples = true) noexcept {
     try {
-        r.TRACES.resize(static_cast<int>(n), static_cast<int>(m), 0.0f);
+        if (fill_samples) {
+            r.TRACES.resize(static_cast<int>(n), static_cast<int>(m), 0.0f);
+        } else {
+            r.TRACES.resize_for_overwrite(static_cast<int>(n), static_cast<int>(m));
+        }
         each_array_member([&](auto a) { (r.*a).assign(m, initial_value(a)); });
     } catch (const std::bad_alloc&) {
         drop_arrays(r);
@@ -88,14 +93,13 @@ bool holds_counts(const R& r) {
     return fits;
 }
 
-}  // namespace
-
-void ALLOCSR(SHOTREC& sr, int& status) {
+// ALLOCSR, the samples given their 0 or left for the caller to write.
+void allocate_record(SHOTREC& sr, int& status, bool fill_samples) {
     const std::size_t n = count_of(sr.NSAMP);
     const std::size_t m = count_of(sr.NTRACE);
     // What the record held goes first, so that memory is not held twice.
     drop_arrays(sr);
-    if (!sizes_fit(n, m) || !obtain_arrays(sr, n, m)) {
+    if (!sizes_fit(n, m) || !obtain_arrays(sr, n, m, fill_samples)) {
         status = kFailed;
         return;
     }
@@ -105,6 +109,14 @@ void ALLOCSR(SHOTREC& sr, int& status) {
     sr.SHOTY = 0.0f;
     sr.LSEGYHDR = false;
     status = 0;
+}
+
+}  // namespace
+
+void ALLOCSR(SHOTREC& sr, int& status) { allocate_record(sr, status, true); }
+
+void tv::allocate_shotrec_for_overwrite(SHOTREC& sr, int& status) {
+    allocate_record(sr, status, false);
 }
 
 void DEALLOCSR(SHOTREC& sr, int& status) {

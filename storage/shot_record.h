@@ -85,7 +85,9 @@ struct SHOTREC {
 
     std::vector<std::string> TRCOMMENT;                    // (60) per-trace text
     std::vector<std::array<std::uint8_t, 240>> SEGYTRHEAD; // SEG-Y trace header read with the trace
-    Array2<float> TRACES;  // samples (NSAMP, NTRACE): column j = trace j
+    // samples (NSAMP, NTRACE): column j = trace j; a reader may obtain them
+    // without values (tv::allocate_shotrec_for_overwrite) and write each once
+    Array2<float, tv::UnfilledAllocator<float>> TRACES;
     std::vector<float> GEOLOC;    // receiver position inline
     std::vector<float> GEOELE;    // receiver elevation
     std::vector<float> GOFF;      // source-receiver offset (GEOLOC - SHOTX, or as the file records)
@@ -160,6 +162,15 @@ struct SHOTREC {
 // integer, or that cannot be obtained, fails the whole call: status -1, the
 // record without arrays and its header untouched.
 void ALLOCSR(SHOTREC& sr, int& status);
+
+namespace tv {
+// ALLOCSR for a reader about to write every sample of the record: the same
+// arrays, header values and failures, except that TRACES gets no values (its
+// samples hold whatever the memory held until written), so that no sample
+// is written twice. The reader writes every sample of TRACES, giving 0 to
+// those the file does not give, before anyone else sees the record.
+void allocate_shotrec_for_overwrite(SHOTREC& sr, int& status);
+}  // namespace tv
 
 // Releases all arrays when the record holds them: status 0. A record without
 // arrays is left alone and the status is not written. The header, NSAMP and

@@ -359,7 +359,7 @@ int read_file(Kind kind, const std::string& path, int& messages) {
         case Kind::Segy: {
             SHOTREC sr;
             int record = 0, status = 0;
-            SEGYIN(sr, path, record, status, false, false, true, true, true, false, false, false);
+            SEGYIN(sr, path, record, status);
             return status;
         }
         case Kind::Sdv: {

@@ -243,7 +243,7 @@ class SegyTest : public ::testing::Test {
     // The import's call: trace headers used, with the record question.
     int read(SHOTREC& sr, const std::string& path, int& record) {
         int status = 99;
-        SEGYIN(sr, path, record, status, false, false, true, true, true, false, false, false);
+        SEGYIN(sr, path, record, status);
         return status;
     }
     int read(SHOTREC& sr, const std::string& path) {

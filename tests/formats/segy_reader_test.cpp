@@ -178,36 +178,36 @@ TEST_F(SegyReader, AsksForTheRecordOfAFileOfSeveralRecords) {
     EXPECT_EQ(sr.TRACES(5, 24), 168 * 100 + 5);
 
     // The next question offers the record chosen last; without the question
-    // (second trace-header switch) it is taken as it stands.
+    // (trace_headers_unasked) it is taken as it stands.
     prompts.clear();
     integer_status = -1;
     SHOTREC other = sr;
     int status = 99;
     record = 1;
-    SEGYIN(other, path, record, status, false, false, true, true, true, false, false, false);
+    SEGYIN(other, path, record, status);
     EXPECT_EQ(status, 1);  // cancelled, nothing changed
     EXPECT_EQ(other.TRACES(1, 1), sr.TRACES(1, 1));
     integer_status = 0;
-    SEGYIN(other, path, record, status, false, false, false, true, true, false, true, false);
+    SEGYIN(other, path, record, status, {.trace_headers = false, .trace_headers_unasked = true});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(other.TRACES(1, 1), 145 * 100 + 1);
 
     // Count only; a given record; a given record beyond the file.
-    SEGYIN(other, path, record, status, true, false, true, true, true, false, false, false);
+    SEGYIN(other, path, record, status, {.count_only = true});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(record, 12);
     record = 2;
-    SEGYIN(other, path, record, status, false, true, true, true, true, false, false, false);
+    SEGYIN(other, path, record, status, {.given_record = true});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(other.TRACES(1, 1), 25 * 100 + 1);
     record = 13;
-    SEGYIN(other, path, record, status, false, true, true, true, true, false, false, false);
+    SEGYIN(other, path, record, status, {.given_record = true});
     EXPECT_EQ(status, -1);
     EXPECT_EQ(messages.back(), "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
     EXPECT_EQ(other.TRACES(1, 1), 25 * 100 + 1);
 
     // All records as one.
-    SEGYIN(other, path, record, status, false, false, true, true, true, false, false, true);
+    SEGYIN(other, path, record, status, {.all_records = true});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(other.NTRACE, 288);
 }
@@ -243,7 +243,7 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
         const std::string path = f.write();
         SHOTREC sr;
         int record = 0, status = 99;
-        SEGYIN(sr, path, record, status, true, false, true, true, true, false, false, false);
+        SEGYIN(sr, path, record, status, {.count_only = true});
         EXPECT_EQ(status, 0);
         EXPECT_EQ(record, 3);
         auto expect_record = [&](int k) {
@@ -260,7 +260,7 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
         for (int k = 1; k <= 3; ++k) {
             SCOPED_TRACE("record " + std::to_string(k));
             record = k;
-            SEGYIN(sr, path, record, status, false, true, true, true, true, false, false, false);
+            SEGYIN(sr, path, record, status, {.given_record = true});
             ASSERT_EQ(status, 0);
             expect_record(k);
         }
@@ -271,7 +271,7 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_EQ(prompts[0], "Record sequence number to read (1:     3):");
         expect_record(3);
-        SEGYIN(sr, path, record, status, false, false, true, true, true, false, false, true);
+        SEGYIN(sr, path, record, status, {.all_records = true});
         EXPECT_EQ(status, -1);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), c.merged);
@@ -285,10 +285,10 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
     const std::string path = cut.write();
     SHOTREC sr;
     int record = 0, status = 99;
-    SEGYIN(sr, path, record, status, true, false, true, true, true, false, false, false);
+    SEGYIN(sr, path, record, status, {.count_only = true});
     EXPECT_EQ(record, 3);
     record = 3;
-    SEGYIN(sr, path, record, status, false, true, true, true, true, false, false, false);
+    SEGYIN(sr, path, record, status, {.given_record = true});
     ASSERT_EQ(status, 0);
     EXPECT_EQ(sr.NSAMP, 8);
     EXPECT_EQ(sr.TRACES(8, 4), 1208.0f);  // file trace 12

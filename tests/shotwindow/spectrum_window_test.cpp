@@ -56,7 +56,7 @@ protected:
                false);
         return status == 0 && sr.NSAMP >= 400 && sr.NTRACE >= 5;
     }
-    std::vector<float> samples() const { return sr.TRACES.storage(); }
+    std::vector<float> samples() const { return {sr.TRACES.storage().begin(), sr.TRACES.storage().end()}; }
 };
 
 #define TV_FIELD_SHOT()                                                                   \

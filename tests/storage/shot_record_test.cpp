@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -135,32 +136,69 @@ TEST(ShotRecordAlloc, SizeLimitOfThirtyTwoBits) {
     }
 }
 
-// Whichever allocation fails, ALLOCSR reports it and leaves a record without
-// arrays and with its header untouched; once no allocation fails it succeeds.
+// Whichever allocation fails, ALLOCSR (and the allocation for a reader that
+// writes every sample) reports it and leaves a record without arrays and
+// with its header untouched; once no allocation fails it succeeds.
 TEST(ShotRecordAlloc, EveryAllocationFailureIsReported) {
-    bool succeeded = false;
-    for (int k = 1; k < 1000 && !succeeded; ++k) {
-        SHOTREC sr = header_only(4, 3);
-        int status = 99;
-        bool fired = false;
-        {
-            tv::test::FailAllocation fail(k, 1);
-            ALLOCSR(sr, status);
-            fired = fail.fired();
+    using Allocate = void (*)(SHOTREC&, int&);
+    for (const Allocate allocate : {Allocate{&ALLOCSR}, Allocate{&tv::allocate_shotrec_for_overwrite}}) {
+        SCOPED_TRACE(allocate == &ALLOCSR ? "ALLOCSR" : "for overwrite");
+        bool succeeded = false;
+        for (int k = 1; k < 1000 && !succeeded; ++k) {
+            SHOTREC sr = header_only(4, 3);
+            int status = 99;
+            bool fired = false;
+            {
+                tv::test::FailAllocation fail(k, 1);
+                allocate(sr, status);
+                fired = fail.fired();
+            }
+            SCOPED_TRACE(k);
+            if (fired) {
+                EXPECT_EQ(status, -1);
+                EXPECT_TRUE(no_arrays(sr));
+                EXPECT_EQ(sr.SRNAME, "LINE7");
+                EXPECT_TRUE(sr.LPICKS);
+            } else {
+                EXPECT_EQ(status, 0);
+                EXPECT_TRUE(sr.LARRAYS);
+                succeeded = true;
+            }
         }
-        SCOPED_TRACE(k);
-        if (fired) {
-            EXPECT_EQ(status, -1);
-            EXPECT_TRUE(no_arrays(sr));
-            EXPECT_EQ(sr.SRNAME, "LINE7");
-            EXPECT_TRUE(sr.LPICKS);
-        } else {
-            EXPECT_EQ(status, 0);
-            EXPECT_TRUE(sr.LARRAYS);
-            succeeded = true;
-        }
+        EXPECT_TRUE(succeeded);
     }
-    EXPECT_TRUE(succeeded);
+}
+
+// The allocation for a reader that writes every sample is ALLOCSR's but for
+// the samples' values: the same extents, header values, per-trace initial
+// values and refusals (its allocation failures: the test above).
+TEST(ShotRecordAlloc, ForOverwriteIsAllocsrButForTheSamples) {
+    struct Case {
+        int ns, ntr;
+        bool stale;  // the record holds arrays of another shape
+    };
+    for (const Case c : {Case{3, 4, false}, Case{5, 3, true}, Case{0, 5, false},
+                         Case{-2, -3, true}, Case{16000, 48, false}, Case{65536, 8192, true}}) {
+        SCOPED_TRACE(testing::Message() << c.ns << " x " << c.ntr);
+        SHOTREC a = header_only(c.ns, c.ntr);
+        if (c.stale) {
+            a.LARRAYS = true;
+            a.TRACES.resize(2, 9, 3.0f);
+            a.GEOLOC.assign(9, 7.0f);
+        }
+        SHOTREC b = a;
+        int sa = 99, sb = 99;
+        ALLOCSR(a, sa);
+        tv::allocate_shotrec_for_overwrite(b, sb);
+        EXPECT_EQ(sb, sa);
+        EXPECT_EQ(b.LARRAYS, a.LARRAYS);
+        EXPECT_EQ(tv::pack_srhead(b), tv::pack_srhead(a));
+        EXPECT_EQ(b.LSEGYHDR, a.LSEGYHDR);
+        EXPECT_EQ(b.TRACES.rows(), a.TRACES.rows());
+        EXPECT_EQ(b.TRACES.cols(), a.TRACES.cols());
+        const auto same = [](const auto& x, const auto& y) { EXPECT_EQ(x, y); };
+        std::apply([&](auto... m) { (same(b.*m, a.*m), ...); }, tv::kShotRecPerTraceArrays);
+    }
 }
 
 TEST(ShotRecordRelease, DeallocAndNullify) {

@@ -171,8 +171,8 @@ struct StoredImage {
     bool operator==(const StoredImage&) const = default;
 };
 
-template <class T>
-void append(Bytes& out, const std::vector<T>& v) {
+template <class T, class A>
+void append(Bytes& out, const std::vector<T, A>& v) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(v.data());
     out.insert(out.end(), p, p + v.size() * sizeof(T));
 }
@@ -548,7 +548,7 @@ TEST_F(TraceFile, HandMadeOldFile) {
     EXPECT_EQ(sr.GEOLOC, (std::vector<float>{0.0f, 0.0f}));
     EXPECT_EQ(sr.GOFF, (std::vector<float>{1.0f, 2.0f}));
     EXPECT_EQ(sr.IHICUT, (std::vector<std::int16_t>{77, 0}));
-    EXPECT_EQ(sr.TRACES.storage(), (std::vector<float>{11.0f, 12.0f, 21.0f, 22.0f}));
+    EXPECT_EQ(sr.TRACES.storage(), (decltype(sr.TRACES)::Storage{11.0f, 12.0f, 21.0f, 22.0f}));
     EXPECT_EQ(sr.IVSTACK, (std::vector<int>{1, 1}));  // not in the file: initial values
     EXPECT_TRUE(sr.LPICKSAVED);
     EXPECT_EQ(tp.TRCLIP, 7.5f);
