@@ -161,7 +161,7 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
     WDialogPutRadioButton(p.ISHIFT == 1 ? kShift : kAverage);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     status = -1;
-    if (WInfoDialog(1) == kOk) {
+    if (WInfoDialog(DIALOG_INFO_BUTTON) == kOk) {
         WDialogSelect(dialog);
         get_real_if_edited(da_fit, p.DAFIT);
         get_real_if_edited(va_fit, p.VAFIT);
