@@ -44,13 +44,6 @@ std::vector<tv::SpacingRow> grid_rows() {
     return rows;
 }
 
-void close_dialog() {
-    WMessageEnable(MSG_FIELD_CHANGED, 0);
-    WDialogSelect(tv::kGeometryDialog);
-    WDialogHide();
-    WDialogUnload();
-}
-
 }  // namespace
 
 namespace tv {
@@ -175,5 +168,5 @@ void CREATEGEOMETRY(int n, float* x, const float* offline, float& spacing, int& 
         std::copy(laid.begin(), laid.end(), x);
         break;
     }
-    close_dialog();
+    close_own_loop(kGeometryDialog);
 }

@@ -142,39 +142,30 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
     normalise_grm_parms(p);
     // The reals come back only when their fields were edited: the pattern
     // rounds, and a ceiling of 100000 or more shows in an exponent form.
-    const ShownReal da_fit = put_shown_real(kDaFit, p.DAFIT, kPattern);
-    const ShownReal va_fit = put_shown_real(kVaFit, p.VAFIT, kPattern);
-    const ShownReal ti_fit = put_shown_real(kTiFit, p.TIFIT, kPattern);
-    const ShownReal plot_time = put_shown_real(kPlotTime, p.PLOTTIME, kPattern);
-    WDialogPutInteger(kMinDa, p.MINDA);
-    WDialogPutInteger(kMinVa, p.MINVA);
-    WDialogPutInteger(kMinTi, p.MINTI);
-    WDIALOGPUTCHECKBOXL(kLignv, p.LIGNV);
-    const ShownReal vel_max = put_shown_real(kVelMax, p.VELMAX, kPattern);
+    FieldBindings fields;
+    fields.shown_real(kDaFit, p.DAFIT, kPattern)
+        .shown_real(kVaFit, p.VAFIT, kPattern)
+        .shown_real(kTiFit, p.TIFIT, kPattern)
+        .shown_real(kPlotTime, p.PLOTTIME, kPattern)
+        .integer(kMinDa, p.MINDA)
+        .integer(kMinVa, p.MINVA)
+        .integer(kMinTi, p.MINTI)
+        .check(kLignv, p.LIGNV)
+        .shown_real(kVelMax, p.VELMAX, kPattern)
+        .check(kLplot, p.LPLOT)
+        .check(kLwait, p.LWAIT)
+        .choice(p.ISHIFT, {kShift, kAverage});
+    fields.put();
     WDialogPutString(kVelUnit, units == "(ft)    " || units == "(ft)" ? kFeetPerSecond : kMetresPerSecond);
-    WDIALOGPUTCHECKBOXL(kLplot, p.LPLOT);
-    WDIALOGPUTCHECKBOXL(kLwait, p.LWAIT);
     if (available) {
         const int values[6] = {da_first, da_last, ti_first, ti_last, va_first, va_last};
         for (int k = 0; k < 6; ++k) WDialogPutInteger(kAvailable[k], values[k]);
     }
-    WDialogPutRadioButton(p.ISHIFT == 1 ? kShift : kAverage);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     status = -1;
     if (WInfoDialog(DIALOG_INFO_BUTTON) == kOk) {
         WDialogSelect(dialog);
-        get_real_if_edited(da_fit, p.DAFIT);
-        get_real_if_edited(va_fit, p.VAFIT);
-        get_real_if_edited(ti_fit, p.TIFIT);
-        get_real_if_edited(plot_time, p.PLOTTIME);
-        WDialogGetInteger(kMinDa, p.MINDA);
-        WDialogGetInteger(kMinVa, p.MINVA);
-        WDialogGetInteger(kMinTi, p.MINTI);
-        WDIALOGGETCHECKBOXL(kLignv, p.LIGNV);
-        get_real_if_edited(vel_max, p.VELMAX);
-        WDIALOGGETCHECKBOXL(kLplot, p.LPLOT);
-        WDIALOGGETCHECKBOXL(kLwait, p.LWAIT);
-        WDialogGetRadioButton(kShift, p.ISHIFT);
+        fields.get();
         status = 0;
     }
     WDialogSelect(dialog);

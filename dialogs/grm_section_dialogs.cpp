@@ -34,17 +34,6 @@ constexpr int kEditorDefaultWidth = 640;
 using tv::confirmed;
 using tv::load;
 
-// Checks the button of a choice; a value outside the group checks none.
-void put_choice(int value, std::initializer_list<int> buttons) {
-    int index = 1;
-    for (int b : buttons) {
-        if (index++ == value) {
-            WDialogPutRadioButton(b);
-            return;
-        }
-    }
-}
-
 // Puts a column of reals, values of 1.0e10 or more left empty.
 void put_values(int grid, int column, const float* values, int n) {
     for (int row = 1; row <= n; ++row) {
@@ -62,26 +51,20 @@ void DEPSECTDLG(int& status) {
     status = -1;
     if (!load(tv::kDepthSectionDialog)) return;
     DEPSECTPARMS& p = depsect_parms;
-    put_choice(p.IFILLSV, {1224, 1225, 1226, 1257});
-    put_choice(p.IFILLRV, {1227, 1228, 1230});
-    put_choice(p.IFILLTD, {1229, 1231, 1233});
-    WDIALOGPUTCHECKBOXL(1258, p.LSIVEL);
-    WDialogPutInteger(1255, p.NSIVEL);
-    WDIALOGPUTCHECKBOXL(1259, p.LSITD);
-    WDialogPutInteger(1256, p.NSITD);
-    WDIALOGPUTCHECKBOXL(1234, p.LEXTSV);
-    WDIALOGPUTCHECKBOXL(1235, p.LEXTRV);
+    tv::FieldBindings fields;
+    fields.choice(p.IFILLSV, {1224, 1225, 1226, 1257})
+        .choice(p.IFILLRV, {1227, 1228, 1230})
+        .choice(p.IFILLTD, {1229, 1231, 1233})
+        .check(1258, p.LSIVEL)
+        .integer(1255, p.NSIVEL)
+        .check(1259, p.LSITD)
+        .integer(1256, p.NSITD)
+        .check(1234, p.LEXTSV)
+        .check(1235, p.LEXTRV);
+    fields.put();
     if (confirmed()) {
         status = 0;
-        WDialogGetRadioButton(1224, p.IFILLSV);
-        WDialogGetRadioButton(1227, p.IFILLRV);
-        WDialogGetRadioButton(1231, p.IFILLTD);
-        WDIALOGGETCHECKBOXL(1258, p.LSIVEL);
-        WDialogGetInteger(1255, p.NSIVEL);
-        WDIALOGGETCHECKBOXL(1259, p.LSITD);
-        WDialogGetInteger(1256, p.NSITD);
-        WDIALOGGETCHECKBOXL(1234, p.LEXTSV);
-        WDIALOGGETCHECKBOXL(1235, p.LEXTRV);
+        fields.get();
     }
     WDialogUnload();
 }
@@ -90,23 +73,20 @@ void XYZDLG(int& status) {
     status = -1;
     if (!load(tv::kXyzDialog)) return;
     XYZPARMS& p = xyz_parms;
-    WDIALOGPUTCHECKBOXL(1260, p.LEASTNORTH);
-    WDIALOGPUTCHECKBOXL(1261, p.LSTATION);
-    WDIALOGPUTCHECKBOXL(1263, p.LVELOCITY);
-    WDIALOGPUTCHECKBOXL(1265, p.LDEPTH);
-    WDIALOGPUTCHECKBOXL(1266, p.LELEVATION);
-    WDIALOGPUTCHECKBOXL(1264, p.LTIMEDEPTH);
+    tv::FieldBindings fields;
+    fields.check(1260, p.LEASTNORTH)
+        .check(1261, p.LSTATION)
+        .check(1263, p.LVELOCITY)
+        .check(1265, p.LDEPTH)
+        .check(1266, p.LELEVATION)
+        .check(1264, p.LTIMEDEPTH);
+    fields.put();
     const int angle = display_flags.IAngle;
     WDialogPutRadioButton(angle <= 1 ? 1306 : angle == 2 ? 1307 : 1352);
     WDialogPutRadioButton(p.LMODEL ? 1337 : 1210);
     if (confirmed()) {
         status = 0;
-        WDIALOGGETCHECKBOXL(1260, p.LEASTNORTH);
-        WDIALOGGETCHECKBOXL(1261, p.LSTATION);
-        WDIALOGGETCHECKBOXL(1263, p.LVELOCITY);
-        WDIALOGGETCHECKBOXL(1265, p.LDEPTH);
-        WDIALOGGETCHECKBOXL(1266, p.LELEVATION);
-        WDIALOGGETCHECKBOXL(1264, p.LTIMEDEPTH);
+        fields.get();
         WDialogGetRadioButton(1306, display_flags.IAngle);
         int output = 1;
         WDialogGetRadioButton(1210, output);

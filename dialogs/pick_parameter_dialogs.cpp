@@ -17,81 +17,35 @@ constexpr const char* kFree = "(F)";
 
 int remembered_page = tv::kSimplePickPage;
 
-// A percentage field: the fraction shown times 100, read back times 0.01
-// only when the user edited it.
-tv::ShownReal put_percent(int field, float fraction, const char* pattern) {
-    return tv::put_shown_real(field, fraction * 100.0f, pattern);
-}
-void get_percent(const tv::ShownReal& shown, float& fraction) {
-    if (!tv::edited(shown)) return;
-    float percent = fraction * 100.0f;
-    WDialogGetReal(shown.field, percent);
-    fraction = percent * 0.01f;
-}
-
-// The fields of the four pages as they were shown: OK takes only those the
-// user edited, so a value left alone (a trained one above all) keeps every
-// bit, though the patterns round.
-struct ShownPages {
-    tv::ShownReal min_increase, spike_threshold, pulse_width;
-    tv::ShownReal noise;
-    tv::ShownReal min_period, max_period, period_steps, max_maxima, pct_of_average, pct_of_max, tolerance,
-        cycles_back;
-    tv::ShownReal amp_threshold, later_factor, sidelobe_tol;
-};
-
-ShownPages fill_pages(const tv::SimplePickSet& s, const tv::HatherlyPickSet& h, const tv::BoxPickSet& b,
-                      const tv::WaveletPickSet& w) {
-    ShownPages p;
-    WDialogSelect(tv::kSimplePickPage);
-    p.min_increase = put_percent(1025, s.min_increase, "(F7.2)");
-    p.spike_threshold = put_percent(1026, s.spike_threshold, "(F7.2)");
-    // The width with the pattern its magnitude selects ("5.0000", not the
-    // free form's "5.0000000" a trained width showed).
-    p.pulse_width = tv::put_shown_real(1027, s.pulse_width);
-    WDialogSelect(tv::kHatherlyPickPage);
-    p.noise = put_percent(1028, h.noise, "(F7.4)");
-    WDialogSelect(tv::kBoxPickPage);
-    p.min_period = tv::put_shown_real(1029, b.min_period, kFree);
-    p.max_period = tv::put_shown_real(1030, b.max_period, kFree);
-    p.period_steps = tv::put_shown_integer(1033, b.period_steps);
-    p.max_maxima = tv::put_shown_integer(1032, b.max_maxima);
-    WDIALOGPUTCHECKBOXL(1034, b.use_power);
-    WDIALOGPUTCHECKBOXL(1035, b.use_average);
-    p.pct_of_average = tv::put_shown_real(1038, b.pct_of_average, kFree);
-    p.pct_of_max = tv::put_shown_real(1031, b.pct_of_max, kFree);
-    p.tolerance = tv::put_shown_real(1039, b.tolerance, kFree);
-    p.cycles_back = tv::put_shown_integer(1040, b.cycles_back);
-    WDialogSelect(tv::kWaveletPickPage);
-    p.amp_threshold = put_percent(1059, w.amp_threshold, kFree);
-    p.later_factor = put_percent(1060, w.later_factor, kFree);
-    p.sidelobe_tol = put_percent(1061, w.sidelobe_tol, kFree);
-    return p;
-}
-
-void read_pages(const ShownPages& p, tv::SimplePickSet& s, tv::HatherlyPickSet& h, tv::BoxPickSet& b,
-                tv::WaveletPickSet& w) {
-    WDialogSelect(tv::kSimplePickPage);
-    get_percent(p.min_increase, s.min_increase);
-    get_percent(p.spike_threshold, s.spike_threshold);
-    tv::get_real_if_edited(p.pulse_width, s.pulse_width);
-    WDialogSelect(tv::kHatherlyPickPage);
-    get_percent(p.noise, h.noise);
-    WDialogSelect(tv::kBoxPickPage);
-    tv::get_real_if_edited(p.min_period, b.min_period);
-    tv::get_real_if_edited(p.max_period, b.max_period);
-    tv::get_integer_if_edited(p.period_steps, b.period_steps);
-    tv::get_integer_if_edited(p.max_maxima, b.max_maxima);
-    WDIALOGGETCHECKBOXL(1034, b.use_power);
-    WDIALOGGETCHECKBOXL(1035, b.use_average);
-    tv::get_real_if_edited(p.pct_of_average, b.pct_of_average);
-    tv::get_real_if_edited(p.pct_of_max, b.pct_of_max);
-    tv::get_real_if_edited(p.tolerance, b.tolerance);
-    tv::get_integer_if_edited(p.cycles_back, b.cycles_back);
-    WDialogSelect(tv::kWaveletPickPage);
-    get_percent(p.amp_threshold, w.amp_threshold);
-    get_percent(p.later_factor, w.later_factor);
-    get_percent(p.sidelobe_tol, w.sidelobe_tol);
+// The fields of the four pages: OK takes only those the user edited, so a
+// value left alone (a trained one above all) keeps every bit, though the
+// patterns round. The percentages show their fractions times 100.
+tv::FieldBindings page_fields(tv::SimplePickSet& s, tv::HatherlyPickSet& h, tv::BoxPickSet& b,
+                              tv::WaveletPickSet& w) {
+    tv::FieldBindings f;
+    f.page(tv::kSimplePickPage)
+        .shown_percent(1025, s.min_increase, "(F7.2)")
+        .shown_percent(1026, s.spike_threshold, "(F7.2)")
+        // The width with the pattern its magnitude selects ("5.0000", not
+        // the free form's "5.0000000" a trained width showed).
+        .shown_real(1027, s.pulse_width);
+    f.page(tv::kHatherlyPickPage).shown_percent(1028, h.noise, "(F7.4)");
+    f.page(tv::kBoxPickPage)
+        .shown_real(1029, b.min_period, kFree)
+        .shown_real(1030, b.max_period, kFree)
+        .shown_integer(1033, b.period_steps)
+        .shown_integer(1032, b.max_maxima)
+        .check(1034, b.use_power)
+        .check(1035, b.use_average)
+        .shown_real(1038, b.pct_of_average, kFree)
+        .shown_real(1031, b.pct_of_max, kFree)
+        .shown_real(1039, b.tolerance, kFree)
+        .shown_integer(1040, b.cycles_back);
+    f.page(tv::kWaveletPickPage)
+        .shown_percent(1059, w.amp_threshold, kFree)
+        .shown_percent(1060, w.later_factor, kFree)
+        .shown_percent(1061, w.sidelobe_tol, kFree);
+    return f;
 }
 
 int method_of_page(int page) {
@@ -116,7 +70,13 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
     method = 0;
     status = -1;
     if (!tv::load_dialog(tv::kPickParametersDialog)) return;
-    const ShownPages shown = fill_pages(simple, hatherly, box, wavelet);
+    // Read into copies: the records change only as a whole.
+    tv::SimplePickSet s = simple;
+    tv::HatherlyPickSet h = hatherly;
+    tv::BoxPickSet b = box;
+    tv::WaveletPickSet w = wavelet;
+    tv::FieldBindings fields = page_fields(s, h, b, w);
+    fields.put();
     WDialogSelect(tv::kPickParametersDialog);
     WDialogSetTab(tv::kPickParametersTab, remembered_page);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
@@ -125,12 +85,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
         WDialogSelect(tv::kPickParametersDialog);
         int page = remembered_page;
         WDialogGetTab(tv::kPickParametersTab, page);
-        // Read into copies: the records change only as a whole.
-        tv::SimplePickSet s = simple;
-        tv::HatherlyPickSet h = hatherly;
-        tv::BoxPickSet b = box;
-        tv::WaveletPickSet w = wavelet;
-        read_pages(shown, s, h, b, w);
+        fields.get();
         simple = s;
         hatherly = h;
         box = b;

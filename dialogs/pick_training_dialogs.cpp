@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogs/dialog_loop.h"
+#include "dialogs/shown_values.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 
@@ -74,55 +75,27 @@ double integer_values(int start, int end, int inc) {
     return std::round(q);
 }
 
-// The fields of dialog 119 and the box member each takes.
-void put_box(const tv::BoxPickSet& s, const tv::BoxPickSet& e, const tv::BoxPickSet& i) {
-    auto reals = [](int f, float a, float b, float c) {
-        WDialogPutReal(f, a, kFree);
-        WDialogPutReal(f + 1, b, kFree);
-        WDialogPutReal(f + 2, c, kFree);
+// The fields of dialog 119 and the box member each takes: the starting,
+// ending and increment value side by side (the two switches have no
+// increment).
+tv::FieldBindings box_fields(tv::BoxPickSet& s, tv::BoxPickSet& e, tv::BoxPickSet& i) {
+    tv::FieldBindings f;
+    auto reals = [&f](int field, float& a, float& b, float& c) {
+        f.real(field, a, kFree).real(field + 1, b, kFree).real(field + 2, c, kFree);
     };
-    auto ints = [](int f, int a, int b, int c) {
-        WDialogPutInteger(f, a);
-        WDialogPutInteger(f + 1, b);
-        WDialogPutInteger(f + 2, c);
-    };
-    reals(1118, s.min_period, e.min_period, i.min_period);
-    reals(1121, s.max_period, e.max_period, i.max_period);
-    ints(1124, s.period_steps, e.period_steps, i.period_steps);
-    ints(1127, s.max_maxima, e.max_maxima, i.max_maxima);
-    WDIALOGPUTCHECKBOXL(1130, s.use_power);
-    WDIALOGPUTCHECKBOXL(1131, e.use_power);
-    WDIALOGPUTCHECKBOXL(1132, s.use_average);
-    WDIALOGPUTCHECKBOXL(1133, e.use_average);
-    reals(1134, s.pct_of_average, e.pct_of_average, i.pct_of_average);
-    reals(1137, s.pct_of_max, e.pct_of_max, i.pct_of_max);
-    reals(1140, s.tolerance, e.tolerance, i.tolerance);
-    ints(1143, s.cycles_back, e.cycles_back, i.cycles_back);
-}
-
-void get_box(tv::BoxPickSet& s, tv::BoxPickSet& e, tv::BoxPickSet& i) {
-    auto reals = [](int f, float& a, float& b, float& c) {
-        WDialogGetReal(f, a);
-        WDialogGetReal(f + 1, b);
-        WDialogGetReal(f + 2, c);
-    };
-    auto ints = [](int f, int& a, int& b, int& c) {
-        WDialogGetInteger(f, a);
-        WDialogGetInteger(f + 1, b);
-        WDialogGetInteger(f + 2, c);
+    auto ints = [&f](int field, int& a, int& b, int& c) {
+        f.integer(field, a).integer(field + 1, b).integer(field + 2, c);
     };
     reals(1118, s.min_period, e.min_period, i.min_period);
     reals(1121, s.max_period, e.max_period, i.max_period);
     ints(1124, s.period_steps, e.period_steps, i.period_steps);
     ints(1127, s.max_maxima, e.max_maxima, i.max_maxima);
-    WDIALOGGETCHECKBOXL(1130, s.use_power);
-    WDIALOGGETCHECKBOXL(1131, e.use_power);
-    WDIALOGGETCHECKBOXL(1132, s.use_average);
-    WDIALOGGETCHECKBOXL(1133, e.use_average);
+    f.check(1130, s.use_power).check(1131, e.use_power).check(1132, s.use_average).check(1133, e.use_average);
     reals(1134, s.pct_of_average, e.pct_of_average, i.pct_of_average);
     reals(1137, s.pct_of_max, e.pct_of_max, i.pct_of_max);
     reals(1140, s.tolerance, e.tolerance, i.tolerance);
     ints(1143, s.cycles_back, e.cycles_back, i.cycles_back);
+    return f;
 }
 
 void show_count(const tv::BoxPickSet& s, const tv::BoxPickSet& e, const tv::BoxPickSet& i) {
@@ -172,7 +145,8 @@ void WVTRAINDLG(tv::TrainingRange& later_factor, tv::TrainingRange& amplitude,
 void BXTRAINDLG(tv::BoxPickSet& start, tv::BoxPickSet& end, tv::BoxPickSet& inc, int& status) {
     status = -1;
     if (!tv::load(tv::kBoxTrainingDialog)) return;
-    put_box(start, end, inc);
+    tv::FieldBindings fields = box_fields(start, end, inc);
+    fields.put();
     show_count(start, end, inc);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     WMessageEnable(MSG_FIELD_CHANGED, 1);
@@ -185,13 +159,13 @@ void BXTRAINDLG(tv::BoxPickSet& start, tv::BoxPickSet& end, tv::BoxPickSet& inc,
         const bool tick = type == MSG_TIMER && msg.value1 == tv::kBoxTrainingTimer;
         if ((type == MSG_FIELD_CHANGED && ours) || tick) {
             WDialogSelect(tv::kBoxTrainingDialog);
-            get_box(start, end, inc);
+            fields.get();
             show_count(start, end, inc);
             if (tick) WMessageTimer(tv::kBoxTrainingTimerMs, tv::kBoxTrainingTimer);
         } else if (type == MSG_PUSH_BUTTON && ours) {
             if (msg.value1 == 1) {
                 WDialogSelect(tv::kBoxTrainingDialog);
-                get_box(start, end, inc);
+                fields.get();
                 status = 0;
                 done = true;
             } else if (msg.value1 == 2 || msg.value1 == 0) {

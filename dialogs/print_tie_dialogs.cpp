@@ -50,23 +50,17 @@ void PTOXYZ(float& distance, float& easting, float& northing, float& direction, 
     if (!load(direction_mode ? tv::kTieDirectionDialog : tv::kTieEndPointDialog)) return;
     // Each value comes back only when its field was edited: the patterns
     // round, and a value left alone keeps every bit.
-    const tv::ShownReal shown_distance = tv::put_shown_real(1288, distance, kDistancePattern);
-    const tv::ShownReal shown_easting = tv::put_shown_real(1289, easting, kCoordinatePattern);
-    const tv::ShownReal shown_northing = tv::put_shown_real(1290, northing, kCoordinatePattern);
-    const tv::ShownReal shown_third =
-        tv::put_shown_real(1291, direction_mode ? direction : end_easting, kCoordinatePattern);
-    tv::ShownReal shown_fourth;
-    if (!direction_mode) shown_fourth = tv::put_shown_real(1292, end_northing, kCoordinatePattern);
+    tv::FieldBindings fields;
+    fields.shown_real(1288, distance, kDistancePattern)
+        .shown_real(1289, easting, kCoordinatePattern)
+        .shown_real(1290, northing, kCoordinatePattern);
+    if (direction_mode)
+        fields.shown_real(1291, direction, kCoordinatePattern);
+    else
+        fields.shown_real(1291, end_easting, kCoordinatePattern).shown_real(1292, end_northing, kCoordinatePattern);
+    fields.put();
     if (confirmed()) {
-        tv::get_real_if_edited(shown_distance, distance);
-        tv::get_real_if_edited(shown_easting, easting);
-        tv::get_real_if_edited(shown_northing, northing);
-        if (direction_mode) {
-            tv::get_real_if_edited(shown_third, direction);
-        } else {
-            tv::get_real_if_edited(shown_third, end_easting);
-            tv::get_real_if_edited(shown_fourth, end_northing);
-        }
+        fields.get();
         status = 0;
     }
     WDialogUnload();

@@ -127,6 +127,7 @@ class HeaderEditor {
 
   private:
     bool open();
+    bool pressed(int button);
     void select() { WDialogSelect(dialog_); }
     void add_or_multiply(bool add);
     void flip();
@@ -151,7 +152,7 @@ class HeaderEditor {
     int dialog_;
     bool constant_ = true;
     std::string geo_name_;
-    int cell_column_ = 0, cell_row_ = 0;
+    tv::GridCell cell_;
     ShownReal interval_, delay_, uphole_, depth_, number_, shot_x_, shot_y_;
     GridColumn cols_[3];  // inline, offline, elevation (grid columns 2, 3, 4)
 };
@@ -199,58 +200,41 @@ bool HeaderEditor::open() {
     }
     WDialogFieldState(tv::kSampleIntervalField, editable_ ? FIELD_ENABLED : FIELD_DISABLED);
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    cell_column_ = cell_row_ = 0;
+    cell_ = {};
     WMessageEnable(MSG_FIELD_CHANGED, 1);
     return true;
 }
 
 int HeaderEditor::run() {
-    int result = 2;
-    if (!open()) return result;
-    for (;;) {
-        int type = 0;
-        WinMessage msg;
-        tv::next_dialog_message(dialog_, type, msg);
-        if (msg.win != dialog_) continue;
-        if (type == MSG_FIELD_CHANGED) {
-            if (msg.value2 == tv::kGeophoneGrid) {
-                cell_column_ = msg.value3;
-                cell_row_ = msg.value4;
-            } else if (msg.value2 != tv::kAddToButton && msg.value2 != tv::kMultiplyByButton) {
-                cell_column_ = cell_row_ = 0;
-            }
-            continue;
-        }
-        if (type != MSG_PUSH_BUTTON) continue;
-        select();
-        const int b = msg.value1;
-        if (b == kCancel || b == 0) break;
-        if (b == kOk || (walk_ && (b == tv::kCmdNextShot || b == tv::kCmdPreviousShot))) {
-            write_back(b == kOk);
-            result = b == kOk ? 0 : b == tv::kCmdNextShot ? 1 : -1;
-            break;
-        }
-        switch (b) {
-        case tv::kAddToButton: add_or_multiply(true); break;
-        case tv::kMultiplyByButton: add_or_multiply(false); break;
-        case tv::kFlipGeometryButton: flip(); break;
-        case tv::kClearOfflineButton: clear_offline(); break;
-        case tv::kCreateGeometryButton: create_geometry(); break;
-        case tv::kSaveGeometryButton: save_geometry(false); break;
-        case tv::kSaveGeometryAsButton: save_geometry(true); break;
-        case tv::kOpenGeometryButton: open_geometry(); break;
-        default: break;
-        }
+    if (!open()) return 2;
+    const int ended = tv::grid_editor_loop(dialog_, tv::kGeophoneGrid, {tv::kAddToButton, tv::kMultiplyByButton},
+                                           cell_, [this](int button) { return pressed(button); });
+    return ended == kOk ? 0 : ended == tv::kCmdNextShot ? 1 : ended == tv::kCmdPreviousShot ? -1 : 2;
+}
+
+// OK, and Next or Previous Shot in the walk, write the record back and end
+// the editor; the grid actions change only the grid.
+bool HeaderEditor::pressed(int button) {
+    if (button == kOk || (walk_ && (button == tv::kCmdNextShot || button == tv::kCmdPreviousShot))) {
+        write_back(button == kOk);
+        return true;
     }
-    WMessageEnable(MSG_FIELD_CHANGED, 0);
-    select();
-    WDialogHide();
-    WDialogUnload();
-    return result;
+    switch (button) {
+    case tv::kAddToButton: add_or_multiply(true); break;
+    case tv::kMultiplyByButton: add_or_multiply(false); break;
+    case tv::kFlipGeometryButton: flip(); break;
+    case tv::kClearOfflineButton: clear_offline(); break;
+    case tv::kCreateGeometryButton: create_geometry(); break;
+    case tv::kSaveGeometryButton: save_geometry(false); break;
+    case tv::kSaveGeometryAsButton: save_geometry(true); break;
+    case tv::kOpenGeometryButton: open_geometry(); break;
+    default: break;
+    }
+    return false;
 }
 
 void HeaderEditor::add_or_multiply(bool add) {
-    if (cell_column_ <= 0 || cell_row_ <= 0) {
+    if (cell_.column <= 0 || cell_.row <= 0) {
         WINMSG(tv::kOutsideGridMessage);
         return;
     }
@@ -260,10 +244,10 @@ void HeaderEditor::add_or_multiply(bool add) {
     int status = 0;
     NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
     select();
-    if (status == 0 && cell_column_ >= 2 && cell_column_ <= 4) {
-        GridColumn& c = cols_[cell_column_ - 2];
+    if (status == 0 && cell_.column >= 2 && cell_.column <= 4) {
+        GridColumn& c = cols_[cell_.column - 2];
         c.read(n_);
-        if (!tv::add_or_multiply_values(c.values, cell_row_ - 1, number, add, false)) {
+        if (!tv::add_or_multiply_values(c.values, cell_.row - 1, number, add, false)) {
             number = remembered;
             WINMSG(tv::kResultTooLargeMessage);
             select();
@@ -411,9 +395,13 @@ void HeaderEditor::write_back(bool ok) {
 
 namespace tv {
 
+void set_uphole_time_range(float uphole) {
+    WDialogRangeReal(kUpholeField, std::min(0.0f, uphole), std::max(kLongestUpholeTime, uphole));
+}
+
 ShownReal put_uphole_time(float uphole, std::string_view pattern) {
     const ShownReal shown = put_shown_real(kUpholeField, uphole, pattern);
-    WDialogRangeReal(kUpholeField, std::min(0.0f, uphole), std::max(kLongestUpholeTime, uphole));
+    set_uphole_time_range(uphole);
     return shown;
 }
 
@@ -541,17 +529,20 @@ void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
         status = -1;
         return;
     }
-    const ShownReal first = put_integer(kFirstTraceField, first_trace);
-    const ShownReal samples = put_integer(kSampleCountField, sr.NSAMP);
-    const ShownReal traces = put_integer(kTraceCountField, sr.NTRACE);
-    const ShownReal number = put_integer(kShotNumberField, sr.ISHOT);
-    const ShownReal interval = put_real(kSampleIntervalField, sr.DT, {});
-    const ShownReal uphole = put_uphole_time(sr.UPHOLE);
-    const ShownReal delay = put_real(kDelayField, sr.DELAY, {});
-    const ShownReal shot_x = put_real(kShotInlineField, sr.SHOTX, {});
-    const ShownReal shot_y = put_real(kShotOfflineField, sr.SHOTY, {});
-    const ShownReal elevation = put_real(kShotElevationField, sr.SHOTELEV, {});
-    const ShownReal depth = put_real(kShotDepthField, sr.SHOTDEPTH, {});
+    FieldBindings fields;
+    fields.shown_integer(kFirstTraceField, first_trace)
+        .shown_integer(kSampleCountField, sr.NSAMP)
+        .shown_integer(kTraceCountField, sr.NTRACE)
+        .shown_integer(kShotNumberField, sr.ISHOT)
+        .shown_real(kSampleIntervalField, sr.DT)
+        .shown_real(kUpholeField, sr.UPHOLE)
+        .shown_real(kDelayField, sr.DELAY)
+        .shown_real(kShotInlineField, sr.SHOTX)
+        .shown_real(kShotOfflineField, sr.SHOTY)
+        .shown_real(kShotElevationField, sr.SHOTELEV)
+        .shown_real(kShotDepthField, sr.SHOTDEPTH);
+    fields.put();
+    set_uphole_time_range(sr.UPHOLE);
     if (format <= 1) WDialogPutRadioButton(kFloatFormatRadio);
     if (format == 2) WDialogPutRadioButton(kIntegerFormatRadio);
     if (format == 3) WDialogPutRadioButton(kShortFormatRadio);
@@ -569,22 +560,9 @@ void SHORTHEADEDIT(SHOTREC& sr, int& first_trace, int& format, int& status) {
         int chosen = 0;
         WDialogGetRadioButton(kFloatFormatRadio, chosen);
         if (chosen >= 1) format = chosen;  // no button for the code: it stays
-        get_integer_if_edited(first, first_trace);
-        get_integer_if_edited(samples, sr.NSAMP);
-        get_integer_if_edited(traces, sr.NTRACE);
-        get_integer_if_edited(number, sr.ISHOT);
-        get_real_if_edited(interval, sr.DT);
-        get_real_if_edited(uphole, sr.UPHOLE);
-        get_real_if_edited(delay, sr.DELAY);
-        get_real_if_edited(shot_x, sr.SHOTX);
-        get_real_if_edited(shot_y, sr.SHOTY);
-        get_real_if_edited(elevation, sr.SHOTELEV);
-        get_real_if_edited(depth, sr.SHOTDEPTH);
+        fields.get();
         status = 0;
         break;
     }
-    WMessageEnable(MSG_FIELD_CHANGED, 0);
-    WDialogSelect(kShortHeaderDialog);
-    WDialogHide();
-    WDialogUnload();
+    close_own_loop(kShortHeaderDialog);
 }

@@ -39,10 +39,12 @@ inline constexpr int kShortFormatRadio = 1171;
 // record a first arrival is picked from, and a 32-bit real still holds every
 // whole millisecond below it). A stored time beyond it is kept and may stay.
 inline constexpr float kLongestUpholeTime = 1.0e6f;
-// Shows the uphole time in field kUpholeField of the current dialog (in
-// `pattern`, else by its magnitude) and gives the field the range 0 to
-// kLongestUpholeTime, widened to take the stored time: a time left alone
-// never blocks OK.
+// Gives field kUpholeField of the current dialog the range 0 to
+// kLongestUpholeTime, widened to take the stored time `uphole`: a time left
+// alone never blocks OK.
+void set_uphole_time_range(float uphole);
+// Shows the uphole time in field kUpholeField (in `pattern`, else by its
+// magnitude) with that range.
 ShownReal put_uphole_time(float uphole, std::string_view pattern = {});
 
 // Buttons of 116 and 198.

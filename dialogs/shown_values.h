@@ -2,9 +2,12 @@
 // Values shown in dialog fields and grid columns together with the text they
 // were shown as: a field or cell whose text is still that text gives the
 // value back unchanged, so values the user did not edit keep every bit (a
-// display pattern rounds). With the two small name helpers the editors share.
+// display pattern rounds). With the list of a parameter dialog's fields
+// that both its put and its get walk, and the two small name helpers the
+// editors share.
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,6 +116,54 @@ struct ShownColumn {
         }
         texts = std::move(now);
     }
+};
+
+// The fields of a parameter dialog, each named once with the value it shows:
+// put() shows every value in its field, in the order of the list; get(),
+// after OK, takes them back by the same list. Check boxes, integers, plain
+// reals and choices are read as they stand; the shown integers and reals
+// (put_shown_integer, put_shown_real) only when the user changed their text,
+// so that a value left alone keeps every bit. The list holds references to
+// the values, which must outlive it.
+class FieldBindings {
+  public:
+    // Selects a page of a tabbed dialog for the fields that follow.
+    FieldBindings& page(int page);
+    // A check box, ticked for true.
+    FieldBindings& check(int field, bool& value);
+    FieldBindings& integer(int field, int& value);
+    // A real in `pattern` (the field's own when empty), read back as typed.
+    FieldBindings& real(int field, float& value, std::string_view pattern = {});
+    // Radio buttons in their group's order: button k for value k (none
+    // for a value outside 1..n); read back as the index checked.
+    FieldBindings& choice(int& value, std::initializer_list<int> buttons);
+    FieldBindings& shown_integer(int field, int& value);
+    FieldBindings& shown_real(int field, float& value, std::string_view pattern = {});
+    // A shown real whose field has the range [low, high]
+    // (put_shown_real_within).
+    FieldBindings& shown_real_within(int field, float& value, std::string_view pattern, float low, float high);
+    // A fraction shown as a percentage (times 100); an edited field reads
+    // back times 0.01.
+    FieldBindings& shown_percent(int field, float& fraction, std::string_view pattern);
+
+    void put();
+    void get() const;
+
+  private:
+    enum class Kind { Page, Check, Integer, Real, Choice, ShownInteger, ShownReal, ShownRealWithin, ShownPercent };
+    struct Binding {
+        Kind kind = Kind::Page;
+        int field = 0;  // the page for Kind::Page
+        bool* flag = nullptr;
+        int* number = nullptr;
+        float* real = nullptr;
+        std::string pattern;
+        float low = 0.0f, high = 0.0f;
+        std::vector<int> buttons;
+        ShownReal shown;  // what put() showed
+    };
+    Binding& add(Kind kind, int field);
+    std::vector<Binding> bindings_;
 };
 
 // A file name without its trailing blanks; a name of blanks only.

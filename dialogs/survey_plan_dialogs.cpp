@@ -30,25 +30,14 @@ constexpr std::string_view kSpacingPattern = "(f9.1)";
 // The shot fields both dialogs share. The far-shot spacing is shown with
 // the text it was put as, so that OK keeps the stored spacing while that
 // text stands (the pattern rounds 0.25 to 0.3).
-tv::ShownReal put_shots(const PLANPARMS& p) {
-    WDIALOGPUTCHECKBOXL(1342, p.LENDSHOTS);
-    WDIALOGPUTCHECKBOXL(1348, p.LENDREPLACE);
-    WDIALOGPUTCHECKBOXL(1344, p.LFARSHOTS);
-    WDialogPutInteger(1345, p.NFARPAIRS);
-    const tv::ShownReal far = tv::put_shown_real(kFarSpacingField, p.FARSPACE, kSpacingPattern);
-    WDIALOGPUTCHECKBOXL(1347, p.LINTSHOTS);
-    WDialogPutInteger(1349, p.NINTSHOTS);
-    return far;
-}
-
-void get_shots(const tv::ShownReal& far, PLANPARMS& p) {
-    WDIALOGGETCHECKBOXL(1342, p.LENDSHOTS);
-    WDIALOGGETCHECKBOXL(1348, p.LENDREPLACE);
-    WDIALOGGETCHECKBOXL(1344, p.LFARSHOTS);
-    WDialogGetInteger(1345, p.NFARPAIRS);
-    tv::get_real_if_edited(far, p.FARSPACE);
-    WDIALOGGETCHECKBOXL(1347, p.LINTSHOTS);
-    WDialogGetInteger(1349, p.NINTSHOTS);
+tv::FieldBindings& shot_fields(tv::FieldBindings& f, PLANPARMS& p) {
+    return f.check(1342, p.LENDSHOTS)
+        .check(1348, p.LENDREPLACE)
+        .check(1344, p.LFARSHOTS)
+        .integer(1345, p.NFARPAIRS)
+        .shown_real(kFarSpacingField, p.FARSPACE, kSpacingPattern)
+        .check(1347, p.LINTSHOTS)
+        .integer(1349, p.NINTSHOTS);
 }
 
 // Whether the shot values the plan editor shows are all as they were.
@@ -124,17 +113,17 @@ void PLANDLG(PICKFILE& pf, LAYERMODEL& model, int& status) {
         return;
     }
     PLANPARMS& p = plan_parms;
-    WDialogPutInteger(kGeophoneCountField, p.NGEOPLAN);
-    const tv::ShownReal spacing = tv::put_shown_real(kGeophoneSpacingField, p.GEOSPPLAN, kSpacingPattern);
-    const tv::ShownReal far = put_shots(p);
-    WDialogPutRadioButton(p.LIMPTOPO ? 1350 : 1351);
+    // The fields show the plan and each OK reads into a fresh copy of it.
     PLANPARMS typed = p;
+    tv::FieldBindings fields;
+    fields.integer(kGeophoneCountField, typed.NGEOPLAN)
+        .shown_real(kGeophoneSpacingField, typed.GEOSPPLAN, kSpacingPattern);
+    shot_fields(fields, typed).put();
+    WDialogPutRadioButton(p.LIMPTOPO ? 1350 : 1351);
     bool ok = false;
     while (confirmed()) {
         typed = p;
-        WDialogGetInteger(kGeophoneCountField, typed.NGEOPLAN);
-        tv::get_real_if_edited(spacing, typed.GEOSPPLAN);
-        get_shots(far, typed);
+        fields.get();
         int choice = 2;
         WDialogGetRadioButton(1350, choice);
         typed.LIMPTOPO = choice == 1;
@@ -185,12 +174,13 @@ void EDITPLANDLG(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         return;
     }
     PLANPARMS& p = plan_parms;
-    const tv::ShownReal far = put_shots(p);
     PLANPARMS typed = p;
+    tv::FieldBindings fields;
+    shot_fields(fields, typed).put();
     bool ok = false;
     while (confirmed()) {
         typed = p;
-        get_shots(far, typed);
+        fields.get();
         // The far-shot spacing is typed here and refused here; the
         // geophone spacing of the plan is checked after the dialog.
         const tv::PlanSpacingFault fault = tv::plan_spacing_fault(typed);

@@ -1,6 +1,7 @@
 // The option dialogs of trace-file output and input.
 #include "dialogs/trace_output_dialogs.h"
 
+#include "dialogs/shown_values.h"
 #include "formats/flat_files.h"
 #include "formats/seg2.h"
 #include "kit/kit.h"
@@ -276,17 +277,17 @@ void SEGYINPUTDLG(bool& read_text_header, bool& read_binary_header, bool& use_tr
         status = -1;
         return;
     }
-    WDIALOGPUTCHECKBOXL(kReadText, read_text_header);
-    WDIALOGPUTCHECKBOXL(kReadBinary, read_binary_header);
-    WDIALOGPUTCHECKBOXL(kUseTraceHeaders, use_trace_headers);
+    FieldBindings fields;
+    fields.check(kReadText, read_text_header)
+        .check(kReadBinary, read_binary_header)
+        .check(kUseTraceHeaders, use_trace_headers);
+    fields.put();
     WDialogPutRadioButton(big_endian ? kInputMsb : kInputLsb);
     if (!show_modal()) {
         status = -1;
     } else {
         WDialogSelect(kSegyInputDialog);
-        WDIALOGGETCHECKBOXL(kReadText, read_text_header);
-        WDIALOGGETCHECKBOXL(kReadBinary, read_binary_header);
-        WDIALOGGETCHECKBOXL(kUseTraceHeaders, use_trace_headers);
+        fields.get();
         big_endian = radio_position(kInputLsb) == 2;
         status = 0;
     }
@@ -302,13 +303,15 @@ void USERIMPORTDLG(float& first_position, float& position_step, int& skip_file_h
         status = -1;
         return;
     }
-    WDialogPutInteger(kSkipFile, skip_file_header);
-    WDialogPutInteger(kSkipTrace, skip_trace_header);
-    WDialogPutInteger(kTraces, traces);
-    WDialogPutInteger(kSamples, samples);
-    WDialogPutInteger(kFirstTrace, first_trace);
-    WDialogPutReal(kFirstPosition, first_position);
-    WDialogPutReal(kPositionStep, position_step);
+    FieldBindings fields;
+    fields.integer(kSkipFile, skip_file_header)
+        .integer(kSkipTrace, skip_trace_header)
+        .integer(kTraces, traces)
+        .integer(kSamples, samples)
+        .integer(kFirstTrace, first_trace)
+        .real(kFirstPosition, first_position)
+        .real(kPositionStep, position_step);
+    fields.put();
     WDialogPutRadioButton(sample_format < 2    ? kFloat
                           : sample_format == 2 ? kInt32
                           : sample_format == 3 ? kInt16
@@ -318,13 +321,7 @@ void USERIMPORTDLG(float& first_position, float& position_step, int& skip_file_h
         status = -1;
     } else {
         WDialogSelect(kUserImportDialog);
-        WDialogGetInteger(kSkipFile, skip_file_header);
-        WDialogGetInteger(kSkipTrace, skip_trace_header);
-        WDialogGetInteger(kTraces, traces);
-        WDialogGetInteger(kSamples, samples);
-        WDialogGetInteger(kFirstTrace, first_trace);
-        WDialogGetReal(kFirstPosition, first_position);
-        WDialogGetReal(kPositionStep, position_step);
+        fields.get();
         sample_format = radio_position(kFloat);
         big_endian = radio_position(kLsbFirst) == 2;
         status = 0;

@@ -21,8 +21,15 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     // The reals come back only when their fields were edited: the patterns
     // round (2.25 shows as 2.3), and a value the pattern cannot show inside
     // the field's range (100.0 or 0.03 in F4.1) shows in an exponent form.
-    const ShownReal width = put_shown_real_within(kTraceWidthField, tp.TRWIDTH, "(F4.1)", 0.01f, 100.0f);
-    const ShownReal clip = put_shown_real_within(kTraceClipField, tp.TRCLIP, "(F4.1)", 0.01f, 100.0f);
+    FieldBindings fields;
+    fields.shown_real_within(kTraceWidthField, tp.TRWIDTH, "(F4.1)", 0.01f, 100.0f)
+        .shown_real_within(kTraceClipField, tp.TRCLIP, "(F4.1)", 0.01f, 100.0f)
+        .shown_real_within(kPixelScaleField, tp.PIXSCALE, "(F)", 0.001f, 1.0f)
+        .check(kPlotVerticalCheck, tp.LVERTICAL)
+        .check(kVariableAreaCheck, tp.LVARAREA)
+        .check(kPlotPicksCheck, tp.LPLOTPICKS)
+        .check(kFixedMaxCheck, tp.LFIXMAX);
+    fields.put();
     // The AGC window as a percentage of the trace length.
     const ShownReal agc = put_shown_real_within(kAgcWindowField, 100.0f * tp.AGCLEN, "(F6.0)", 1.0f, 100.0f);
     // The field holds the fixed maximum the user set, in use or not (the box
@@ -33,11 +40,6 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     WDialogPutReal(kFixedMaxField, fixed_shown);
     ShownReal fixed{kFixedMaxField, {}};
     WDialogGetString(kFixedMaxField, fixed.text);
-    const ShownReal pixel = put_shown_real_within(kPixelScaleField, tp.PIXSCALE, "(F)", 0.001f, 1.0f);
-    WDIALOGPUTCHECKBOXL(kPlotVerticalCheck, tp.LVERTICAL);
-    WDIALOGPUTCHECKBOXL(kVariableAreaCheck, tp.LVARAREA);
-    WDIALOGPUTCHECKBOXL(kPlotPicksCheck, tp.LPLOTPICKS);
-    WDIALOGPUTCHECKBOXL(kFixedMaxCheck, tp.LFIXMAX);
     WDialogPutRadioButton(tp.IGAIN <= 1 ? kGlobalMaxRadio : tp.IGAIN == 2 ? kTraceMaxRadio : kAgcRadio);
     WDialogPutRadioButton(tp.ITIMELINES <= 1   ? kNoTimingLinesRadio
                           : tp.ITIMELINES == 2 ? kMajorTimingLinesRadio
@@ -52,18 +54,12 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
     status = -1;
     if (WInfoDialog(DIALOG_INFO_BUTTON) == 1) {
         WDialogSelect(kTracePlotDialog);
-        get_real_if_edited(width, tp.TRWIDTH);
-        get_real_if_edited(clip, tp.TRCLIP);
+        fields.get();
         if (edited(agc)) {
             float percent = 0.0f;
             WDialogGetReal(kAgcWindowField, percent);
             tp.AGCLEN = percent / 100.0f;  // 30 gives 0.3 exactly
         }
-        get_real_if_edited(pixel, tp.PIXSCALE);
-        WDIALOGGETCHECKBOXL(kPlotVerticalCheck, tp.LVERTICAL);
-        WDIALOGGETCHECKBOXL(kVariableAreaCheck, tp.LVARAREA);
-        WDIALOGGETCHECKBOXL(kPlotPicksCheck, tp.LPLOTPICKS);
-        WDIALOGGETCHECKBOXL(kFixedMaxCheck, tp.LFIXMAX);
         // The fixed maximum is what the user typed; an offer left alone is
         // no value of the user's, taken only when the box is ticked with it
         // in view.

@@ -48,6 +48,7 @@ class TravelTimeEditor {
   private:
     void select() const { WDialogSelect(tv::kTravelTimeEditor); }
     void open();
+    bool pressed(int button);
     // The shown columns 2 to 5 (inline, offline, elevation, time); nullptr
     // for the others.
     tv::ShownColumn* column(int c) {
@@ -70,8 +71,8 @@ class TravelTimeEditor {
     int n_;
     float spacing_ = 0.0f;
     std::string geo_name_;
-    int cell_column_ = 0, cell_row_ = 0;
-    tv::ShownReal uphole_, inline_, offline_, elevation_, depth_;
+    tv::GridCell cell_;
+    tv::FieldBindings header_;  // the shot number and the shot's header values
     std::array<tv::ShownColumn, 4> columns_;
 };
 
@@ -82,12 +83,14 @@ void TravelTimeEditor::open() {
     // keeps its own until OK stores new first points.
     spacing_ = tv::first_geophone_spacing(shot_, shot_.GEOINT);
     select();
-    WDialogPutInteger(tv::kShotNumberField, shot_.SHOTNO);
-    uphole_ = tv::put_uphole_time(shot_.UPHOLE);
-    inline_ = tv::put_shown_real(tv::kShotInlineField, shot_.SHOTX);
-    offline_ = tv::put_shown_real(tv::kShotOfflineField, shot_.SHOTY);
-    elevation_ = tv::put_shown_real(tv::kShotElevationField, shot_.SHOTELEV);
-    depth_ = tv::put_shown_real(tv::kShotDepthField, shot_.SHOTDEPTH);
+    header_.integer(tv::kShotNumberField, shot_.SHOTNO)
+        .shown_real(tv::kUpholeField, shot_.UPHOLE)
+        .shown_real(tv::kShotInlineField, shot_.SHOTX)
+        .shown_real(tv::kShotOfflineField, shot_.SHOTY)
+        .shown_real(tv::kShotElevationField, shot_.SHOTELEV)
+        .shown_real(tv::kShotDepthField, shot_.SHOTDEPTH);
+    header_.put();
+    tv::set_uphole_time_range(shot_.UPHOLE);
 
     // Every point has its row, however many there are.
     WGridRows(kGrid, n_);
@@ -105,59 +108,37 @@ void TravelTimeEditor::open() {
         col.put(n_);
     }
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
-    cell_column_ = cell_row_ = 0;
+    cell_ = {};
     WMessageEnable(MSG_FIELD_CHANGED, 1);
 }
 
 int TravelTimeEditor::run() {
     open();
-    int status = -1;
-    for (;;) {
-        int type = 0;
-        WinMessage msg;
-        tv::next_dialog_message(tv::kTravelTimeEditor, type, msg);
-        if (msg.win != tv::kTravelTimeEditor) continue;
-        if (type == MSG_FIELD_CHANGED) {
-            // The buttons take the focus before they are pressed: they keep
-            // the cell; entering any other field forgets it.
-            if (msg.value2 == kGrid) {
-                cell_column_ = msg.value3;
-                cell_row_ = msg.value4;
-            } else if (msg.value2 != tv::kTtAddTo && msg.value2 != tv::kTtMultiplyBy) {
-                cell_column_ = cell_row_ = 0;
-            }
-            continue;
-        }
-        if (type != MSG_PUSH_BUTTON) continue;
-        select();
-        const int b = msg.value1;
-        if (b == kCancel || b == 0) break;
-        if (b == kOk) {
-            write_back();
-            status = 0;
-            break;
-        }
-        switch (b) {
-            case tv::kTtAddTo: add_or_multiply(true); break;
-            case tv::kTtMultiplyBy: add_or_multiply(false); break;
-            case tv::kTtCreateGeometry: create_geometry(); break;
-            case tv::kTtOpenGeometry: open_geometry(); break;
-            case tv::kTtSaveGeometry: save_geometry(false); break;
-            case tv::kTtSaveGeometryAs: save_geometry(true); break;
-            default: break;
-        }
+    const int ended = tv::grid_editor_loop(tv::kTravelTimeEditor, kGrid, {tv::kTtAddTo, tv::kTtMultiplyBy}, cell_,
+                                           [this](int button) { return pressed(button); });
+    return ended == kOk ? 0 : -1;
+}
+
+// OK writes the shot back and ends the editor; the other buttons change only
+// the grid.
+bool TravelTimeEditor::pressed(int button) {
+    switch (button) {
+        case kOk: write_back(); return true;
+        case tv::kTtAddTo: add_or_multiply(true); break;
+        case tv::kTtMultiplyBy: add_or_multiply(false); break;
+        case tv::kTtCreateGeometry: create_geometry(); break;
+        case tv::kTtOpenGeometry: open_geometry(); break;
+        case tv::kTtSaveGeometry: save_geometry(false); break;
+        case tv::kTtSaveGeometryAs: save_geometry(true); break;
+        default: break;
     }
-    WMessageEnable(MSG_FIELD_CHANGED, 0);
-    select();
-    WDialogHide();
-    WDialogUnload();
-    return status;
+    return false;
 }
 
 void TravelTimeEditor::add_or_multiply(bool add) {
     // The elevations are not the editor's to change: neither button takes
     // that column.
-    if (cell_column_ <= 0 || cell_row_ <= 0 || cell_column_ == kElevationColumn) {
+    if (cell_.column <= 0 || cell_.row <= 0 || cell_.column == kElevationColumn) {
         WINMSG(tv::kOutsideGridMessage);
         select();
         return;
@@ -169,13 +150,13 @@ void TravelTimeEditor::add_or_multiply(bool add) {
     NUMINDLG(add ? tv::kAddPrompt : tv::kMultiplyPrompt, number, status);
     select();
     if (status != 0) return;
-    const int c = cell_column_;
+    const int c = cell_.column;
     if (c != kInlineColumn && c != kOfflineColumn && c != kTimeColumn) return;
     tv::ShownColumn& col = *column(c);
     col.read(n_);
     // Missing times stay missing; a number that would take a position
     // beyond the reals, or a time to the missing value, is refused.
-    if (!tv::add_or_multiply_values(col.values, cell_row_ - 1, number, add, c == kTimeColumn)) {
+    if (!tv::add_or_multiply_values(col.values, cell_.row - 1, number, add, c == kTimeColumn)) {
         number = remembered;
         WINMSG(tv::kResultTooLargeMessage);
         select();
@@ -257,12 +238,7 @@ void TravelTimeEditor::save_geometry(bool ask) {
 // position takes both into OFFSETS and GEOLOCE, OFFLINES and GEOLOCN; the
 // other rows keep their surveyed GEOLOCE and GEOLOCN.
 void TravelTimeEditor::write_back() {
-    WDialogGetInteger(tv::kShotNumberField, shot_.SHOTNO);
-    tv::get_real_if_edited(uphole_, shot_.UPHOLE);
-    tv::get_real_if_edited(inline_, shot_.SHOTX);
-    tv::get_real_if_edited(offline_, shot_.SHOTY);
-    tv::get_real_if_edited(elevation_, shot_.SHOTELEV);
-    tv::get_real_if_edited(depth_, shot_.SHOTDEPTH);
+    header_.get();
     const std::vector<float>& x = read_column(kInlineColumn);
     const std::vector<float>& y = read_column(kOfflineColumn);
     const std::vector<float>& t = read_column(kTimeColumn);
@@ -360,8 +336,5 @@ void TTLAYERDLG(SHOTTIMES& shot, int layers, int& status) {
         }
         if (msg.value1 == kCancel || msg.value1 == 0) break;
     }
-    WMessageEnable(MSG_FIELD_CHANGED, 0);
-    WDialogSelect(kDialog);
-    WDialogHide();
-    WDialogUnload();
+    tv::close_own_loop(kDialog);
 }

@@ -19,6 +19,7 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr int kSecondsButton = 1315;
 constexpr int kNoShotId = -9999;
 constexpr float kStationStart = 1.0e30f;
 constexpr int kTopoEntries = 1000;
-constexpr float kFar = 1.0e11f;
 
 // The separators the import cleans to blanks besides the unprintable ones.
 constexpr std::string_view kSeparators = ",\";\b";
@@ -108,6 +108,153 @@ std::string spread_name(const std::string& name) {
     return base;
 }
 
+// The lines of the rows chosen, read row by row.
+struct RowSource {
+    tv::TextLineReader& in;
+    const tv::AsciiTimesChoice& choice;
+    const tv::AsciiImportMonitor& monitor;
+    int highest;       // the highest column chosen
+    float line_count;  // the lines the progress counts
+    int number = 0;    // the line read last
+    std::string line;
+    std::vector<std::string> words;
+};
+
+enum class NextRow { Row, End, Cancel };
+
+// Reads on to the next line that gives a row, moving the progress at each
+// line of the rows chosen. The stop row, the end of the file and a read
+// error end the rows.
+NextRow next_row(RowSource& src, Row& row) {
+    for (;;) {
+        if (src.in.next(src.line) != tv::TextLineReader::Result::Line) return NextRow::End;
+        ++src.number;
+        const tv::RowUse use = tv::row_use(src.line, src.number, src.choice.start_row, src.choice.stop_row);
+        if (use == tv::RowUse::Skip) continue;
+        if (use == tv::RowUse::Stop) return NextRow::End;
+        tv::clean_words(src.line, kSeparators);
+        if (src.monitor.progress)
+            src.monitor.progress(
+                static_cast<int>(std::lround(100.0f * static_cast<float>(src.number) / src.line_count)));
+        switch (read_row(src.line, src.choice, src.highest, src.words, src.monitor, row)) {
+            case RowResult::Cancel: return NextRow::Cancel;
+            case RowResult::Skip: continue;
+            case RowResult::Use: return NextRow::Row;
+        }
+    }
+}
+
+// The shots in the order of their first row, with their rows; the map finds
+// a shot's place.
+struct ShotCensus {
+    std::vector<int> ids;
+    std::vector<int> counts;
+    std::unordered_map<int, int> place;
+};
+
+// The counting pass. 0, or 1 after a cancel.
+int count_shots(RowSource& src, ShotCensus& census) {
+    Row row;
+    NextRow next;
+    while ((next = next_row(src, row)) == NextRow::Row) {
+        const auto it = census.place.find(row.id);
+        if (it == census.place.end()) {
+            census.place.emplace(row.id, static_cast<int>(census.ids.size()));
+            census.ids.push_back(row.id);
+            census.counts.push_back(1);
+        } else {
+            ++census.counts[static_cast<std::size_t>(it->second)];
+        }
+    }
+    return next == NextRow::Cancel ? 1 : 0;
+}
+
+// Each shot's arrays hold the rows the file gives it, so one long shot
+// among many short ones costs its own rows only; the whole is checked
+// before anything is allocated. False after the message.
+bool make_shots(const ShotCensus& census, std::vector<SHOTTIMES>& shots) {
+    double bytes = 0.0;
+    for (int rows : census.counts) bytes += static_cast<double>(sizeof(SHOTTIMES)) + tv::shot_arrays_bytes(rows);
+    if (!tv::fits_in_memory(bytes)) {
+        WINMSG(tv::kAsciiNoArrays);
+        return false;
+    }
+    shots.resize(census.ids.size());
+    for (std::size_t s = 0; s < shots.size(); ++s) {
+        int st = 0;
+        ALLOCSH(shots[s], census.counts[s], st);
+        if (st != 0) throw std::bad_alloc();
+        shots[s].SRFILE.clear();
+    }
+    return true;
+}
+
+// The smallest and the largest station of the rows taken.
+struct StationRange {
+    float smallest = kStationStart;
+    float largest = -kStationStart;
+};
+
+// The filling pass: each row into the next geophone of its shot, the times
+// scaled by factor and a time of 0 or less masked; a shot's stations after
+// its first row that differ from it are told. Each shot's limits are found
+// at the end. 0, or 1 after a cancel.
+int fill_shots(RowSource& src, ShotCensus& census, float factor, std::vector<SHOTTIMES>& shots,
+               StationRange& range) {
+    std::fill(census.counts.begin(), census.counts.end(), 0);
+    Row row;
+    NextRow next;
+    while ((next = next_row(src, row)) == NextRow::Row) {
+        const auto it = census.place.find(row.id);
+        if (it == census.place.end()) continue;
+        const auto s = static_cast<std::size_t>(it->second);
+        SHOTTIMES& shot = shots[s];
+        const int n = ++census.counts[s];
+        if (n > tv::shot_capacity(shot)) continue;  // the file grew between the passes
+        if (n == 1) {
+            shot.SHOTNO = row.id;
+            shot.SHOTX = row.shot_station;
+        } else if (!LNLYEQ(row.shot_station, shot.SHOTX)) {
+            WINMSG(inconsistent_message(row.id, shot.SHOTX, row.shot_station));
+        }
+        const auto g = static_cast<std::size_t>(n - 1);
+        shot.OFFSETS[g] = row.geophone_station;
+        shot.GEOLOCE[g] = row.geophone_station;
+        shot.GEOLOC[g] = row.geophone_station;
+        shot.TRTIMES[g] = factor * row.time;
+        shot.LMASK[g] = row.time <= 0.0f;
+        shot.NGEO = n;
+        for (float v : {row.geophone_station, row.shot_station}) {
+            if (missing(v)) continue;
+            range.smallest = std::min(range.smallest, v);
+            range.largest = std::max(range.largest, v);
+        }
+    }
+    if (next == NextRow::Cancel) return 1;
+    for (SHOTTIMES& shot : shots) {
+        shot.GEOMIN = tv::kNoGeoMin;
+        shot.GEOMAX = tv::kNoGeoMax;
+        FINDNX(shot.OFFSETS.data(), shot.NGEO, shot.GEOMIN, shot.GEOMAX);
+    }
+    return 0;
+}
+
+// The model's new surface arrays.
+struct Surface {
+    std::vector<float> x, z, east, north;
+};
+
+// A flat surface from the smallest to the largest station, closed as every
+// topography is.
+Surface flat_surface(const StationRange& range) {
+    Surface s{std::vector<float>(kTopoEntries, 0.0f), std::vector<float>(kTopoEntries, 0.0f),
+              std::vector<float>(kTopoEntries, tv::kFlatNoValue), std::vector<float>(kTopoEntries, tv::kFlatNoValue)};
+    s.x[0] = range.smallest;
+    s.x[1] = range.largest;
+    tv::close_outline(s.x.data(), s.z.data(), 2, tv::kSurfaceFar);
+    return s;
+}
+
 }  // namespace
 
 namespace tv {
@@ -130,117 +277,24 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
 
     try {
         TextLineReader in(handle);
-        std::vector<std::string> words;
-        std::string line;
-        Row row;
-        // Shots in the order of their first row; the map finds a shot's place.
-        std::vector<int> ids;
-        std::vector<int> counts;
-        std::unordered_map<int, int> place;
+        RowSource src{in, choice, monitor, highest, line_count, 0, {}, {}};
+        ShotCensus census;
+        if (count_shots(src, census) != 0) return 1;
+        if (census.ids.empty()) {
+            WINMSG(kAsciiNoTimes);
+            return -1;
+        }
+        const int widest = *std::max_element(census.counts.begin(), census.counts.end());
         std::vector<SHOTTIMES> shots;
-        float smallest = kStationStart;
-        float largest = -kStationStart;
-        int widest = 0;
-
-        for (int pass = 1; pass <= 2; ++pass) {
-            int number = 0;
-            for (;;) {
-                const auto r = in.next(line);
-                if (r != TextLineReader::Result::Line) break;  // the end, or a read error
-                ++number;
-                const RowUse use = row_use(line, number, choice.start_row, choice.stop_row);
-                if (use == RowUse::Skip) continue;
-                if (use == RowUse::Stop) break;
-                clean_words(line, kSeparators);
-                if (monitor.progress)
-                    monitor.progress(static_cast<int>(std::lround(100.0f * static_cast<float>(number) / line_count)));
-                const RowResult rr = read_row(line, choice, highest, words, monitor, row);
-                if (rr == RowResult::Cancel) return 1;
-                if (rr == RowResult::Skip) continue;
-                const auto it = place.find(row.id);
-                if (pass == 1) {
-                    if (it == place.end()) {
-                        place.emplace(row.id, static_cast<int>(ids.size()));
-                        ids.push_back(row.id);
-                        counts.push_back(1);
-                    } else {
-                        ++counts[static_cast<std::size_t>(it->second)];
-                    }
-                    continue;
-                }
-                if (it == place.end()) continue;
-                const auto s = static_cast<std::size_t>(it->second);
-                SHOTTIMES& shot = shots[s];
-                const int n = ++counts[s];
-                if (n > shot_capacity(shot)) continue;  // the file grew between the passes
-                if (n == 1) {
-                    shot.SHOTNO = row.id;
-                    shot.SHOTX = row.shot_station;
-                } else if (!LNLYEQ(row.shot_station, shot.SHOTX)) {
-                    WINMSG(inconsistent_message(row.id, shot.SHOTX, row.shot_station));
-                }
-                const auto g = static_cast<std::size_t>(n - 1);
-                shot.OFFSETS[g] = row.geophone_station;
-                shot.GEOLOCE[g] = row.geophone_station;
-                shot.GEOLOC[g] = row.geophone_station;
-                shot.TRTIMES[g] = factor * row.time;
-                shot.LMASK[g] = row.time <= 0.0f;
-                shot.NGEO = n;
-                for (float v : {row.geophone_station, row.shot_station}) {
-                    if (missing(v)) continue;
-                    smallest = std::min(smallest, v);
-                    largest = std::max(largest, v);
-                }
-            }
-            if (pass == 2) break;
-            if (ids.empty()) {
-                WINMSG(kAsciiNoTimes);
-                return -1;
-            }
-            // Each shot's arrays hold the rows the file gives it, so one long
-            // shot among many short ones costs its own rows only; the whole
-            // is checked before anything is allocated.
-            widest = *std::max_element(counts.begin(), counts.end());
-            double bytes = 0.0;
-            for (int rows : counts)
-                bytes += static_cast<double>(sizeof(SHOTTIMES)) + shot_arrays_bytes(rows);
-            if (!fits_in_memory(bytes)) {
-                WINMSG(kAsciiNoArrays);
-                return -1;
-            }
-            shots.resize(ids.size());
-            for (std::size_t s = 0; s < shots.size(); ++s) {
-                int st = 0;
-                ALLOCSH(shots[s], counts[s], st);
-                if (st != 0) throw std::bad_alloc();
-                shots[s].SRFILE.clear();
-            }
-            std::fill(counts.begin(), counts.end(), 0);
-            if (!in.rewind()) {
-                WINMSG(std::string(kFlatCannotOpen) + name);
-                return -1;
-            }
+        if (!make_shots(census, shots)) return -1;
+        if (!in.rewind()) {
+            WINMSG(std::string(kFlatCannotOpen) + name);
+            return -1;
         }
-
-        for (SHOTTIMES& shot : shots) {
-            shot.GEOMIN = kNoGeoMin;
-            shot.GEOMAX = kNoGeoMax;
-            FINDNX(shot.OFFSETS.data(), shot.NGEO, shot.GEOMIN, shot.GEOMAX);
-        }
-        // A flat surface from the smallest to the largest station, closed as
-        // every topography is.
-        std::vector<float> xt(kTopoEntries, 0.0f), zt(kTopoEntries, 0.0f);
-        std::vector<float> east(kTopoEntries, kFlatNoValue), north(kTopoEntries, kFlatNoValue);
-        xt[0] = smallest;
-        xt[1] = largest;
-        xt[2] = kFar;
-        zt[2] = zt[1];
-        xt[3] = kFar;
-        zt[3] = -kFar;
-        xt[4] = -kFar;
-        zt[4] = -kFar;
-        xt[5] = -kFar;
-        zt[5] = zt[0];
+        src.number = 0;
+        StationRange range;
+        if (fill_shots(src, census, factor, shots, range) != 0) return 1;
+        Surface surface = flat_surface(range);
         std::vector<Logical> flags(shots.size(), false);
         std::string spread = spread_name(name);
 
@@ -254,10 +308,10 @@ int read_ascii_travel_times(const std::string& name, const AsciiTimesChoice& cho
         pf.PFNAME.swap(spread);
         pf.LSAVED = false;
         model.NTOPO = 2;
-        model.XTOPO.swap(xt);
-        model.ZTOPO.swap(zt);
-        model.XEAST.swap(east);
-        model.YNORTH.swap(north);
+        model.XTOPO.swap(surface.x);
+        model.ZTOPO.swap(surface.z);
+        model.XEAST.swap(surface.east);
+        model.YNORTH.swap(surface.north);
         model.map_coordinates = false;
         return 0;
     } catch (const std::bad_alloc&) {

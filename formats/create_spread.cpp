@@ -164,17 +164,18 @@ std::string_view import_title(int choice) {
 
 namespace {
 
-int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
-                  std::string_view units, const std::vector<std::string>& chosen,
-                  ImportMonitor* monitor) {
-    SilentMonitor silent;
-    ImportMonitor& m = monitor ? *monitor : silent;
+// The message of a file that vanished after the count pass.
+std::string vanished_text(const std::string& name) {
+    std::string text(kFileNotFoundRead);
+    text.append(name).append("\".").append(kLineBreak).append(kImportAborted);
+    return text;
+}
 
-    // A path longer than the project file holds for a shot would be cut when
-    // the spread is saved, and its trace file not found again: such a file
-    // is left out, with its message.
+// The chosen files a shot can come from. A path longer than the project file
+// holds for a shot would be cut when the spread is saved, and its trace file
+// not found again: such a file is left out, with its message.
+std::vector<std::string> storable_files(const std::vector<std::string>& chosen, std::vector<std::string>& left_out) {
     std::vector<std::string> files;
-    std::vector<std::string> left_out;
     for (const std::string& name : chosen) {
         if (name.size() > kSrFileChars) {
             WINMSG(shot_path_too_long(0, name));
@@ -183,12 +184,12 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
             files.push_back(name);
         }
     }
+    return files;
+}
 
-    // The reader's remembered record and byte order must not decide what
-    // this import reads.
-    reset_segy_reader_state();
-
-    // Count pass.
+// The count pass: the files that exist, with a message for each that does
+// not.
+int count_existing(const std::vector<std::string>& files) {
     int existing = 0;
     for (const std::string& name : files) {
         if (IOsFileExists(name)) {
@@ -199,28 +200,21 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
             WINMSG(text);
         }
     }
-    if (create && existing < 2) {
-        WINMSG(kTooFewFiles);
-        return -1;
-    }
-    if (existing < 1) {
-        WINMSG(kNoShotImported);
-        return -1;
-    }
+    return existing;
+}
 
-    OpenedMonitor opened(m);
-
-    // Reading pass: every file once, for the largest number of traces.
+// The reading pass: the first `existing` files once each, for the largest
+// number of traces (ngeomax raised to it); readable tells of each file read
+// whether the import pass takes it. A cancel ends the pass after its file.
+// -1 after the messages when a file has vanished.
+int reading_pass(const std::vector<std::string>& files, int existing, int choice, ImportMonitor& m, int& ngeomax,
+                 std::vector<bool>& readable, std::vector<std::string>& left_out) {
     m.pass(kCountingFiles, existing);
     m.progress(0);
-    int ngeomax = create ? 0 : pf.NGEOMAX;
-    std::vector<bool> readable;
     for (int i = 0; i < existing; ++i) {
         const std::string& name = files[static_cast<std::size_t>(i)];
         if (!IOsFileExists(name)) {
-            std::string text(kFileNotFoundRead);
-            text.append(name).append("\".").append(kLineBreak).append(kImportAborted);
-            WINMSG(text);
+            WINMSG(vanished_text(name));
             WINMSG(kNoFilesAvailable);
             return -1;
         }
@@ -240,20 +234,30 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
         }
         if (stop) break;
     }
-    const int files_read = static_cast<int>(readable.size());
+    return 0;
+}
 
-    // Import pass: the files read above, each into a shot of its own.
+// What the import pass brings in: the shots, and the traces (and their
+// shots) given a pick where the automatic picking found none.
+struct Imported {
+    std::vector<SHOTTIMES> shots;
+    int no_break_traces = 0;
+    int no_break_shots = 0;
+};
+
+// The import pass: the files the reading pass read, each into a shot of its
+// own; a file that has vanished ends the pass with its message, a cancel
+// after its file. -1 after the message when memory ran out.
+int import_pass(const std::vector<std::string>& files, const std::vector<bool>& readable, int choice,
+                ImportMonitor& m, int& ngeomax, Imported& imported, std::vector<std::string>& left_out) {
+    const int files_read = static_cast<int>(readable.size());
     m.pass(kImportingFiles, files_read);
     m.progress(0);
-    std::vector<SHOTTIMES> shots;
-    int no_break_traces = 0, no_break_shots = 0;
     for (int i = 0; i < files_read; ++i) {
         m.progress(i + 1);
         const std::string& name = files[static_cast<std::size_t>(i)];
         if (!IOsFileExists(name)) {
-            std::string text(kFileNotFoundRead);
-            text.append(name).append("\".").append(kLineBreak).append(kImportAborted);
-            WINMSG(text);
+            WINMSG(vanished_text(name));
             break;
         }
         if (readable[static_cast<std::size_t>(i)]) {
@@ -266,13 +270,13 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
                 int no_break = 0;
                 if (complete_shot(sr, name, choice, shot, no_break)) {
                     try {
-                        shots.push_back(std::move(shot));
+                        imported.shots.push_back(std::move(shot));
                     } catch (const std::bad_alloc&) {
                         WINMSG(kImportAllocFailed);
                         return -1;
                     }
-                    no_break_traces += no_break;
-                    if (no_break > 0) ++no_break_shots;
+                    imported.no_break_traces += no_break;
+                    if (no_break > 0) ++imported.no_break_shots;
                 } else {
                     left_out.push_back(name);
                 }
@@ -282,31 +286,65 @@ int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
         }
         if (m.cancel_requested()) break;
     }
+    return 0;
+}
 
-    // One summary box: the files left out, the traces given a pick where the
-    // picking found none and, when nothing came in, that no shot could be
-    // imported (each reader has said what was wrong with its file).
+// The text of the one summary box: the files left out, the traces given a
+// pick where the picking found none and, when nothing came in, that no shot
+// could be imported (each reader has said what was wrong with its file).
+// Empty when there is nothing to say.
+std::string import_summary(const std::vector<std::string>& left_out, const Imported& imported) {
     std::string summary;
     if (!left_out.empty()) {
         summary = kFilesNotImported;
         for (const std::string& name : left_out) summary.append(kLineBreak).append(name);
     }
-    if (no_break_traces > 0) {
+    if (imported.no_break_traces > 0) {
         if (!summary.empty()) summary.append(kLineBreak).append(kLineBreak);
         summary.append(kNoBreakLead)
-            .append(counted(no_break_traces, "trace", "traces"))
+            .append(counted(imported.no_break_traces, "trace", "traces"))
             .append(kNoBreakShots)
-            .append(counted(no_break_shots, "shot", "shots"))
+            .append(counted(imported.no_break_shots, "shot", "shots"))
             .append(kNoBreakFallback);
     }
-    if (shots.empty()) {
+    if (imported.shots.empty()) {
         if (!summary.empty()) summary.append(kLineBreak).append(kLineBreak);
         summary.append(kNoShotImported);
-        WINMSG(summary);
+    }
+    return summary;
+}
+
+int import_passes(PICKFILE& pf, LAYERMODEL& model, bool create, int choice,
+                  std::string_view units, const std::vector<std::string>& chosen,
+                  ImportMonitor* monitor) {
+    SilentMonitor silent;
+    ImportMonitor& m = monitor ? *monitor : silent;
+    std::vector<std::string> left_out;
+    const std::vector<std::string> files = storable_files(chosen, left_out);
+    // The reader's remembered record and byte order must not decide what
+    // this import reads.
+    reset_segy_reader_state();
+
+    const int existing = count_existing(files);
+    if (create && existing < 2) {
+        WINMSG(kTooFewFiles);
         return -1;
     }
+    if (existing < 1) {
+        WINMSG(kNoShotImported);
+        return -1;
+    }
+    OpenedMonitor opened(m);
+    int ngeomax = create ? 0 : pf.NGEOMAX;
+    std::vector<bool> readable;
+    if (reading_pass(files, existing, choice, m, ngeomax, readable, left_out) != 0) return -1;
+    Imported imported;
+    if (import_pass(files, readable, choice, m, ngeomax, imported, left_out) != 0) return -1;
+
+    const std::string summary = import_summary(left_out, imported);
     if (!summary.empty()) WINMSG(summary);
-    if (!hand_over(pf, create, shots, ngeomax, units)) {
+    if (imported.shots.empty()) return -1;
+    if (!hand_over(pf, create, imported.shots, ngeomax, units)) {
         WINMSG(kImportAllocFailed);
         return -1;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the SEG-2 reader, keyword parsers, companion files and writer share:
-// the block identifiers, numbers in either byte order, and the guarded
-// conversions of file reals to integers.
+// the block identifiers, numbers in either byte order, the guarded
+// conversions of file reals to integers, and the keyword strings as written.
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/shot_record.h"
 
@@ -66,6 +67,15 @@ bool trunc(float v, T& out) {
 
 // text(1..n) without its trailing blanks.
 std::string trimmed(std::string_view text);
+
+// The descriptor strings as the writer writes them, each without its
+// trailing blanks, from the keyword tables the parsers read by
+// (formats/seg2_keywords.cpp): the record's file strings, and those of trace
+// t (0-based), its delay written as 0 with remove_delay and descale its
+// descaling factor as written (0: none).
+void file_strings(const SHOTREC& sr, std::vector<std::string>& out);
+void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
+                   std::vector<std::string>& out);
 
 // Reads the picks of the companion pick file of the SEG-2 file `seg2_name`
 // into the record, when there is one: the VS file, else the PIK file.

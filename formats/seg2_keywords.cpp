@@ -1,13 +1,35 @@
-// The keyword strings of SEG-2 descriptor blocks: FDBPARSE for the file
-// descriptor strings, TDBPARSE for those of a trace.
+// The keyword strings of SEG-2 descriptor blocks, read and written: one table
+// of the file keywords and one of the trace keywords, each row saying how its
+// string is read (FDBPARSE, TDBPARSE) and whether and how the writer (SEG2OUT,
+// through tv::seg2::file_strings and tv::seg2::trace_strings) writes it.
+//
+// How a string is spelled:
+// - Written: the keyword, then each value after one blank; numbers stand
+//   right-justified in their fields (F10.1, F10.5, F12.7, I6; asterisks fill
+//   a field too narrow for its number), positions and elevations in the
+//   fewest digits that read the stored value back; texts go out with their
+//   blanks as stored; the string's trailing blanks are cut.
+// - Read: the first word of a string is taken by the first row, in table
+//   order, whose keyword it begins with, so NOTCH_FREQ also takes
+//   NOTCH_FREQUENCY and SHOT_SEQUENCE_NUMBER must stand before SHOT_SEQUENCE;
+//   a keyword with a trailing blank (RAW_RECORD, RECEIVER, SKEW, SOURCE) takes
+//   only the whole word. Values are the words after it, split at blanks: a
+//   blank value reads 0 and one holding "*" as no value (1.0e20). A text is
+//   either the next word (so a blank ends it) or the rest of the string, in
+//   which the rows that say so read "_" as blanks.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "formats/seg2.h"
 #include "formats/seg2_internal.h"
 #include "formats/trace_file_ui.h"
+#include "kit/kit.h"
 #include "library/strings.h"
 #include "library/text_conversion.h"
 
@@ -17,9 +39,17 @@ using tv::seg2::trimmed;
 
 constexpr int kWordChars = 30;              // a word of a descriptor string
 constexpr int kInstrumentUnderscores = 14;  // INSTRUMENT: "_" become blanks this far
+// "_" become blanks in the whole text.
+constexpr int kEvery = std::numeric_limits<int>::max();
 
 constexpr std::string_view kBadValue = "Error reading data: ";
 constexpr std::string_view kFatalValue = "Fatal error reading data:: ";
+constexpr std::string_view kUnitsMetres = "METERS";  // the UNITS words of the SEG-2 standard
+constexpr std::string_view kUnitsFeet = "FEET";
+constexpr std::string_view kDead = "DEAD";  // TRACE_TYPE of a trace marked dead
+constexpr std::string_view kRadar = "RADAR";
+constexpr std::string_view kRadarData = "RADAR_DATA";
+constexpr std::string_view kSeismicData = "SEISMIC_DATA";
 
 // The file strings in the order of the record's FSTEXT and IFSLEN.
 enum FileString {
@@ -140,6 +170,556 @@ T rounded(float v) {
     return tv::seg2::nint(v, out) ? out : T{0};
 }
 
+// A keyword string as the writer builds it: the keyword, then each value
+// after one blank.
+class Keyword {
+  public:
+    explicit Keyword(std::string_view keyword) : s_(keyword) {}
+    Keyword& text(std::string_view v) {
+        s_.append(" ").append(v);
+        return *this;
+    }
+    Keyword& f(float v, int w, int d) { return text(IFmtWriteF(v, w, d)); }
+    Keyword& f101(float v) { return f(v, 10, 1); }
+    Keyword& i6(long long v) { return text(IFmtWriteI(v, 6)); }
+    const std::string& str() const { return s_; }
+
+  private:
+    std::string s_;
+};
+
+// The string without its trailing blanks, at the end of out.
+void add(std::vector<std::string>& out, const Keyword& k) {
+    const std::string& s = k.str();
+    out.push_back(s.substr(0, static_cast<std::size_t>(INDSTR(s, static_cast<int>(s.size())))));
+}
+
+// The first n characters of a stored text (n capped at the field's width).
+std::string stored(const std::string& text, int n, std::size_t width) {
+    std::string s =
+        text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width));
+    s.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width), ' ');
+    return s;
+}
+
+// A real in a 10-character field with the fewest decimals (one at least)
+// that read back the stored 32-bit value, as readers parse these free-format
+// values; a value no F10 field holds exactly is written in exponent form with
+// all nine digits a float needs.
+std::string exact_real(float v) {
+    if (!std::isfinite(v)) return IFmtWriteF(v, 10, 1);
+    for (int d = 1; d <= 9; ++d) {
+        const std::string text = IFmtWriteF(v, 10, d);
+        if (text.find('*') != std::string::npos) break;
+        float back = 0.0f;
+        if (IFmtReadF(text, d, back) && back == v) return text;
+    }
+    return IFmtWriteE(v, 15, 8, 1);
+}
+
+// ------------------------------------------------------------ file strings
+
+// What of a file string is its value.
+enum class Taken {
+    Word,   // the next word
+    Rest,   // the rest of the string, cut to the field
+    Units,  // the next word, its first four characters
+    Note,   // everything after the keyword's four letters, the separator included
+};
+
+struct FileKeyword {
+    std::string_view name;
+    int field;  // the record's text: FSTEXT and IFSLEN, UNITS, FSNOTE
+    Taken taken;
+    int underscores;          // "_" read as blanks in this many first characters
+    std::string_view absent;  // written when the record has no text; empty: nothing
+};
+
+// Read and written in this order. The reader's texts are at most 30
+// characters, the note 500; GENERAL_CONSTANT and NOTE go out as they were
+// read.
+constexpr FileKeyword kFileKeywords[] = {
+    {"ACQUISITION_DATE", kAcqDate, Taken::Word, 0, ""},
+    {"ACQUISITION_TIME", kAcqTime, Taken::Word, 0, ""},
+    {"CLIENT", kClient, Taken::Rest, 0, ""},
+    {"COMPANY", kCompany, Taken::Rest, 0, ""},
+    {"GENERAL_CONSTANT", kGeneralConstant, Taken::Rest, 0, ""},
+    {"INSTRUMENT", kInstrument, Taken::Rest, kInstrumentUnderscores, ""},
+    {"JOB_ID", kJobId, Taken::Rest, kEvery, ""},
+    {"OBSERVER", kObserver, Taken::Rest, 0, ""},
+    {"PROCESSING_DATE", kProcDate, Taken::Word, 0, ""},
+    {"PROCESSING_TIME", kProcTime, Taken::Word, 0, ""},
+    {"TRACE_SORT", kTraceSort, Taken::Word, 0, "AS_ACQUIRED"},
+    {"UNITS", kUnits, Taken::Units, 0, ""},
+    {"NOTE", kNote, Taken::Note, 0, ""},
+};
+
+// The next word of s(1..n) from position p, blank when none is left.
+std::string next_word(const std::string& s, int n, int& p) {
+    std::string word;
+    NXTWRD(s, n, p, word, kWordChars);
+    return word;
+}
+
+// The string s(1..n) of the keyword k, its values from position p, into the
+// record.
+void read_file_string(const FileKeyword& k, const std::string& s, int n, int p, SHOTREC& sr) {
+    switch (k.taken) {
+        case Taken::Word:
+        case Taken::Rest: {
+            store_text(sr, k.field,
+                       k.taken == Taken::Word
+                           ? next_word(s, n, p)
+                           : rest_of(s, n, p, static_cast<int>(tv::kFsTextChars)));
+            std::string& t = sr.FSTEXT[static_cast<std::size_t>(k.field)];
+            if (k.underscores > 0)
+                RPLCHR(t, std::min<int>(k.underscores, static_cast<int>(t.size())), '_', ' ');
+            return;
+        }
+        case Taken::Units: {
+            const std::string word = trimmed(next_word(s, n, p));
+            if (word.empty()) return;
+            sr.UNITS = trimmed(word.substr(0, tv::kSrUnitsChars));
+            sr.IFSLEN[kUnits] = std::min<int>(static_cast<int>(word.size()), tv::kSrUnitsChars);
+            return;
+        }
+        case Taken::Note: {
+            // Its length is that of the text without trailing blanks, as for
+            // every text of the record.
+            if (n < 5) return;
+            const std::string note = trimmed(s.substr(
+                4, std::min<std::size_t>(static_cast<std::size_t>(n - 4), tv::kFsNoteChars)));
+            if (note.empty()) return;
+            sr.FSNOTE = note;
+            sr.IFSLEN[kNote] = static_cast<int>(note.size());
+            return;
+        }
+    }
+}
+
+// The string of the keyword k for the record, when it has one.
+void write_file_string(const FileKeyword& k, const SHOTREC& sr, std::vector<std::string>& out) {
+    switch (k.taken) {
+        case Taken::Word:
+        case Taken::Rest: {
+            const std::size_t field = static_cast<std::size_t>(k.field);
+            const int n = sr.IFSLEN[field];
+            if (n > 0)
+                add(out, Keyword(k.name).text(stored(sr.FSTEXT[field], n, tv::kFsTextChars)));
+            else if (!k.absent.empty())
+                add(out, Keyword(k.name).text(k.absent));
+            return;
+        }
+        case Taken::Units: {
+            // The unit of the positions in the standard's words; a unit text
+            // the record kept from its file that names neither goes out as it
+            // is.
+            std::string units =
+                stored(sr.UNITS, static_cast<int>(tv::kSrUnitsChars), tv::kSrUnitsChars);
+            CHR_CHK(units, static_cast<int>(units.size()));
+            switch (tv::record_length_unit(sr)) {
+                case tv::RecordLengthUnit::metres:
+                    units = kUnitsMetres;
+                    break;
+                case tv::RecordLengthUnit::feet:
+                    units = kUnitsFeet;
+                    break;
+                case tv::RecordLengthUnit::unknown:
+                    break;
+            }
+            if (INDSTR(units, static_cast<int>(units.size())) > 0)
+                add(out, Keyword(k.name).text(units));
+            return;
+        }
+        case Taken::Note: {
+            // The note keeps the separator that followed its keyword when read.
+            const int n = sr.IFSLEN[kNote];
+            if (n <= 0) return;
+            const std::string note = stored(sr.FSNOTE, n, tv::kFsNoteChars);
+            if (note.front() == ' ')
+                add(out, Keyword(std::string(k.name) + note));
+            else
+                add(out, Keyword(k.name).text(note));
+            return;
+        }
+    }
+}
+
+// ----------------------------------------------------------- trace strings
+
+// One trace string being read: its values, the record and trace i, and what
+// the reader keeps of the trace.
+struct Reading {
+    Values& v;
+    SHOTREC& sr;
+    int i;          // the trace, 1..NTRACE
+    std::size_t t;  // i - 1
+    float& first_break;
+    bool& receiver_location;
+};
+
+// What the writer writes trace t from.
+struct Writing {
+    const SHOTREC& sr;
+    std::size_t t;
+    bool remove_delay;  // the delay goes out as 0
+    float descale;      // the descaling factor as written, 0: none
+};
+
+struct TraceKeyword {
+    std::string_view name;     // read: the words that begin with it
+    std::string_view written;  // the keyword as written; empty: never written
+    int place;                 // its place among a trace's strings as written
+    void (*read)(Reading&);
+    bool (*when)(const Writing&);  // the trace gets the string
+    void (*values)(const Writing&, Keyword&);
+};
+
+// Reals into the trace's entries of the arrays, one after the other.
+void reals(Reading& r, std::initializer_list<std::vector<float>*> arrays) {
+    for (std::vector<float>* a : arrays)
+        if (!r.v.real(*a, r.i)) return;
+}
+// A real into the trace's entry of a 32-bit integer array.
+void truncated_into(Reading& r, std::vector<int>& a) {
+    float x = 0.0f;
+    if (r.v.real(x)) a[r.t] = truncated<int>(x);
+}
+// A filter frequency with its slope, the frequency also as a 16-bit integer.
+void filter(Reading& r, std::vector<float>& freq, std::vector<float>& slope,
+            std::vector<std::int16_t>* whole) {
+    if (!r.v.real(freq, r.i)) return;
+    if (whole) (*whole)[r.t] = rounded<std::int16_t>(freq[r.t]);
+    r.v.real(slope, r.i);
+}
+void first_break(Reading& r) {
+    float x = 0.0f;
+    if (r.v.real(x)) r.first_break = x;
+}
+void nothing(Reading&) {}
+
+// A frequency and, when slope_too, its slope.
+void filter(Keyword& k, float freq, float slope, bool slope_too) {
+    k.f101(freq);
+    if (slope_too) k.f101(slope);
+}
+// A high-cut or low-cut filter: its 16-bit frequency when it has one, else
+// the frequency and, when set, the slope.
+void cut_filter(Keyword& k, std::int16_t whole, float freq, float slope) {
+    if (whole != 0)
+        k.i6(whole);
+    else
+        filter(k, freq, slope, slope != 0.0f);
+}
+bool always(const Writing&) {
+    return true;
+}
+
+// AMPLITUDE_RECOVERY's words and the record's codes: a word is read by the
+// first row it begins with (any other is 0); a code without a word is
+// written NONE.
+struct Recovery {
+    std::string_view word;
+    int code;
+};
+constexpr Recovery kRecoveries[] = {{"NONE", 1}, {"AGC", 3}, {"SPHERICAL", 2}};
+
+// Tested in this order when read. A trace's strings are written in the order
+// of `place`: the order of this table but for the receiver station before the
+// receiver location, the trace type before the static corrections and the
+// first break last, the order every file the program wrote has.
+constexpr TraceKeyword kTraceKeywords[] = {
+    {"ALIAS_FILTER", "ALIAS_FILTER", 1,
+     [](Reading& r) {
+         reals(r, {&r.sr.ALIASFREQ, &r.sr.ALIASSLOPE});
+     },
+     [](const Writing& w) { return w.sr.ALIASFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         filter(k, w.sr.ALIASFREQ[w.t], w.sr.ALIASSLOPE[w.t], w.sr.ALIASSLOPE[w.t] != 0.0f);
+     }},
+    {"AMPLITUDE_RECOVERY", "AMPLITUDE_RECOVERY", 2,
+     [](Reading& r) {
+         const std::string& w = r.v.word();
+         int code = 0;
+         for (const Recovery& c : kRecoveries)
+             if (code == 0 && begins(w, c.word)) code = c.code;
+         r.sr.IAMPREC[r.t] = code;
+     },
+     [](const Writing& w) { return w.sr.IAMPREC[w.t] > 0; },
+     [](const Writing& w, Keyword& k) {
+         std::string_view word = kRecoveries[0].word;
+         for (const Recovery& c : kRecoveries)
+             if (c.code == w.sr.IAMPREC[w.t]) word = c.word;
+         k.text(word);
+     }},
+    {"BAND_REJECT_FILTER", "BAND_REJECT_FILTER", 3,
+     [](Reading& r) {
+         reals(r, {&r.sr.BANDREJ1, &r.sr.BANDREJ2, &r.sr.BANDREJ3, &r.sr.BANDREJ4});
+     },
+     [](const Writing& w) { return w.sr.BANDREJ1[w.t] > 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         filter(k, w.sr.BANDREJ1[w.t], w.sr.BANDREJ2[w.t], w.sr.BANDREJ2[w.t] > 0.0f);
+     }},
+    {"CDP_NUMBER", "CDP_NUMBER", 4, [](Reading& r) { truncated_into(r, r.sr.ICDPNUM); },
+     [](const Writing& w) { return w.sr.ICDPNUM[w.t] > 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ICDPNUM[w.t]); }},
+    {"CDP_TRACE", "CDP_TRACE", 5, [](Reading& r) { truncated_into(r, r.sr.ICDPTRACE); },
+     [](const Writing& w) { return w.sr.ICDPTRACE[w.t] > 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ICDPTRACE[w.t]); }},
+    // A trace without a stored channel number gets its place in the record.
+    {"CHANNEL_NUMBER", "CHANNEL_NUMBER", 6, [](Reading& r) { truncated_into(r, r.sr.ICHANNEL); },
+     always,
+     [](const Writing& w, Keyword& k) {
+         k.i6(w.sr.ICHANNEL[w.t] > 0 ? w.sr.ICHANNEL[w.t] : static_cast<int>(w.t + 1));
+     }},
+    {"CHECKSUM", "", 0,
+     [](Reading& r) {
+         float x = 0.0f;
+         r.v.real(x);
+     },
+     nullptr, nullptr},
+    {"DATUM", "DATUM", 7, [](Reading& r) { r.v.real(r.sr.DATUM, r.i); },
+     [](const Writing& w) { return w.sr.DATUM[w.t] > 0.0f; },
+     [](const Writing& w, Keyword& k) { k.f101(w.sr.DATUM[w.t]); }},
+    // Seconds in the file, milliseconds in the record.
+    {"DELAY", "DELAY", 8,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x)) r.sr.DELAY = 1000.0f * x;
+     },
+     always,
+     [](const Writing& w, Keyword& k) {
+         if (w.remove_delay)
+             k.f(0.0f, 10, 5);
+         else
+             k.f(w.sr.DELAY * 0.001f, 12, 7);
+     }},
+    // The descaling factor turns the samples written into the record's
+    // amplitudes; written with the digits that read it back exactly (F10.1
+    // would make a recorder's 1.7E-4 a 0.0, and a reader would scale every
+    // sample to zero).
+    {"DESCALING_FACTOR", "DESCALING_FACTOR", 9, [](Reading& r) { r.v.real(r.sr.DESCALE, r.i); },
+     [](const Writing& w) { return w.descale > 0.0f; },
+     [](const Writing& w, Keyword& k) { k.text(exact_real(w.descale)); }},
+    {"DIGITAL_BAND_REJECT_FILTER", "DIGITAL_BAND_REJECT_FILTER", 10,
+     [](Reading& r) {
+         reals(r, {&r.sr.DBANDREJ1, &r.sr.DBANDREJ2, &r.sr.DBANDREJ3, &r.sr.DBANDREJ4});
+     },
+     [](const Writing& w) { return w.sr.DBANDREJ1[w.t] > 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         filter(k, w.sr.DBANDREJ1[w.t], w.sr.DBANDREJ2[w.t], w.sr.DBANDREJ2[w.t] > 0.0f);
+     }},
+    {"DIGITAL_HIGH_CUT_FILTER", "DIGITAL_HIGH_CUT_FILTER", 11,
+     [](Reading& r) { filter(r, r.sr.DHICUTFREQ, r.sr.DHICUTSLOPE, nullptr); },
+     [](const Writing& w) { return w.sr.DHICUTFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         filter(k, w.sr.DHICUTFREQ[w.t], w.sr.DHICUTSLOPE[w.t], w.sr.DHICUTSLOPE[w.t] != 0.0f);
+     }},
+    {"DIGITAL_LOW_CUT_FILTER", "DIGITAL_LOW_CUT_FILTER", 12,
+     [](Reading& r) { filter(r, r.sr.DLOCUTFREQ, r.sr.DLOCUTSLOPE, nullptr); },
+     [](const Writing& w) { return w.sr.DLOCUTFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         filter(k, w.sr.DLOCUTFREQ[w.t], w.sr.DLOCUTSLOPE[w.t], w.sr.DLOCUTSLOPE[w.t] != 0.0f);
+     }},
+    {"END_OF_GROUP", "END_OF_GROUP", 13,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x)) r.sr.IENDGROUP[r.t] = truncated<int>(x) != 0 ? 1 : 0;
+     },
+     [](const Writing& w) { return w.sr.IENDGROUP[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.IENDGROUP[w.t]); }},
+    {"FIXED_GAIN", "FIXED_GAIN", 14, [](Reading& r) { truncated_into(r, r.sr.IFXGAIN); },
+     [](const Writing& w) { return w.sr.IFXGAIN[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.IFXGAIN[w.t]); }},
+    {"HIGH_CUT_FILTER", "HIGH_CUT_FILTER", 15,
+     [](Reading& r) { filter(r, r.sr.HICUTFREQ, r.sr.HICUTSLOPE, &r.sr.IHICUT); },
+     [](const Writing& w) { return w.sr.IHICUT[w.t] != 0 || w.sr.HICUTFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         cut_filter(k, w.sr.IHICUT[w.t], w.sr.HICUTFREQ[w.t], w.sr.HICUTSLOPE[w.t]);
+     }},
+    {"LINE_ID", "LINE_ID", 16,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x, Bad::Ignored)) r.sr.ILINEID[r.t] = rounded<int>(x);
+     },
+     [](const Writing& w) { return w.sr.ILINEID[w.t] > 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ILINEID[w.t]); }},
+    {"LOW_CUT_FILTER", "LOW_CUT_FILTER", 17,
+     [](Reading& r) { filter(r, r.sr.LOCUTFREQ, r.sr.LOCUTSLOPE, &r.sr.ILOCUT); },
+     [](const Writing& w) { return w.sr.ILOCUT[w.t] != 0 || w.sr.LOCUTFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         cut_filter(k, w.sr.ILOCUT[w.t], w.sr.LOCUTFREQ[w.t], w.sr.LOCUTSLOPE[w.t]);
+     }},
+    {"NOTCH_FREQ", "NOTCH_FREQUENCY", 18,
+     [](Reading& r) {
+         if (r.v.real(r.sr.NOTCHFREQ, r.i))
+             r.sr.INOTCH[r.t] = rounded<std::int16_t>(r.sr.NOTCHFREQ[r.t]);
+     },
+     [](const Writing& w) { return w.sr.INOTCH[w.t] != 0 || w.sr.NOTCHFREQ[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) {
+         if (w.sr.INOTCH[w.t] != 0)
+             k.i6(w.sr.INOTCH[w.t]);
+         else
+             k.f101(w.sr.NOTCHFREQ[w.t]);
+     }},
+    // -1 when the value's whole part is negative; a missing value is no polarity.
+    {"POLARITY", "POLARITY", 19,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x)) r.sr.IPOLARITY[r.t] = !(std::fabs(x) < 1.0e10f) ? 0 : x <= -1.0f ? -1 : 1;
+     },
+     [](const Writing& w) { return w.sr.IPOLARITY[w.t] == 1 || w.sr.IPOLARITY[w.t] == -1; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.IPOLARITY[w.t]); }},
+    {"RAW_RECORD ", "", 0,
+     [](Reading& r) {
+         int shot = 0;
+         if (r.v.integer(shot, Bad::Ignored)) r.sr.ISHOT = shot;
+     },
+     nullptr, nullptr},
+    {"RECEIVER ", "", 0,
+     [](Reading& r) {
+         r.v.word();
+         r.v.word();
+     },
+     nullptr, nullptr},
+    {"RECEIVER_GEOM", "", 0, nothing, nullptr, nullptr},
+    // The offset from the record's shot position as it stands when the string
+    // is read (SOURCE_LOCATION mends the first trace's).
+    {"RECEIVER_LOCATION", "RECEIVER_LOCATION", 21,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (!r.v.real(x, Bad::Fatal)) return;
+         r.sr.GEOLOC[r.t] = x;
+         r.sr.GOFF[r.t] = x - r.sr.SHOTX;
+         r.receiver_location = true;
+         if (r.v.real(r.sr.GEOLOCY, r.i, Bad::Fatal)) r.v.real(r.sr.GEOELE, r.i, Bad::Fatal);
+     },
+     always,
+     [](const Writing& w, Keyword& k) {
+         k.text(exact_real(w.sr.GEOLOC[w.t]))
+             .text(exact_real(w.sr.GEOLOCY[w.t]))
+             .text(exact_real(w.sr.GEOELE[w.t]));
+     }},
+    {"RECEIVER_SPEC", "", 0, nothing, nullptr, nullptr},
+    {"RECEIVER_STATION", "RECEIVER_STATION_NUMBER", 20,
+     [](Reading& r) { r.v.integer(r.sr.IRCVSTATION[r.t]); },
+     [](const Writing& w) { return w.sr.IRCVSTATION[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.IRCVSTATION[w.t]); }},
+    {"SAMPLE_INTERVAL", "SAMPLE_INTERVAL", 22,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x, Bad::Fatal)) r.sr.DT = 1000.0f * x;
+     },
+     always, [](const Writing& w, Keyword& k) { k.f(w.sr.DT / 1000.0f, 12, 7); }},
+    {"SHOT_SEQUENCE_NUMBER", "SHOT_SEQUENCE_NUMBER", 23,
+     [](Reading& r) { r.v.integer(r.sr.ISHOT); }, [](const Writing& w) { return w.sr.ISHOT > 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ISHOT); }},
+    // The pick's time from the record's start of time, whatever the shift
+    // that removes the delay.
+    {"FIRST_BREAK_(SECONDS)", "FIRST_BREAK_(SECONDS)", 31, first_break,
+     [](const Writing& w) { return w.sr.IBPICK[w.t] > 0; },
+     [](const Writing& w, Keyword& k) {
+         k.f((static_cast<float>(w.sr.IBPICK[w.t]) * w.sr.DT + w.sr.DELAY) / 1000.0f, 12, 7);
+     }},
+    {"FIRST_BREAK", "", 0, first_break, nullptr, nullptr},
+    {"SKEW ", "SKEW", 24, [](Reading& r) { r.v.real(r.sr.SKEW, r.i); },
+     [](const Writing& w) { return w.sr.SKEW[w.t] != 0.0f; },
+     [](const Writing& w, Keyword& k) { k.f(w.sr.SKEW[w.t], 10, 5); }},
+    {"SHOT_SEQUENCE", "SHOT_SEQUENCE", 25, [](Reading& r) { r.v.integer(r.sr.ISHOTSEQ[r.t]); },
+     [](const Writing& w) { return w.sr.ISHOTSEQ[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ISHOTSEQ[w.t]); }},
+    // The trace's source, and the record's shot position and elevation, which
+    // the writer writes with every trace: those of the last trace read. The
+    // first trace's offset follows the shot. The fourth value written is
+    // always 0.
+    {"SOURCE_LOCATION", "SOURCE_LOCATION", 26,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (!r.v.real(x, Bad::Fatal)) return;
+         r.sr.SHOTLOCX[r.t] = x;
+         r.sr.SHOTX = x;
+         r.sr.GOFF[0] = r.sr.GEOLOC[0] - x;
+         if (!r.v.real(x, Bad::Fatal)) return;
+         r.sr.SHOTLOCY[r.t] = x;
+         r.sr.SHOTY = x;
+         if (r.v.real(r.sr.SHOTLOCZ, r.i, Bad::Fatal)) r.sr.SHOTELEV = r.sr.SHOTLOCZ[r.t];
+     },
+     always,
+     [](const Writing& w, Keyword& k) {
+         k.text(exact_real(w.sr.SHOTLOCX[w.t]))
+             .text(exact_real(w.sr.SHOTLOCY[w.t]))
+             .text(exact_real(w.sr.SHOTELEV))
+             .f(0.0f, 10, 5);
+     }},
+    {"SOURCE_STATION", "SOURCE_STATION_NUMBER", 27,
+     [](Reading& r) { r.v.integer(r.sr.ISRCSTATION[r.t]); },
+     [](const Writing& w) { return w.sr.ISRCSTATION[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.ISRCSTATION[w.t]); }},
+    {"SOURCE ", "", 0,
+     [](Reading& r) {
+         std::string source = r.v.rest(static_cast<int>(tv::kSourceTextChars));
+         RPLCHR(source, static_cast<int>(source.size()), '_', ' ');
+         r.sr.SOURCETEXT[r.t] = trimmed(source);
+     },
+     nullptr, nullptr},
+    {"STACK", "STACK", 28,
+     [](Reading& r) {
+         float x = 0.0f;
+         if (r.v.real(x)) r.sr.IVSTACK[r.t] = rounded<int>(x);
+     },
+     [](const Writing& w) { return w.sr.IVSTACK[w.t] != 0; },
+     [](const Writing& w, Keyword& k) { k.i6(w.sr.IVSTACK[w.t]); }},
+    {"STATIC_CORREC", "STATIC_CORRECTION", 30,
+     [](Reading& r) {
+         reals(r, {&r.sr.SRCSTATIC, &r.sr.RCVSTATIC, &r.sr.TOTSTATIC});
+     },
+     [](const Writing& w) {
+         return w.sr.SRCSTATIC[w.t] != 0.0f || w.sr.RCVSTATIC[w.t] != 0.0f ||
+                w.sr.TOTSTATIC[w.t] != 0.0f;
+     },
+     [](const Writing& w, Keyword& k) {
+         k.f(w.sr.SRCSTATIC[w.t], 12, 7)
+             .f(w.sr.RCVSTATIC[w.t], 12, 7)
+             .f(w.sr.TOTSTATIC[w.t], 12, 7);
+     }},
+    // DEAD, which the writer writes for a dead trace, marks the trace dead
+    // and leaves the record's radar flag, which is not this trace's to decide.
+    {"TRACE_TYPE", "TRACE_TYPE", 29,
+     [](Reading& r) {
+         const std::string w = trimmed(r.v.word());
+         if (w == kDead)
+             r.sr.LDEADTR[r.t] = true;
+         else
+             r.sr.LRADAR = IFNDPT(w, static_cast<int>(w.size()), kRadar, 5) > 0;
+         r.sr.TRACETYPE[r.t] = w.substr(0, tv::kTraceTypeChars);
+     },
+     always,
+     [](const Writing& w, Keyword& k) {
+         k.text(w.sr.LDEADTR[w.t] ? kDead : w.sr.LRADAR ? kRadarData : kSeismicData);
+     }},
+};
+
+// The rows of the written keywords by their places: the row of place k + 1
+// at k.
+constexpr auto kWrittenOrder = [] {
+    constexpr int n =
+        static_cast<int>(std::count_if(std::begin(kTraceKeywords), std::end(kTraceKeywords),
+                                       [](const TraceKeyword& k) { return k.place > 0; }));
+    std::array<const TraceKeyword*, n> rows{};
+    for (const TraceKeyword& k : kTraceKeywords)
+        if (k.place > 0) rows[static_cast<std::size_t>(k.place - 1)] = &k;
+    return rows;
+}();
+static_assert(std::ranges::none_of(kWrittenOrder,
+                                   [](const TraceKeyword* k) { return k == nullptr; }),
+              "each written keyword has a place of its own, 1 to the number written");
+static_assert(std::ranges::all_of(kTraceKeywords,
+                                  [](const TraceKeyword& k) {
+                                      return k.read && (k.place > 0) == !k.written.empty() &&
+                                             (k.place > 0) == (k.when && k.values);
+                                  }),
+              "a keyword is written when it has a place, a name and its writing");
+
 }  // namespace
 
 void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr) {
@@ -149,58 +729,10 @@ void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr) {
     int p = 1;
     std::string keyword;
     NXTWRD(s, n, p, keyword, kWordChars);
-
-    auto next_word = [&] {
-        std::string w;
-        NXTWRD(s, n, p, w, kWordChars);
-        return w;
-    };
-    auto rest = [&] { return rest_of(s, n, p, static_cast<int>(tv::kFsTextChars)); };
-
-    struct Entry {
-        std::string_view keyword;
-        int field;
-        bool whole_rest;  // the rest of the string, else the next word
-    };
-    static constexpr Entry kTexts[] = {
-        {"ACQUISITION_DATE", kAcqDate, false},
-        {"ACQUISITION_TIME", kAcqTime, false},
-        {"CLIENT", kClient, true},
-        {"COMPANY", kCompany, true},
-        {"GENERAL_CONSTANT", kGeneralConstant, true},
-        {"INSTRUMENT", kInstrument, true},
-        {"JOB_ID", kJobId, true},
-        {"OBSERVER", kObserver, true},
-        {"PROCESSING_DATE", kProcDate, false},
-        {"PROCESSING_TIME", kProcTime, false},
-        {"TRACE_SORT", kTraceSort, false},
-    };
-    for (const Entry& e : kTexts) {
-        if (!begins(keyword, e.keyword)) continue;
-        store_text(sr, e.field, e.whole_rest ? rest() : next_word());
-        std::string& t = sr.FSTEXT[e.field];
-        if (e.field == kInstrument)
-            RPLCHR(t, std::min<int>(kInstrumentUnderscores, static_cast<int>(t.size())), '_', ' ');
-        if (e.field == kJobId) RPLCHR(t, static_cast<int>(t.size()), '_', ' ');
+    for (const FileKeyword& k : kFileKeywords) {
+        if (!begins(keyword, k.name)) continue;
+        read_file_string(k, s, n, p, sr);
         return;
-    }
-    if (begins(keyword, "UNITS")) {
-        const std::string word = trimmed(next_word());
-        if (word.empty()) return;
-        sr.UNITS = trimmed(word.substr(0, tv::kSrUnitsChars));
-        sr.IFSLEN[kUnits] = std::min<int>(static_cast<int>(word.size()), tv::kSrUnitsChars);
-        return;
-    }
-    if (begins(keyword, "NOTE")) {
-        // Everything after the four letters, the separator included, cut to
-        // the field; its length is that of the text without trailing blanks,
-        // as for every text of the record.
-        if (n < 5) return;
-        const std::string note = trimmed(
-            s.substr(4, std::min<std::size_t>(static_cast<std::size_t>(n - 4), tv::kFsNoteChars)));
-        if (note.empty()) return;
-        sr.FSNOTE = note;
-        sr.IFSLEN[kNote] = static_cast<int>(note.size());
     }
 }
 
@@ -212,126 +744,12 @@ void TDBPARSE(SHOTREC& sr, std::string_view text, int i, int n, float& first_bre
     int p = 1;
     std::string keyword;
     NXTWRD(s, n, p, keyword, kWordChars);
-    const std::string saved = keyword;  // for the messages
-    Values v(s, n, p, saved);
-    const std::size_t t = static_cast<std::size_t>(i - 1);
-    float x = 0.0f;
-
-    auto reals = [&](std::initializer_list<std::vector<float>*> arrays) {
-        for (std::vector<float>* a : arrays)
-            if (!v.real(*a, i)) return;
-    };
-    // A filter frequency with its slope, the frequency also as a 16-bit integer.
-    auto filter = [&](std::vector<float>& freq, std::vector<float>& slope,
-                      std::vector<std::int16_t>* whole) {
-        if (!v.real(freq, i)) return;
-        if (whole) (*whole)[t] = rounded<std::int16_t>(freq[t]);
-        v.real(slope, i);
-    };
-
-    if (begins(keyword, "ALIAS_FILTER")) {
-        reals({&sr.ALIASFREQ, &sr.ALIASSLOPE});
-    } else if (begins(keyword, "AMPLITUDE_RECOVERY")) {
-        const std::string& w = v.word();
-        sr.IAMPREC[t] = begins(w, "NONE")        ? 1
-                        : begins(w, "AGC")       ? 3
-                        : begins(w, "SPHERICAL") ? 2
-                                                 : 0;
-    } else if (begins(keyword, "BAND_REJECT_FILTER")) {
-        reals({&sr.BANDREJ1, &sr.BANDREJ2, &sr.BANDREJ3, &sr.BANDREJ4});
-    } else if (begins(keyword, "CDP_NUMBER")) {
-        if (v.real(x)) sr.ICDPNUM[t] = truncated<int>(x);
-    } else if (begins(keyword, "CDP_TRACE")) {
-        if (v.real(x)) sr.ICDPTRACE[t] = truncated<int>(x);
-    } else if (begins(keyword, "CHANNEL_NUMBER")) {
-        if (v.real(x)) sr.ICHANNEL[t] = truncated<int>(x);
-    } else if (begins(keyword, "CHECKSUM")) {
-        v.real(x);
-    } else if (begins(keyword, "DATUM")) {
-        v.real(sr.DATUM, i);
-    } else if (begins(keyword, "DELAY")) {
-        if (v.real(x)) sr.DELAY = 1000.0f * x;
-    } else if (begins(keyword, "DESCALING_FACTOR")) {
-        v.real(sr.DESCALE, i);
-    } else if (begins(keyword, "DIGITAL_BAND_REJECT_FILTER")) {
-        reals({&sr.DBANDREJ1, &sr.DBANDREJ2, &sr.DBANDREJ3, &sr.DBANDREJ4});
-    } else if (begins(keyword, "DIGITAL_HIGH_CUT_FILTER")) {
-        filter(sr.DHICUTFREQ, sr.DHICUTSLOPE, nullptr);
-    } else if (begins(keyword, "DIGITAL_LOW_CUT_FILTER")) {
-        filter(sr.DLOCUTFREQ, sr.DLOCUTSLOPE, nullptr);
-    } else if (begins(keyword, "END_OF_GROUP")) {
-        if (v.real(x)) sr.IENDGROUP[t] = truncated<int>(x) != 0 ? 1 : 0;
-    } else if (begins(keyword, "FIXED_GAIN")) {
-        if (v.real(x)) sr.IFXGAIN[t] = truncated<int>(x);
-    } else if (begins(keyword, "HIGH_CUT_FILTER")) {
-        filter(sr.HICUTFREQ, sr.HICUTSLOPE, &sr.IHICUT);
-    } else if (begins(keyword, "LINE_ID")) {
-        if (v.real(x, Bad::Ignored)) sr.ILINEID[t] = rounded<int>(x);
-    } else if (begins(keyword, "LOW_CUT_FILTER")) {
-        filter(sr.LOCUTFREQ, sr.LOCUTSLOPE, &sr.ILOCUT);
-    } else if (begins(keyword, "NOTCH_FREQ")) {
-        if (v.real(sr.NOTCHFREQ, i)) sr.INOTCH[t] = rounded<std::int16_t>(sr.NOTCHFREQ[t]);
-    } else if (begins(keyword, "POLARITY")) {
-        // -1 when the value's whole part is negative; a missing value is no polarity.
-        if (v.real(x)) sr.IPOLARITY[t] = !(std::fabs(x) < 1.0e10f) ? 0 : x <= -1.0f ? -1 : 1;
-    } else if (begins(keyword, "RAW_RECORD ")) {
-        int shot = 0;
-        if (v.integer(shot, Bad::Ignored)) sr.ISHOT = shot;
-    } else if (begins(keyword, "RECEIVER ")) {
-        v.word();
-        v.word();
-    } else if (begins(keyword, "RECEIVER_GEOM")) {
-    } else if (begins(keyword, "RECEIVER_LOCATION")) {
-        if (v.real(x, Bad::Fatal)) {
-            sr.GEOLOC[t] = x;
-            sr.GOFF[t] = x - sr.SHOTX;
-            receiver_location = true;
-            if (v.real(sr.GEOLOCY, i, Bad::Fatal)) v.real(sr.GEOELE, i, Bad::Fatal);
-        }
-    } else if (begins(keyword, "RECEIVER_SPEC")) {
-    } else if (begins(keyword, "RECEIVER_STATION")) {
-        v.integer(sr.IRCVSTATION[t]);
-    } else if (begins(keyword, "SAMPLE_INTERVAL")) {
-        if (v.real(x, Bad::Fatal)) sr.DT = 1000.0f * x;
-    } else if (begins(keyword, "SHOT_SEQUENCE_NUMBER")) {
-        v.integer(sr.ISHOT);
-    } else if (begins(keyword, "FIRST_BREAK_(SECONDS)") || begins(keyword, "FIRST_BREAK")) {
-        if (v.real(x)) first_break = x;
-    } else if (begins(keyword, "SKEW ")) {
-        v.real(sr.SKEW, i);
-    } else if (begins(keyword, "SHOT_SEQUENCE")) {
-        v.integer(sr.ISHOTSEQ[t]);
-    } else if (begins(keyword, "SOURCE_LOCATION")) {
-        if (v.real(x, Bad::Fatal)) {
-            sr.SHOTLOCX[t] = x;
-            sr.SHOTX = x;
-            sr.GOFF[0] = sr.GEOLOC[0] - x;
-            if (v.real(x, Bad::Fatal)) {
-                sr.SHOTLOCY[t] = x;
-                sr.SHOTY = x;
-                v.real(sr.SHOTLOCZ, i, Bad::Fatal);
-            }
-        }
-    } else if (begins(keyword, "SOURCE_STATION")) {
-        v.integer(sr.ISRCSTATION[t]);
-    } else if (begins(keyword, "SOURCE ")) {
-        std::string source = v.rest(static_cast<int>(tv::kSourceTextChars));
-        RPLCHR(source, static_cast<int>(source.size()), '_', ' ');
-        sr.SOURCETEXT[t] = trimmed(source);
-    } else if (begins(keyword, "STACK")) {
-        if (v.real(x)) sr.IVSTACK[t] = rounded<int>(x);
-    } else if (begins(keyword, "STATIC_CORREC")) {
-        reals({&sr.SRCSTATIC, &sr.RCVSTATIC, &sr.TOTSTATIC});
-    } else if (begins(keyword, "TRACE_TYPE")) {
-        const std::string w = trimmed(v.word());
-        if (w == "DEAD") {
-            // What the writer writes for a dead trace: the trace is dead, and
-            // the record's radar flag is not this trace's to decide.
-            sr.LDEADTR[t] = true;
-        } else {
-            sr.LRADAR = IFNDPT(w, static_cast<int>(w.size()), "RADAR", 5) > 0;
-        }
-        sr.TRACETYPE[t] = w.substr(0, tv::kTraceTypeChars);
+    Values v(s, n, p, keyword);
+    Reading r{v, sr, i, static_cast<std::size_t>(i - 1), first_break, receiver_location};
+    for (const TraceKeyword& k : kTraceKeywords) {
+        if (!begins(keyword, k.name)) continue;
+        k.read(r);
+        break;
     }
 
     if (v.bad()) {
@@ -340,3 +758,22 @@ void TDBPARSE(SHOTREC& sr, std::string_view text, int i, int n, float& first_bre
     }
     if (sr.LRADAR && sr.DT < 1.0e-5f) sr.DT *= 1.0e6f;
 }
+
+namespace tv::seg2 {
+
+void file_strings(const SHOTREC& sr, std::vector<std::string>& out) {
+    for (const FileKeyword& k : kFileKeywords) write_file_string(k, sr, out);
+}
+
+void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
+                   std::vector<std::string>& out) {
+    const Writing w{sr, t, remove_delay, descale};
+    for (const TraceKeyword* k : kWrittenOrder) {
+        if (!k->when(w)) continue;
+        Keyword s(k->written);
+        k->values(w, s);
+        add(out, s);
+    }
+}
+
+}  // namespace tv::seg2

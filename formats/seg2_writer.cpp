@@ -9,15 +9,15 @@
 #include <limits>
 #include <new>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "formats/seg2.h"
 #include "formats/seg2_internal.h"
 #include "formats/trace_file_ui.h"
-#include "kit/kit.h"
 #include "library/arrays.h"
 #include "library/binary_file.h"
-#include "library/strings.h"
 
 namespace {
 
@@ -34,8 +34,6 @@ constexpr std::string_view kNoTraces = "SEG2OUT - THE RECORD HOLDS NO TRACES TO 
 constexpr std::string_view kReadOnly = "File is Read-Only. Please change file attributes";
 constexpr std::string_view kCancelled = "OUTPUT TERMINATED BY USER";
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kUnitsMetres = "METERS";  // the UNITS words of the SEG-2 standard
-constexpr std::string_view kUnitsFeet = "FEET";
 constexpr std::string_view kOpen1 = "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: ";
 constexpr std::string_view kOpen2 = " Be sure existing file is not read-only";
 constexpr std::string_view kNoStringBuffer = "CANNOT ALLOCATE CREC IN SEG2OUT";
@@ -57,188 +55,12 @@ void append_entry(std::vector<std::uint8_t>& out, std::string_view text, int n, 
             static_cast<std::uint8_t>(k < 2 ? SEG2TERM.STRTERM[static_cast<std::size_t>(k)] : 0);
 }
 
-// A keyword string: the keyword, then each value after one blank; trailing
-// blanks are cut when it is added.
-class Keyword {
-  public:
-    explicit Keyword(std::string_view keyword) : s_(keyword) {}
-    Keyword& text(std::string_view v) {
-        s_.append(" ").append(v);
-        return *this;
-    }
-    Keyword& f(float v, int w, int d) { return text(IFmtWriteF(v, w, d)); }
-    Keyword& i6(long long v) { return text(IFmtWriteI(v, 6)); }
-    const std::string& str() const { return s_; }
-
-  private:
-    std::string s_;
-};
-
-void add(std::vector<std::uint8_t>& out, const Keyword& k, bool big_endian) {
-    const std::string& s = k.str();
-    append_entry(out, s, INDSTR(s, static_cast<int>(s.size())), big_endian);
-}
-
-// The first n characters of a stored text (n capped at the field's width).
-std::string stored(const std::string& text, int n, std::size_t width) {
-    std::string s =
-        text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width));
-    s.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), width), ' ');
-    return s;
-}
-
-void file_strings(const SHOTREC& sr, std::vector<std::uint8_t>& out, bool be) {
-    struct Text {
-        std::string_view keyword;
-        int field;
-    };
-    // In the order the reader takes them (GENERAL_CONSTANT and NOTE are
-    // written back as they were read).
-    static constexpr Text kTexts[] = {
-        {"ACQUISITION_DATE", 0}, {"ACQUISITION_TIME", 1}, {"CLIENT", 2}, {"COMPANY", 3},
-        {"GENERAL_CONSTANT", 4}, {"INSTRUMENT", 5},       {"JOB_ID", 6}, {"OBSERVER", 7},
-        {"PROCESSING_DATE", 8},  {"PROCESSING_TIME", 9},
-    };
-    for (const Text& t : kTexts) {
-        const int n = sr.IFSLEN[static_cast<std::size_t>(t.field)];
-        if (n > 0)
-            add(out,
-                Keyword(t.keyword).text(
-                    stored(sr.FSTEXT[static_cast<std::size_t>(t.field)], n, tv::kFsTextChars)),
-                be);
-    }
-    const int nsort = sr.IFSLEN[10];
-    add(out,
-        Keyword("TRACE_SORT")
-            .text(nsort > 0 ? stored(sr.FSTEXT[10], nsort, tv::kFsTextChars) : "AS_ACQUIRED"),
-        be);
-    // The unit of the positions in the standard's words; a unit text the
-    // record kept from its file that names neither goes out as it is.
-    std::string units = stored(sr.UNITS, static_cast<int>(tv::kSrUnitsChars), tv::kSrUnitsChars);
-    CHR_CHK(units, static_cast<int>(units.size()));
-    switch (tv::record_length_unit(sr)) {
-        case tv::RecordLengthUnit::metres: units = kUnitsMetres; break;
-        case tv::RecordLengthUnit::feet: units = kUnitsFeet; break;
-        case tv::RecordLengthUnit::unknown: break;
-    }
-    if (INDSTR(units, static_cast<int>(units.size())) > 0)
-        add(out, Keyword("UNITS").text(units), be);
-    const int nnote = sr.IFSLEN[12];
-    if (nnote > 0) {
-        // The note keeps the separator that followed its keyword when read.
-        const std::string note = stored(sr.FSNOTE, nnote, tv::kFsNoteChars);
-        Keyword k("NOTE");
-        if (note.front() == ' ')
-            k = Keyword("NOTE" + note);
-        else
-            k.text(note);
-        add(out, k, be);
-    }
-}
-
-// A real in a 10-character field with the fewest decimals (one at least)
-// that read back the stored 32-bit value, as readers parse these free-format
-// values; a value no F10 field holds exactly is written in exponent form with
-// all nine digits a float needs.
-std::string exact_real(float v) {
-    if (!std::isfinite(v)) return IFmtWriteF(v, 10, 1);
-    for (int d = 1; d <= 9; ++d) {
-        const std::string text = IFmtWriteF(v, 10, d);
-        if (text.find('*') != std::string::npos) break;
-        float back = 0.0f;
-        if (IFmtReadF(text, d, back) && back == v) return text;
-    }
-    return IFmtWriteE(v, 15, 8, 1);
-}
-
-// The strings of trace t (0-based); with remove_delay the delay is written as
-// 0; descale is the trace's descaling factor as written (0: none).
-void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
-                   std::vector<std::uint8_t>& out, bool be) {
-    auto put = [&](const Keyword& k) { add(out, k, be); };
-    auto f101 = [](float v) { return IFmtWriteF(v, 10, 1); };
-    auto filter = [&](std::string_view keyword, float freq, float slope, bool slope_when) {
-        Keyword k(keyword);
-        k.text(f101(freq));
-        if (slope_when) k.text(f101(slope));
-        put(k);
-    };
-    if (sr.ALIASFREQ[t] != 0.0f)
-        filter("ALIAS_FILTER", sr.ALIASFREQ[t], sr.ALIASSLOPE[t], sr.ALIASSLOPE[t] != 0.0f);
-    if (sr.IAMPREC[t] > 0)
-        put(Keyword("AMPLITUDE_RECOVERY")
-                .text(sr.IAMPREC[t] == 2   ? "SPHERICAL"
-                      : sr.IAMPREC[t] == 3 ? "AGC"
-                                           : "NONE"));
-    if (sr.BANDREJ1[t] > 0.0f)
-        filter("BAND_REJECT_FILTER", sr.BANDREJ1[t], sr.BANDREJ2[t], sr.BANDREJ2[t] > 0.0f);
-    if (sr.ICDPNUM[t] > 0) put(Keyword("CDP_NUMBER").i6(sr.ICDPNUM[t]));
-    if (sr.ICDPTRACE[t] > 0) put(Keyword("CDP_TRACE").i6(sr.ICDPTRACE[t]));
-    put(Keyword("CHANNEL_NUMBER")
-            .i6(sr.ICHANNEL[t] > 0 ? sr.ICHANNEL[t] : static_cast<int>(t + 1)));
-    if (sr.DATUM[t] > 0.0f) put(Keyword("DATUM").text(f101(sr.DATUM[t])));
-    if (remove_delay)
-        put(Keyword("DELAY").f(0.0f, 10, 5));
-    else
-        put(Keyword("DELAY").f(sr.DELAY * 0.001f, 12, 7));
-    // The descaling factor turns the samples written into the record's
-    // amplitudes; written with the digits that read it back exactly (F10.1
-    // would make a recorder's 1.7E-4 a 0.0, and a reader would scale every
-    // sample to zero).
-    if (descale > 0.0f) put(Keyword("DESCALING_FACTOR").text(exact_real(descale)));
-    if (sr.DBANDREJ1[t] > 0.0f)
-        filter("DIGITAL_BAND_REJECT_FILTER", sr.DBANDREJ1[t], sr.DBANDREJ2[t],
-               sr.DBANDREJ2[t] > 0.0f);
-    if (sr.DHICUTFREQ[t] != 0.0f)
-        filter("DIGITAL_HIGH_CUT_FILTER", sr.DHICUTFREQ[t], sr.DHICUTSLOPE[t],
-               sr.DHICUTSLOPE[t] != 0.0f);
-    if (sr.DLOCUTFREQ[t] != 0.0f)
-        filter("DIGITAL_LOW_CUT_FILTER", sr.DLOCUTFREQ[t], sr.DLOCUTSLOPE[t],
-               sr.DLOCUTSLOPE[t] != 0.0f);
-    if (sr.IENDGROUP[t] != 0) put(Keyword("END_OF_GROUP").i6(sr.IENDGROUP[t]));
-    if (sr.IFXGAIN[t] != 0) put(Keyword("FIXED_GAIN").i6(sr.IFXGAIN[t]));
-    if (sr.IHICUT[t] != 0)
-        put(Keyword("HIGH_CUT_FILTER").i6(sr.IHICUT[t]));
-    else if (sr.HICUTFREQ[t] != 0.0f)
-        filter("HIGH_CUT_FILTER", sr.HICUTFREQ[t], sr.HICUTSLOPE[t], sr.HICUTSLOPE[t] != 0.0f);
-    if (sr.ILINEID[t] > 0) put(Keyword("LINE_ID").i6(sr.ILINEID[t]));
-    if (sr.ILOCUT[t] != 0)
-        put(Keyword("LOW_CUT_FILTER").i6(sr.ILOCUT[t]));
-    else if (sr.LOCUTFREQ[t] != 0.0f)
-        filter("LOW_CUT_FILTER", sr.LOCUTFREQ[t], sr.LOCUTSLOPE[t], sr.LOCUTSLOPE[t] != 0.0f);
-    if (sr.INOTCH[t] != 0)
-        put(Keyword("NOTCH_FREQUENCY").i6(sr.INOTCH[t]));
-    else if (sr.NOTCHFREQ[t] != 0.0f)
-        put(Keyword("NOTCH_FREQUENCY").text(f101(sr.NOTCHFREQ[t])));
-    if (sr.IPOLARITY[t] == 1 || sr.IPOLARITY[t] == -1) put(Keyword("POLARITY").i6(sr.IPOLARITY[t]));
-    if (sr.IRCVSTATION[t] != 0) put(Keyword("RECEIVER_STATION_NUMBER").i6(sr.IRCVSTATION[t]));
-    put(Keyword("RECEIVER_LOCATION")
-            .text(exact_real(sr.GEOLOC[t]))
-            .text(exact_real(sr.GEOLOCY[t]))
-            .text(exact_real(sr.GEOELE[t])));
-    put(Keyword("SAMPLE_INTERVAL").f(sr.DT / 1000.0f, 12, 7));
-    if (sr.ISHOT > 0) put(Keyword("SHOT_SEQUENCE_NUMBER").i6(sr.ISHOT));
-    if (sr.SKEW[t] != 0.0f) put(Keyword("SKEW").f(sr.SKEW[t], 10, 5));
-    if (sr.ISHOTSEQ[t] != 0) put(Keyword("SHOT_SEQUENCE").i6(sr.ISHOTSEQ[t]));
-    put(Keyword("SOURCE_LOCATION")
-            .text(exact_real(sr.SHOTLOCX[t]))
-            .text(exact_real(sr.SHOTLOCY[t]))
-            .text(exact_real(sr.SHOTELEV))
-            .f(0.0f, 10, 5));
-    if (sr.ISRCSTATION[t] != 0) put(Keyword("SOURCE_STATION_NUMBER").i6(sr.ISRCSTATION[t]));
-    if (sr.IVSTACK[t] != 0) put(Keyword("STACK").i6(sr.IVSTACK[t]));
-    put(Keyword("TRACE_TYPE")
-            .text(sr.LDEADTR[t] ? "DEAD"
-                  : sr.LRADAR   ? "RADAR_DATA"
-                                : "SEISMIC_DATA"));
-    if (sr.SRCSTATIC[t] != 0.0f || sr.RCVSTATIC[t] != 0.0f || sr.TOTSTATIC[t] != 0.0f)
-        put(Keyword("STATIC_CORRECTION")
-                .f(sr.SRCSTATIC[t], 12, 7)
-                .f(sr.RCVSTATIC[t], 12, 7)
-                .f(sr.TOTSTATIC[t], 12, 7));
-    if (sr.IBPICK[t] > 0)
-        put(Keyword("FIRST_BREAK_(SECONDS)")
-                .f((static_cast<float>(sr.IBPICK[t]) * sr.DT + sr.DELAY) / 1000.0f, 12, 7));
+// The strings as entries appended to out, the list's closing zero after them.
+void append_list(std::vector<std::uint8_t>& out, const std::vector<std::string>& strings,
+                 bool big_endian) {
+    for (const std::string& s : strings)
+        append_entry(out, s, static_cast<int>(s.size()), big_endian);
+    out.resize(out.size() + 2, 0);
 }
 
 // Real to integer with halves away from zero, saturating at the limits of T;
@@ -427,8 +249,9 @@ int Writer::write() {
     block[13] = static_cast<std::uint8_t>(SEG2TERM.LINETERM[1]);
     if (!put(file, block)) return fail(kWriteBlock);
     block.clear();
-    file_strings(sr_, block, be_);
-    block.resize(block.size() + 2, 0);  // the list's closing zero
+    std::vector<std::string> strings;
+    tv::seg2::file_strings(sr_, strings);
+    append_list(block, strings, be_);
     if (!put(file, block)) return fail(kWriteString);
 
     tv::TraceFileProgress progress(progress_flag_ || ntrace > 100, name_);
@@ -452,9 +275,10 @@ int Writer::write() {
         put32(block.data() + fixed + 4, data_bytes, be_);
         put32(block.data() + fixed + 8, static_cast<std::uint32_t>(ns), be_);
         block[fixed + 12] = static_cast<std::uint8_t>(seg2_code());
-        const std::size_t strings = block.size();
-        trace_strings(sr_, t, remove_delay_, descaling_factor(t), block, be_);
-        block.resize(block.size() + 2, 0);  // the list's closing zero
+        const std::size_t first_string = block.size();
+        strings.clear();
+        tv::seg2::trace_strings(sr_, t, remove_delay_, descaling_factor(t), strings);
+        append_list(block, strings, be_);
         block.resize(fixed + ((block.size() - fixed + 3) / 4) * 4, 0);
         put16(block.data() + fixed + 2, static_cast<std::uint32_t>(block.size() - fixed), be_);
         const std::size_t data = block.size();
@@ -465,8 +289,9 @@ int Writer::write() {
         }
         // The block in its three parts, so that a failed write names the part
         // it failed in: the descriptor, its strings, the samples.
-        if (!put(file, std::span(block).first(strings))) return fail(kWriteBlock);
-        if (!put(file, std::span(block).subspan(strings, data - strings))) return fail(kWriteString);
+        if (!put(file, std::span(block).first(first_string))) return fail(kWriteBlock);
+        if (!put(file, std::span(block).subspan(first_string, data - first_string)))
+            return fail(kWriteString);
         if (!put(file, std::span(block).subspan(data))) return fail(kWriteBlock);
     }
 

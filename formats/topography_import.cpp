@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/numeric.h"
+#include "library/stored_values.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -30,8 +33,6 @@ constexpr int kElevationField = 1239;
 constexpr int kEastingField = 1334;
 constexpr int kNorthingField = 1335;
 
-constexpr int kChunk = 1000;  // entries the arrays are made with and grow by
-constexpr float kFar = 1.0e11f;
 
 // The reasons a line is passed over, in the order the message lists them.
 enum Skip { kNoNumbers, kFewerWords, kNotNumber, kDecimalCommas, kMissingValue, kSamePosition };
@@ -79,25 +80,13 @@ LineRead read_point(std::string& line, const tv::TopographyChoice& c, int highes
     return LineRead::Point;
 }
 
-// The capacity the arrays have after n points were taken: made with kChunk
-// entries (on top of `base`, the points an appended table held) and grown
-// by kChunk while fewer than five places were free.
+// The capacity the arrays have after n points were taken: made with
+// tv::kTopoChunk entries (on top of `base`, the points an appended table
+// held) and grown by as many while fewer than five places were free.
 std::size_t capacity_for(int n, int base) {
-    int cap = base + kChunk;
-    while (n + 4 > cap) cap += kChunk;
+    int cap = base + tv::kTopoChunk;
+    while (n + 4 > cap) cap += tv::kTopoChunk;
     return static_cast<std::size_t>(cap);
-}
-
-void close_surface(std::vector<float>& x, std::vector<float>& z, int n) {
-    const auto at = static_cast<std::size_t>(n);
-    x[at] = kFar;
-    z[at] = z[at - 1];
-    x[at + 1] = kFar;
-    z[at + 1] = -kFar;
-    x[at + 2] = -kFar;
-    z[at + 2] = -kFar;
-    x[at + 3] = -kFar;
-    z[at + 3] = z[0];
 }
 
 // Orders the points by position and keeps one point a position: a point the
@@ -128,6 +117,223 @@ std::vector<Point> merged(std::vector<Point> points, tv::SkippedLines& skipped) 
     return kept;
 }
 
+// Shows a message after the progress dialog has gone: every message of the
+// import comes after it.
+void say(tv::TextImportProgress* progress, const std::string& text) {
+    if (progress) progress->close();
+    WINMSG(text);
+}
+
+// The surface as the model held it, for the vertex shift.
+struct OldSurface {
+    std::vector<float> x, z;
+    int n = 0;
+};
+
+OldSurface old_surface(const LAYERMODEL& model) {
+    OldSurface s;
+    s.n = std::max(0, std::min({model.NTOPO, static_cast<int>(model.XTOPO.size()),
+                                static_cast<int>(model.ZTOPO.size())}));
+    s.x.assign(model.XTOPO.begin(), model.XTOPO.begin() + s.n);
+    s.z.assign(model.ZTOPO.begin(), model.ZTOPO.begin() + s.n);
+    return s;
+}
+
+// What the reading of the lines gathers.
+struct LineReading {
+    std::vector<Point> points;
+    tv::SkippedLines skipped = skipped_lines();
+    int distinct = 0;       // positions held, counted up to two
+    float first_x = 0.0f;   // the first of them
+    int number = 0;         // the lines read
+    int rows = 0;           // rows that gave a point, taken or not
+    bool data = false;      // a row of data was met: text lines count from here
+    int ended_at = 0;       // the text line that ended the reading
+    int unread = 0;         // lines not blank after it
+    bool read_error = false;  // the file could not be read after line `number`
+};
+
+// Appended to, the model's points go first and keep their places.
+void hold_model_points(const LAYERMODEL& model, const OldSurface& old, LineReading& lr) {
+    lr.points.reserve(static_cast<std::size_t>(old.n));
+    for (int k = 0; k < old.n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const float e = i < model.XEAST.size() ? model.XEAST[i] : tv::kFlatNoValue;
+        const float no = i < model.YNORTH.size() ? model.YNORTH[i] : tv::kFlatNoValue;
+        lr.points.push_back({old.x[i], old.z[i], e, no, 0});
+    }
+    lr.distinct = old.n >= 2 ? 2 : 1;
+    lr.first_x = old.x[0];
+}
+
+// Takes one line of the rows chosen as a point, or counts why it is passed
+// over. False for a number beyond the reals (too_large the word).
+bool take_line(std::string& line, const tv::TopographyChoice& choice, int highest, std::vector<std::string>& words,
+               std::string& too_large, LineReading& lr) {
+    const int number = lr.number;
+    if (tv::has_decimal_commas(line)) {
+        lr.skipped.count(kDecimalCommas, number);
+        lr.data = true;
+        return true;
+    }
+    float v[4];
+    switch (read_point(line, choice, highest, words, v, too_large)) {
+        case LineRead::TooLarge: return false;
+        case LineRead::Text:
+            // A heading is passed over; text once two positions are held
+            // ends the data, and text among the data is counted.
+            if (lr.distinct >= 2) lr.ended_at = number;
+            else if (lr.data) lr.skipped.count(kNoNumbers, number);
+            return true;
+        case LineRead::FewerWords:
+            lr.skipped.count(kFewerWords, number);
+            lr.data = true;
+            return true;
+        case LineRead::NotNumber:
+            lr.skipped.count(kNotNumber, number);
+            lr.data = true;
+            return true;
+        case LineRead::Point: break;
+    }
+    lr.data = true;
+    if (isMissingLib(v[0]) || isMissingLib(v[3])) {
+        lr.skipped.count(kMissingValue, number);
+        return true;
+    }
+    ++lr.rows;
+    lr.points.push_back({v[0], v[3], v[1], v[2], number});
+    if (lr.distinct == 0) {
+        lr.distinct = 1;
+        lr.first_x = v[0];
+    } else if (lr.distinct == 1 && v[0] != lr.first_x) {
+        lr.distinct = 2;
+    }
+    return true;
+}
+
+// Reads the lines of the rows chosen into lr, polling progress at every
+// line; after the text that ended the data, the lines up to the stop row are
+// counted as unread. 0 read; 1 cancelled; -1 after the message of a number
+// too large.
+int read_lines(tv::TextLineReader& in, const tv::TopographyChoice& choice, std::int64_t total,
+               tv::TextImportProgress* progress, LineReading& lr) {
+    const int highest = std::max({choice.position, choice.easting, choice.northing, choice.elevation, 0});
+    std::string line, too_large;
+    std::vector<std::string> words;
+    tv::TextLineReader::Result r;
+    while ((r = in.next(line)) == tv::TextLineReader::Result::Line) {
+        const int number = ++lr.number;
+        if (progress && progress->cancelled(in.consumed(), total)) return 1;
+        const tv::RowUse use = tv::row_use(line, number, choice.start_row, choice.stop_row);
+        if (use == tv::RowUse::Skip) continue;
+        if (use == tv::RowUse::Stop) break;
+        if (lr.ended_at > 0) {
+            ++lr.unread;
+            continue;
+        }
+        if (!take_line(line, choice, highest, words, too_large, lr)) {
+            say(progress, tv::number_too_large_text(number, too_large, tv::kRealField));
+            return -1;
+        }
+    }
+    lr.read_error = r == tv::TextLineReader::Result::Error;
+    return 0;
+}
+
+// What was not taken, a line each: the skipped lines, the lines left unread
+// after the text that ended the data, and where the file became unreadable.
+std::string not_taken_report(const LineReading& lr) {
+    std::string report = lr.skipped.text();
+    auto add = [&report](const std::string& note) {
+        if (!report.empty()) report += '\n';
+        report += note;
+    };
+    if (lr.ended_at > 0 && lr.unread > 0) add(tv::reading_ended_text(lr.ended_at, lr.unread));
+    if (lr.read_error) add(tv::unreadable_from_text(lr.number + 1));
+    return report;
+}
+
+// The model's new surface arrays.
+struct Surface {
+    std::vector<float> x, z, east, north;
+};
+
+// The kept points as the surface arrays, closed. Of an append that added
+// nothing the arrays keep the table's size; otherwise they are sized as the
+// import has always grown them.
+Surface new_surface(const std::vector<Point>& kept, bool append, int old_n) {
+    const int n = static_cast<int>(kept.size());
+    const std::size_t size =
+        append && n == old_n ? static_cast<std::size_t>(n) + 4 : capacity_for(n, append ? old_n : 0);
+    Surface s{std::vector<float>(size, 0.0f), std::vector<float>(size, 0.0f),
+              std::vector<float>(size, tv::kFlatNoValue), std::vector<float>(size, tv::kFlatNoValue)};
+    for (int k = 0; k < n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        s.x[i] = kept[i].x;
+        s.z[i] = kept[i].z;
+        s.east[i] = kept[i].east;
+        s.north[i] = kept[i].north;
+    }
+    tv::close_outline(s.x.data(), s.z.data(), n, tv::kSurfaceFar);
+    return s;
+}
+
+// The bodies' vertices after the surface changed from old to (x, z) of n
+// points. The boundary points of a layer body follow the change at their
+// positions, and its closing vertices are set from the boundary again, as
+// every layer body is closed: moved by the change at their own far x they
+// would take the change at an end of the surface rather than at the
+// boundary's ends, and a rise of some thousand metres would move the two
+// far below. The vertices of any other body each follow the change at
+// their position.
+struct Vertices {
+    std::vector<float> x, z;
+};
+
+Vertices shifted_vertices(const LAYERMODEL& model, const Surface& s, int n, const OldSurface& old) {
+    Vertices v{model.XVRT, model.ZVRT};
+    const int nbod = model.NBOD;
+    if (nbod < 1 || static_cast<int>(model.IV1.size()) < nbod || static_cast<int>(model.IV2.size()) < nbod)
+        return v;
+    const int nv = std::min({model.IV2[static_cast<std::size_t>(nbod - 1)], static_cast<int>(v.x.size()),
+                             static_cast<int>(v.z.size())});
+    auto shift = [&](int j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        float dz = TERPOL(s.x.data(), s.z.data(), n, v.x[k]);
+        if (old.n > 0) dz -= TERPOL(old.x.data(), old.z.data(), old.n, v.x[k]);
+        v.z[k] += dz;
+    };
+    for (int i = 1; i <= nbod; ++i) {
+        const auto b_at = static_cast<std::size_t>(i - 1);
+        const int first = std::max(model.IV1[b_at], 1);
+        const int last = std::min(model.IV2[b_at], nv);
+        const int boundary = last - first - 3;
+        const bool layer =
+            b_at < model.LAYER.size() && model.LAYER[b_at] && boundary >= 1 && last == model.IV2[b_at];
+        for (int j = first; j <= (layer ? first + boundary - 1 : last); ++j) shift(j);
+        if (layer) tv::close_outline(&v.x[first - 1], &v.z[first - 1], boundary, tv::kBodyFar);
+    }
+    return v;
+}
+
+// Whether the first k entries of a and b are the same bit for bit (false
+// when either holds fewer).
+bool same_entries(const std::vector<float>& a, const std::vector<float>& b, int k) {
+    const auto n = static_cast<std::size_t>(k);
+    return a.size() >= n && b.size() >= n &&
+           (n == 0 || std::memcmp(a.data(), b.data(), n * sizeof(float)) == 0);
+}
+
+// Whether the model holds already what the import would give it: the
+// surface points with their closing points and map coordinates, the
+// vertices and the map-coordinates switch.
+bool model_holds(const LAYERMODEL& model, const Surface& s, int n, const Vertices& v, bool map) {
+    return model.NTOPO == n && same_entries(model.XTOPO, s.x, n + 4) &&
+           same_entries(model.ZTOPO, s.z, n + 4) && same_entries(model.XEAST, s.east, n) &&
+           same_entries(model.YNORTH, s.north, n) && tv::same_bits(model.XVRT, v.x) &&
+           tv::same_bits(model.ZVRT, v.z) && model.map_coordinates == map;
+}
+
 }  // namespace
 
 namespace tv {
@@ -139,14 +345,9 @@ std::string topography_taken_text(int points) {
 
 int read_topography(const std::string& name, const TopographyChoice& choice, bool replace, LAYERMODEL& model,
                     TextImportProgress* progress) {
-    // Every message comes after the progress dialog has gone.
-    auto say = [progress](const std::string& text) {
-        if (progress) progress->close();
-        WINMSG(text);
-    };
     const int handle = IOPNRLY(name);
     if (handle < 0) {
-        say(std::string(kFlatCannotOpen) + name);
+        say(progress, std::string(kFlatCannotOpen) + name);
         return -1;
     }
     struct Closer {
@@ -155,148 +356,49 @@ int read_topography(const std::string& name, const TopographyChoice& choice, boo
     } closer{handle};
     const std::int64_t total = IOsFileSize(name);
     try {
-        // The surface as it was, for the vertex shift.
-        const int old_n = std::max(0, std::min({model.NTOPO, static_cast<int>(model.XTOPO.size()),
-                                                static_cast<int>(model.ZTOPO.size())}));
-        const std::vector<float> old_x(model.XTOPO.begin(), model.XTOPO.begin() + old_n);
-        const std::vector<float> old_z(model.ZTOPO.begin(), model.ZTOPO.begin() + old_n);
-        const bool append = !replace && old_n > 0;
-
-        std::vector<Point> points;
-        // Appended to, the model's points go first and keep their places.
-        int distinct = 0;  // positions held, counted up to two
-        float first_x = 0.0f;
-        if (append) {
-            points.reserve(static_cast<std::size_t>(old_n));
-            for (int k = 0; k < old_n; ++k) {
-                const auto i = static_cast<std::size_t>(k);
-                const float e = i < model.XEAST.size() ? model.XEAST[i] : kFlatNoValue;
-                const float no = i < model.YNORTH.size() ? model.YNORTH[i] : kFlatNoValue;
-                points.push_back({old_x[i], old_z[i], e, no, 0});
-            }
-            distinct = old_n >= 2 ? 2 : 1;
-            first_x = old_x[0];
-        }
-
-        SkippedLines skipped = skipped_lines();
-        const int highest = std::max({choice.position, choice.easting, choice.northing, choice.elevation, 0});
+        const OldSurface old = old_surface(model);
+        const bool append = !replace && old.n > 0;
+        LineReading lr;
+        if (append) hold_model_points(model, old, lr);
         TextLineReader in(handle);
-        std::string line, too_large;
-        std::vector<std::string> words;
-        int number = 0;
-        float v[4];
-        int rows = 0;          // rows that gave a point, taken or not
-        bool data = false;     // a row of data was met: text lines count from here
-        int ended_at = 0;      // the text line that ended the reading
-        int unread = 0;        // lines not blank after it
-        TextLineReader::Result r;
-        while ((r = in.next(line)) == TextLineReader::Result::Line) {
-            ++number;
-            if (progress && progress->cancelled(in.consumed(), total)) return 1;
-            const RowUse use = row_use(line, number, choice.start_row, choice.stop_row);
-            if (use == RowUse::Skip) continue;
-            if (use == RowUse::Stop) break;
-            // After the text that ended the data: the lines left unread, up
-            // to the stop row.
-            if (ended_at > 0) {
-                ++unread;
-                continue;
-            }
-            if (has_decimal_commas(line)) {
-                skipped.count(kDecimalCommas, number);
-                data = true;
-                continue;
-            }
-            switch (read_point(line, choice, highest, words, v, too_large)) {
-                case LineRead::TooLarge:
-                    say(number_too_large_text(number, too_large, kRealField));
-                    return -1;
-                case LineRead::Text:
-                    // A heading is passed over; text once two positions are
-                    // held ends the data, and text among the data is counted.
-                    if (distinct >= 2) ended_at = number;
-                    else if (data) skipped.count(kNoNumbers, number);
-                    continue;
-                case LineRead::FewerWords:
-                    skipped.count(kFewerWords, number);
-                    data = true;
-                    continue;
-                case LineRead::NotNumber:
-                    skipped.count(kNotNumber, number);
-                    data = true;
-                    continue;
-                case LineRead::Point:
-                    break;
-            }
-            data = true;
-            if (isMissingLib(v[0]) || isMissingLib(v[3])) {
-                skipped.count(kMissingValue, number);
-                continue;
-            }
-            ++rows;
-            points.push_back({v[0], v[3], v[1], v[2], number});
-            if (distinct == 0) {
-                distinct = 1;
-                first_x = v[0];
-            } else if (distinct == 1 && v[0] != first_x) {
-                distinct = 2;
-            }
-        }
+        const int read = read_lines(in, choice, total, progress, lr);
+        if (read != 0) return read;
         if (progress) progress->close();
 
         std::vector<Point> kept;
-        if (rows > 0) kept = merged(std::move(points), skipped);
-        std::string report = skipped.text();
-        auto add = [&report](const std::string& note) {
-            if (!report.empty()) report += '\n';
-            report += note;
-        };
-        if (ended_at > 0 && unread > 0) add(reading_ended_text(ended_at, unread));
-        if (r == TextLineReader::Result::Error) add(unreadable_from_text(number + 1));
-        if (rows == 0) {
-            say(std::string(kTopoNoValues) + (report.empty() ? "" : "\n" + report));
+        if (lr.rows > 0) kept = merged(std::move(lr.points), lr.skipped);
+        const std::string report = not_taken_report(lr);
+        if (lr.rows == 0) {
+            say(progress, std::string(kTopoNoValues) + (report.empty() ? "" : "\n" + report));
             return -1;
         }
-
         const int n = static_cast<int>(kept.size());
-        const std::size_t size =
-            append && n == old_n ? static_cast<std::size_t>(n) + 4 : capacity_for(n, append ? old_n : 0);
-        std::vector<float> x(size, 0.0f), z(size, 0.0f), east(size, kFlatNoValue), north(size, kFlatNoValue);
-        for (int k = 0; k < n; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            x[i] = kept[i].x;
-            z[i] = kept[i].z;
-            east[i] = kept[i].east;
-            north[i] = kept[i].north;
-        }
-        close_surface(x, z, n);
+        Surface s = new_surface(kept, append, old.n);
+        Vertices v = shifted_vertices(model, s, n, old);
+        // The file's columns tell of the coordinates of the points it gave;
+        // an append that gave none leaves the switch as the points held say.
+        const bool added = !append || n > old.n;
+        const bool map = added ? choice.easting > 0 && choice.northing > 0 : model.map_coordinates;
 
-        // The vertices follow the change of the surface at their position.
-        std::vector<float> zv = model.ZVRT;
-        if (model.NBOD > 0 && static_cast<int>(model.IV2.size()) >= model.NBOD) {
-            const int nv = std::min({model.IV2[static_cast<std::size_t>(model.NBOD - 1)],
-                                     static_cast<int>(model.XVRT.size()), static_cast<int>(zv.size())});
-            for (int j = 0; j < nv; ++j) {
-                const float xv = model.XVRT[static_cast<std::size_t>(j)];
-                float dz = TERPOL(x.data(), z.data(), n, xv);
-                if (old_n > 0) dz -= TERPOL(old_x.data(), old_z.data(), old_n, xv);
-                zv[static_cast<std::size_t>(j)] += dz;
-            }
+        // A file that gives the model what it holds changes nothing, down
+        // to the size of its arrays.
+        if (!model_holds(model, s, n, v, map)) {
+            model.NTOPO = n;
+            model.XTOPO.swap(s.x);
+            model.ZTOPO.swap(s.z);
+            model.XEAST.swap(s.east);
+            model.YNORTH.swap(s.north);
+            model.XVRT.swap(v.x);
+            model.ZVRT.swap(v.z);
+            model.map_coordinates = map;
         }
-        model.NTOPO = n;
-        model.XTOPO.swap(x);
-        model.ZTOPO.swap(z);
-        model.XEAST.swap(east);
-        model.YNORTH.swap(north);
-        model.ZVRT.swap(zv);
-        model.map_coordinates = choice.easting > 0 && choice.northing > 0;
-        if (!report.empty()) say(topography_taken_text(n - (append ? old_n : 0)) + '\n' + report);
+        if (!report.empty()) say(progress, topography_taken_text(n - (append ? old.n : 0)) + '\n' + report);
         return 0;
     } catch (const std::bad_alloc&) {
-        say(std::string(kTopoNoArrays));
+        say(progress, std::string(kTopoNoArrays));
         return -1;
     } catch (const std::length_error&) {
-        say(std::string(kTopoNoArrays));
+        say(progress, std::string(kTopoNoArrays));
         return -1;
     }
 }

@@ -81,9 +81,62 @@ float covering_time_depth(const TDRESULTS& r, int col, float x, float tol) {
     return n > 0 ? sum / static_cast<float>(n) : kNull;
 }
 
-// Steps 3 and 4: the averages at every position and the average-velocity
-// figures of the refractors.
-void average(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION& s) {
+// The sums over the unmasked GRM segments of refractor k whose velocity
+// pieces cover x: per piece, the time-depth at its sample nearest x and the
+// piece's velocity (a piece without either there adds nothing).
+struct SegmentSums {
+    int count = 0;
+    float t = 0.0f, tt = 0.0f;  // time-depths and their squares
+    float s = 0.0f, ss = 0.0f;  // slownesses and their squares
+};
+
+SegmentSums segment_sums(const TDRESULTS& r, int nsegs, int k, float x) {
+    // The sums are kept in locals (not in the record returned) so that they
+    // stay in registers over the loop.
+    int c = 0;
+    float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
+    for (int g = 0; g < nsegs; ++g) {
+        const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
+        if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
+        const int npts = std::max(
+            0, std::min(seg.NPTS, static_cast<int>(std::min(seg.XPOS.size(), seg.TDEP.size()))));
+        const int nv =
+            std::min({seg.NVELS, static_cast<int>(seg.VEL.size()),
+                      static_cast<int>(seg.IVFIRST.size()), static_cast<int>(seg.IVLAST.size())});
+        for (int m = 0; m < nv; ++m) {
+            const int a = seg.IVFIRST[static_cast<Index>(m)], b = seg.IVLAST[static_cast<Index>(m)];
+            if (a < 1 || b < a || b > npts) continue;
+            if (!(seg.XPOS[static_cast<Index>(a - 1)] <= x &&
+                  x <= seg.XPOS[static_cast<Index>(b - 1)]))
+                continue;
+            float best = 1.0e10f;
+            int nearest = a;
+            for (int p = a; p <= b; ++p) {
+                const float d = std::fabs(x - seg.XPOS[static_cast<Index>(p - 1)]);
+                if (d <= best) {
+                    best = d;
+                    nearest = p;
+                }
+            }
+            const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
+            const float v = seg.VEL[static_cast<Index>(m)];
+            if (is_null(t) || !usable_velocity(v)) continue;
+            ++c;
+            st += t;
+            stt += t * t;
+            sv += 1.0f / v;
+            svv += 1.0f / (v * v);
+        }
+    }
+    return SegmentSums{c, st, stt, sv, svv};
+}
+
+// The averages at every position: the surface velocity from the direct
+// arrivals, and for each refractor the single-shot velocity and time-depth
+// where the settings take them, replaced by the means of the GRM segments
+// wherever segments cover the position (those positions are also counted for
+// the refractor's average-velocity figure).
+void average_at_positions(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION& s) {
     const int np = s.NP, nr = s.NR;
     const float tol = r.SPACING;
     const int nsegs = std::max(0, std::min(r.NSEGS, static_cast<int>(r.SEGS.size())));
@@ -110,56 +163,30 @@ void average(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION& s) {
             s.DDVEL(i, k + 1) = (set.LSIVEL && k <= set.NSIVEL) ? si_velocity : kNull;
             s.DDTD(i, k) = (set.LSITD && k <= set.NSITD) ? si_time_depth : kNull;
 
-            int c = 0;
-            float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
-            for (int g = 0; g < nsegs; ++g) {
-                const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
-                if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
-                const int npts = std::max(0, std::min(seg.NPTS, static_cast<int>(std::min(seg.XPOS.size(),
-                                                                                          seg.TDEP.size()))));
-                const int nv = std::min({seg.NVELS, static_cast<int>(seg.VEL.size()),
-                                         static_cast<int>(seg.IVFIRST.size()), static_cast<int>(seg.IVLAST.size())});
-                for (int m = 0; m < nv; ++m) {
-                    const int a = seg.IVFIRST[static_cast<Index>(m)], b = seg.IVLAST[static_cast<Index>(m)];
-                    if (a < 1 || b < a || b > npts) continue;
-                    if (!(seg.XPOS[static_cast<Index>(a - 1)] <= x && x <= seg.XPOS[static_cast<Index>(b - 1)]))
-                        continue;
-                    float best = 1.0e10f;
-                    int nearest = a;
-                    for (int p = a; p <= b; ++p) {
-                        const float d = std::fabs(x - seg.XPOS[static_cast<Index>(p - 1)]);
-                        if (d <= best) {
-                            best = d;
-                            nearest = p;
-                        }
-                    }
-                    const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
-                    const float v = seg.VEL[static_cast<Index>(m)];
-                    // An interval without a time-depth or velocity there adds nothing.
-                    if (is_null(t) || !usable_velocity(v)) continue;
-                    ++c;
-                    st += t;
-                    stt += t * t;
-                    sv += 1.0f / v;
-                    svv += 1.0f / (v * v);
-                }
-            }
-            if (c >= 1) {
-                const float cf = static_cast<float>(c);
-                const float sm = sv / cf;
-                const float q = svv / cf - sm * sm;
+            const SegmentSums sum = segment_sums(r, nsegs, k, x);
+            if (sum.count >= 1) {
+                const float cf = static_cast<float>(sum.count);
+                const float sm = sum.s / cf;
+                const float q = sum.ss / cf - sm * sm;
                 s.DDVEL(i, k + 1) = 1.0f / sm;
                 s.DDNAVG[static_cast<Index>(k - 1)] += 1;
                 s.DDVAVG[static_cast<Index>(k - 1)] += 1.0f / sm;
                 s.DDVELE(i, k + 1) = q > 0.0f ? std::sqrt(q) * (1.0f / sm) / sm : 0.0f;
-                const float mean = st / cf;
+                const float mean = sum.t / cf;
                 s.DDTD(i, k) = mean;
-                const float rr = stt / cf - mean * mean;
+                const float rr = sum.tt / cf - mean * mean;
                 s.DDTDE(i, k) = rr > 0.0f ? std::sqrt(rr) : 0.0f;
             }
         }
     }
-    for (int k = 1; k <= nr; ++k) {
+}
+
+// The average-velocity figure of each refractor's overburden, from the mean
+// GRM velocity over the positions counted above, its largest X-Y distance and
+// its largest time-depth; null where no position was counted. It stands for
+// the layer above where the velocities above do not give a depth.
+void overburden_velocities(const TDRESULTS& r, DDSECTION& s) {
+    for (int k = 1; k <= s.NR; ++k) {
         float& figure = s.DDVAVG[static_cast<Index>(k - 1)];
         const int n = s.DDNAVG[static_cast<Index>(k - 1)];
         if (n < 1) {
@@ -178,7 +205,10 @@ void average(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION& s) {
     }
 }
 
-// Step 6.
+// The gaps of the surface velocities, the refractor velocities and the
+// time-depths filled as the settings ask (1 the nearest value, 2
+// interpolated; anything else leaves them), after the user's edits and
+// before the depths are made from them.
 void fill_gaps(const DEPSECTPARMS& set, DDSECTION& s) {
     const int np = s.NP;
     if (np < 1) return;
@@ -190,7 +220,9 @@ void fill_gaps(const DEPSECTPARMS& set, DDSECTION& s) {
         for (int k = 1; k <= s.NR; ++k) INTERPVEL(set.IFILLTD, set.LEXTRV, pos, s.DDTD.column(k), np);
 }
 
-// Step 8: the depths, top down at each position.
+// The depths, top down at each position: from the time-depth and the
+// velocities above where those are known and all slower than the refractor,
+// else from the refractor's average-velocity figure.
 void convert_depths(DDSECTION& s) {
     for (int i = 1; i <= s.NP; ++i) {
         for (int l = 1; l <= s.NR; ++l) {
@@ -234,7 +266,7 @@ void convert_depths(DDSECTION& s) {
     }
 }
 
-// Step 9: the half X-Y of each refractor, averaged over the positions where
+// The half X-Y of each refractor, averaged over the positions where
 // every layer above it has a value of its own.
 void optimum_xy(const DDSECTION& s, std::vector<float>& xyopt) {
     xyopt.assign(static_cast<Index>(std::max(s.NR, 0)), 0.0f);
@@ -297,7 +329,8 @@ CompositeOutcome build_composite_section(const TDRESULTS& r, int nr, const DEPSE
     work.DDDPTH.fill(kNull);
     work.DDVEL.fill(kNull);
 
-    average(r, set, work);
+    average_at_positions(r, set, work);
+    overburden_velocities(r, work);
     if (!editor || editor(work) != 0) return CompositeOutcome::Cancelled;
     fill_gaps(set, work);
     const bool reset_range = VELCOLORMIN >= VELCOLORMAX;

@@ -84,6 +84,28 @@ void position_source(const PICKFILE& pf, float p, float& depth, float& uphole) {
     uphole = s > 0 ? pf.SHOTS[s - 1].UPHOLE : 0.0f;
 }
 
+// The spans of one layer in the two halves of a pair (first, last and count
+// of each, 1-based) and the positions both cover, xpmin..xpmax.
+struct PairSpans {
+    int first_f = 0, last_f = 0, first_r = 0, last_r = 0, n_f = 0, n_r = 0;
+    float xpmin = 0.0f, xpmax = 0.0f;
+};
+
+// False when a half holds no point of layer l or the spans do not overlap.
+bool find_pair_spans(const PICKFILE& pair, int l, PairSpans& p) {
+    bool fail = false;
+    FINDIPOINTERS(pair, l, p.first_f, p.last_f, p.first_r, p.last_r, p.n_f, p.n_r, fail);
+    if (fail) return false;
+    FINDXPMINMAX(pair, p.first_f, p.last_f, p.first_r, p.last_r, p.xpmin, p.xpmax, fail);
+    return !fail;
+}
+
+// A fitted line: intercept a (ms), slope b (ms per distance unit) and RMS
+// error e (ms).
+struct Line {
+    float a = 0.0f, b = 0.0f, e = 0.0f;
+};
+
 struct Flags {
     bool ltdvalid;
     bool section_present;
@@ -106,7 +128,20 @@ private:
     void uphole_shot(const SHOTTIMES& half, float& vabove);
     void time_intercept(const SHOTTIMES& half, bool forward, int l, int first, int last,
                         float dist, float tbreak, float vabove_in, float& vabove_out);
+    // The velocity analysis of layer l under the pair of shot positions i
+    // and j (1-based) that TMPPF1 holds, and its steps.
     PassEnd pair_layer(int i, int j, int l);
+    bool long_enough_for_analysis(int npts);
+    bool make_sample_room(int npts);
+    void sample_pair(const PairSpans& spans, int i, int j, int l, float xy, int npts);
+    bool fit_table_holds_faults();
+    void close_block(int block, int from, int to, float xy, Line& line);
+    int fit_blocks(int npts, float xy, Line& last);
+    void count_velocity_fit(const Line& last);
+    PassEnd accept_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy,
+                           float e);
+    bool keep_review_curves(int l, int npts);
+    PassEnd review_pair(const ReviewSegment& seg);
     bool make_results();
     void store_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy);
     void release_for_leave();
@@ -393,31 +428,46 @@ Run::PassEnd Run::pairs() {
 }
 
 Run::PassEnd Run::pair_layer(int i, int j, int l) {
-    const PICKFILE& pf = st_.TMPPF1;
-    GrmRunStats& s = st_.stats;
     const float xy = pair_xy(d_.spread, d_.parms, st_, i, j, l);
-    int f1 = 0, l1 = 0, f2 = 0, l2 = 0, n1 = 0, n2 = 0;
-    bool fail = false;
-    FINDIPOINTERS(pf, l, f1, l1, f2, l2, n1, n2, fail);
-    if (fail) return PassEnd::Done;
-    float xpmin = 0.0f, xpmax = 0.0f;
-    FINDXPMINMAX(pf, f1, l1, f2, l2, xpmin, xpmax, fail);
-    if (fail) return PassEnd::Done;
-    const int npts = grm_sample_count(xpmin, xpmax, xy, dx());
+    PairSpans spans;
+    if (!find_pair_spans(st_.TMPPF1, l, spans)) return PassEnd::Done;
+    const int npts = grm_sample_count(spans.xpmin, spans.xpmax, xy, dx());
+    if (!long_enough_for_analysis(npts)) return PassEnd::Done;
+    if (!make_sample_room(npts)) return PassEnd::NoStorage;
+    sample_pair(spans, i, j, l, xy, npts);
+    if (!fit_table_holds_faults()) return PassEnd::NoStorage;
+    Line last;
+    const int nblk = fit_blocks(npts, xy, last);
+    count_velocity_fit(last);
+    const float velocity = st_.fits.VELFIT[0];
+    if (!st_.PASS1) return accept_segment(i, j, l, npts, nblk, velocity, xy, last.e);
+    if (!keep_review_curves(l, npts)) return PassEnd::NoStorage;
+    return review_pair(ReviewSegment{i, j, l, npts, last.a, last.b, last.e, velocity});
+}
+
+// Counts the pair's sample count in the run's statistics; false (the pair
+// discarded) when it is below MINVA.
+bool Run::long_enough_for_analysis(int npts) {
+    GrmRunStats& s = st_.stats;
     if (npts > 0) {
         s.va_shortest = std::min(s.va_shortest, npts);
         s.va_longest = std::max(s.va_longest, npts);
     }
     if (npts < d_.parms.MINVA) {
         ++s.va_discarded;
-        return PassEnd::Done;
+        return false;
     }
+    return true;
+}
+
+// Room for npts samples; false (alloc_status -1) when there is none.
+bool Run::make_sample_room(int npts) {
     // The sample arrays and, in the first pass, the two review curves of
     // twelve arrays each: a spacing far below the geophones' would ask for
     // more than the machine holds.
     if (!fits_in_memory(static_cast<double>(npts) * kBytesPerSample)) {
         st_.alloc_status = -1;
-        return PassEnd::NoStorage;
+        return false;
     }
     try {
         grow(st_.GRMX, npts);
@@ -425,50 +475,77 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
         grow(st_.GRMTG, npts);
     } catch (const std::bad_alloc&) {
         st_.alloc_status = -1;
-        return PassEnd::NoStorage;
+        return false;
     }
-    const SHOTTIMES& h1 = pf.SHOTS[0];
-    const SHOTTIMES& h2 = pf.SHOTS[1];
+    return true;
+}
+
+// The samples every spacing from xpmin + xy: at each position G the
+// velocity-analysis time (GRMTV) and the time-depth (GRMTG) from the forward
+// time at G + xy and the reverse time at G - xy, uphole times added, with
+// the pair's reciprocal time.
+void Run::sample_pair(const PairSpans& spans, int i, int j, int l, float xy, int npts) {
+    const SHOTTIMES& h1 = st_.TMPPF1.SHOTS[0];
+    const SHOTTIMES& h2 = st_.TMPPF1.SHOTS[1];
+    const int f1 = spans.first_f, f2 = spans.first_r;
     const float recip = in_table(d_.spread.RECIP, i, j, l) ? d_.spread.RECIP(i, j, l) : 0.0f;
-    float g = xpmin + xy;
+    float g = spans.xpmin + xy;
     for (int n = 0; n < npts; ++n) {
         st_.GRMX[n] = g;
-        const float tf = TERPOL(h1.OFFSETS.data() + (f1 - 1), h1.TRTIMES.data() + (f1 - 1), n1, g + xy) +
-                         h1.UPHOLE;
-        const float tr = TERPOL(h2.OFFSETS.data() + (f2 - 1), h2.TRTIMES.data() + (f2 - 1), n2, g - xy) +
-                         h2.UPHOLE;
+        const float tf =
+            TERPOL(h1.OFFSETS.data() + (f1 - 1), h1.TRTIMES.data() + (f1 - 1), spans.n_f, g + xy) +
+            h1.UPHOLE;
+        const float tr =
+            TERPOL(h2.OFFSETS.data() + (f2 - 1), h2.TRTIMES.data() + (f2 - 1), spans.n_r, g - xy) +
+            h2.UPHOLE;
         st_.GRMTV[n] = (tf - tr + recip) / 2.0f;
         st_.GRMTG[n] = (tf + tr - recip) / 2.0f;
         g += dx();
     }
+}
+
+// The fit table grows to one block more than the model's faults; false
+// (alloc_status -1) when it cannot.
+bool Run::fit_table_holds_faults() {
     FitTable& fits = st_.fits;
     const auto need = static_cast<std::size_t>(std::max(d_.model.NFAULTS, 0) + 1);
-    if (fits.VELFIT.size() < need) {
-        if (allocate_fit_table(fits, static_cast<int>(need) - 1) != 0) {
-            st_.alloc_status = -1;
-            return PassEnd::NoStorage;
-        }
+    if (fits.VELFIT.size() < need && allocate_fit_table(fits, static_cast<int>(need) - 1) != 0) {
+        st_.alloc_status = -1;
+        return false;
     }
+    return true;
+}
+
+// Block `block` of samples from..to (1-based): its line fitted to the
+// velocity-analysis times into line, its time-depths corrected by the slope,
+// its velocity, error and ends into the fit table.
+void Run::close_block(int block, int from, int to, float xy, Line& line) {
+    REGRES(st_.GRMX.data() + (from - 1), st_.GRMTV.data() + (from - 1), to - from + 1, line.a,
+           line.b, line.e);
+    const float corr = correction_slope(line.b);
+    for (int n = from; n <= to; ++n) st_.GRMTG[n - 1] -= xy * corr;
+    FitTable& fits = st_.fits;
+    const auto k = static_cast<std::size_t>(block - 1);
+    assert(k < fits.VELFIT.size());
+    fits.VELFIT[k] = velocity_of_slope(line.b);
+    fits.ERRFIT[k] = line.e;
+    fits.IFITFIRST[k] = from;
+    fits.IFITLAST[k] = to;
+}
+
+// The refractor velocity block by block; the last block's line into last
+// (it decides the acceptance). Returns the number of blocks.
+int Run::fit_blocks(int npts, float xy, Line& last) {
     int nblk = 1;
     int start = 1;
-    float a = 0.0f, b = 0.0f, e = 0.0f;
-    auto close_block = [&](int from, int to) {
-        REGRES(st_.GRMX.data() + (from - 1), st_.GRMTV.data() + (from - 1), to - from + 1, a, b, e);
-        const float corr = correction_slope(b);
-        for (int n = from; n <= to; ++n) st_.GRMTG[n - 1] -= xy * corr;
-        const auto k = static_cast<std::size_t>(nblk - 1);
-        assert(k < fits.VELFIT.size());
-        fits.VELFIT[k] = velocity_of_slope(b);
-        fits.ERRFIT[k] = e;
-        fits.IFITFIRST[k] = from;
-        fits.IFITLAST[k] = to;
-    };
+    // The faults split the second pass's samples only: a block ends at the
+    // sample before a fault once it holds more than three samples.
     if (!st_.PASS1 && d_.model.NFAULTS > 0 && npts > 4) {
         for (int f = 1; f <= d_.model.NFAULTS; ++f) {
             const float fx = d_.model.FAULTPOS[static_cast<std::size_t>(f - 1)];
             for (int n = 2; n <= npts - 2; ++n) {
                 if (n - start > 2 && st_.GRMX[n - 1] <= fx && fx < st_.GRMX[n]) {
-                    close_block(start, n);
+                    close_block(nblk, start, n, xy, last);
                     ++nblk;
                     start = n + 1;
                     break;
@@ -476,31 +553,42 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
             }
         }
     }
-    // The last block: its line and error decide the acceptance below.
-    REGRES(st_.GRMX.data() + (start - 1), st_.GRMTV.data() + (start - 1), npts - start + 1, a, b, e);
-    if (st_.PASS1) s.va.add(e);
-    const float vlast = velocity_of_slope(b);
-    if ((d_.parms.LIGNV && vlast > d_.parms.VELMAX) || e > d_.parms.VAFIT) ++s.va_discarded;
+    close_block(nblk, start, npts, xy, last);
+    return nblk;
+}
+
+// The fit of the last block in the run's statistics (its error in the first
+// pass's figures, the pair used or discarded by its velocity and error).
+void Run::count_velocity_fit(const Line& last) {
+    GrmRunStats& s = st_.stats;
+    if (st_.PASS1) s.va.add(last.e);
+    const float vlast = velocity_of_slope(last.b);
+    if ((d_.parms.LIGNV && vlast > d_.parms.VELMAX) || last.e > d_.parms.VAFIT) ++s.va_discarded;
     else ++s.va_used;
-    close_block(start, npts);
-    const float velocity = fits.VELFIT[0];
-    if (!st_.PASS1) {
-        // Acceptance: the mean of the block velocities, the fit error and the
-        // user's rejection of the pair.
-        const float vmean = AVGOF(fits.VELFIT.data(), nblk);
-        if (d_.parms.LIGNV && vmean > d_.parms.VELMAX) return PassEnd::Done;
-        if (e > d_.parms.VAFIT) return PassEnd::Done;
-        if (d_.parms.LWAIT && !st_.REJECT.empty() && st_.REJECT(i, j)) return PassEnd::Done;
-        store_segment(i, j, l, npts, nblk, velocity, xy);
-        return st_.alloc_status != 0 ? PassEnd::NoStorage : PassEnd::Done;
-    }
-    // First pass: the review curves, the counts, and the review.
+}
+
+// The second pass stores the pair's segment when it passes.
+Run::PassEnd Run::accept_segment(int i, int j, int l, int npts, int nblk, float velocity, float xy,
+                                 float e) {
+    // The mean of the block velocities, the fit error of the last block and
+    // the user's rejection of the pair decide.
+    const float vmean = AVGOF(st_.fits.VELFIT.data(), nblk);
+    if (d_.parms.LIGNV && vmean > d_.parms.VELMAX) return PassEnd::Done;
+    if (e > d_.parms.VAFIT) return PassEnd::Done;
+    if (d_.parms.LWAIT && !st_.REJECT.empty() && st_.REJECT(i, j)) return PassEnd::Done;
+    store_segment(i, j, l, npts, nblk, velocity, xy);
+    return st_.alloc_status != 0 ? PassEnd::NoStorage : PassEnd::Done;
+}
+
+// The first pass keeps the pair's two curves in ANALFILE for the review and
+// counts the segment; false (alloc_status -1) when the curves cannot grow.
+bool Run::keep_review_curves(int l, int npts) {
     PICKFILE& an = st_.ANALFILE;
     for (int k = 0; k < 2; ++k) {
         SHOTTIMES& c = an.SHOTS[static_cast<std::size_t>(k)];
         if (grow_shot_arrays(c, npts) != 0) {
             st_.alloc_status = -1;
-            return PassEnd::NoStorage;
+            return false;
         }
         c.NGEO = npts;
         c.SHOTX = st_.GRMX[0];
@@ -510,13 +598,19 @@ Run::PassEnd Run::pair_layer(int i, int j, int l) {
             c.ILAYER[n] = l;
         }
     }
-    s.MAXGRMPTS = std::max(s.MAXGRMPTS, npts);
+    st_.stats.MAXGRMPTS = std::max(st_.stats.MAXGRMPTS, npts);
     ++st_.NGRMSEG;
+    return true;
+}
+
+// The user's review of the pair while graphs are shown: Escape rejects the
+// pair for the second pass (when the run waits), End shows no more graphs,
+// and closing the window leaves the run.
+Run::PassEnd Run::review_pair(const ReviewSegment& seg) {
     if (!st_.LSHOW) return PassEnd::Done;
-    const ReviewSegment seg{i, j, l, npts, a, b, e, velocity};
     switch (mon_.review(seg)) {
     case ReviewEvent::Escape:
-        if (d_.parms.LWAIT && !st_.REJECT.empty()) st_.REJECT(i, j) = true;
+        if (d_.parms.LWAIT && !st_.REJECT.empty()) st_.REJECT(seg.ifwd, seg.irev) = true;
         break;
     case ReviewEvent::End:
         st_.LSHOW = false;

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "kit/dialog_internal.h"
 #include "kit/dialog_widgets.h"
@@ -60,6 +62,149 @@ bool expands(ControlKind k) {
         case ControlKind::Group:
         case ControlKind::Tab: return true;
         default: return false;
+    }
+}
+
+// The widgets of the controls, one kind each, with what the resource sets
+// on them; `report` tells the dialog of the user's change of a non-text field.
+
+QWidget* text_label(const Control& c, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(alignment_of(c.align));
+    if (c.text.size() > 60) l->setWordWrap(true);
+    return l;
+}
+
+// An edit field, or an integer or real field as wide as its pattern writes.
+QWidget* line_edit(const Control& c, const QString& text, QWidget* parent) {
+    auto* e = new QLineEdit(text, parent);
+    if (c.length > 0) e->setMaxLength(c.length);
+    e->setReadOnly(c.read_only);
+    if (c.align != Align::Default) e->setAlignment(alignment_of(c.align));
+    if (c.kind != ControlKind::Edit) {
+        const int chars = std::max(6, pattern_width(c.pattern));
+        e->setFixedWidth(char_width(e) * (chars + 2) + 12);
+    } else {
+        e->setMinimumWidth(char_width(e) * 12);
+    }
+    return e;
+}
+
+QWidget* multi_line(const Control& c, QWidget* parent) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setReadOnly(c.read_only);
+    m->setLineWrapMode(c.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m->setPlainText(shown_text(c.text));
+    const int lines = c.lines > 0 ? c.lines : 6;
+    m->setFixedHeight(QFontMetrics(m->font()).lineSpacing() * lines + 12);
+    m->setMinimumWidth(char_width(m) * 30);
+    return m;
+}
+
+QWidget* number_spin(const Control& c, const QString& text, QWidget* parent, std::function<void()> report) {
+    auto* s = new NumberSpin(c.kind == ControlKind::IntegerSpin, parent);
+    s->range = c.range;
+    s->set_text(text);
+    s->setReadOnly(c.read_only);
+    if (c.align != Align::Default) s->setAlignment(alignment_of(c.align));
+    const int chars = std::max(6, pattern_width(c.pattern));
+    s->setFixedWidth(char_width(s) * (chars + 2) + 34);
+    s->on_step = std::move(report);
+    return s;
+}
+
+QWidget* check_box(const Control& c, const QString& text, QWidget* parent, std::function<void()> report) {
+    auto* b = new QCheckBox(text, parent);
+    b->setChecked(c.checked);
+    QObject::connect(b, &QCheckBox::clicked, b, std::move(report));
+    return b;
+}
+
+// Its group makes it exclusive (Builder::radio).
+QWidget* radio_button(const QString& text, QWidget* parent, std::function<void()> report) {
+    auto* b = new QRadioButton(text, parent);
+    b->setAutoExclusive(false);
+    QObject::connect(b, &QRadioButton::clicked, b, std::move(report));
+    return b;
+}
+
+QWidget* drop_down(QWidget* parent, std::function<void()> report) {
+    auto* b = new QComboBox(parent);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    b->setMinimumWidth(char_width(b) * 10);
+    QObject::connect(b, &QComboBox::activated, b, std::move(report));
+    return b;
+}
+
+// Its range 0 to 100 unless the resource gives one; a move the program
+// makes is not the user's.
+QWidget* track_bar(const Control& c, QWidget* parent, std::function<void()> report) {
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
+    const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
+    s->setRange(lo, hi);
+    if (c.steps[0] > 0) {
+        s->setTickInterval(c.steps[0]);
+        s->setTickPosition(QSlider::TicksBelow);
+    }
+    s->setSingleStep(c.steps[1] > 0 ? c.steps[1] : 1);
+    s->setPageStep(c.steps[2] > 0 ? c.steps[2] : 10);
+    s->setMinimumWidth(dialog_units_x(100));
+    QObject::connect(s, &QSlider::valueChanged, s, [report = std::move(report)] {
+        if (!program_changing()) report();
+    });
+    return s;
+}
+
+QWidget* progress_bar(const Control& c, QWidget* parent) {
+    auto* b = new QProgressBar(parent);
+    // Its percentage in the digits the program writes everywhere,
+    // not in those of the desktop's locale.
+    b->setLocale(QLocale::c());
+    const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
+    const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
+    b->setRange(lo, hi);
+    b->setValue(lo);
+    b->setMinimumWidth(dialog_units_x(150));
+    return b;
+}
+
+QWidget* push_button(const Control& c, const QString& text, QWidget* parent, int instance) {
+    auto* b = new QPushButton(text, parent);
+    b->setDefault(c.default_button);
+    b->setAutoDefault(false);
+    const int id = c.id;
+    QObject::connect(b, &QPushButton::clicked, b, [instance, id] {
+        if (Dialog* d = find_dialog(instance)) button_pressed(*d, id);
+    });
+    return b;
+}
+
+// The resource's width in dialog units: fixed for the number fields, the
+// least width for the others.
+void set_width(const Control& c, QWidget* w) {
+    if (c.width <= 0) return;
+    if (c.kind == ControlKind::Integer || c.kind == ControlKind::Real || c.kind == ControlKind::IntegerSpin ||
+        c.kind == ControlKind::RealSpin)
+        w->setFixedWidth(dialog_units_x(c.width));
+    else
+        w->setMinimumWidth(dialog_units_x(c.width));
+}
+
+// Bold text and a background colour (0x00BBGGRR) when the resource asks.
+void set_look(const Control& c, QWidget* w) {
+    if (c.bold) {
+        QFont font = w->font();
+        font.setBold(true);
+        w->setFont(font);
+    }
+    if (c.has_background) {
+        QPalette pal = w->palette();
+        const QColor colour(c.background & 0xFF, (c.background >> 8) & 0xFF, (c.background >> 16) & 0xFF);
+        pal.setColor(QPalette::Window, colour);
+        pal.setColor(QPalette::Base, colour);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
     }
 }
 
@@ -152,171 +297,77 @@ private:
         };
     }
 
+    // The widget of one control, registered as its field when it has an id,
+    // with the resource's width, look and state.
     QWidget* control(DialogPage& p, const Control& c, QWidget* parent) {
-        const int instance = d_.instance;
-        const int id = c.id;
         QWidget* w = nullptr;
+        if (c.kind == ControlKind::Grid) {
+            w = grid_control(p, c);
+        } else {
+            w = widget(p, c, parent);
+            if (c.id != 0) register_control(p, c, w);
+        }
+        set_width(c, w);
+        set_look(c, w);
+        set_state(p, c, w);
+        return w;
+    }
+
+    QWidget* widget(DialogPage& p, const Control& c, QWidget* parent) {
         const QString text = to_qstring(c.text);
         switch (c.kind) {
-            case ControlKind::Text: {
-                auto* l = new QLabel(text, parent);
-                l->setAlignment(alignment_of(c.align));
-                if (c.text.size() > 60) l->setWordWrap(true);
-                w = l;
-                break;
-            }
-            case ControlKind::Group: {
-                auto* g = new QGroupBox(text, parent);
-                auto* grid = new QGridLayout(g);
-                rows(p, c.body, g, grid);
-                grid->setRowStretch(grid->rowCount(), 1);
-                w = g;
-                break;
-            }
+            case ControlKind::Text: return text_label(c, text, parent);
+            case ControlKind::Group: return group_box(p, c, text, parent);
             case ControlKind::Edit:
             case ControlKind::Integer:
-            case ControlKind::Real: {
-                auto* e = new QLineEdit(text, parent);
-                if (c.length > 0) e->setMaxLength(c.length);
-                e->setReadOnly(c.read_only);
-                if (c.align != Align::Default) e->setAlignment(alignment_of(c.align));
-                if (c.kind != ControlKind::Edit) {
-                    const int chars = std::max(6, pattern_width(c.pattern));
-                    e->setFixedWidth(char_width(e) * (chars + 2) + 12);
-                } else {
-                    e->setMinimumWidth(char_width(e) * 12);
-                }
-                w = e;
-                break;
-            }
-            case ControlKind::MultiLine: {
-                auto* m = new QPlainTextEdit(parent);
-                m->setReadOnly(c.read_only);
-                m->setLineWrapMode(c.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-                m->setPlainText(shown_text(c.text));
-                const int lines = c.lines > 0 ? c.lines : 6;
-                m->setFixedHeight(QFontMetrics(m->font()).lineSpacing() * lines + 12);
-                m->setMinimumWidth(char_width(m) * 30);
-                w = m;
-                break;
-            }
+            case ControlKind::Real: return line_edit(c, text, parent);
+            case ControlKind::MultiLine: return multi_line(c, parent);
             case ControlKind::IntegerSpin:
-            case ControlKind::RealSpin: {
-                auto* s = new NumberSpin(c.kind == ControlKind::IntegerSpin, parent);
-                s->range = c.range;
-                s->set_text(text);
-                s->setReadOnly(c.read_only);
-                if (c.align != Align::Default) s->setAlignment(alignment_of(c.align));
-                const int chars = std::max(6, pattern_width(c.pattern));
-                s->setFixedWidth(char_width(s) * (chars + 2) + 34);
-                s->on_step = changed(id);
-                w = s;
-                break;
-            }
-            case ControlKind::CheckBox: {
-                auto* b = new QCheckBox(text, parent);
-                b->setChecked(c.checked);
-                QObject::connect(b, &QCheckBox::clicked, b, changed(id));
-                w = b;
-                break;
-            }
-            case ControlKind::Radio: {
-                auto* b = new QRadioButton(text, parent);
-                b->setAutoExclusive(false);
-                QObject::connect(b, &QRadioButton::clicked, b, changed(id));
-                w = b;
-                break;
-            }
-            case ControlKind::DropDown: {
-                auto* b = new QComboBox(parent);
-                b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-                b->setMinimumWidth(char_width(b) * 10);
-                QObject::connect(b, &QComboBox::activated, b, changed(id));
-                w = b;
-                break;
-            }
-            case ControlKind::TrackBar: {
-                auto* s = new QSlider(Qt::Horizontal, parent);
-                const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
-                const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
-                s->setRange(lo, hi);
-                if (c.steps[0] > 0) {
-                    s->setTickInterval(c.steps[0]);
-                    s->setTickPosition(QSlider::TicksBelow);
-                }
-                s->setSingleStep(c.steps[1] > 0 ? c.steps[1] : 1);
-                s->setPageStep(c.steps[2] > 0 ? c.steps[2] : 10);
-                s->setMinimumWidth(dialog_units_x(100));
-                auto report = changed(id);
-                QObject::connect(s, &QSlider::valueChanged, s, [report] {
-                    if (!program_changing()) report();
-                });
-                w = s;
-                break;
-            }
-            case ControlKind::Progress: {
-                auto* b = new QProgressBar(parent);
-                // Its percentage in the digits the program writes everywhere,
-                // not in those of the desktop's locale.
-                b->setLocale(QLocale::c());
-                const int lo = c.range.has_low ? static_cast<int>(c.range.low) : 0;
-                const int hi = c.range.has_high ? static_cast<int>(c.range.high) : 100;
-                b->setRange(lo, hi);
-                b->setValue(lo);
-                b->setMinimumWidth(dialog_units_x(150));
-                w = b;
-                break;
-            }
-            case ControlKind::Button: {
-                auto* b = new QPushButton(text, parent);
-                b->setDefault(c.default_button);
-                b->setAutoDefault(false);
-                QObject::connect(b, &QPushButton::clicked, b, [instance, id] {
-                    if (Dialog* d = find_dialog(instance)) button_pressed(*d, id);
-                });
-                w = b;
-                break;
-            }
-            case ControlKind::Tab: {
-                auto* t = new QTabWidget(parent);
-                w = t;
-                break;
-            }
+            case ControlKind::RealSpin: return number_spin(c, text, parent, changed(c.id));
+            case ControlKind::CheckBox: return check_box(c, text, parent, changed(c.id));
+            case ControlKind::Radio: return radio_button(text, parent, changed(c.id));
+            case ControlKind::DropDown: return drop_down(parent, changed(c.id));
+            case ControlKind::TrackBar: return track_bar(c, parent, changed(c.id));
+            case ControlKind::Progress: return progress_bar(c, parent);
+            case ControlKind::Button: return push_button(c, text, parent, d_.instance);
+            case ControlKind::Tab: return new QTabWidget(parent);
             case ControlKind::Grid: break;
         }
-        if (c.kind == ControlKind::Grid) {
-            Field& f = register_field(p, c, nullptr);
-            w = build_grid(d_, f);
-            f.widget = w;
-            tag_widget(w, d_.instance, c.id);
-        } else if (c.id != 0) {
-            Field& f = register_field(p, c, w);
-            if (c.kind == ControlKind::Radio) {
-                radio(p, f, static_cast<QRadioButton*>(w));
-                static_cast<QRadioButton*>(w)->setChecked(c.checked);
-            }
-            if (c.kind == ControlKind::Tab) tab_pages(f, static_cast<QTabWidget*>(w));
+        return nullptr;
+    }
+
+    // A frame with its own rows.
+    QWidget* group_box(DialogPage& p, const Control& c, const QString& text, QWidget* parent) {
+        auto* g = new QGroupBox(text, parent);
+        auto* layout = new QGridLayout(g);
+        rows(p, c.body, g, layout);
+        layout->setRowStretch(layout->rowCount(), 1);
+        return g;
+    }
+
+    // A data grid: its field first, which the grid is built from.
+    QWidget* grid_control(DialogPage& p, const Control& c) {
+        Field& f = register_field(p, c, nullptr);
+        QWidget* w = build_grid(d_, f);
+        f.widget = w;
+        tag_widget(w, d_.instance, c.id);
+        return w;
+    }
+
+    // The field of a control with an id; a radio button joins its group
+    // and a tab control builds its pages.
+    void register_control(DialogPage& p, const Control& c, QWidget* w) {
+        Field& f = register_field(p, c, w);
+        if (c.kind == ControlKind::Radio) {
+            radio(p, f, static_cast<QRadioButton*>(w));
+            static_cast<QRadioButton*>(w)->setChecked(c.checked);
         }
-        if (c.width > 0) {
-            if (c.kind == ControlKind::Integer || c.kind == ControlKind::Real ||
-                c.kind == ControlKind::IntegerSpin || c.kind == ControlKind::RealSpin)
-                w->setFixedWidth(dialog_units_x(c.width));
-            else
-                w->setMinimumWidth(dialog_units_x(c.width));
-        }
-        if (c.bold) {
-            QFont font = w->font();
-            font.setBold(true);
-            w->setFont(font);
-        }
-        if (c.has_background) {
-            QPalette pal = w->palette();
-            const QColor colour(c.background & 0xFF, (c.background >> 8) & 0xFF, (c.background >> 16) & 0xFF);
-            pal.setColor(QPalette::Window, colour);
-            pal.setColor(QPalette::Base, colour);
-            w->setPalette(pal);
-            w->setAutoFillBackground(true);
-        }
+        if (c.kind == ControlKind::Tab) tab_pages(f, static_cast<QTabWidget*>(w));
+    }
+
+    // Read-only, disabled and hidden as the resource says, kept in the
+    // field's state when the control has one.
+    void set_state(DialogPage& p, const Control& c, QWidget* w) {
         if (c.id != 0) {
             Field& f = p.fields[c.id];
             if (c.read_only) f.state = FIELD_READ_ONLY;
@@ -332,7 +383,6 @@ private:
             if (c.disabled) w->setEnabled(false);
             if (c.hidden) w->setVisible(false);
         }
-        return w;
     }
 
     void tab_pages(Field& tab, QTabWidget* widget) {

@@ -42,8 +42,8 @@ int last_exponent(float b, float log_b) {
     return b < 1.0f ? whole_part(log_b) : whole_part(log_b + 1.0f);
 }
 
-// One axis from the value range lo..hi: decades on a logarithmic axis (the
-// step 0, kdec the first decade), round linear limits otherwise.
+// One axis from the value range lo..hi: decades on a logarithmic axis (a
+// zero step, kdec the first decade), round linear limits otherwise.
 void set_axis(float lo, float hi, bool log, float& start, float& step, int& n, int& kdec) {
     if (log) {
         int last = 0;

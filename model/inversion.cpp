@@ -298,58 +298,57 @@ bool prepare_workers(RunState& run, const PICKFILE& pf, const LAYERMODEL& model,
     return true;
 }
 
-StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes,
-                 AXISREC& ttaxes) {
-    StepOutcome out;
+// Ends an iteration that cannot start or work (its message shown): status
+// -1, and with stop set the run cannot go on.
+bool refuse(StepOutcome& out, bool stop) {
+    out.status = -1;
+    out.stop = stop;
+    return false;
+}
+
+// The model's free parameters into PAR, DPAR and PSTEP (GETPAR). False after
+// the message when a layer has no velocity, nothing is free or there is no
+// memory.
+bool collect_parameters(PICKFILE& pf, LAYERMODEL& model, InversionWork& work, StepOutcome& out) {
     InversionScalars& s = inversion_scalars();
-    if (model.NBOD < 1) {
-        s.MAXPAR = 0;
-        return out;
-    }
     // A layer without a velocity has no times to fit: the run ends before
     // anything moves, with the layer named.
     if (const std::string fault = velocity_fault(model); !fault.empty()) {
         WINMSG(fault);
-        out.stop = true;
-        out.status = -1;
-        return out;
+        return refuse(out, true);
     }
     s.MAXPAR = count_free_flags(model);
     if (s.MAXPAR == 0) {
         WINWRN(kZeroParameters);
-        out.stop = true;
-        out.status = -1;
-        return out;
+        return refuse(out, true);
     }
-    InversionWork& work = run.work;
     try {
         work.PAR.resize(s.MAXPAR);
         work.DPAR.resize(s.MAXPAR);
         work.PSTEP.resize(s.MAXPAR);
     } catch (const std::bad_alloc&) {
         WINMSG(kOneStepNoMemory);
-        out.status = -1;
-        return out;
+        return refuse(out, false);
     }
     GETPAR(model, pf, work);
     if (s.NPAR == 0) {
         WINWRN(kZeroParameters);
-        out.stop = true;
-        out.status = -1;
-        return out;
+        return refuse(out, true);
     }
     if (s.NPAR > s.MAXPAR) {
         std::string text = " NUMBER OF PARAMETERS MUST BE .LE. " + IFmtWriteI(s.MAXPAR, 4);
         text.resize(79, ' ');
         WINMSG(text);
-        out.stop = true;
-        out.status = -1;
-        return out;
+        return refuse(out, true);
     }
-    out.stop = false;
-    const int npar = s.NPAR;
+    return true;
+}
+
+// The arrays of an iteration of npar parameters over the pick file's points,
+// and the model's start state. False after the message when memory fails.
+bool make_work_arrays(const PICKFILE& pf, const LAYERMODEL& model, InversionWork& work, int npar,
+                      PickState& start, StepOutcome& out) {
     const std::size_t np = static_cast<std::size_t>(npar);
-    PickState start;
     try {
         work.NDATA = points_of(pf);
         const std::size_t nd = static_cast<std::size_t>(work.NDATA);
@@ -369,9 +368,17 @@ StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes
         start.calcflag.reserve(pf.CALCFLAG.size());
     } catch (const std::bad_alloc&) {
         WINMSG(kOneStepNoMemory);
-        out.status = -1;
-        return out;
+        return refuse(out, false);
     }
+    return true;
+}
+
+// The forward run of the model as it stands, shown: its rms error is the
+// iteration's start and the best so far. False after a failure, a cancel or
+// a spread without observed times.
+bool run_start_model(PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes,
+                     InversionWork& work, PickState& start, StepOutcome& out) {
+    InversionScalars& s = inversion_scalars();
     const InversionView& view = installed_view;
     if (view.model) view.model(bdaxes, pf, model);
     put_text(kInversionActivity, activity_text(kOneStepActivity));
@@ -380,19 +387,14 @@ StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes
 
     int status = 0;
     inversion_calcmrg(pf, model, bdaxes, status);
-    if (status == -1) {
-        out.status = -1;
-        return out;
-    }
+    if (status == -1) return refuse(out, false);
     if (status == 1 || inversion_cancelled(pf, model, ttaxes, bdaxes)) {
         out.status = 1;
-        return out;
+        return false;
     }
     if (counted_residuals(pf) == 0) {
         WINMSG(kNoObservedTimes);
-        out.stop = true;
-        out.status = -1;
-        return out;
+        return refuse(out, true);
     }
     s.BESTRMS = pf.RMSERR;
     out.worked = true;
@@ -400,37 +402,42 @@ StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes
     start.take(pf);
     work.AVGBEST = pf.AVGERR;
     put_real(kInversionBest, s.BESTRMS);
+    return true;
+}
 
-    // Residuals of the points that take part in the fit.
-    {
-        std::size_t k = 0;
-        const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
-        for (int is = 0; is < nshots; ++is) {
-            const SHOTTIMES& shot = pf.SHOTS[is];
-            for (int g = 0; g < shot.NGEO; ++g, ++k) {
-                const float t = shot.TRTIMES[g];
-                const float syn = shot.SYNTIMES[g];
-                const bool counted =
-                    !shot.LSHOTMASK && !shot.LMASK[g] && present(t) && present(syn);
-                work.COUNTED[k] = counted;
-                work.RESID[k] = counted ? t - syn : 0.0f;
-                work.SYNBEST[k] = syn;
-            }
+// The start as the best point so far: the residuals of the points that take
+// part in the fit (0 for the others), the synthetic times and the parameters.
+void take_start(const PICKFILE& pf, InversionWork& work, int npar) {
+    std::size_t k = 0;
+    const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
+    for (int is = 0; is < nshots; ++is) {
+        const SHOTTIMES& shot = pf.SHOTS[is];
+        for (int g = 0; g < shot.NGEO; ++g, ++k) {
+            const float t = shot.TRTIMES[g];
+            const float syn = shot.SYNTIMES[g];
+            const bool counted = !shot.LSHOTMASK && !shot.LMASK[g] && present(t) && present(syn);
+            work.COUNTED[k] = counted;
+            work.RESID[k] = counted ? t - syn : 0.0f;
+            work.SYNBEST[k] = syn;
         }
     }
-
     std::copy(work.PAR.begin(), work.PAR.begin() + npar, work.PARBEST.begin());
-    put_text(kInversionActivity, activity_text(kJacobianActivity));
+}
 
-    // The derivative columns: independent forward runs on the workers' own
-    // copies, shown and checked here in column order as each one ends. A
-    // cancel or a failure stops the columns not yet begun; the project's
-    // model and pick file were never displaced.
+// The derivative columns: independent forward runs on the workers' own
+// copies, shown and checked here in column order as each one ends. A cancel
+// or a failure stops the columns not yet begun and puts the pick file back
+// to the start (the project's model and pick file were never displaced);
+// false then.
+bool derivative_pass(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes,
+                     AXISREC& ttaxes, const PickState& start, StepOutcome& out) {
+    InversionWork& work = run.work;
+    const int npar = inversion_scalars().NPAR;
+    put_text(kInversionActivity, activity_text(kJacobianActivity));
     if (!prepare_workers(run, pf, model, npar)) {
         WINMSG(kOneStepNoMemory);
         back_to_start(pf, model, work, start);
-        out.status = -1;
-        return out;
+        return refuse(out, false);
     }
     TaskPool& pool = *run.pool;
     const bool keep_counts = layer_statistics_on();
@@ -461,40 +468,66 @@ StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes
             pool.finish();
             back_to_start(pf, model, work, start);
             out.status = cancelled ? 1 : -1;
-            return out;
+            return false;
         }
-        put_real(kInversionBest, s.BESTRMS);
+        put_real(kInversionBest, inversion_scalars().BESTRMS);
     }
     pool.finish();
     // The trials go on from where the last column's run left TERPOL, as one
     // run after the other would.
-    set_terpol_index(run.columns[np - 1].terpol_end);
+    set_terpol_index(run.columns[static_cast<std::size_t>(npar - 1)].terpol_end);
+    return true;
+}
 
-    // Normal equations.
-    normal_equations(work.JAC.data(), work.RESID.data(), work.NDATA, npar, work.ATA.data(),
-                     work.ATR.data(), &pool);
-
+// The sum of the positive diagonal entries of ATA: the scale of the damping.
+float positive_trace(const InversionWork& work, int npar) {
+    const std::size_t np = static_cast<std::size_t>(npar);
     float trace = 0.0f;
     for (std::size_t i = 0; i < np; ++i) trace += std::max(work.ATA[i * np + i], 0.0f);
+    return trace;
+}
+
+// The best trial of the search, applied afresh from the start state, with
+// its rms error, average error and synthetic times.
+void apply_best_trial(PICKFILE& pf, LAYERMODEL& model, InversionWork& work,
+                      const PickState& start) {
+    work.start.restore(model);
+    std::copy(work.PARBEST.begin(), work.PARBEST.end(), work.PAR.begin());
+    PUTPAR(model, work);
+    pf.RMSERR = inversion_scalars().BESTRMS;
+    pf.AVGERR = work.AVGBEST;
+    start.restore_flags(pf);
+    put_synthetic_times(pf, work.SYNBEST);
+}
+
+StepOutcome step(RunState& run, PICKFILE& pf, LAYERMODEL& model, AXISREC& bdaxes, AXISREC& ttaxes) {
+    StepOutcome out;
+    if (model.NBOD < 1) {
+        inversion_scalars().MAXPAR = 0;
+        return out;
+    }
+    InversionWork& work = run.work;
+    PickState start;
+    if (!collect_parameters(pf, model, work, out)) return out;
+    const int npar = inversion_scalars().NPAR;
+    if (!make_work_arrays(pf, model, work, npar, start, out)) return out;
+    if (!run_start_model(pf, model, bdaxes, ttaxes, work, start, out)) return out;
+    take_start(pf, work, npar);
+    if (!derivative_pass(run, pf, model, bdaxes, ttaxes, start, out)) return out;
+
+    normal_equations(work.JAC.data(), work.RESID.data(), work.NDATA, npar, work.ATA.data(),
+                     work.ATR.data(), run.pool.get());
+    float trace = positive_trace(work, npar);
     if (!(trace > 0.0f) || !std::isfinite(trace)) {
         // No parameter has an effect: the model stays as it started, and so
         // does the pick file.
         back_to_start(pf, model, work, start);
         return out;
     }
-
     float lambda = trace / 10000.0f;
     int search_status = 0;
     SEARCH(pf, model, work, lambda, trace, bdaxes, ttaxes, search_status);
-
-    // The best trial, applied afresh from the start state.
-    work.start.restore(model);
-    std::copy(work.PARBEST.begin(), work.PARBEST.end(), work.PAR.begin());
-    PUTPAR(model, work);
-    pf.RMSERR = s.BESTRMS;
-    pf.AVGERR = work.AVGBEST;
-    start.restore_flags(pf);
-    put_synthetic_times(pf, work.SYNBEST);
+    apply_best_trial(pf, model, work, start);
     out.status = search_status == 1 ? 1 : 0;
     return out;
 }

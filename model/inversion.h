@@ -131,8 +131,8 @@ bool inversion_should_stop(const INVCONTROL& control, float old_rms, float new_r
 // and lambda_max are replaced by their magnitudes; nothing is tried when
 // lambda_min >= lambda_max. Progress goes to field 1018 of the current
 // dialog and each error to field 1019. cancel_check is asked where the run
-// looks for a cancel between trials. Returns 1 when a cancel ended it, else
-// 0. At most six trials.
+// looks for a cancel between trials. At most six trials. Returns 1 when a
+// cancel ended the search, else 0.
 int damping_search(float& lambda_min, float& lambda_max,
                    const std::function<float(float lambda, bool& cancelled)>& trial,
                    const std::function<bool()>& cancel_check);

@@ -10,6 +10,7 @@
 #include "model/body_levels.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
+#include "storage/records/topography.h"
 
 namespace tv {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 static_assert(kMostBodies == kLayerTableSize, "the model holds the boundaries the layer table holds");
 
 LayerEditMemory memory;
-
-constexpr float kFar = 1.0e10f;
 
 float layer_velocity(const LAYERMODEL& m, int block) {
     return block == 0 ? m.VBKG : m.VBOD[block - 1];
@@ -45,12 +44,63 @@ void levels(LAYERMODEL& m) {
     for (int pass = 0; changed && pass <= m.NBOD; ++pass) BOLEVL(m, changed);
 }
 
+// Add Layer and Split Layer refuse a model without bodies, and one that
+// holds as many bodies as it can (with the edit's own text): false after
+// the message.
+bool takes_new_body(const LAYERMODEL& m, std::string_view too_many) {
+    if (m.NBOD < 1) {
+        WINMSG(kLayerEditNoLayers);
+        return false;
+    }
+    if (m.NBOD >= kMostBodies) {
+        WINMSG(too_many);
+        return false;
+    }
+    return true;
+}
+
+// The elevation at vertex j (0-based) of the boundary a new body L brings,
+// read off the model before the edit, for an edit of the given thickness.
+using NewBoundary = float (*)(const LAYERMODEL& m, int L, float thickness, int j);
+
+// Add Layer at an old body's place: the new body takes that body's boundary
+// (which moves down with every body below it).
+float boundary_at_place(const LAYERMODEL& m, int L, float, int j) {
+    return m.ZVRT[m.IV1[L - 1] - 1 + j];
+}
+
+// Add Layer below the deepest body: that body's boundary lowered by the
+// thickness.
+float below_deepest(const LAYERMODEL& m, int, float thickness, int j) {
+    return m.ZVRT[m.IV1[m.NBOD - 1] - 1 + j] - thickness;
+}
+
+// Split Layer: halfway between boundary L - 1 (the ground, or elevation 0
+// without topography, for L = 1) and boundary L.
+float halfway_above(const LAYERMODEL& m, int L, float, int j) {
+    const int nv = m.IV2[0];
+    const int start = m.IV1[L - 1];
+    float z = 0.0f;
+    if (L >= 2) {
+        z = 0.5f * (m.ZVRT[start - 1 - nv + j] + m.ZVRT[start - 1 + j]);
+    } else {
+        const float ground =
+            m.NTOPO >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, m.XVRT[j]) : 0.0f;
+        z = 0.5f * (ground + m.ZVRT[j]);
+    }
+    // Where boundary L lies above the ground (or above elevation 0), the
+    // halfway value would lie below it and the new boundary would cross it:
+    // the new boundary then meets boundary L there.
+    return std::max(z, m.ZVRT[start - 1 + j]);
+}
+
 // Inserts a new body L (1..NBOD + 1) with body 1's x and free flags, the
-// elevations znew (NV entries), the velocity vel (free) and the layer flag;
-// the old bodies from L on move one number deeper and down by `lower`. Every
+// boundary new_z gives, the velocity vel (free) and the layer flag; the old
+// bodies from L on move one number deeper and down by the thickness. Every
 // new array is built first and all are committed together, so a failure
-// leaves the model as it was.
-int insert_body(LAYERMODEL& m, int L, const std::vector<float>& znew, float vel, float lower,
+// (with the edit's message, and its remembered choice back to 0) leaves the
+// model as it was.
+int insert_body(LAYERMODEL& m, int L, NewBoundary new_z, float vel, float thickness,
                 std::string_view no_memory, int& remembered) {
     const int nbod = m.NBOD;
     const int nv = m.IV2[0];
@@ -69,13 +119,13 @@ int insert_body(LAYERMODEL& m, int L, const std::vector<float>& znew, float vel,
         }
         for (int j = 0; j < nv; ++j) {
             x[start - 1 + j] = m.XVRT[j];
-            z[start - 1 + j] = znew[j];
+            z[start - 1 + j] = new_z(m, L, thickness, j);
             lx[start - 1 + j] = m.LXFIX[j];
             lz[start - 1 + j] = m.LZFIX[j];
         }
         for (int k = start - 1; k < nold; ++k) {
             x[k + nv] = m.XVRT[k];
-            z[k + nv] = m.ZVRT[k] - lower;
+            z[k + nv] = m.ZVRT[k] - thickness;
             lx[k + nv] = m.LXFIX[k];
             lz[k + nv] = m.LZFIX[k];
         }
@@ -160,14 +210,7 @@ void close_layer_bodies(LAYERMODEL& m) {
         const int a = m.IV1[i - 1];
         const int b = m.IV2[i - 1];
         if (!m.LAYER[i - 1] || b - a + 1 < 5) continue;
-        m.XVRT[b - 4] = kFar;
-        m.ZVRT[b - 4] = m.ZVRT[b - 5];
-        m.XVRT[b - 3] = kFar;
-        m.ZVRT[b - 3] = -kFar;
-        m.XVRT[b - 2] = -kFar;
-        m.ZVRT[b - 2] = -kFar;
-        m.XVRT[b - 1] = -kFar;
-        m.ZVRT[b - 1] = m.ZVRT[a - 1];
+        close_outline(&m.XVRT[a - 1], &m.ZVRT[a - 1], b - a - 3, kBodyFar);
     }
 }
 
@@ -175,14 +218,7 @@ LayerEditMemory layer_edit_memory() { return memory; }
 void reset_layer_edits() { memory = LayerEditMemory{}; }
 
 int add_layer(LAYERMODEL& m) {
-    if (m.NBOD < 1) {
-        WINMSG(kLayerEditNoLayers);
-        return -1;
-    }
-    if (m.NBOD >= kMostBodies) {
-        WINMSG(kAddLayerTooMany);
-        return -1;
-    }
+    if (!takes_new_body(m, kAddLayerTooMany)) return -1;
     const int nbod = m.NBOD;
     const int nmax = nbod + 1;
     float vel = 1.25f * m.VBOD[nbod - 1];
@@ -202,34 +238,14 @@ int add_layer(LAYERMODEL& m) {
         memory.add = 0;
         return 1;
     }
-    const int nv = m.IV2[0];
-    std::vector<float> znew;
-    try {
-        znew.resize(nv);
-    } catch (const std::bad_alloc&) {
-        WINMSG(kAddLayerNoMemory);
-        memory.add = 0;
-        return -1;
-    }
-    if (L <= nbod) {
-        const int start = m.IV1[L - 1];
-        for (int j = 0; j < nv; ++j) znew[j] = m.ZVRT[start - 1 + j];
-        return insert_body(m, L, znew, vel, thick, kAddLayerNoMemory, memory.add);
-    }
-    const int deepest = m.IV1[nbod - 1];
-    for (int j = 0; j < nv; ++j) znew[j] = m.ZVRT[deepest - 1 + j] - thick;
-    return insert_body(m, L, znew, vel, 0.0f, kAddLayerNoMemory, memory.add);
+    // Below the deepest body no old body moves: the thickness lowers only
+    // the new boundary.
+    return insert_body(m, L, L <= nbod ? boundary_at_place : below_deepest, vel, thick,
+                       kAddLayerNoMemory, memory.add);
 }
 
 int split_layer(LAYERMODEL& m, int body) {
-    if (m.NBOD < 1) {
-        WINMSG(kLayerEditNoLayers);
-        return -1;
-    }
-    if (m.NBOD >= kMostBodies) {
-        WINMSG(kSplitLayerTooMany);
-        return -1;
-    }
+    if (!takes_new_body(m, kSplitLayerTooMany)) return -1;
     const int nbod = m.NBOD;
     int L = 0;
     if (body >= 1 && body <= nbod) {
@@ -248,31 +264,8 @@ int split_layer(LAYERMODEL& m, int body) {
             return 1;
         }
     }
-    const int nv = m.IV2[0];
-    std::vector<float> znew;
-    try {
-        znew.resize(nv);
-    } catch (const std::bad_alloc&) {
-        WINMSG(kSplitLayerNoMemory);
-        memory.split = 0;
-        return -1;
-    }
-    const int start = m.IV1[L - 1];
-    for (int j = 0; j < nv; ++j) {
-        if (L >= 2) {
-            znew[j] = 0.5f * (m.ZVRT[start - 1 - nv + j] + m.ZVRT[start - 1 + j]);
-        } else {
-            const float ground =
-                m.NTOPO >= 1 ? TERPOL(m.XTOPO.data(), m.ZTOPO.data(), m.NTOPO, m.XVRT[j]) : 0.0f;
-            znew[j] = 0.5f * (ground + m.ZVRT[j]);
-        }
-        // Where boundary L lies above the ground (or above elevation 0), the
-        // halfway value would lie below it and the new boundary would cross
-        // it: the new boundary then meets boundary L there.
-        znew[j] = std::max(znew[j], m.ZVRT[start - 1 + j]);
-    }
     const float vel = L >= 2 ? 0.5f * (m.VBOD[L - 2] + m.VBOD[L - 1]) : 0.5f * (m.VBKG + m.VBOD[0]);
-    return insert_body(m, L, znew, vel, 0.0f, kSplitLayerNoMemory, memory.split);
+    return insert_body(m, L, halfway_above, vel, 0.0f, kSplitLayerNoMemory, memory.split);
 }
 
 int delete_layer(LAYERMODEL& m, int body) {
@@ -380,14 +373,7 @@ int resample_layers(LAYERMODEL& m) {
                 xv = xv + dx;
                 ++k;
             }
-            x[k] = kFar;
-            z[k] = z[k - 1];
-            x[k + 1] = kFar;
-            z[k + 1] = -kFar;
-            x[k + 2] = -kFar;
-            z[k + 2] = -kFar;
-            x[k + 3] = -kFar;
-            z[k + 3] = z[k - n];
+            close_outline(&x[k - n], &z[k - n], n, kBodyFar);
             iv2[i - 1] = nv * i;
             iv1[i - 1] = iv2[i - 1] - n - 3;
             k += 4;

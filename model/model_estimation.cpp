@@ -14,13 +14,13 @@
 #include "model/model_dialogs.h"
 #include "model/spread_extent.h"
 #include "model/travel_times.h"
+#include "storage/records/topography.h"
 
 namespace {
 
 float g_velocity[tv::kLayerTableSize] = {};
 float g_depth[tv::kLayerTableSize] = {};
 
-constexpr float kFar = 1.0e10f;
 constexpr float kNoTime = 1.0e10f;
 
 float clamp01(float f) {
@@ -209,16 +209,7 @@ void FILLLAYERS(LAYERMODEL& model, const float* depth, int n, float& f, float re
         const int b = (i - 1) * m + 1;
         model.IV1[i - 1] = b;
         model.IV2[i - 1] = i * m;
-        const float z_last = model.ZVRT[b + n - 2];
-        const float z_first = model.ZVRT[b - 1];
-        model.XVRT[b + n - 1] = kFar;
-        model.ZVRT[b + n - 1] = z_last;
-        model.XVRT[b + n] = kFar;
-        model.ZVRT[b + n] = -kFar;
-        model.XVRT[b + n + 1] = -kFar;
-        model.ZVRT[b + n + 1] = -kFar;
-        model.XVRT[b + n + 2] = -kFar;
-        model.ZVRT[b + n + 2] = z_first;
+        tv::close_outline(&model.XVRT[b - 1], &model.ZVRT[b - 1], n, tv::kBodyFar);
     }
 }
 
@@ -255,6 +246,165 @@ Grid node_grid(const PICKFILE& pf, int g, float f, bool use_boreholes) {
     return grid;
 }
 
+// The layers an estimate starts from: the number of boundaries, the
+// surface velocity, the reference elevation and each boundary's depth and
+// velocity.
+struct StartLayers {
+    int nbod = 0;
+    float vbkg = 0.0f;
+    float reference = 0.0f;
+    std::vector<float> depth;
+    std::vector<float> velocity;
+};
+
+// A re-fit keeps the model's boundaries and velocities: each boundary's depth
+// is its depth below the reference surface (the reference elevation moved
+// towards the ground by the factor f) summed over its nodes and divided by
+// the grid's n nodes (the estimate being re-fitted has n), and goes into the
+// layer table too.
+void refit_layers(const LAYERMODEL& model, const Relief& z, float f, int n, StartLayers& l) {
+    l.nbod = model.NBOD;
+    l.depth.assign(static_cast<std::size_t>(l.nbod), 0.0f);
+    l.velocity.assign(model.VBOD.begin(), model.VBOD.begin() + l.nbod);
+    for (int i = 1; i <= l.nbod; ++i) {
+        float sum = 0.0f;
+        for (int k = model.IV1[i - 1]; k <= model.IV2[i - 1] - 4; ++k) {
+            const float x = model.XVRT[k - 1];
+            sum += z.mid + (tv::ground_elevation(model, x) - z.mid) * f - model.ZVRT[k - 1];
+        }
+        l.depth[i - 1] = sum / static_cast<float>(n);
+        if (i <= tv::kLayerTableSize) g_depth[i - 1] = l.depth[i - 1];
+    }
+}
+
+// The layer table of nl layers (at most the table's boundaries), estimated
+// afresh when asked or when its depths are not positive and increasing, else
+// kept with the model's velocities, shown in the layer dialog and taken from
+// it. 0, or 1 when the user cancelled.
+int ask_layer_table(const PICKFILE& pf, const LAYERMODEL& model, int nl, bool reestimate,
+                    StartLayers& l) {
+    const int nbod = std::min(nl - 1, tv::kLayerTableSize);
+    l.nbod = nbod;
+    if (reestimate) {
+        estimate_values(pf, model, nbod, nbod + 1, g_depth, g_velocity, l.vbkg, l.reference);
+    } else {
+        bool valid = true;
+        for (int i = 0; i < nbod; ++i)
+            if (!(g_depth[i] > 0.0f) || (i > 0 && !(g_depth[i] > g_depth[i - 1]))) valid = false;
+        if (nbod >= 1 && !valid)
+            estimate_values(pf, model, nbod, nbod + 1, g_depth, g_velocity, l.vbkg, l.reference);
+        const int have = std::min({nbod, model.NBOD, static_cast<int>(model.VBOD.size())});
+        for (int i = 0; i < have; ++i) g_velocity[i] = model.VBOD[i];
+    }
+    int answer = 0;
+    tv::model_dialogs().layer_parameters(l.vbkg, std::span<float>(g_velocity, nbod),
+                                         std::span<float>(g_depth, nbod), nbod, answer);
+    if (answer != 0) return 1;
+    l.depth.assign(g_depth, g_depth + nbod);
+    l.velocity.assign(g_velocity, g_velocity + nbod);
+    return 0;
+}
+
+// The vertex arrays of nbod layers of m vertices each are checked against
+// the memory before they are made: forty layers over a spread whose smallest
+// spacing gives millions of nodes would ask for gigabytes that the system
+// hands out and then cannot fill.
+bool bodies_fit_in_memory(int nbod, int m) {
+    const double vertices = static_cast<double>(nbod) * static_cast<double>(m);
+    const double per_vertex = 2.0 * sizeof(float) + sizeof(int) + 2.0 * sizeof(Logical);
+    const double per_velocity = sizeof(float) + sizeof(Logical);
+    return tv::fits_in_memory(vertices * per_vertex + (vertices + m) * per_velocity);
+}
+
+// The new bodies, built aside so that they replace the old ones only when
+// every array exists: the model's topography, the layers' velocities, and
+// every vertex velocity of a block holding its layer's velocity.
+LAYERMODEL new_bodies(const LAYERMODEL& model, const StartLayers& l, int m) {
+    const int nbod = l.nbod;
+    LAYERMODEL b;
+    b.NBOD = nbod;
+    b.NTOPO = model.NTOPO;
+    b.XTOPO = model.XTOPO;
+    b.ZTOPO = model.ZTOPO;
+    const std::size_t nv = static_cast<std::size_t>(nbod) * static_cast<std::size_t>(m);
+    const std::size_t nvv = static_cast<std::size_t>(nbod + 1) * static_cast<std::size_t>(m);
+    b.VBOD = l.velocity;
+    b.IV1.assign(static_cast<std::size_t>(nbod), 0);
+    b.IV2.assign(static_cast<std::size_t>(nbod), 0);
+    b.ILEVL.assign(static_cast<std::size_t>(nbod), 0);
+    b.INCLBD.assign(static_cast<std::size_t>(nbod), 0);
+    b.LAYER.assign(static_cast<std::size_t>(nbod), Logical(true));
+    b.LVFIX.assign(static_cast<std::size_t>(nbod) + 1, Logical(true));
+    b.XVRT.assign(nv, 0.0f);
+    b.ZVRT.assign(nv, 0.0f);
+    b.IPOINT.assign(nv, 0);
+    b.LXFIX.assign(nv, Logical(false));
+    b.LZFIX.assign(nv, Logical(false));
+    b.VVRT.assign(nvv, 0.0f);
+    b.LVVFIX.assign(nvv, Logical(false));
+    for (int blk = 0; blk <= nbod; ++blk) {
+        const float v = blk == 0 ? l.vbkg : l.velocity[blk - 1];
+        std::fill_n(b.VVRT.begin() + static_cast<std::ptrdiff_t>(blk) * m, m, v);
+    }
+    return b;
+}
+
+// Node positions by repeated addition from XFIRST, the same in every body; in
+// the tied-boundary case the nodes are spread over the span so that none lies
+// beyond it.
+void place_nodes(LAYERMODEL& b, const PICKFILE& pf, const Grid& grid, float dx) {
+    const int n = grid.n;
+    const int m = n + 4;
+    const float step =
+        grid.even_span ? (n > 1 ? (pf.XLAST - pf.XFIRST) / static_cast<float>(n - 1) : 0.0f) : dx;
+    float x = pf.XFIRST;
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i <= b.NBOD; ++i) b.XVRT[static_cast<std::size_t>((i - 1) * m + j - 1)] = x;
+        x += step;
+    }
+}
+
+// Lowers every body by 1.1 times the most the first boundary rises above the
+// ground, so that none lies above it; the far closing vertices (places n + 2
+// and n + 3 of a body of n nodes) stay exact.
+void lower_below_ground(LAYERMODEL& b, int n) {
+    if (b.NBOD < 1) return;
+    float excess = 0.0f;
+    for (int k = b.IV1[0]; k <= b.IV2[0]; ++k)
+        excess = std::max(excess, b.ZVRT[k - 1] - tv::ground_elevation(b, b.XVRT[k - 1]));
+    if (!(excess > 0.0f)) return;
+    const float c = -1.1f * excess;
+    for (int i = 1; i <= b.NBOD; ++i) {
+        const int first = b.IV1[i - 1];
+        for (int k = first; k <= b.IV2[i - 1]; ++k) {
+            const int place = k - first + 1;
+            if (place == n + 2 || place == n + 3) continue;
+            b.ZVRT[k - 1] = std::max(b.ZVRT[k - 1] + c, -1.0e20f);
+        }
+    }
+}
+
+// The new bodies and surface velocity replace the model's; its topography
+// and faults stay.
+void take_bodies(LAYERMODEL& model, LAYERMODEL& b, float vbkg) {
+    model.NBOD = b.NBOD;
+    model.VBKG = vbkg;
+    model.VBOD.swap(b.VBOD);
+    model.IV1.swap(b.IV1);
+    model.IV2.swap(b.IV2);
+    model.ILEVL.swap(b.ILEVL);
+    model.INCLBD.swap(b.INCLBD);
+    model.LAYER.swap(b.LAYER);
+    model.LVFIX.swap(b.LVFIX);
+    model.XVRT.swap(b.XVRT);
+    model.ZVRT.swap(b.ZVRT);
+    model.IPOINT.swap(b.IPOINT);
+    model.LXFIX.swap(b.LXFIX);
+    model.LZFIX.swap(b.LZFIX);
+    model.VVRT.swap(b.VVRT);
+    model.LVVFIX.swap(b.LVVFIX);
+}
+
 }  // namespace
 
 void MAKELAYERS(PICKFILE& pf, LAYERMODEL& model, int nl, int g, float& f, bool use_boreholes,
@@ -278,147 +428,30 @@ void MAKELAYERS(PICKFILE& pf, LAYERMODEL& model, int nl, int g, float& f, bool u
     const int n = grid.n;
     const int m = n + 4;
     const float dx = static_cast<float>(g) * pf.GEOSPACE;
-    const bool refit = nl < 1;
-
-    int nbod = 0;
-    float vbkg = model.VBKG;
-    float reference = z.mid;
-    std::vector<float> depth;
-    std::vector<float> velocity;
     try {
-        if (refit) {
-            nbod = model.NBOD;
-            depth.assign(static_cast<std::size_t>(nbod), 0.0f);
-            velocity.assign(model.VBOD.begin(), model.VBOD.begin() + nbod);
-            for (int i = 1; i <= nbod; ++i) {
-                float sum = 0.0f;
-                for (int k = model.IV1[i - 1]; k <= model.IV2[i - 1] - 4; ++k) {
-                    const float x = model.XVRT[k - 1];
-                    sum += z.mid + (tv::ground_elevation(model, x) - z.mid) * f - model.ZVRT[k - 1];
-                }
-                depth[i - 1] = sum / static_cast<float>(n);
-                if (i <= tv::kLayerTableSize) g_depth[i - 1] = depth[i - 1];
-            }
-        } else {
-            nbod = std::min(nl - 1, tv::kLayerTableSize);
-            if (reestimate) {
-                estimate_values(pf, model, nbod, nbod + 1, g_depth, g_velocity, vbkg, reference);
-            } else {
-                bool valid = true;
-                for (int i = 0; i < nbod; ++i)
-                    if (!(g_depth[i] > 0.0f) || (i > 0 && !(g_depth[i] > g_depth[i - 1])))
-                        valid = false;
-                if (nbod >= 1 && !valid)
-                    estimate_values(pf, model, nbod, nbod + 1, g_depth, g_velocity, vbkg,
-                                    reference);
-                const int have = std::min({nbod, model.NBOD, static_cast<int>(model.VBOD.size())});
-                for (int i = 0; i < have; ++i) g_velocity[i] = model.VBOD[i];
-            }
-            int answer = 0;
-            tv::model_dialogs().layer_parameters(vbkg, std::span<float>(g_velocity, nbod),
-                                                 std::span<float>(g_depth, nbod), nbod, answer);
-            if (answer != 0) {
-                status = 1;
-                return;
-            }
-            depth.assign(g_depth, g_depth + nbod);
-            velocity.assign(g_velocity, g_velocity + nbod);
+        StartLayers layers;
+        layers.vbkg = model.VBKG;
+        layers.reference = z.mid;
+        if (nl < 1) {
+            refit_layers(model, z, f, n, layers);
+        } else if (ask_layer_table(pf, model, nl, reestimate, layers) != 0) {
+            status = 1;
+            return;
         }
-
-        // The vertex arrays of the layers asked for over the spread's nodes
-        // are checked against the memory before they are made: forty layers
-        // over a spread whose smallest spacing gives millions of nodes would
-        // ask for gigabytes that the system hands out and then cannot fill.
-        const double vertices = static_cast<double>(nbod) * static_cast<double>(m);
-        const double per_vertex = 2.0 * sizeof(float) + sizeof(int) + 2.0 * sizeof(Logical);
-        const double per_velocity = sizeof(float) + sizeof(Logical);
-        if (!tv::fits_in_memory(vertices * per_vertex + (vertices + m) * per_velocity)) {
+        if (!bodies_fit_in_memory(layers.nbod, m)) {
             WINMSG(tv::kMakeLayersNoMemory);
             status = -1;
             return;
         }
-
-        // The new bodies are built aside and replace the old ones only when
-        // every array exists.
-        LAYERMODEL b;
-        b.NBOD = nbod;
-        b.NTOPO = model.NTOPO;
-        b.XTOPO = model.XTOPO;
-        b.ZTOPO = model.ZTOPO;
-        const std::size_t nv = static_cast<std::size_t>(nbod) * static_cast<std::size_t>(m);
-        const std::size_t nvv = static_cast<std::size_t>(nbod + 1) * static_cast<std::size_t>(m);
-        b.VBOD = velocity;
-        b.IV1.assign(static_cast<std::size_t>(nbod), 0);
-        b.IV2.assign(static_cast<std::size_t>(nbod), 0);
-        b.ILEVL.assign(static_cast<std::size_t>(nbod), 0);
-        b.INCLBD.assign(static_cast<std::size_t>(nbod), 0);
-        b.LAYER.assign(static_cast<std::size_t>(nbod), Logical(true));
-        b.LVFIX.assign(static_cast<std::size_t>(nbod) + 1, Logical(true));
-        b.XVRT.assign(nv, 0.0f);
-        b.ZVRT.assign(nv, 0.0f);
-        b.IPOINT.assign(nv, 0);
-        b.LXFIX.assign(nv, Logical(false));
-        b.LZFIX.assign(nv, Logical(false));
-        b.VVRT.assign(nvv, 0.0f);
-        b.LVVFIX.assign(nvv, Logical(false));
-
-        // Every vertex velocity of a block holds its layer's velocity.
-        for (int blk = 0; blk <= nbod; ++blk) {
-            const float v = blk == 0 ? vbkg : velocity[blk - 1];
-            std::fill_n(b.VVRT.begin() + static_cast<std::ptrdiff_t>(blk) * m, m, v);
-        }
-
-        // Node positions by repeated addition; in the tied-boundary case the
-        // nodes are spread over the span so that none lies beyond it.
-        const float step = grid.even_span
-                               ? (n > 1 ? (pf.XLAST - pf.XFIRST) / static_cast<float>(n - 1) : 0.0f)
-                               : dx;
-        float x = pf.XFIRST;
-        for (int j = 1; j <= n; ++j) {
-            for (int i = 1; i <= nbod; ++i) b.XVRT[static_cast<std::size_t>((i - 1) * m + j - 1)] = x;
-            x += step;
-        }
-
+        LAYERMODEL b = new_bodies(model, layers, m);
+        place_nodes(b, pf, grid, dx);
         float fb = f;
-        FILLLAYERS(b, depth.data(), n, fb, reference, grid.tied);
-        if (use_boreholes && nbod >= 1)
-            tv::apply_boreholes(pf, b, n, dx, depth.data(), reference, f,
+        FILLLAYERS(b, layers.depth.data(), n, fb, layers.reference, grid.tied);
+        if (use_boreholes && layers.nbod >= 1)
+            tv::apply_boreholes(pf, b, n, dx, layers.depth.data(), layers.reference, f,
                                 force_fit && pf.NBH >= 1);
-
-        // Lowering below the ground, the far closing vertices kept exact.
-        if (nbod >= 1) {
-            float excess = 0.0f;
-            for (int k = b.IV1[0]; k <= b.IV2[0]; ++k)
-                excess = std::max(excess, b.ZVRT[k - 1] - tv::ground_elevation(b, b.XVRT[k - 1]));
-            if (excess > 0.0f) {
-                const float c = -1.1f * excess;
-                for (int i = 1; i <= nbod; ++i) {
-                    const int first = b.IV1[i - 1];
-                    for (int k = first; k <= b.IV2[i - 1]; ++k) {
-                        const int place = k - first + 1;
-                        if (place == n + 2 || place == n + 3) continue;
-                        b.ZVRT[k - 1] = std::max(b.ZVRT[k - 1] + c, -1.0e20f);
-                    }
-                }
-            }
-        }
-
-        model.NBOD = nbod;
-        model.VBKG = vbkg;
-        model.VBOD.swap(b.VBOD);
-        model.IV1.swap(b.IV1);
-        model.IV2.swap(b.IV2);
-        model.ILEVL.swap(b.ILEVL);
-        model.INCLBD.swap(b.INCLBD);
-        model.LAYER.swap(b.LAYER);
-        model.LVFIX.swap(b.LVFIX);
-        model.XVRT.swap(b.XVRT);
-        model.ZVRT.swap(b.ZVRT);
-        model.IPOINT.swap(b.IPOINT);
-        model.LXFIX.swap(b.LXFIX);
-        model.LZFIX.swap(b.LZFIX);
-        model.VVRT.swap(b.VVRT);
-        model.LVVFIX.swap(b.LVVFIX);
+        lower_below_ground(b, n);
+        take_bodies(model, b, layers.vbkg);
     } catch (const std::bad_alloc&) {
         WINMSG(tv::kMakeLayersNoMemory);
         status = -1;

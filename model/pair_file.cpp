@@ -61,7 +61,7 @@ void remove_point(SHOTTIMES& half, int i) {
 
 namespace tv {
 
-// Step 1 of both builders: the header words and two empty halves.
+// What both builders begin with: the header words and two empty halves.
 void start_pair(const PICKFILE& spread, PICKFILE& pair) {
     pair.NLAYERS = spread.NLAYERS;
     pair.NGEOMAX = spread.NGEOMAX;

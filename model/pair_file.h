@@ -23,8 +23,8 @@ bool feeds_pairs(const SHOTTIMES& shot);
 int held_shots(const PICKFILE& pf);
 // The pair file holds its two halves.
 bool holds_pair(const PICKFILE& pair);
-// Step 1 of both pair builders: the spread's NLAYERS and NGEOMAX, and two
-// empty halves.
+// What both pair builders (build_pair and BUILDPAIR) begin with: the
+// spread's NLAYERS and NGEOMAX, and two empty halves.
 void start_pair(const PICKFILE& spread, PICKFILE& pair);
 
 // Combines readings at one position in the forward half, walking away from

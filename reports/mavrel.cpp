@@ -18,6 +18,7 @@
 #include "model/survey_plan.h"
 #include "reports/file_common.h"
 #include "storage/pick_out_options.h"
+#include "storage/records/topography.h"
 
 using tv::reports::line_number_field;
 using tv::reports::surface_elevation;
@@ -184,6 +185,7 @@ void write_mavrel(PICKFILE& pf, const LAYERMODEL& model, int& status, bool synth
 // The model's new topography while it is read.
 struct TopoBuild {
     std::vector<float> x, z;
+    std::vector<float> east, north;  // no map coordinates, made by complete()
     int n = 0;
 
     void reserve_room(std::size_t room) {
@@ -216,7 +218,7 @@ struct TopoBuild {
     }
     // The completion after reading: a single point gets a second 5 units to
     // its right; of two nearly equal neighbours the later stays; then the four
-    // closing points.
+    // closing points, and map coordinates that say none for every entry.
     void complete() {
         if (n == 1) {
             reserve_room(2);
@@ -236,16 +238,9 @@ struct TopoBuild {
             }
         }
         if (static_cast<int>(x.size()) < n + 4) reserve_room(x.size() + kTopoRoom);
-        if (n >= 1) {
-            x[n] = 1.0e11f;
-            z[n] = z[n - 1];
-            x[n + 1] = 1.0e11f;
-            z[n + 1] = -1.0e11f;
-            x[n + 2] = -1.0e11f;
-            z[n + 2] = -1.0e11f;
-            x[n + 3] = -1.0e11f;
-            z[n + 3] = z[0];
-        }
+        if (n >= 1) tv::close_outline(x.data(), z.data(), n, tv::kSurfaceFar);
+        east.assign(x.size(), tv::kTableEnd);
+        north.assign(x.size(), tv::kTableEnd);
     }
 };
 
@@ -326,64 +321,162 @@ bool read_shot_line(const std::string& text, int& number, float& x, float& z, fl
            tv::reports::read_real_word(words[5], z) && tv::reports::read_real_word(words[7], depth);
 }
 
-void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
-    std::string name;
-    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_OPEN, tv::kMavrelTitle, name)) {
-        status = 1;
-        return;
-    }
-    status = -1;
-    if (!IOsFileExists(name)) {
-        WINMSG(std::string(tv::kFileNotFound) + name);
-        return;
-    }
-    const int handle = IOPNRLY(name);
-    if (handle < 0) {
-        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
-        return;
-    }
-    struct Closer {
-        int h;
-        ~Closer() { ICLSFIL(h); }
-    } closer{handle};
-    tv::TextLineReader in(handle);
+// How the rows of a block are spelled, and how a refusal names the line.
+struct RowSpelling {
+    std::string_view invalid;  // the message of a line that does not read
+    int width;                 // the line number's field in the messages
+    // Words: any number of position, time and elevation triples on a line,
+    // the offending word shown under the message. Else one row a line of
+    // three 13-character fields.
+    bool words;
+};
+constexpr RowSpelling kWordRows{tv::kInvalidLine, 5, true};
+constexpr RowSpelling kFieldRows{tv::kInvalidLineOld, 16, false};
 
-    // The header line.
-    std::string header;
-    std::string head_name, head_code, head_text;
-    float scale = 1.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f, r5 = 0.0f;
+// The rows of one block as they are kept.
+struct BlockRows {
+    float* positions;
+    float* times;
+    float* elevations;
+    int room;
+    int kept = 0;
+};
+
+// What one line of a block gave.
+enum class LineTaken { Rows, BlockEnd, Refused };
+
+// Shows the refusal of line `line` (with the word that does not read) and
+// answers Refused.
+LineTaken refuse_line(const RowSpelling& how, int line, std::string_view word = {}) {
+    std::string text = std::string(how.invalid) + line_number_field(line, how.width);
+    if (how.words) text += "\r\n" + padded(word, 20);
+    WINMSG(text);
+    return LineTaken::Refused;
+}
+
+// Keeps a row; false after the message when the arrays are full.
+bool keep_row(BlockRows& rows, const RowSpelling& how, int line, float x, float t, float e) {
+    if (rows.kept >= rows.room) {
+        WINMSG(std::string(tv::kDataArrayFull) + line_number_field(line, how.width));
+        return false;
+    }
+    rows.positions[rows.kept] = x;
+    rows.times[rows.kept] = t;
+    rows.elevations[rows.kept] = e;
+    ++rows.kept;
+    return true;
+}
+
+// A line of words: a blank line ends the block. Of its triples, one whose
+// time is the dead-trace text, or 0 or less at a position other than 0, is
+// a trace without a pick; position 0 with a time of 0 or less ends the
+// line's rows.
+LineTaken take_word_line(const std::string& raw, BlockRows& rows, const RowSpelling& how, int line) {
+    const std::string text = tv::reports::words_line(raw, kLineWidth);
+    if (is_blank(text)) return LineTaken::BlockEnd;
+    const int n = static_cast<int>(text.size());
+    int p = 1;
+    std::string word;
+    for (;;) {
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        bool dead = false;  // the time is the dead-trace text
+        for (int w = 0; w < 3; ++w) {
+            NXTWRD(text, n, p, word, kWordWidth);
+            if (tv::reports::read_real_word(word, v[w])) continue;
+            if (w == 1 && dead_trace_word(word)) {
+                dead = true;
+                continue;
+            }
+            return refuse_line(how, line, word);
+        }
+        const float x = v[0], t = v[1], e = v[2];
+        if (dead) continue;  // a trace without a pick
+        if (x != 0.0f && t <= 0.0f) continue;
+        if (x == 0.0f && t <= 0.0f) return LineTaken::Rows;
+        if (!keep_row(rows, how, line, x, t, e)) return LineTaken::Refused;
+    }
+}
+
+// A line of three fields, kept whatever its time; position 0 with a time of
+// 0 or less (a blank line too) ends the block.
+LineTaken take_field_line(const std::string& raw, BlockRows& rows, const RowSpelling& how, int line) {
+    float x = 0.0f, t = 0.0f, e = 0.0f;
+    if (!IFmtRead(tv::kMavrelRowPattern, raw, {&x, &t, &e})) return refuse_line(how, line);
+    if (x == 0.0f && t <= 0.0f) return LineTaken::BlockEnd;
+    return keep_row(rows, how, line, x, t, e) ? LineTaken::Rows : LineTaken::Refused;
+}
+
+// The block's rows up to its end as SHOTPAIRSIN and SHOTIN read them: count
+// in, the room, out, the rows kept; line raised per line, 0 after the end of
+// the file, -1 after a refusal (shown). A file that ends after three rows or
+// fewer has ended early.
+void read_block_rows(tv::TextLineReader& in, float* positions, float* times, float* elevations, int& count, int& line,
+                     const RowSpelling& how) {
+    BlockRows rows{positions, times, elevations, count};
+    ++line;
+    std::string raw;
+    for (;;) {
+        const auto r = in.next(raw);
+        if (r == tv::TextLineReader::Result::Error) {
+            refuse_line(how, line);
+            line = -1;
+            break;
+        }
+        if (r == tv::TextLineReader::Result::End) {
+            if (rows.kept <= 3) {
+                WINMSG(std::string(tv::kPrematureEnd) + line_number_field(line, how.width));
+                line = -1;
+            } else {
+                line = 0;
+            }
+            break;
+        }
+        const LineTaken taken =
+            how.words ? take_word_line(raw, rows, how, line) : take_field_line(raw, rows, how, line);
+        if (taken == LineTaken::Refused) {
+            line = -1;
+            break;
+        }
+        if (taken == LineTaken::BlockEnd) break;
+        ++line;
+    }
+    count = rows.kept;
+}
+
+// The header line's fields that the reader uses.
+struct MavrelHead {
+    std::string name, code;
+    float scale = 1.0f;  // the positions' factor
+};
+
+// Reads the header line (a file without lines has an empty one). False after
+// the message.
+bool read_head(tv::TextLineReader& in, MavrelHead& head) {
+    std::string header, text;
+    float r2 = 0.0f, r3 = 0.0f, r4 = 0.0f, r5 = 0.0f;
     const auto hr = in.next(header);
     if (hr == tv::TextLineReader::Result::Error ||
         (hr == tv::TextLineReader::Result::Line &&
          !IFmtRead(tv::kMavrelHeaderPattern, header,
-                   {&head_name, &head_code, &scale, &r2, &r3, &r4, &r5, &head_text}))) {
+                   {&head.name, &head.code, &head.scale, &r2, &r3, &r4, &r5, &text}))) {
         WINMSG(std::string(tv::kReadErrorAtLine) + line_number_field(1, 8));
-        return;
+        return false;
     }
-    CHR_CHK(head_name, static_cast<int>(head_name.size()));
-    if (!(scale > 0.0f)) scale = 1.0f;
+    CHR_CHK(head.name, static_cast<int>(head.name.size()));
+    if (!(head.scale > 0.0f)) head.scale = 1.0f;
+    return true;
+}
 
-    // The counting pass.
-    const Census census = count_blocks(in);
-    if (census.rows.empty() || census.capacity <= 0) {
-        WINMSG(tv::kNoDataFound);
-        return;
-    }
-    if (!in.rewind()) {
-        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
-        return;
-    }
-
-    // The new spread and topography, swapped in at the end.
-    PICKFILE np;
-    TopoBuild topo;
-    std::vector<float> work;
-    const int nblocks = static_cast<int>(census.rows.size());
+// Makes the new spread from pf's fields with one empty shot for each block
+// the census found, each with room for the block's rows; the elevations'
+// work array and the topography's first room. False after the message.
+bool make_spread(const PICKFILE& pf, const Census& census, PICKFILE& np, TopoBuild& topo, std::vector<float>& work) {
     try {
         np = pf;
         int st = 0;
         DEALLOCPF(np, st);
         st = 0;
+        const int nblocks = static_cast<int>(census.rows.size());
         ALLOCPF(np, nblocks, st);
         if (st != 0) throw std::bad_alloc();
         for (int s = 0; s < nblocks; ++s) {
@@ -397,11 +490,17 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
         topo.reserve_room(kTopoRoom);
     } catch (const std::bad_alloc&) {
         WINMSG(tv::kCannotAllocateGrmio);
-        return;
+        return false;
     }
+    np.NGEOMAX = census.capacity;
+    np.NSHOTS = 0;
+    return true;
+}
 
-    // Name and units.
-    const std::string name8 = padded(head_name, 8);
+// The spread's name from the header, or else from the file name `name`, and
+// its units from the header's code.
+void name_spread(PICKFILE& np, const MavrelHead& head, const std::string& name) {
+    const std::string name8 = padded(head.name, 8);
     if (!is_blank(name8)) {
         np.PFNAME = name8.substr(0, static_cast<std::size_t>(INDSTR(name8, 8)));
     } else {
@@ -411,106 +510,177 @@ void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
         base.resize(static_cast<std::size_t>(INDSTR(base, static_cast<int>(base.size()))));
         np.PFNAME = base.empty() ? std::string(tv::kNewSpreadName) : base;
     }
-    if (head_code.find('F') != std::string::npos)
+    if (head.code.find('F') != std::string::npos)
         np.UNITS = "(ft)";
-    else if (head_code.find('M') != std::string::npos)
+    else if (head.code.find('M') != std::string::npos)
         np.UNITS = "(m)";
-    np.NGEOMAX = census.capacity;
-    np.NSHOTS = 0;
+}
 
-    // The reading pass. A line that cannot be taken ends the read with its
-    // message and changes nothing: a spread of the shots before it would
-    // pass for the file's.
+// The message of a line the reading pass cannot take.
+void refuse_at(std::string_view text, int at) {
+    WINMSG(std::string(text) + line_number_field(at, text == tv::kReadErrorAtLine ? 8 : 5));
+}
+
+// Takes a block's SHOT line `text` into shot, its point into the topography,
+// and passes over the column heading after it, raising line by one. False
+// after the message: a file that ends or breaks off at the heading has lost
+// this shot's rows.
+bool take_block_head(tv::TextLineReader& in, const std::string& text, float scale, SHOTTIMES& shot, TopoBuild& topo,
+                     int& line) {
+    int number = 0;
+    float sx = 0.0f, sz = 0.0f, sd = 0.0f;
+    if (!read_shot_line(text, number, sx, sz, sd)) {
+        refuse_at(tv::kReadErrorAtLine, line);
+        return false;
+    }
+    shot.SHOTNO = number;
+    shot.SHOTX = sx * scale;
+    shot.SHOTELEV = sz;
+    shot.SHOTDEPTH = sd;
+    topo.insert(sx * scale, sz);
+    ++line;
+    std::string heading;
+    const auto h = in.next(heading);
+    if (h != tv::TextLineReader::Result::Line) {
+        refuse_at(h == tv::TextLineReader::Result::End ? tv::kPrematureEnd : tv::kReadErrorAtLine, line);
+        return false;
+    }
+    return true;
+}
+
+// Completes a shot of `count` rows read: the positions scaled, the
+// elevations from the rows, the stations at the positions, no offline, no
+// mask; each geophone's point into the topography.
+void complete_shot(SHOTTIMES& shot, const std::vector<float>& elevations, int count, float scale, TopoBuild& topo) {
+    shot.NGEO = count;
+    for (int g = 0; g < count; ++g) {
+        shot.OFFSETS[g] *= scale;
+        shot.GEOLOCZ[g] = elevations[g];
+        topo.insert(shot.OFFSETS[g], elevations[g]);
+    }
+    shot.GEOMIN = tv::kNoGeoMin;
+    shot.GEOMAX = tv::kNoGeoMax;
+    FINDNX(shot.OFFSETS.data(), count, shot.GEOMIN, shot.GEOMAX);
+    for (int g = 0; g < count; ++g) {
+        shot.GEOLOCE[g] = shot.OFFSETS[g];
+        shot.GEOLOC[g] = shot.OFFSETS[g];
+        shot.OFFLINES[g] = 0.0f;
+        shot.LMASK[g] = Logical(false);
+    }
+}
+
+// The reading pass: each block's SHOT line and rows into the next shot of
+// np, up to the blocks the census counted, then the spread cut to the shots
+// read and the topography completed. A line that cannot be taken ends the
+// read with its message and changes nothing: a spread of the shots before
+// it would pass for the file's. False after the message.
+bool read_blocks(tv::TextLineReader& in, float scale, PICKFILE& np, TopoBuild& topo, std::vector<float>& work) {
+    const int nblocks = static_cast<int>(np.SHOTS.size());
     int line = 0;
     int i = 0;
     std::string raw;
-    const auto fail = [&](std::string_view text, int at) {
-        WINMSG(std::string(text) + line_number_field(at, text == tv::kReadErrorAtLine ? 8 : 5));
-    };
-    try {
-        for (;;) {
-            ++line;
-            const auto r = in.next(raw);
-            if (r == tv::TextLineReader::Result::End) break;
-            if (r == tv::TextLineReader::Result::Error) {
-                fail(tv::kReadErrorAtLine, line);
-                return;
-            }
-            const std::string text = tv::reports::words_line(raw, kLineWidth);
-            if (!contains_shot_label(text)) continue;
-            if (i >= nblocks) break;
-            ++i;
-            SHOTTIMES& shot = np.SHOTS[i - 1];
-            int number = 0;
-            float sx = 0.0f, sz = 0.0f, sd = 0.0f;
-            if (!read_shot_line(text, number, sx, sz, sd)) {
-                fail(tv::kReadErrorAtLine, line);
-                return;
-            }
-            shot.SHOTNO = number;
-            shot.SHOTX = sx;
-            shot.SHOTELEV = sz;
-            shot.SHOTDEPTH = sd;
-            topo.insert(sx * scale, sz);
-            // The column heading: a file that ends or breaks off here has
-            // lost this shot's rows.
-            ++line;
-            const auto h = in.next(raw);
-            if (h != tv::TextLineReader::Result::Line) {
-                fail(h == tv::TextLineReader::Result::End ? tv::kPrematureEnd : tv::kReadErrorAtLine, line);
-                return;
-            }
-            const int room = tv::shot_capacity(shot);
-            std::fill(work.begin(), work.end(), 0.0f);
-            int count = room;
-            SHOTPAIRSIN(in, shot.OFFSETS.data(), shot.TRTIMES.data(), work.data(), count, line);
-            if (line < 0) return;  // its message shown
-            shot.NGEO = count;
-            np.NSHOTS = i;
-            shot.SHOTX = sx * scale;
-            for (int g = 0; g < count; ++g) {
-                shot.OFFSETS[g] *= scale;
-                shot.GEOLOCZ[g] = work[g];
-                topo.insert(shot.OFFSETS[g], work[g]);
-            }
-            shot.GEOMIN = tv::kNoGeoMin;
-            shot.GEOMAX = tv::kNoGeoMax;
-            FINDNX(shot.OFFSETS.data(), count, shot.GEOMIN, shot.GEOMAX);
-            for (int g = 0; g < count; ++g) {
-                shot.GEOLOCE[g] = shot.OFFSETS[g];
-                shot.GEOLOC[g] = shot.OFFSETS[g];
-                shot.OFFLINES[g] = 0.0f;
-                shot.LMASK[g] = Logical(false);
-            }
-            if (line == 0) break;  // the file ended with this block
+    for (;;) {
+        ++line;
+        const auto r = in.next(raw);
+        if (r == tv::TextLineReader::Result::End) break;
+        if (r == tv::TextLineReader::Result::Error) {
+            refuse_at(tv::kReadErrorAtLine, line);
+            return false;
         }
-        if (np.NSHOTS < 1) {
-            WINMSG(tv::kNoDataFound);
-            return;
-        }
-        np.SHOTS.resize(static_cast<std::size_t>(np.NSHOTS));
-        np.CALCFLAG.resize(static_cast<std::size_t>(np.NSHOTS));
-        topo.complete();
-    } catch (const std::bad_alloc&) {
-        WINMSG(tv::kCannotAllocateGrmio);
-        return;
+        const std::string text = tv::reports::words_line(raw, kLineWidth);
+        if (!contains_shot_label(text)) continue;
+        if (i >= nblocks) break;
+        ++i;
+        SHOTTIMES& shot = np.SHOTS[i - 1];
+        if (!take_block_head(in, text, scale, shot, topo, line)) return false;
+        std::fill(work.begin(), work.end(), 0.0f);
+        int count = tv::shot_capacity(shot);
+        SHOTPAIRSIN(in, shot.OFFSETS.data(), shot.TRTIMES.data(), work.data(), count, line);
+        if (line < 0) return false;  // its message shown
+        complete_shot(shot, work, count, scale, topo);
+        np.NSHOTS = i;
+        if (line == 0) break;  // the file ended with this block
     }
+    if (np.NSHOTS < 1) {
+        WINMSG(tv::kNoDataFound);
+        return false;
+    }
+    np.SHOTS.resize(static_cast<std::size_t>(np.NSHOTS));
+    np.CALCFLAG.resize(static_cast<std::size_t>(np.NSHOTS));
+    topo.complete();
+    return true;
+}
 
-    // Swap in the spread and the topography.
-    std::vector<float> east(topo.x.size(), tv::kTableEnd), north(topo.x.size(), tv::kTableEnd);
+// Swaps in the spread and the topography (without map coordinates or
+// faults), allocating nothing; the survey plan offers the largest geophone
+// count read next time.
+void swap_in(PICKFILE& np, TopoBuild& topo, PICKFILE& pf, LAYERMODEL& model) {
     pf = std::move(np);
     model.NTOPO = topo.n;
     model.XTOPO = std::move(topo.x);
     model.ZTOPO = std::move(topo.z);
-    model.XEAST = std::move(east);
-    model.YNORTH = std::move(north);
+    model.XEAST = std::move(topo.east);
+    model.YNORTH = std::move(topo.north);
     model.NFAULTS = 0;
     model.map_coordinates = false;
-    // The survey plan offers the largest geophone count read next time.
     int most = 0;
     for (int s = 0; s < std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size())); ++s)
         most = std::max(most, pf.SHOTS[static_cast<std::size_t>(s)].NGEO);
     if (most > 0) plan_parms.NGEOPLAN = most;
+}
+
+// Asks for the file and opens it; -1 after the message, 1 cancelled.
+int open_mavrel(std::string& name, int& handle) {
+    if (!tv::reports::select_file(tv::kMavrelFilter, FILE_OPEN, tv::kMavrelTitle, name)) return 1;
+    if (!IOsFileExists(name)) {
+        WINMSG(std::string(tv::kFileNotFound) + name);
+        return -1;
+    }
+    handle = IOPNRLY(name);
+    if (handle < 0) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        return -1;
+    }
+    return 0;
+}
+
+// Reads a MAVREL file in two passes: the counting pass sizes the new spread,
+// the reading pass fills it; both are swapped in only when a shot was read.
+void read_mavrel(PICKFILE& pf, LAYERMODEL& model, int& status) {
+    std::string name;
+    int handle = -1;
+    status = open_mavrel(name, handle);
+    if (status != 0) return;
+    status = -1;
+    struct Closer {
+        int h;
+        ~Closer() { ICLSFIL(h); }
+    } closer{handle};
+    tv::TextLineReader in(handle);
+
+    MavrelHead head;
+    if (!read_head(in, head)) return;
+    const Census census = count_blocks(in);
+    if (census.rows.empty() || census.capacity <= 0) {
+        WINMSG(tv::kNoDataFound);
+        return;
+    }
+    if (!in.rewind()) {
+        WINMSG(std::string(tv::kCannotOpenFileSemi) + name);
+        return;
+    }
+    PICKFILE np;
+    TopoBuild topo;
+    std::vector<float> work;
+    if (!make_spread(pf, census, np, topo, work)) return;
+    name_spread(np, head, name);
+    try {
+        if (!read_blocks(in, head.scale, np, topo, work)) return;
+    } catch (const std::bad_alloc&) {
+        WINMSG(tv::kCannotAllocateGrmio);
+        return;
+    }
+    swap_in(np, topo, pf, model);
     status = 0;
 }
 
@@ -602,116 +772,12 @@ void TRIMSHTOUT(tv::TextLineWriter& out, const LAYERMODEL& model, const float* p
 
 void SHOTPAIRSIN(tv::TextLineReader& in, float* positions, float* times, float* elevations, int& count,
                  int& line) {
-    const int room = count;
-    int k = 1;
-    ++line;
-    std::string raw, word;
-    for (;;) {
-        const auto r = in.next(raw);
-        if (r == tv::TextLineReader::Result::Error) {
-            WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + std::string(20, ' '));
-            line = -1;
-            count = k - 1;
-            return;
-        }
-        if (r == tv::TextLineReader::Result::End) {
-            count = k - 1;
-            if (count <= 3) {
-                WINMSG(std::string(tv::kPrematureEnd) + line_number_field(line, 5));
-                line = -1;
-            } else {
-                line = 0;
-            }
-            return;
-        }
-        const std::string text = tv::reports::words_line(raw, kLineWidth);
-        if (is_blank(text)) {
-            count = k - 1;
-            return;
-        }
-        const int n = static_cast<int>(text.size());
-        int p = 1;
-        for (;;) {
-            float v[3] = {0.0f, 0.0f, 0.0f};
-            bool dead = false;  // the time is the dead-trace text
-            for (int w = 0; w < 3; ++w) {
-                NXTWRD(text, n, p, word, kWordWidth);
-                if (tv::reports::read_real_word(word, v[w])) continue;
-                if (w == 1 && dead_trace_word(word)) {
-                    dead = true;
-                    continue;
-                }
-                WINMSG(std::string(tv::kInvalidLine) + line_number_field(line, 5) + "\r\n" + padded(word, 20));
-                line = -1;
-                count = k - 1;
-                return;
-            }
-            const float x = v[0], t = v[1], e = v[2];
-            if (dead) continue;  // a trace without a pick
-            if (x != 0.0f && t <= 0.0f) continue;
-            if (x == 0.0f && t <= 0.0f) break;
-            if (k > room) {
-                WINMSG(std::string(tv::kDataArrayFull) + line_number_field(line, 5));
-                line = -1;
-                count = k - 1;
-                return;
-            }
-            positions[k - 1] = x;
-            times[k - 1] = t;
-            elevations[k - 1] = e;
-            ++k;
-        }
-        ++line;
-    }
+    read_block_rows(in, positions, times, elevations, count, line, kWordRows);
 }
 
 void SHOTIN(tv::TextLineReader& in, float* positions, float* times, float* elevations, int& count,
             int& line) {
-    const int room = count;
-    int k = 1;
-    ++line;
-    std::string raw;
-    for (;;) {
-        const auto r = in.next(raw);
-        if (r == tv::TextLineReader::Result::Error) {
-            WINMSG(std::string(tv::kInvalidLineOld) + line_number_field(line, 16));
-            line = -1;
-            count = k - 1;
-            return;
-        }
-        if (r == tv::TextLineReader::Result::End) {
-            count = k - 1;
-            if (count <= 3) {
-                WINMSG(std::string(tv::kPrematureEnd) + line_number_field(line, 16));
-                line = -1;
-            } else {
-                line = 0;
-            }
-            return;
-        }
-        float x = 0.0f, t = 0.0f, e = 0.0f;
-        if (!IFmtRead(tv::kMavrelRowPattern, raw, {&x, &t, &e})) {
-            WINMSG(std::string(tv::kInvalidLineOld) + line_number_field(line, 16));
-            line = -1;
-            count = k - 1;
-            return;
-        }
-        if (x == 0.0f && t <= 0.0f) {
-            count = k - 1;
-            return;
-        }
-        if (k > room) {
-            WINMSG(std::string(tv::kDataArrayFull) + line_number_field(line, 16));
-            line = -1;
-            count = k - 1;
-            return;
-        }
-        positions[k - 1] = x;
-        times[k - 1] = t;
-        elevations[k - 1] = e;
-        ++k;
-        ++line;
-    }
+    read_block_rows(in, positions, times, elevations, count, line, kFieldRows);
 }
 
 void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {

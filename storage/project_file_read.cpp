@@ -100,10 +100,50 @@ class Loader {
     bool skipped_records() const { return skipped_; }
 
   private:
-    using Handler = bool (Loader::*)(RecordReader&);
-    void add(std::string_view key, int version, Handler h);
     void build_kinds();
-    static constexpr std::size_t kKinds = 96;  // room for every key
+
+    // ---- the readers the table of record kinds is made of
+    using Read = std::function<bool(RecordReader&)>;
+    using Handler = bool (Loader::*)(RecordReader&);
+    Read handler(Handler h) {
+        return [this, h](RecordReader& r) { return (this->*h)(r); };
+    }
+    // An array or table of the project, read whole.
+    template <class A>
+    Read values(A& a) {
+        return [this, &a](RecordReader& r) { return read_into(r, a); };
+    }
+    Read logicals(std::vector<Logical>& v) {
+        return [this, &v](RecordReader& r) { return read_logicals(r, v); };
+    }
+    Read word(int& w) {
+        return [this, &w](RecordReader& r) { return read_into(r, &w, 1); };
+    }
+    // A geophone array of the shot the record names.
+    template <class T>
+    Read shot_values(std::vector<T> SHOTTIMES::*member) {
+        return [this, member](RecordReader& r) { return shot_array(r, member); };
+    }
+    // A shot-pair table of the spread.
+    template <class T>
+    Read pair_table(Array3<T>& a) {
+        return [this, &a](RecordReader& r) { return recip_table(r, a.data(), a.size() * 4); };
+    }
+    // The map coordinates of the surface points (the closing points follow).
+    Read surface_values(std::vector<float>& v) {
+        return [this, &v](RecordReader& r) {
+            const std::size_t n =
+                std::min<std::size_t>(static_cast<std::size_t>(std::max(p_.model.NTOPO, 0)), v.size());
+            return read_into(r, v.data(), n);
+        };
+    }
+    template <class T>
+    Read label_values(std::array<T, MAXLABELS>& a) {
+        return [this, &a](RecordReader& r) { return read_into(r, a.data(), static_cast<std::size_t>(MAXLABELS)); };
+    }
+    Read axis_record(AXISREC& axes) {
+        return [this, &axes](RecordReader& r) { return axis(r, axes); };
+    }
 
     // ---- checks and reads
     bool refuse(RecordReader& r) {
@@ -201,195 +241,151 @@ class Loader {
     bool skipped_ = false;
 };
 
-void Loader::add(std::string_view key, int version, Handler h) {
-    kinds_.push_back({key, version, [this, h](RecordReader& r) { return (this->*h)(r); }});
-}
-
 void Loader::build_kinds() {
-    kinds_.reserve(kKinds);
     const int any = tv::kAnyVersion;
     Project& p = p_;
-    add("MAINHEAD", any, &Loader::mainhead);
-    add("CALCFLAG", any, &Loader::calcflag);
-    add("SHOTHEAD", any, &Loader::shothead);
-    // The per-shot arrays by their types.
-    struct FloatArray {
-        std::string_view key;
-        std::vector<float> SHOTTIMES::*member;
-    };
-    static constexpr FloatArray kFloatArrays[] = {
-        {"GEOLOCE ", &SHOTTIMES::GEOLOCE},  {"GEOLOCN ", &SHOTTIMES::GEOLOCN},
-        {"GEOLOCZ ", &SHOTTIMES::GEOLOCZ},  {"OFFSETS ", &SHOTTIMES::OFFSETS},
-        {"OFFLINES", &SHOTTIMES::OFFLINES}, {"TRTIMES ", &SHOTTIMES::TRTIMES},
-        {"SYNTIMES", &SHOTTIMES::SYNTIMES}, {"GEOLOC  ", &SHOTTIMES::GEOLOC},
-        {"GEOLOCY ", &SHOTTIMES::GEOLOCY},
-    };
-    for (const FloatArray& a : kFloatArrays) {
-        auto member = a.member;
-        kinds_.push_back(
-            {a.key, any, [this, member](RecordReader& r) { return shot_array(r, member); }});
-    }
-    kinds_.push_back(
-        {"ILAYER  ", any, [this](RecordReader& r) { return shot_array(r, &SHOTTIMES::ILAYER); }});
-    kinds_.push_back(
-        {"MapLoc  ", any, [this](RecordReader& r) { return shot_array(r, &SHOTTIMES::MapLoc); }});
-    kinds_.push_back({"LMASK   ", any, [this](RecordReader& r) { return shot_logicals(r); }});
-    kinds_.push_back({"RECIP   ", any, [this, &p](RecordReader& r) {
-                          return recip_table(r, p.pf.RECIP.data(), p.pf.RECIP.size() * 4);
-                      }});
-    kinds_.push_back({"XYVALUES", any, [this, &p](RecordReader& r) {
-                          xy_read_ = true;
-                          return recip_table(r, p.pf.XYVALUES.data(), p.pf.XYVALUES.size() * 4);
-                      }});
-    kinds_.push_back({"KOLOR   ", any, [this, &p](RecordReader& r) {
-                          return recip_table(r, p.pf.KOLOR.data(), p.pf.KOLOR.size() * 4);
-                      }});
-
-    // Records that fill one array or word of the project.
-    auto floats = [this](std::string_view key, std::vector<float>& v) {
-        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
-                              return read_into(r, v);
-                          }});
-    };
-    auto ints = [this](std::string_view key, std::vector<int>& v) {
-        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
-                              return read_into(r, v);
-                          }});
-    };
-    auto logicals = [this](std::string_view key, std::vector<Logical>& v) {
-        kinds_.push_back({key, tv::kAnyVersion, [this, &v](RecordReader& r) {
-                              return read_logicals(r, v);
-                          }});
-    };
-    auto table = [this](std::string_view key, Array2<float>& a) {
-        kinds_.push_back({key, tv::kAnyVersion, [this, &a](RecordReader& r) {
-                              return read_into(r, a);
-                          }});
-    };
-    auto word = [this](std::string_view key, int& w) {
-        kinds_.push_back({key, tv::kAnyVersion, [this, &w](RecordReader& r) {
-                              return read_into(r, &w, 1);
-                          }});
-    };
-
+    PICKFILE& pf = p.pf;
     LAYERMODEL& m = p.model;
-    add("VBKG    ", any, &Loader::vbkg);
-    add("NBOD    ", any, &Loader::nbod);
-    floats("VBOD    ", m.VBOD);
-    ints("IV1     ", m.IV1);
-    add("IV2     ", any, &Loader::iv2);
-    ints("ILEVL   ", m.ILEVL);
-    ints("INCLBD  ", m.INCLBD);
-    logicals("LVFIX   ", m.LVFIX);
-    logicals("LAYER   ", m.LAYER);
-    floats("XVRT    ", m.XVRT);
-    floats("ZVRT    ", m.ZVRT);
-    floats("VVRT    ", m.VVRT);
-    logicals("LXFIX   ", m.LXFIX);
-    logicals("LZFIX   ", m.LZFIX);
-    logicals("LVVFIX  ", m.LVVFIX);
-    ints("IPOINT  ", m.IPOINT);
-    add("NTOPO   ", any, &Loader::ntopo);
-    add("XTOPO   ", any, &Loader::xtopo);
-    add("ZTOPO   ", any, &Loader::ztopo);
-    // The map coordinates of the surface points (the closing points follow).
-    for (auto [key, v] : {std::pair<std::string_view, std::vector<float>*>{"XEAST   ", &m.XEAST},
-                          {"YNORTH  ", &m.YNORTH}}) {
-        kinds_.push_back({key, any, [this, v = v, &m](RecordReader& r) {
-                              const std::size_t n = std::min<std::size_t>(
-                                  static_cast<std::size_t>(std::max(m.NTOPO, 0)), v->size());
-                              return read_into(r, v->data(), n);
-                          }});
-    }
-    add("NFAULTS ", any, &Loader::nfaults);
-    floats("FAULTPOS", m.FAULTPOS);
-
-    word("NLGRM   ", p.grid.NLGRM);
-    add("NXGRM   ", any, &Loader::nxgrm);
-    floats("XGRM    ", p.grid.XGRM);
-    table("ZGRM    ", p.grid.ZGRM);
-    table("VGRM    ", p.grid.VGRM);
-
-    for (auto [key, axes] : {std::pair<std::string_view, AXISREC*>{"TTAXES  ", &p.ttaxes},
-                             {"TVAXES  ", &p.tvaxes},
-                             {"BDAXES  ", &p.bdaxes},
-                             {"TDAXES  ", &p.tdaxes},
-                             {"DAXES   ", &p.daxes},
-                             {"EAXES   ", &p.eaxes}}) {
-        kinds_.push_back({key, 1, [this, axes = axes](RecordReader& r) { return axis(r, *axes); }});
-    }
-
-    add("NBH     ", any, &Loader::nbh);
-    floats("BHPOS   ", p.pf.BHPOS);
-    floats("BHDEPTH ", p.pf.BHDEPTH);
-    ints("NUMBERBH", p.pf.NUMBERBH);
-
+    GRMGRID& grid = p.grid;
     DDSECTION& s = p.section;
-    kinds_.push_back({"DDHEAD  ", 1, [this, &s](RecordReader& r) { return ddhead(r, s); }});
-    kinds_.push_back({"DDAVHEAD", 1, [this, &p](RecordReader& r) {
-                          // The averaged section: sized, zero-filled, not present.
-                          const bool ok = ddhead(r, p.averaged);
-                          p.averaged.LPRESENT = false;
-                          return ok;
-                      }});
-    floats("DDPOS   ", s.DDPOS);
-    table("DDTD    ", s.DDTD);
-    table("DDDPTH  ", s.DDDPTH);
-    kinds_.push_back({"DDVEL   ", any, [this, &p](RecordReader& r) {
-                          if (!read_into(r, p.section.DDVEL)) return false;
-                          SCALETDVC(p.tvaxes, p.section);
-                          return true;
-                      }});
-    floats("DDVAVG  ", s.DDVAVG);
-    table("DDTDE   ", s.DDTDE);
-    table("DDDERR  ", s.DDDERR);
-    table("DDVELE  ", s.DDVELE);
-    ints("DDNAVG  ", s.DDNAVG);
-
     TDRESULTS& t = p.results;
-    add("TDHEAD  ", 1, &Loader::tdhead);
-    add("NVFLAT  ", any, &Loader::nvflat);
-    table("VELFLAT ", t.VELFLAT);
-    table("POSFLAT ", t.POSFLAT);
-    table("POSFIRST", t.POSFIRST);
-    table("POSLAST ", t.POSLAST);
-    table("POSC    ", t.POSC);
-    table("TDEPTH  ", t.TDEPTH);
-    table("DEPTH   ", t.DEPTH);
-    table("FLATT1  ", t.FLATT1);
-    table("FLATT2  ", t.FLATT2);
-
     LABELLIST& l = p.labels;
-    add("CMODL   ", any, &Loader::cmodl);
-    for (auto [key, a] : {std::pair<std::string_view, float*>{"XCLAB   ", l.XCLAB.data()},
-                          {"YCLAB   ", l.YCLAB.data()},
-                          {"WDLAB   ", l.WDLAB.data()},
-                          {"HILAB   ", l.HILAB.data()},
-                          {"XARRO   ", l.XARRO.data()},
-                          {"YARRO   ", l.YARRO.data()}}) {
-        kinds_.push_back({key, any, [this, a = a](RecordReader& r) {
-                              return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
-                          }});
-    }
-    for (auto [key, a] : {std::pair<std::string_view, int*>{"IWINDOW ", l.IWINDOW.data()},
-                          {"IPARAM  ", l.IPARAM.data()}}) {
-        kinds_.push_back({key, any, [this, a = a](RecordReader& r) {
-                              return read_into(r, a, static_cast<std::size_t>(MAXLABELS));
-                          }});
-    }
+    // One row a record kind: its key, the version read and what reads it.
+    // Records of one array or word read into it; the readers named for a
+    // record check and size what follows it.
+    tv::RecordKind rows[] = {
+        // The spread and its shots' arrays.
+        {"MAINHEAD", any, handler(&Loader::mainhead)},
+        {"CALCFLAG", any, handler(&Loader::calcflag)},
+        {"SHOTHEAD", any, handler(&Loader::shothead)},
+        {"GEOLOCE ", any, shot_values(&SHOTTIMES::GEOLOCE)},
+        {"GEOLOCN ", any, shot_values(&SHOTTIMES::GEOLOCN)},
+        {"GEOLOCZ ", any, shot_values(&SHOTTIMES::GEOLOCZ)},
+        {"OFFSETS ", any, shot_values(&SHOTTIMES::OFFSETS)},
+        {"OFFLINES", any, shot_values(&SHOTTIMES::OFFLINES)},
+        {"TRTIMES ", any, shot_values(&SHOTTIMES::TRTIMES)},
+        {"SYNTIMES", any, shot_values(&SHOTTIMES::SYNTIMES)},
+        {"GEOLOC  ", any, shot_values(&SHOTTIMES::GEOLOC)},
+        {"GEOLOCY ", any, shot_values(&SHOTTIMES::GEOLOCY)},
+        {"ILAYER  ", any, shot_values(&SHOTTIMES::ILAYER)},
+        {"MapLoc  ", any, shot_values(&SHOTTIMES::MapLoc)},
+        {"LMASK   ", any, handler(&Loader::shot_logicals)},
+        {"RECIP   ", any, pair_table(pf.RECIP)},
+        {"XYVALUES", any,
+         [this, &pf](RecordReader& r) {
+             xy_read_ = true;
+             return recip_table(r, pf.XYVALUES.data(), pf.XYVALUES.size() * 4);
+         }},
+        {"KOLOR   ", any, pair_table(pf.KOLOR)},
+
+        // The layered model.
+        {"VBKG    ", any, handler(&Loader::vbkg)},
+        {"NBOD    ", any, handler(&Loader::nbod)},
+        {"VBOD    ", any, values(m.VBOD)},
+        {"IV1     ", any, values(m.IV1)},
+        {"IV2     ", any, handler(&Loader::iv2)},
+        {"ILEVL   ", any, values(m.ILEVL)},
+        {"INCLBD  ", any, values(m.INCLBD)},
+        {"LVFIX   ", any, logicals(m.LVFIX)},
+        {"LAYER   ", any, logicals(m.LAYER)},
+        {"XVRT    ", any, values(m.XVRT)},
+        {"ZVRT    ", any, values(m.ZVRT)},
+        {"VVRT    ", any, values(m.VVRT)},
+        {"LXFIX   ", any, logicals(m.LXFIX)},
+        {"LZFIX   ", any, logicals(m.LZFIX)},
+        {"LVVFIX  ", any, logicals(m.LVVFIX)},
+        {"IPOINT  ", any, values(m.IPOINT)},
+        {"NTOPO   ", any, handler(&Loader::ntopo)},
+        {"XTOPO   ", any, handler(&Loader::xtopo)},
+        {"ZTOPO   ", any, handler(&Loader::ztopo)},
+        {"XEAST   ", any, surface_values(m.XEAST)},
+        {"YNORTH  ", any, surface_values(m.YNORTH)},
+        {"NFAULTS ", any, handler(&Loader::nfaults)},
+        {"FAULTPOS", any, values(m.FAULTPOS)},
+
+        // The GRM grid.
+        {"NLGRM   ", any, word(grid.NLGRM)},
+        {"NXGRM   ", any, handler(&Loader::nxgrm)},
+        {"XGRM    ", any, values(grid.XGRM)},
+        {"ZGRM    ", any, values(grid.ZGRM)},
+        {"VGRM    ", any, values(grid.VGRM)},
+
+        // The plots' axes.
+        {"TTAXES  ", 1, axis_record(p.ttaxes)},
+        {"TVAXES  ", 1, axis_record(p.tvaxes)},
+        {"BDAXES  ", 1, axis_record(p.bdaxes)},
+        {"TDAXES  ", 1, axis_record(p.tdaxes)},
+        {"DAXES   ", 1, axis_record(p.daxes)},
+        {"EAXES   ", 1, axis_record(p.eaxes)},
+
+        // The boreholes.
+        {"NBH     ", any, handler(&Loader::nbh)},
+        {"BHPOS   ", any, values(pf.BHPOS)},
+        {"BHDEPTH ", any, values(pf.BHDEPTH)},
+        {"NUMBERBH", any, values(pf.NUMBERBH)},
+
+        // The depth section and the averaged one.
+        {"DDHEAD  ", 1, [this, &s](RecordReader& r) { return ddhead(r, s); }},
+        {"DDAVHEAD", 1,
+         [this, &p](RecordReader& r) {
+             // The averaged section: sized, zero-filled, not present.
+             const bool ok = ddhead(r, p.averaged);
+             p.averaged.LPRESENT = false;
+             return ok;
+         }},
+        {"DDPOS   ", any, values(s.DDPOS)},
+        {"DDTD    ", any, values(s.DDTD)},
+        {"DDDPTH  ", any, values(s.DDDPTH)},
+        {"DDVEL   ", any,
+         [this, &p](RecordReader& r) {
+             if (!read_into(r, p.section.DDVEL)) return false;
+             SCALETDVC(p.tvaxes, p.section);
+             return true;
+         }},
+        {"DDVAVG  ", any, values(s.DDVAVG)},
+        {"DDTDE   ", any, values(s.DDTDE)},
+        {"DDDERR  ", any, values(s.DDDERR)},
+        {"DDVELE  ", any, values(s.DDVELE)},
+        {"DDNAVG  ", any, values(s.DDNAVG)},
+
+        // The GRM results.
+        {"TDHEAD  ", 1, handler(&Loader::tdhead)},
+        {"NVFLAT  ", any, handler(&Loader::nvflat)},
+        {"VELFLAT ", any, values(t.VELFLAT)},
+        {"POSFLAT ", any, values(t.POSFLAT)},
+        {"POSFIRST", any, values(t.POSFIRST)},
+        {"POSLAST ", any, values(t.POSLAST)},
+        {"POSC    ", any, values(t.POSC)},
+        {"TDEPTH  ", any, values(t.TDEPTH)},
+        {"DEPTH   ", any, values(t.DEPTH)},
+        {"FLATT1  ", any, values(t.FLATT1)},
+        {"FLATT2  ", any, values(t.FLATT2)},
+
+        // The labels.
+        {"CMODL   ", any, handler(&Loader::cmodl)},
+        {"XCLAB   ", any, label_values(l.XCLAB)},
+        {"YCLAB   ", any, label_values(l.YCLAB)},
+        {"WDLAB   ", any, label_values(l.WDLAB)},
+        {"HILAB   ", any, label_values(l.HILAB)},
+        {"XARRO   ", any, label_values(l.XARRO)},
+        {"YARRO   ", any, label_values(l.YARRO)},
+        {"IWINDOW ", any, label_values(l.IWINDOW)},
+        {"IPARAM  ", any, label_values(l.IPARAM)},
+    };
 
     // Memory that runs out while a record is read is that record's
     // allocation failure.
-    for (tv::RecordKind& kind : kinds_) {
-        kind.read = [this, read = std::move(kind.read)](RecordReader& r) {
-            try {
-                return read(r);
-            } catch (const std::bad_alloc&) {
-            } catch (const std::length_error&) {
-            }
-            allocation_error(r);
-            return false;
-        };
+    kinds_.reserve(std::size(rows));
+    for (tv::RecordKind& row : rows) {
+        kinds_.push_back({row.key, row.version, [this, read = std::move(row.read)](RecordReader& r) {
+                              try {
+                                  return read(r);
+                              } catch (const std::bad_alloc&) {
+                              } catch (const std::length_error&) {
+                              }
+                              allocation_error(r);
+                              return false;
+                          }});
     }
 }
 

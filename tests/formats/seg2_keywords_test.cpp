@@ -37,6 +37,7 @@ void run_trace_cases(const std::vector<TraceCase>& cases) {
         UiRecorder ui;
         SHOTREC sr = record_with_arrays(3, 4);
         sr.SHOTX = 100.0f;
+        sr.SHOTELEV = 50.0f;
         sr.GEOLOC[0] = 130.0f;
         float first_break = 1.0e20f;
         bool receiver_location = false;
@@ -171,6 +172,12 @@ TEST(Seg2Keywords, TraceStringsFillTheirValues) {
              EXPECT_EQ(s.SHOTLOCY[t], 2);
              EXPECT_EQ(s.SHOTY, 2);
              EXPECT_EQ(s.SHOTLOCZ[t], 310);
+             EXPECT_EQ(s.SHOTELEV, 310);  // the record's, as written
+         }},
+        {"SOURCE_LOCATION 96 2",
+         [&](const SHOTREC& s) {
+             EXPECT_EQ(s.SHOTLOCZ[t], 0);  // an absent value reads 0, as y does
+             EXPECT_EQ(s.SHOTELEV, 0);
          }},
         {"SOURCE_LOCATION 96 two",
          [&](const SHOTREC& s) {

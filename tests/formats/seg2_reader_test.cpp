@@ -587,6 +587,39 @@ TEST(Seg2Reader, MissingFileIsReportedAndChangesNothing) {
     expect_same_record(sr, before);
 }
 
+// The record's shot position and elevation are one point: the source of the
+// last trace that gives one (the writer writes the record's with every
+// trace); a file without any keeps the record's header.
+TEST(Seg2Reader, TheRecordsShotIsTheLastSourceLocationRead) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sources;  // of trace 1 and 2, "" none
+        float x, y, z;
+    };
+    const Case cases[] = {
+        {"two sources", {"SOURCE_LOCATION 10 1 100", "SOURCE_LOCATION 20 2 200.5"}, 20, 2, 200.5f},
+        {"the first trace's alone", {"SOURCE_LOCATION 10 1 100", ""}, 10, 1, 100},
+        {"none", {"", ""}, 7, 0, 9},  // y as a fresh record has it (ALLOCSR)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seg2Plan s = two_traces(false, 4);
+        for (std::size_t k = 0; k < 2; ++k) {
+            s.traces[k].strings.pop_back();
+            if (!c.sources[k].empty()) s.traces[k].strings.push_back(c.sources[k]);
+        }
+        UiRecorder ui;
+        SHOTREC sr;
+        sr.SHOTX = 7;
+        sr.SHOTY = 8;
+        sr.SHOTELEV = 9;
+        ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+        EXPECT_EQ(sr.SHOTX, c.x);
+        EXPECT_EQ(sr.SHOTY, c.y);
+        EXPECT_EQ(sr.SHOTELEV, c.z);
+    }
+}
+
 TEST(Seg2Reader, HeaderFieldsTheFileDoesNotGiveAreKept) {
     UiRecorder ui;
     SHOTREC sr;

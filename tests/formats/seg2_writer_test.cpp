@@ -302,6 +302,7 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(back.INOTCH, (std::vector<std::int16_t>(5, 50)));
         EXPECT_EQ(back.LDEADTR, sr.LDEADTR);
         EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(5, 310.0f));
+        EXPECT_EQ(back.SHOTELEV, 310.0f);
         EXPECT_EQ(back.ALIASFREQ, std::vector<float>(5, 3333.3f));
         EXPECT_EQ(back.SKEW, sr.SKEW);
         EXPECT_EQ(back.SRCSTATIC, sr.SRCSTATIC);
@@ -310,6 +311,270 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         EXPECT_TRUE(back.LPICKS);
         EXPECT_EQ(back.SHOTX, -20.0f);
         EXPECT_EQ(back.GEOSPACE, 4.0f);
+    }
+}
+
+// A record of three traces in which every field the writer writes is set,
+// and each choice it makes goes both ways across the traces: a 16-bit filter
+// value or the frequency with or without its slope, a stored channel number
+// or the trace's position, a dead trace among radar traces, values too wide
+// for their fields, texts shorter and longer than their lengths say.
+SHOTREC every_field_record() {
+    SHOTREC sr = record_with_arrays(3, 4);
+    sr.DT = 0.25f;
+    sr.DELAY = 12.5f;
+    sr.SHOTELEV = 310.25f;
+    sr.ISHOT = 2001;
+    sr.LRADAR = true;
+    sr.UNITS = "ft";
+    const char* texts[11] = {"02/Feb/2013", "15:08:45",    "ACME SURVEYS LTD", "Survey Works",
+                             "1 2 3",       "FIELD RECORDER", "LINE_7",        "Observer",
+                             "03/Feb/2013", "10:00",        "SHOT_GATHER"};
+    for (int k = 0; k < 11; ++k) {
+        sr.FSTEXT[static_cast<std::size_t>(k)] = texts[k];
+        sr.IFSLEN[static_cast<std::size_t>(k)] = static_cast<int>(std::string(texts[k]).size());
+    }
+    sr.IFSLEN[3] = 6;   // "Survey"
+    sr.IFSLEN[7] = 12;  // "Observer" and blanks, which go
+    sr.FSNOTE = " BASE_INTERVAL 4.00  SHOT_INCREMENT 0.00";
+    sr.IFSLEN[12] = static_cast<int>(sr.FSNOTE.size());
+    for (int j = 1; j <= 3; ++j)
+        for (int k = 1; k <= 4; ++k) sr.TRACES(k, j) = 0.5f * static_cast<float>(k - j);
+    sr.TRACEMAX = {1.5f, 1.0f, 1.0f};
+    // Trace 1: every value present, the 16-bit filter values.
+    sr.ALIASFREQ[0] = 3333.3f;
+    sr.ALIASSLOPE[0] = 18.0f;
+    sr.IAMPREC[0] = 2;
+    sr.BANDREJ1[0] = 50.0f;
+    sr.BANDREJ2[0] = 6.0f;
+    sr.ICDPNUM[0] = 12;
+    sr.ICDPTRACE[0] = 3;
+    sr.ICHANNEL[0] = 101;
+    sr.DATUM[0] = 312.5f;
+    sr.DESCALE[0] = 1.6985e-4f;
+    sr.DBANDREJ1[0] = 60.0f;
+    sr.DBANDREJ2[0] = 7.0f;
+    sr.DHICUTFREQ[0] = 400.0f;
+    sr.DHICUTSLOPE[0] = 24.0f;
+    sr.DLOCUTFREQ[0] = 8.0f;
+    sr.DLOCUTSLOPE[0] = 12.0f;
+    sr.IENDGROUP[0] = 1;
+    sr.IFXGAIN[0] = 24;
+    sr.IHICUT[0] = 500;
+    sr.HICUTFREQ[0] = 499.5f;
+    sr.ILINEID[0] = 7;
+    sr.ILOCUT[0] = 10;
+    sr.LOCUTFREQ[0] = 10.4f;
+    sr.INOTCH[0] = 50;
+    sr.NOTCHFREQ[0] = 49.6f;
+    sr.IPOLARITY[0] = 1;
+    sr.IRCVSTATION[0] = 41;
+    sr.GEOLOC[0] = 0.25f;
+    sr.GEOLOCY[0] = -1.125f;
+    sr.GEOELE[0] = 100.37f;
+    sr.SKEW[0] = 0.00006f;
+    sr.ISHOTSEQ[0] = 4;
+    sr.SHOTLOCX[0] = -20.0f;
+    sr.SHOTLOCY[0] = 0.5f;
+    sr.ISRCSTATION[0] = 7;
+    sr.IVSTACK[0] = 15;
+    sr.SRCSTATIC[0] = 0.001f;
+    sr.RCVSTATIC[0] = 0.002f;
+    sr.TOTSTATIC[0] = 0.003f;
+    sr.IBPICK[0] = 100;
+    // Trace 2: dead; the frequencies where the 16-bit values are 0, slopes
+    // only where set, negative values where any but 0 is written.
+    sr.ALIASFREQ[1] = -100.0f;
+    sr.IAMPREC[1] = 3;
+    sr.BANDREJ1[1] = 50.0f;
+    sr.DBANDREJ1[1] = 60.0f;
+    sr.DHICUTFREQ[1] = -400.0f;
+    sr.DLOCUTFREQ[1] = 8.0f;
+    sr.IENDGROUP[1] = -1;
+    sr.IFXGAIN[1] = -6;
+    sr.HICUTFREQ[1] = 250.0f;
+    sr.HICUTSLOPE[1] = 12.0f;
+    sr.LOCUTFREQ[1] = 10.5f;
+    sr.NOTCHFREQ[1] = 60.0f;
+    sr.IPOLARITY[1] = -1;
+    sr.IRCVSTATION[1] = -3;
+    sr.GEOLOC[1] = 6543210.5f;
+    sr.GEOELE[1] = 1.0e-5f;
+    sr.SKEW[1] = -0.00006f;
+    sr.ISHOTSEQ[1] = -2;
+    sr.SHOTLOCX[1] = -20.0f;
+    sr.ISRCSTATION[1] = -7;
+    sr.IVSTACK[1] = -1;
+    sr.TOTSTATIC[1] = -0.0025f;
+    sr.LDEADTR[1] = true;
+    // Trace 3: values the writer leaves out (not positive, not 1 or -1) and
+    // values too wide for their fields.
+    sr.BANDREJ1[2] = -50.0f;
+    sr.ICDPNUM[2] = 12345678;
+    sr.ICDPTRACE[2] = -3;
+    sr.DATUM[2] = 1.0e12f;
+    sr.DBANDREJ1[2] = -60.0f;
+    sr.ILINEID[2] = -7;
+    sr.IPOLARITY[2] = 2;
+    sr.GEOLOC[2] = 2.5e9f;
+    sr.SHOTLOCX[2] = -20.0f;
+    sr.SKEW[2] = 123456.0f;
+    sr.IHICUT[2] = 0;
+    sr.HICUTFREQ[2] = 0.0f;
+    sr.HICUTSLOPE[2] = 12.0f;  // no frequency: no string
+    sr.IVSTACK[2] = 1;
+    sr.IFXGAIN[2] = 1;
+    sr.RCVSTATIC[2] = 0.5f;
+    sr.IBPICK[2] = -4;
+    return sr;
+}
+
+// Every keyword string in the order and the spelling the writer has always
+// given them: the files written stay byte for byte the same.
+TEST(Seg2Writer, RecordWithEveryFieldIsWrittenByteForByte) {
+    Seg2Plan s;
+    s.file_strings = {
+        "ACQUISITION_DATE 02/Feb/2013",
+        "ACQUISITION_TIME 15:08:45",
+        "CLIENT ACME SURVEYS LTD",
+        "COMPANY Survey",
+        "GENERAL_CONSTANT 1 2 3",
+        "INSTRUMENT FIELD RECORDER",
+        "JOB_ID LINE_7",
+        "OBSERVER Observer",
+        "PROCESSING_DATE 03/Feb/2013",
+        "PROCESSING_TIME 10:00",
+        "TRACE_SORT SHOT_GATHER",
+        "UNITS FEET",
+        "NOTE BASE_INTERVAL 4.00  SHOT_INCREMENT 0.00",
+    };
+    Seg2Trace t1;
+    t1.format = 4;
+    t1.ns = 4;
+    t1.strings = {
+        "ALIAS_FILTER     3333.3       18.0",
+        "AMPLITUDE_RECOVERY SPHERICAL",
+        "BAND_REJECT_FILTER       50.0        6.0",
+        "CDP_NUMBER     12",
+        "CDP_TRACE      3",
+        "CHANNEL_NUMBER    101",
+        "DATUM      312.5",
+        "DELAY    0.0125000",
+        "DESCALING_FACTOR 0.00016985",
+        "DIGITAL_BAND_REJECT_FILTER       60.0        7.0",
+        "DIGITAL_HIGH_CUT_FILTER      400.0       24.0",
+        "DIGITAL_LOW_CUT_FILTER        8.0       12.0",
+        "END_OF_GROUP      1",
+        "FIXED_GAIN     24",
+        "HIGH_CUT_FILTER    500",
+        "LINE_ID      7",
+        "LOW_CUT_FILTER     10",
+        "NOTCH_FREQUENCY     50",
+        "POLARITY      1",
+        "RECEIVER_STATION_NUMBER     41",
+        "RECEIVER_LOCATION       0.25     -1.125     100.37",
+        "SAMPLE_INTERVAL    0.0002500",
+        "SHOT_SEQUENCE_NUMBER   2001",
+        "SKEW    0.00006",
+        "SHOT_SEQUENCE      4",
+        "SOURCE_LOCATION      -20.0        0.5     310.25    0.00000",
+        "SOURCE_STATION_NUMBER      7",
+        "STACK     15",
+        "TRACE_TYPE RADAR_DATA",
+        "STATIC_CORRECTION    0.0010000    0.0020000    0.0030000",
+        "FIRST_BREAK_(SECONDS)    0.0375000",
+    };
+    Seg2Trace t2 = t1;
+    t2.strings = {
+        "ALIAS_FILTER     -100.0",
+        "AMPLITUDE_RECOVERY AGC",
+        "BAND_REJECT_FILTER       50.0",
+        "CHANNEL_NUMBER      2",
+        "DELAY    0.0125000",
+        "DIGITAL_BAND_REJECT_FILTER       60.0",
+        "DIGITAL_HIGH_CUT_FILTER     -400.0",
+        "DIGITAL_LOW_CUT_FILTER        8.0",
+        "END_OF_GROUP     -1",
+        "FIXED_GAIN     -6",
+        "HIGH_CUT_FILTER      250.0       12.0",
+        "LOW_CUT_FILTER       10.5",
+        "NOTCH_FREQUENCY       60.0",
+        "POLARITY     -1",
+        "RECEIVER_STATION_NUMBER     -3",
+        "RECEIVER_LOCATION  6543210.5        0.0    0.00001",
+        "SAMPLE_INTERVAL    0.0002500",
+        "SHOT_SEQUENCE_NUMBER   2001",
+        "SKEW   -0.00006",
+        "SHOT_SEQUENCE     -2",
+        "SOURCE_LOCATION      -20.0        0.0     310.25    0.00000",
+        "SOURCE_STATION_NUMBER     -7",
+        "STACK     -1",
+        "TRACE_TYPE DEAD",
+        "STATIC_CORRECTION    0.0000000    0.0000000   -0.0025000",
+    };
+    Seg2Trace t3 = t1;
+    t3.strings = {
+        "CDP_NUMBER ******",
+        "CHANNEL_NUMBER      3",
+        "DATUM **********",
+        "DELAY    0.0125000",
+        "FIXED_GAIN      1",
+        "RECEIVER_LOCATION  2.50000000E+09        0.0        0.0",
+        "SAMPLE_INTERVAL    0.0002500",
+        "SHOT_SEQUENCE_NUMBER   2001",
+        "SKEW **********",
+        "SOURCE_LOCATION      -20.0        0.0     310.25    0.00000",
+        "STACK      1",
+        "TRACE_TYPE RADAR_DATA",
+        "STATIC_CORRECTION    0.0000000    0.5000000    0.0000000",
+    };
+    // 16-bit integers: the record's peak 1.5 goes to 32000, and each trace's
+    // descaling factor turns the integers back.
+    Seg2Trace i1 = t1, i2 = t2, i3 = t3;
+    i1.format = i2.format = i3.format = 1;
+    i1.strings[8] = "DESCALING_FACTOR  7.96171840E-09";
+    i2.strings.insert(i2.strings.begin() + 5, "DESCALING_FACTOR  4.68749968E-05");
+    i3.strings.insert(i3.strings.begin() + 4, "DESCALING_FACTOR  4.68749968E-05");
+    i1.data = int16_block({0, 10667, 21333, 32000}, false);
+    i2.data = int16_block({-10667, 0, 10667, 21333}, false);
+    i3.data = int16_block({-21333, -10667, 0, 10667}, false);
+    struct Case {
+        const char* what;
+        bool be;
+        int format;
+        std::vector<Seg2Trace> traces;
+    };
+    const Case cases[] = {
+        {"32-bit floats, least significant byte first", false, 1, {t1, t2, t3}},
+        {"32-bit floats, most significant byte first", true, 1, {t1, t2, t3}},
+        {"16-bit integers, least significant byte first", false, 3, {i1, i2, i3}},
+    };
+    const SHOTREC sr = every_field_record();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.be = c.be;
+        s.traces = c.traces;
+        for (int j = 1; j <= 3 && c.format == 1; ++j) {
+            std::vector<float> v;
+            for (int k = 1; k <= 4; ++k) v.push_back(sr.TRACES(k, j));
+            s.traces[static_cast<std::size_t>(j - 1)].data = float_block(v, c.be);
+        }
+        UiRecorder ui;
+        const std::string path = out_path();
+        ASSERT_EQ(SEG2OUT(sr, path, c.be, c.format, false, false), 0);
+        const Bytes got = read_bytes(path);
+        const Bytes expected = build_seg2(s).bytes;
+        if (got == expected) continue;
+        // Where they part, as text with the terminators as line ends.
+        std::size_t k = 0;
+        while (k < got.size() && k < expected.size() && got[k] == expected[k]) ++k;
+        auto shown = [k](const Bytes& b) {
+            std::string text(b.begin() + static_cast<std::ptrdiff_t>(std::min(k, b.size())), b.end());
+            for (char& ch : text) ch = ch == '\x11' ? '\n' : static_cast<unsigned char>(ch) < 32 ? '.' : ch;
+            return text.substr(0, 400);
+        };
+        ADD_FAILURE() << "the bytes differ from byte " << k << "; written:\n"
+                      << shown(got) << "\nexpected:\n" << shown(expected);
     }
 }
 
@@ -365,6 +630,7 @@ TEST(Seg2Writer, PositionsReadBackAsStored) {
     for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX, &SHOTREC::SHOTLOCY})
         EXPECT_EQ(back.*m, sr.*m);
     EXPECT_EQ(back.SHOTLOCZ, std::vector<float>(static_cast<std::size_t>(n), 99.63f));
+    EXPECT_EQ(back.SHOTELEV, 99.63f);
     // The usual positions keep their columns: a 10-character field each.
     const Bytes got = read_bytes(path);
     const std::string text(got.begin(), got.end());

@@ -2,6 +2,8 @@
 // files that yield no shot.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "reports/mavrel.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/storage/alloc_failure.h"
@@ -295,27 +297,47 @@ TEST_F(MavrelRead, LfLineEndsAndTheOlderRowReader) {
 }
 
 TEST_F(MavrelRead, AllocationFailureChangesNothing) {
-    // One block of 40'000 rows: its shot arrays are the only allocations of
-    // 150000 bytes or more.
+    // One block of 40'000 rows at distinct positions: its shot arrays come
+    // first of the allocations of 150000 bytes or more, then the work array,
+    // the topography as it grows and its map coordinates. Each of them in
+    // turn fails.
     std::vector<std::string> body = {" SHOT: 1 LOCATION: 0 ELEVATION: 5", kHeading};
     for (int i = 1; i <= 40'000; ++i) body.push_back(std::to_string(i) + " 1 1");
     body.push_back("");
     const std::string f = file_of(body);
     pf = make_spread("KEEP", "(m)", {make_shot(1.0f, {2.0f}, {3.0f})});
     tv::test::set_topography(model, {0.0f, 10.0f}, {1.0f, 2.0f});
-    t::answer_file(f);
-    t::answer_message_box(MB_RESULT_OK);
-    int status = 0;
-    {
-        tv::test::FailAllocation fail(1, 150000);
-        GRMIO(pf, model, "READ      ", status, false);
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        t::answer_file(f);
+        t::answer_message_box(MB_RESULT_OK);
+        int status = 0;
+        bool fired = false;
+        {
+            tv::test::FailAllocation fail(k, 150000);
+            try {
+                GRMIO(pf, model, "READ      ", status, false);
+            } catch (const std::bad_alloc&) {
+                status = 99;  // escaped the reader
+            }
+            fired = fail.fired();
+        }
+        if (!fired) {
+            // Past the last large allocation: the read went through.
+            ASSERT_GT(k, 1);
+            EXPECT_EQ(status, 0);
+            t::drop_responders();
+            break;
+        }
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(tv::test::message_texts().back(), "CANNOT ALLOCATE ARRAYS IN GRMIO");
+        EXPECT_EQ(pf.PFNAME, "KEEP");
+        ASSERT_EQ(pf.NSHOTS, 1);
+        EXPECT_EQ(model.NTOPO, 2);
+        if (status != -1) t::drop_responders();
     }
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(tv::test::message_texts().back(), "CANNOT ALLOCATE ARRAYS IN GRMIO");
-    EXPECT_EQ(pf.PFNAME, "KEEP");
-    ASSERT_EQ(pf.NSHOTS, 1);
-    EXPECT_EQ(model.NTOPO, 2);
     // Without the failure the file reads.
+    pf = make_spread("KEEP", "(m)", {make_shot(1.0f, {2.0f}, {3.0f})});
     ASSERT_EQ(read(f), 0);
     EXPECT_EQ(pf.SHOTS[0].NGEO, 40'000);
 }

@@ -236,8 +236,7 @@ void expect_as_shown(const SHOTREC& back, const SHOTREC& shown, double tol, bool
                      bool seg2 = false) {
     ASSERT_EQ(back.NTRACE, shown.NTRACE);
     EXPECT_NEAR(back.SHOTX, shown.SHOTX, tol);
-    // The SEG-2 reader keeps each trace's source elevation.
-    if (!seg2) EXPECT_NEAR(back.SHOTELEV, shown.SHOTELEV, tol);
+    EXPECT_NEAR(back.SHOTELEV, shown.SHOTELEV, tol);
     EXPECT_NEAR(back.DELAY, shown.DELAY, times_whole ? 0.5 : 1.0e-4);
     for (int j = 1; j <= shown.NTRACE; ++j) {
         SCOPED_TRACE(::testing::Message() << "trace " << j);
@@ -247,8 +246,12 @@ void expect_as_shown(const SHOTREC& back, const SHOTREC& shown, double tol, bool
         EXPECT_NEAR(back.GEOELE[i], shown.GEOELE[i], tol);
         EXPECT_NEAR(back.SHOTLOCX[i], shown.SHOTLOCX[i], tol);
         EXPECT_NEAR(back.SHOTLOCY[i], shown.SHOTLOCY[i], tol);
-        if (offsets) EXPECT_NEAR(back.GOFF[i], shown.GOFF[i], tol);
-        if (seg2) EXPECT_EQ(back.SHOTLOCZ[i], shown.SHOTELEV);
+        if (offsets) {
+            EXPECT_NEAR(back.GOFF[i], shown.GOFF[i], tol);
+        }
+        if (seg2) {
+            EXPECT_EQ(back.SHOTLOCZ[i], shown.SHOTELEV);
+        }
         EXPECT_EQ(back.IBPICK[i], shown.IBPICK[i]);
     }
 }

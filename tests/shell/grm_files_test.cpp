@@ -19,6 +19,7 @@
 #include "reports/mavrel.h"
 #include "resources/command_ids.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace tv::test {
 namespace {
@@ -277,6 +278,50 @@ TEST_F(GrmFilesTest, AFileWithABadLineOrABrokenEndChangesNothing) {
     ASSERT_EQ(pick_file.NSHOTS, 3);
     EXPECT_EQ(pick_file.SHOTS[2].NGEO, 4);
     EXPECT_FLOAT_EQ(pick_file.SHOTS[2].SHOTX, 30.0f);
+}
+
+// Memory that runs out while Create Spread reads a GRM file, at any of the
+// read's large allocations (the surface as it grows to 40,000 points and its
+// map coordinates), is told and leaves the spread and the project as they
+// were.
+TEST_F(GrmFilesTest, MemoryRunningOutWhileReadingChangesNothing) {
+    const std::string path = work + "/wide.GRM";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "     WIDE      m        1.000     0.000     0.000     0.000     0.000        \r\n"
+            << "\r\n\r\n\r\n\r\n\r\n";
+        for (int s = 1; s <= 100; ++s) {
+            out << mavrel_shot_line(s, 400.0f * static_cast<float>(s), 100.0f) << "\r\n"
+                << kMavrelColumnHeading << "\r\n";
+            for (int g = 1; g <= 400; ++g)
+                out << mavrel_row(400.0f * static_cast<float>(s) + static_cast<float>(g), 5.0f, 100.0f) << "\r\n";
+            out << "\r\n";
+        }
+    }
+    const std::string kept = snapshot();
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        pick_file.LSAVED = true;
+        t::answer_dialog(kImportFormatDialog, 1, [] { t::click_button(kImportFormatDialog, kGrmChoice); });
+        t::answer_file(path);
+        t::answer_message_box(MB_RESULT_OK);
+        {
+            FailAllocation fail(k, 150000, Allocations::outside_qt);
+            ASSERT_TRUE(command(kCmdCreateSpread));
+        }
+        if (pick_file.NSHOTS == 100) {
+            // Past the read's last large allocation: the file was read.
+            ASSERT_GT(k, 1);
+            EXPECT_EQ(t::drop_responders(), 1);
+            break;
+        }
+        EXPECT_EQ(t::pending_responders(), 0);
+        EXPECT_EQ(last_message_text(), "CANNOT ALLOCATE ARRAYS IN GRMIO");
+        EXPECT_TRUE(snapshot() == kept) << "the spread or the project changed";
+        ASSERT_LT(k, 100);
+    }
+    EXPECT_EQ(pick_file.SHOTS[99].NGEO, 400);
+    EXPECT_EQ(tv::layer_model.NTOPO, 40'001);
 }
 
 }  // namespace

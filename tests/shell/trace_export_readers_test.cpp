@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/dialog_loop.h"
+#include "dialogs/import_format_dialog.h"
 #include "dialogs/shot_header_dialogs.h"
 #include "dialogs/trace_output_dialogs.h"
 #include "formats/seg2.h"
@@ -40,6 +41,7 @@ struct TraceExport {
     bool seg2;
     int format_button;
     bool msb;
+    bool remove_delay = false;  // SEG-2: "Shift Data to Remove Delay Time"
 };
 
 class TraceExportReaders : public InterpretationTest {
@@ -58,7 +60,7 @@ protected:
             t::answer_dialog(kSeg2OutputDialog, 1, [e] {
                 WDialogPutRadioButton(e.format_button);
                 WDialogPutRadioButton(e.msb ? kMsbFirst : kLsbFirst);
-                WDIALOGPUTCHECKBOXL(kRemoveDelay, false);
+                WDIALOGPUTCHECKBOXL(kRemoveDelay, e.remove_delay);
             });
         } else {
             click_in_own_loop(kSegyOutputDialog, {e.format_button, e.msb ? kMsbFirst : kLsbFirst, kAscii, 1});
@@ -283,6 +285,98 @@ TEST_F(TraceExportReaders, Seg2PositionsReadBackAsStored) {
     }
     int status = 0;
     DEALLOCSR(back, status);
+}
+
+// The values the record holds once and Export to SEG-2 writes with every
+// trace read back as written, in the tests' decoder, in the program's reader
+// and in the shots Create Spread makes of the files: the source elevation
+// (the third value of SOURCE_LOCATION, also the ground at the shot), the
+// delay (0 where the samples were shifted to remove it) and the shot number.
+// SEG-2 has no keyword for the source depth and the uphole time: they are
+// not written and read back as 0.
+TEST_F(TraceExportReaders, Seg2RecordValuesReadBackAsWritten) {
+    TV_SHOT_WINDOW_OPEN();
+    ASSERT_TRUE(settle());
+    shot_record.SHOTELEV = 99.63f;  // from the model's ground, which no editor here changes
+    shot_record.DELAY = 12.5f;
+    shot_record.ISHOT = 2007;
+    shot_record.SHOTDEPTH = 1.5f;
+    shot_record.UPHOLE = 2.25f;
+    const SHOTREC& sr = shot_record;
+    const float shot_x = sr.SHOTX;
+
+    struct Value {
+        const char* what;
+        double held;          // in the record
+        const char* keyword;  // the string that carries it, nullptr: none
+        std::size_t word;     // its value word
+        double to_record;     // the file's unit in the record's
+        double (*back)(const SHOTREC&);
+        double (*in_shot)(const SHOTTIMES&);
+    };
+    const Value values[] = {
+        {"source elevation", sr.SHOTELEV, "SOURCE_LOCATION", 2, 1.0, [](const SHOTREC& r) { return double(r.SHOTELEV); },
+         [](const SHOTTIMES& s) { return double(s.SHOTELEV); }},
+        {"delay", sr.DELAY, "DELAY", 0, 1000.0, [](const SHOTREC& r) { return double(r.DELAY); },
+         [](const SHOTTIMES& s) { return double(s.DELAY); }},
+        {"shot number", double(sr.ISHOT), "SHOT_SEQUENCE_NUMBER", 0, 1.0, [](const SHOTREC& r) { return double(r.ISHOT); },
+         [](const SHOTTIMES& s) { return double(s.SHOTNO); }},
+        {"source depth", sr.SHOTDEPTH, nullptr, 0, 0.0, [](const SHOTREC& r) { return double(r.SHOTDEPTH); },
+         [](const SHOTTIMES& s) { return double(s.SHOTDEPTH); }},
+        {"uphole time", sr.UPHOLE, nullptr, 0, 0.0, [](const SHOTREC& r) { return double(r.UPHOLE); },
+         [](const SHOTTIMES& s) { return double(s.UPHOLE); }},
+    };
+    const TraceExport exports[] = {
+        {"32-bit floats, LSB first", true, kFloat, false},
+        {"16-bit integers, MSB first", true, kInt16, true},
+        {"32-bit floats, delay removed", true, kFloat, false, true},
+    };
+    auto written = [](const Value& v, const TraceExport& e) {
+        const bool removed = e.remove_delay && std::string(v.what) == "delay";
+        return v.keyword == nullptr || removed ? 0.0 : v.held;
+    };
+    std::vector<std::string> files;
+    for (const TraceExport& e : exports) {
+        SCOPED_TRACE(e.what);
+        files.push_back(work + "/values" + std::string(1, char('a' + files.size())) + ".sg2");
+        export_traces(files.back(), e);
+        Seg2File f;
+        decode(files.back(), f);
+        SHOTREC back;
+        read_back(files.back(), false, back);
+        for (const Value& v : values) {
+            SCOPED_TRACE(v.what);
+            EXPECT_FLOAT_EQ(float(v.back(back)), float(written(v, e)));
+            if (v.keyword == nullptr) continue;
+            for (std::size_t t = 0; t < f.traces.size(); ++t) {
+                std::vector<double> numbers;
+                ASSERT_TRUE(f.traces[t].numbers(v.keyword, numbers)) << "trace " << t + 1;
+                ASSERT_GT(numbers.size(), v.word);
+                EXPECT_FLOAT_EQ(float(numbers[v.word] * v.to_record), float(written(v, e))) << "trace " << t + 1;
+            }
+        }
+        int status = 0;
+        DEALLOCSR(back, status);
+    }
+
+    close_window();
+    t::answer_dialog(kImportFormatDialog, 1, [] {
+        t::click_button(kImportFormatDialog, kImportFormatButtons[0]);
+        t::click_button(kImportFormatDialog, kImportMetresButton);
+    });
+    t::answer_files(files);
+    choose(kCmdCreateSpread);
+    ASSERT_EQ(pick_file.NSHOTS, 3);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(::testing::Message() << "shot " << k + 1 << " of Create Spread, " << exports[k].what);
+        const SHOTTIMES& shot = pick_file.SHOTS[k];
+        EXPECT_EQ(shot.SHOTX, shot_x);
+        for (const Value& v : values) EXPECT_FLOAT_EQ(float(v.in_shot(shot)), float(written(v, exports[k]))) << v.what;
+    }
+    const LAYERMODEL& m = tv::layer_model;
+    const auto at = std::find(m.XTOPO.begin(), m.XTOPO.begin() + m.NTOPO, shot_x);
+    ASSERT_NE(at, m.XTOPO.begin() + m.NTOPO) << "a ground point at the shot";
+    EXPECT_FLOAT_EQ(m.ZTOPO[std::size_t(at - m.XTOPO.begin())], 99.63f);
 }
 
 // A shot moved in the Shot Header editor is the source of every trace in
