@@ -11,7 +11,7 @@ bool load(int dialog) {
 
 bool confirmed() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
+    return WInfoDialog(DIALOG_INFO_BUTTON) == 1;
 }
 
 void close_own_loop(int dialog) {

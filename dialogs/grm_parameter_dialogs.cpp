@@ -163,7 +163,7 @@ void AUTOGRMPARMS(GRMPARMS& p, int da_first, int da_last, int ti_first, int ti_l
     }
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     status = -1;
-    if (WInfoDialog(1) == kOk) {
+    if (WInfoDialog(DIALOG_INFO_BUTTON) == kOk) {
         WDialogSelect(dialog);
         fields.get();
         status = 0;

@@ -141,11 +141,13 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
     // main window, as the dialogs do (not at the screen's corner).
     int x = GEOM_GRID.X, y = GEOM_GRID.Y;
     if (x < 0 || y < 0) {
-        const int current = WInfoWindow(10);
+        const int current = WInfoWindow(WIN_INFO_NUMBER);
         WindowSelect(0);
         const int width = size.W > 0 ? size.W : kEditorDefaultWidth;
-        if (x < 0) x = std::max(0, WInfoWindow(5) + (WInfoWindow(1) - width) / 2);
-        if (y < 0) y = std::max(0, WInfoWindow(6) + (WInfoWindow(2) - size.H) / 2);
+        if (x < 0)
+            x = std::max(0, WInfoWindow(WIN_INFO_X) + (WInfoWindow(WIN_INFO_WIDTH) - width) / 2);
+        if (y < 0)
+            y = std::max(0, WInfoWindow(WIN_INFO_Y) + (WInfoWindow(WIN_INFO_HEIGHT) - size.H) / 2);
         WindowSelect(current);
     }
     WindowOpenChild(e.window, WIN_FLAGS_CHILD, x, y, size.W, size.H, kTimeDepthTitle);
@@ -154,10 +156,10 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
         return false;
     }
     WGridEdit(grid);
-    const int before = WInfoWindow(2);
+    const int before = WInfoWindow(WIN_INFO_HEIGHT);
     WMenu(kTimeDepthMenu);
     WMenuToolbar(kTimeDepthToolbar);
-    e.growth = WInfoWindow(2) - before;
+    e.growth = WInfoWindow(WIN_INFO_HEIGHT) - before;
     // While the editor is open an unreadable cell reads as no value; closing
     // it gives the kit back its defaults for every later dialog.
     WSetEmptyValues(200000000, 1.0e20f);
@@ -192,12 +194,12 @@ void close_time_depth_editor(TimeDepthEditor& e) {
     if (e.window < 0) return;
     WindowSelect(e.window);
     TimeDepthEditorSize& size = time_depth_editor_size;
-    const int state = WInfoWindow(9);
+    const int state = WInfoWindow(WIN_INFO_STATE);
     if (state == WIN_STATE_NORMAL) {
-        GEOM_GRID.X = WInfoWindow(5);
-        GEOM_GRID.Y = WInfoWindow(6);
-        size.W = WInfoWindow(1);
-        size.H = WInfoWindow(2) - e.growth;
+        GEOM_GRID.X = WInfoWindow(WIN_INFO_X);
+        GEOM_GRID.Y = WInfoWindow(WIN_INFO_Y);
+        size.W = WInfoWindow(WIN_INFO_WIDTH);
+        size.H = WInfoWindow(WIN_INFO_HEIGHT) - e.growth;
     }
     size.State = state;
     WDialogSelect(kTimeDepthDialog);

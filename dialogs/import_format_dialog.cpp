@@ -28,7 +28,7 @@ void INFORMAT(int& choice, int& page, std::string& units, int& status,
 
     // Escape and the close box are Cancel, as a page that cannot be shown is.
     const bool up = kit_error_of([] { WDialogShow(-1, -1, 0, DIALOG_MODAL); }) == KIT_ERR_NONE;
-    const int button = up ? WInfoDialog(1) : 2;
+    const int button = up ? WInfoDialog(DIALOG_INFO_BUTTON) : 2;
 
     if (button == 1) {
         int index = 0;

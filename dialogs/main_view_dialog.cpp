@@ -297,7 +297,7 @@ int ViewDialog::run() {
     }
     WMessageEnable(MSG_FIELD_CHANGED, 0);
     WDialogSelect(choice_.dialog);
-    tv::view_properties_place() = {WInfoDialog(6), WInfoDialog(7)};
+    tv::view_properties_place() = {WInfoDialog(DIALOG_INFO_X), WInfoDialog(DIALOG_INFO_Y)};
     WDialogHide();
     WDialogUnload();
     return status;

@@ -43,7 +43,7 @@ bool is_feet(std::string_view units) {
 // Shows the current dialog modally and tells whether OK ended it.
 bool show_modal() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == kOk;
+    return WInfoDialog(DIALOG_INFO_BUTTON) == kOk;
 }
 
 int clamp_rows(int count) { return std::clamp(count, 0, tv::kLayerTableSize); }

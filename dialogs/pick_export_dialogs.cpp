@@ -46,7 +46,7 @@ bool dead_traces_refused(int dialog, const PICKOUTOPTS& o) {
 
 bool show_modal() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    const bool ok = WInfoDialog(1) == 1;
+    const bool ok = WInfoDialog(DIALOG_INFO_BUTTON) == 1;
     return ok;
 }
 

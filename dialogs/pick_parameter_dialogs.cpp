@@ -80,7 +80,7 @@ void PARMPK(tv::SimplePickSet& simple, tv::HatherlyPickSet& hatherly, tv::BoxPic
     WDialogSelect(tv::kPickParametersDialog);
     WDialogSetTab(tv::kPickParametersTab, remembered_page);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    const int button = WInfoDialog(1);
+    const int button = WInfoDialog(DIALOG_INFO_BUTTON);
     if (button == kOk || button == tv::kRepickNowButton) {
         WDialogSelect(tv::kPickParametersDialog);
         int page = remembered_page;
@@ -113,7 +113,7 @@ void GUIDEDPICKDLG(float trace_length, int& status) {
     const int button_field = IGuidePick < 2 ? 1327 : IGuidePick == 2 ? 1328 : IGuidePick == 3 ? 1329 : 1330;
     WDialogPutRadioButton(button_field);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    if (WInfoDialog(1) == kOk) {
+    if (WInfoDialog(DIALOG_INFO_BUTTON) == kOk) {
         float before = TBefore * trace_length;
         float after = TAfter * trace_length;
         WDialogGetReal(1331, before);

@@ -284,7 +284,7 @@ void HeaderEditor::save_geometry(bool ask) {
     if (ask || blank(geo_name_)) {
         std::string name = geo_name_;
         WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
-        const bool chosen = WInfoDialog(4) == 1;
+        const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
         select();
         if (!chosen || blank(name)) return;
         geo_name_ = name;
@@ -308,7 +308,7 @@ void HeaderEditor::save_geometry(bool ask) {
 void HeaderEditor::open_geometry() {
     std::string name = geo_name_;
     WSelectFile(tv::kGeometryFileFilter, FILE_OPEN, name, tv::kGeometryFileTitle);
-    const bool chosen = WInfoDialog(4) == 1;
+    const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
     select();
     if (!chosen || blank(name)) return;
     std::vector<tv::GeometryPoint> points;

@@ -22,7 +22,7 @@ int ask(int dialog, int field, std::string_view prompt, Fill fill, Read read) {
     WDialogPutString(field, prompt);
     fill();
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    const int button = WInfoDialog(1);
+    const int button = WInfoDialog(DIALOG_INFO_BUTTON);
     if (button == kOk) read();
     WDialogSelect(dialog);
     WDialogUnload();

@@ -163,7 +163,7 @@ void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
     for (;;) {
         WDialogSelect(dialog);
         WDialogShow(-1, -1, 0, DIALOG_MODAL);
-        const int button = WInfoDialog(1);
+        const int button = WInfoDialog(DIALOG_INFO_BUTTON);
         WDialogSelect(dialog);
         WGridSetCell(kGrid, 2, 1);
         if (button != 1) {

@@ -21,7 +21,7 @@ tv::SwitchesInts& switches_state() {
 // Shows the current dialog modally; true when OK ended it.
 bool shown_ok() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == kOk;
+    return WInfoDialog(DIALOG_INFO_BUTTON) == kOk;
 }
 
 void unload(int dialog) {

@@ -64,7 +64,7 @@ int radio_position(int field) {
 // Shows the current dialog modally; true when OK ended it.
 bool show_modal() {
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    return WInfoDialog(1) == 1;
+    return WInfoDialog(DIALOG_INFO_BUTTON) == 1;
 }
 
 // Waits for the next push button of `dialog`, handing every field change of

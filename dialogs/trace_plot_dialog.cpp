@@ -52,7 +52,7 @@ void TRACEPLOTDLG(TRPARMS& tp, int& status, float record_max) {
 
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     status = -1;
-    if (WInfoDialog(1) == 1) {
+    if (WInfoDialog(DIALOG_INFO_BUTTON) == 1) {
         WDialogSelect(kTracePlotDialog);
         fields.get();
         if (edited(agc)) {

@@ -168,7 +168,7 @@ void VIEWDLGPAIR(AXISREC& tdaxes, AXISREC& ttaxes, const std::function<void()>& 
         }
     }
     WDialogSelect(kDialog);
-    view_properties_place() = {WInfoDialog(6), WInfoDialog(7)};
+    view_properties_place() = {WInfoDialog(DIALOG_INFO_X), WInfoDialog(DIALOG_INFO_Y)};
     WDialogHide();
     WDialogUnload();
 }

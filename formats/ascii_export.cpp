@@ -97,7 +97,8 @@ void GTFAFPAR(bool& seconds, int& status) {
 void ASCIIOUT(const PICKFILE& pf, bool observed) {
     std::string name = tv::flat_export_name(pf);
     WSelectFile(tv::kFlatTimesFilter, FILE_SAVE_ASK, name, tv::kFlatTimesTitle);
-    if (WInfoDialog(4) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0) return;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0)
+        return;
     int status = 0;
     GTFAFPAR(tv::ascii_export_seconds, status);
     if (status != 0) return;

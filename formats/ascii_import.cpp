@@ -389,7 +389,7 @@ void ASCIIIN(PICKFILE& pf, LAYERMODEL& model, int& status) {
     status = -1;
     std::string name;
     WSelectFile(tv::kAsciiTimesFilter, FILE_OPEN, name, tv::kAsciiTimesTitle);
-    if (WInfoDialog(4) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0) {
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0) {
         status = 1;
         return;
     }

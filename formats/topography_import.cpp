@@ -424,7 +424,7 @@ void GTCOLSTOPO(int& position_column, int& easting_column, int& northing_column,
     tv::put_row_fields(start_row, stop_row);
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
     WDialogSelect(tv::kTopoColumnsDialog);
-    if (WInfoDialog(1) == 1) {
+    if (WInfoDialog(DIALOG_INFO_BUTTON) == 1) {
         WDialogGetInteger(kPositionField, position_column);
         WDialogGetInteger(kEastingField, easting_column);
         WDialogGetInteger(kNorthingField, northing_column);
@@ -440,7 +440,7 @@ void GTCOLSTOPO(int& position_column, int& easting_column, int& northing_column,
 void IMPORTTOPO(LAYERMODEL& model, bool replace, int& status) {
     std::string name;
     WSelectFile(tv::kTopoFilter, FILE_OPEN, name, tv::kTopoTitle);
-    if (WInfoDialog(4) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0) {
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1 || INDSTR(name, static_cast<int>(name.size())) == 0) {
         status = 1;
         return;
     }

@@ -18,24 +18,13 @@ constexpr int kPairMenu = 30022, kPairToolbar = 30109;
 constexpr int kXyMenu = 30023, kXyToolbar = 30110;
 constexpr int kPortionMenu = 30012, kPortionToolbar = 30105;
 
-// The state of the current window into its record; position and size only
-// while the window is in its normal state.
-void record_geometry(WINDOWGEOM& g) {
-    g.State = WInfoWindow(9);
-    if (g.State != WIN_STATE_NORMAL) return;
-    g.W = WInfoWindow(1);
-    g.H = WInfoWindow(2);
-    g.X = WInfoWindow(5);
-    g.Y = WInfoWindow(6);
-}
-
 // Opens a child window at its remembered place (steps shared by the three
 // openers), or records the geometry of the open one. True when it was opened.
 bool open_or_record(int& number, WINDOWGEOM& g, std::string_view title, int menu, int toolbar,
                     std::string_view retitle = {}) {
     if (tv::window_open(number)) {
         WindowSelect(number);
-        record_geometry(g);
+        tv::store_window_geometry(g);
         return false;
     }
     if (g.State != WIN_STATE_NORMAL && g.State != WIN_STATE_MAXIMISED) g.State = WIN_STATE_NORMAL;
@@ -58,7 +47,7 @@ void show_key_help_once() {
 void close_child(int& number, WINDOWGEOM& g) {
     if (!tv::window_open(number)) return;
     WindowSelect(number);
-    record_geometry(g);
+    tv::store_window_geometry(g);
     WindowCloseChild(number);
     number = -1;
 }
@@ -134,10 +123,9 @@ void CLOSEWINDOWXY() {
     tv::GrmState& s = tv::grm_state();
     if (!tv::window_open(s.IXYWINDOW)) return;
     WindowSelect(s.IXYWINDOW);
-    record_geometry(GEOM_XYWINDOW);
+    tv::store_window_geometry(GEOM_XYWINDOW);
     WDialogSelect(tv::kXyDialog);
-    GEOM_XYDIALOG.X = WInfoDialog(6);
-    GEOM_XYDIALOG.Y = WInfoDialog(7);
+    tv::store_dialog_position(GEOM_XYDIALOG);
     WDialogHide();
     WDialogUnload();
     WMessageEnable(MSG_FIELD_CHANGED, 0);

@@ -41,7 +41,7 @@ void mark_changed(GrmRecords& r) {
     GrmState& s = tv::grm_state();
     s.LNOCHANGE = false;
     r.pf->LSAVED = false;
-    const int current = WInfoWindow(10);
+    const int current = WInfoWindow(WIN_INFO_NUMBER);
     WindowSelect(0);
     WMenuSetState(tv::kCmdGrmRefresh, 1, 1);
     WindowSelect(current);
@@ -245,7 +245,7 @@ using namespace grm_mouse;
 void grm_end_depth_grab() {
     GrmState& s = grm_state();
     if (s.LDEPTHDRAG) {
-        const int current = WInfoWindow(10);
+        const int current = WInfoWindow(WIN_INFO_NUMBER);
         WindowSelect(s.GRMWINDOW);
         SET_COL(kRubberColour);
         RUBBERPOLY(s.KXPREV, s.KYPREV, s.MOUSEX, s.MOUSEY, s.KXNEXT, s.KYNEXT);

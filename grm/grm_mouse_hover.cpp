@@ -52,7 +52,7 @@ void grm_hover(int mx, int my, GrmRecords& r) {
             // The highlight lies on the time-depth panel, in the GRM window
             // itself also when the pointer is over the split window.
             auto light = [&](int k) {
-                const int current = WInfoWindow(10);
+                const int current = WInfoWindow(WIN_INFO_NUMBER);
                 WindowSelect(s.GRMWINDOW);
                 LIGHTSEGMENT(*r.results, k, (*r.tdaxes)[0]);
                 WindowSelect(current);

@@ -127,7 +127,8 @@ void print(GrmRecords& r) {
 void graphics_export(const tv::GrmExportFormat& f, GrmRecords& r) {
     std::string name;
     WSelectFile(f.filter, kSaveDialogFlags, name, f.title);
-    if (WInfoDialog(4) != 1 || name.find_first_not_of(' ') == std::string::npos) return;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1 || name.find_first_not_of(' ') == std::string::npos)
+        return;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     // The existing file stays until the kit has the new one complete; a
     // target that may not be written is refused by the kit with its message.

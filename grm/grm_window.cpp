@@ -514,7 +514,7 @@ void grm_store_xy(GrmRecords& r) {
         // The stored value takes effect with Refresh; the project has changed.
         s.LNOCHANGE = false;
         pf.LSAVED = false;
-        const int current = WInfoWindow(10);
+        const int current = WInfoWindow(WIN_INFO_NUMBER);
         WindowSelect(0);
         WMenuSetState(kCmdGrmRefresh, 1, 1);
         WindowSelect(current);

@@ -403,7 +403,7 @@ constexpr int WIN_FLAGS_CHILD_NO_STATUS = WIN_OWNED | WIN_SYSTEM_MENU | WIN_MIN_
 constexpr int WIN_FLAGS_FREE = WIN_SYSTEM_MENU | WIN_MIN_MAX | WIN_SIZEABLE;                // 7
 constexpr int WIN_FLAGS_EMBEDDED = WIN_EMBEDDED | WIN_NO_TITLE;                             // 80
 
-// Window states (WInfoWindow item 9).
+// Window states (WInfoWindow item WIN_INFO_STATE).
 constexpr int WIN_STATE_MINIMISED = 0;
 constexpr int WIN_STATE_NORMAL = 1;
 constexpr int WIN_STATE_MAXIMISED = 2;
@@ -414,7 +414,9 @@ constexpr int WIN_STATE_HIDDEN = 3;
 void WInitialise();
 // Closes every window, the help viewer and pending timers.
 void WindowClose();
-// 1 screen width, 2 screen height, in pixels.
+// The items of WInfoScreen: the screen's width and height in pixels.
+constexpr int SCREEN_INFO_WIDTH = 1;
+constexpr int SCREEN_INFO_HEIGHT = 2;
 int WInfoScreen(int item);
 
 // Opens the main window, number 0, and makes it current. x or y of -1 is the
@@ -447,11 +449,19 @@ void WindowClear(int rgb = 0xFFFFFF);
 // WindowOpen, WindowOpenChild and WDialogShow). Attaching a menu or toolbar
 // later keeps this size: the drawing area shrinks.
 void WindowSetPlacement(int width, int height, int x, int y, int state);
-// The current window: 1 width, 2 height, 5 x, 6 y (as WindowSetPlacement takes
-// them), 9 state (0 minimised, 1 normal, 2 maximised, 3 hidden); 3 and 4 give
-// the drawing area's width and height in pixels; 10 the window's number, so a
-// routine can select the window again that was current when it began. 0 for
-// a closed window.
+// The items of WInfoWindow, of the current window: width, height, x and y as
+// WindowSetPlacement takes them; the drawing area's width and height in
+// pixels; the state (WIN_STATE_*); the window's number, so a routine can
+// select the window again that was current when it began. 0 for a closed
+// window.
+constexpr int WIN_INFO_WIDTH = 1;
+constexpr int WIN_INFO_HEIGHT = 2;
+constexpr int WIN_INFO_AREA_WIDTH = 3;
+constexpr int WIN_INFO_AREA_HEIGHT = 4;
+constexpr int WIN_INFO_X = 5;
+constexpr int WIN_INFO_Y = 6;
+constexpr int WIN_INFO_STATE = 9;
+constexpr int WIN_INFO_NUMBER = 10;
 int WInfoWindow(int item);
 
 // Divides the current window's status bar into n parts of relative widths.
@@ -611,7 +621,7 @@ void WDialogSelect(int id);
 // Shows the current dialog with its top-left corner at screen pixels (x, y);
 // -1 on an axis centres it over its owner there. `focus` is the field that
 // gets the input focus (0 none). A modal show returns when a push button
-// ends it; WInfoDialog(1) then gives the button (0 for the close box or Esc).
+// ends it; WInfoDialog(DIALOG_INFO_BUTTON) then gives the button (0 for the close box or Esc).
 // The dialog is hidden but stays loaded with what the user typed, so it can
 // be read and shown again.
 void WDialogShow(int x, int y, int focus, int kind);
@@ -674,10 +684,14 @@ void WDialogSetField(int field);
 void WDialogSetTab(int tab, int page);
 void WDialogGetTab(int tab, int& page);
 
-// 1: the button that ended the last modal dialog (0 close box or Esc);
-// 4: the result of the last message box, file or folder selection (1 OK, Yes
-// or Retry; 0 Cancel or Ignore; 2 No or Abort; -1 it could not be shown);
-// 6, 7: x and y of the current dialog in screen pixels.
+// The items of WInfoDialog: the button that ended the last modal dialog (0
+// close box or Esc); the result of the last message box, file or folder
+// selection (1 OK, Yes or Retry; 0 Cancel or Ignore; 2 No or Abort; -1 it
+// could not be shown); x and y of the current dialog in screen pixels.
+constexpr int DIALOG_INFO_BUTTON = 1;
+constexpr int DIALOG_INFO_RESULT = 4;
+constexpr int DIALOG_INFO_X = 6;
+constexpr int DIALOG_INFO_Y = 7;
 int WInfoDialog(int item);
 // The integer and real that empty or unreadable fields and grid cells give:
 // 0 and 0.0 until set; a setting holds until WindowClose.
@@ -760,8 +774,8 @@ constexpr int MB_ICON_STOP = 1, MB_ICON_QUESTION = 2, MB_ICON_EXCLAMATION = 3,
               MB_ICON_INFORMATION = 4;
 constexpr int MB_RESULT_FAILED = -1, MB_RESULT_CANCEL = 0, MB_RESULT_OK = 1, MB_RESULT_NO = 2;
 // A modal message box; returns when it is closed, its result in
-// WInfoDialog(4): 1 OK, Yes or Retry; 0 Cancel or Ignore; 2 No or Abort; -1
-// it could not be shown (an unknown button code). default_button 1, 2 or 3
+// WInfoDialog(DIALOG_INFO_RESULT): 1 OK, Yes or Retry; 0 Cancel or Ignore; 2
+// No or Abort; -1 it could not be shown (an unknown button code). default_button 1, 2 or 3
 // is that button, anything else the first. The text is shown as given (";"
 // included) apart from line breaks for CR LF, CR and LF and the blanks
 // trimmed at the end of each line. The current dialog and window stay.
@@ -786,8 +800,8 @@ constexpr int FILE_OPEN = 42, FILE_SAVE_ASK = 47, FILE_SAVE_NO_ASK = 43;
 // adds the extension of the chosen filter's first pattern to a name typed
 // without one, and with FILE_ASK_OVERWRITE asks before replacing a file
 // ("No" shows the selection again). type_index (1-based) picks the filter
-// shown first and receives the one chosen. WInfoDialog(4) is 1 after OK, 0
-// after Cancel. The process's current folder never changes.
+// shown first and receives the one chosen. WInfoDialog(DIALOG_INFO_RESULT) is
+// 1 after OK, 0 after Cancel. The process's current folder never changes.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title,
                  int& type_index);
@@ -800,7 +814,8 @@ std::vector<std::string> WSelectFiles(std::string_view filter, int flags, std::s
 // kit forgets it when it closes.
 void WSelectFileFolder(std::string_view folder);
 // A folder, starting at `path`, which receives the choice on OK (flags as
-// given, 8 in use). WInfoDialog(4) is 1 after OK, 0 after Cancel.
+// given, 8 in use). WInfoDialog(DIALOG_INFO_RESULT) is 1 after OK, 0 after
+// Cancel.
 void WSelectDir(int flags, std::string& path, std::string_view title);
 
 // ===== Graphics =====

@@ -121,7 +121,8 @@ bool position_only(Remembered which) {
 WINDOWGEOM default_geometry(Remembered which) {
     const Entry& e = entry(which);
     if (e.screen_percent == 0) return e.start;
-    return screen_based(e.screen_percent, WInfoScreen(1), WInfoScreen(2));
+    return screen_based(e.screen_percent, WInfoScreen(SCREEN_INFO_WIDTH),
+                        WInfoScreen(SCREEN_INFO_HEIGHT));
 }
 
 void set_screen_window_defaults(int screen_width, int screen_height) {
@@ -150,14 +151,20 @@ int open_remembered_window(Remembered which, int flags, std::string_view title, 
     return number;
 }
 
-void store_window_geometry(Remembered which) {
-    WINDOWGEOM& g = remembered_geometry(which);
-    g.State = WInfoWindow(9);
+void store_window_geometry(WINDOWGEOM& g) {
+    g.State = WInfoWindow(WIN_INFO_STATE);
     if (g.State != WIN_STATE_NORMAL) return;
-    g.X = WInfoWindow(5);
-    g.Y = WInfoWindow(6);
-    g.W = WInfoWindow(1);
-    g.H = WInfoWindow(2);
+    g.X = WInfoWindow(WIN_INFO_X);
+    g.Y = WInfoWindow(WIN_INFO_Y);
+    g.W = WInfoWindow(WIN_INFO_WIDTH);
+    g.H = WInfoWindow(WIN_INFO_HEIGHT);
+}
+
+void store_window_geometry(Remembered which) { store_window_geometry(remembered_geometry(which)); }
+
+void store_dialog_position(WINDOWGEOM& g) {
+    g.X = WInfoDialog(DIALOG_INFO_X);
+    g.Y = WInfoDialog(DIALOG_INFO_Y);
 }
 
 void reset_display_records() {

@@ -220,12 +220,18 @@ void apply_window_geometry(Remembered which);
 // when none could be opened, the record then untouched beyond its mending).
 int open_remembered_window(Remembered which, int flags, std::string_view title, int menu = 0,
                            int parent = 0);
-// Stores the current window's geometry (call it when the window closes, and
-// for the main window at start-up, after a resize and at exit): State from the
-// kit; X, Y, W and H only when the state is 1 (normal), so a minimised,
-// maximised or hidden window keeps its last normal position and size. The
-// kit's sizes include menu, toolbar and status bar, so nothing is added to H.
+// Stores the current window's geometry into g (call it when the window
+// closes, and for the main window at start-up, after a resize and at exit):
+// State from the kit; X, Y, W and H only when the state is 1 (normal), so a
+// minimised, maximised or hidden window keeps its last normal position and
+// size. The kit's sizes include menu, toolbar and status bar, so nothing is
+// added to H.
+void store_window_geometry(WINDOWGEOM& g);
+// The same into the record of a remembered window.
 void store_window_geometry(Remembered which);
+// Stores the current dialog's screen position into X and Y of g (a record
+// that holds a position only).
+void store_dialog_position(WINDOWGEOM& g);
 
 }  // namespace tv
 

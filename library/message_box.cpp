@@ -21,7 +21,7 @@ CancelPoll g_poll;
 // (MB_RESULT_*).
 int show_box(int buttons, int icon, int default_button, std::string_view message) {
     WMessageBox(buttons, icon, default_button, message, tv::kMessageBoxTitle);
-    return WInfoDialog(4);
+    return WInfoDialog(DIALOG_INFO_RESULT);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ tv::FileChooser tv::file_dialog(std::string_view filter, std::string_view title)
                                                                        std::string& path) {
         std::string name;
         WSelectFile(filter, flags, name, title);
-        if (WInfoDialog(4) != 1) return false;
+        if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return false;
         path = name;
         return true;
     };

@@ -9,7 +9,7 @@ namespace tv::reports {
 
 bool select_file(std::string_view filter, int flags, std::string_view title, std::string& name) {
     WSelectFile(filter, flags, name, title);
-    if (WInfoDialog(4) != 1) return false;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return false;
     return INDSTR(name, static_cast<int>(name.size())) > 0;
 }
 

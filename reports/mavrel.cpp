@@ -787,7 +787,7 @@ void TRIMGRMOUT(PICKFILE& pf, const LAYERMODEL& model, int& status) {
         return;
     }
     WDialogShow(-1, -1, 0, DIALOG_MODAL);
-    const bool ok = WInfoDialog(1) == 1;
+    const bool ok = WInfoDialog(DIALOG_INFO_BUTTON) == 1;
     if (ok) {
         WDialogGetReal(1378, before);
         WDialogGetReal(1377, after);

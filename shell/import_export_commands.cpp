@@ -167,7 +167,8 @@ void print(Source source) {
 void graphics_export(const GraphicsExport& e, Source source) {
     std::string name;
     WSelectFile(e.filter, kSaveDialogFlags, name, e.title);
-    if (WInfoDialog(4) != 1 || name.find_first_not_of(" ") == std::string::npos) return;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1 || name.find_first_not_of(" ") == std::string::npos)
+        return;
     // The existing file stays until the kit has the new one complete.
     select_source(source);
     IGrHardCopySelect(1, e.driver);

@@ -119,7 +119,7 @@ void SETASSIGNMENUSTATES() {
 
 void SETMENUSTATESGRM() {
     const DISPLAYFLAGS& f = display_flags;
-    const int entry_window = WInfoWindow(10);
+    const int entry_window = WInfoWindow(WIN_INFO_NUMBER);
     check(tv::kCmdZoom, f.LZOOM);
     check(tv::kCmdColorCodeLayers, f.LAYERS);
     check(tv::kCmdDrawArcs, f.LARCS);

@@ -152,8 +152,8 @@ int start_program_with(std::string_view given) {
     WInitialise();
     PAGECLEAR();
 
-    const int screen_w = WInfoScreen(1);
-    const int screen_h = WInfoScreen(2);
+    const int screen_w = WInfoScreen(SCREEN_INFO_WIDTH);
+    const int screen_h = WInfoScreen(SCREEN_INFO_HEIGHT);
     MAINWINDOW.flags = WIN_FLAGS_MAIN;
     MAINWINDOW.x = nint(0.05 * screen_w);
     MAINWINDOW.y = -1;

@@ -89,19 +89,6 @@ Kind kind_of(int win) {
     return Kind::None;
 }
 
-// The remembered state and, in the normal state, position and size of the
-// current window.
-void remember(WINDOWGEOM& g) {
-    const int state = WInfoWindow(9);
-    g.State = state;
-    if (state == 1) {
-        g.X = WInfoWindow(5);
-        g.Y = WInfoWindow(6);
-        g.W = WInfoWindow(1);
-        g.H = WInfoWindow(2);
-    }
-}
-
 int open_child(WINDOWGEOM& g, std::string_view title) {
     int number = -1;
     WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, g.W, g.H, title);
@@ -523,7 +510,7 @@ void apply_pass() {
 void close_child(int& number, WINDOWGEOM& g) {
     if (number <= 0) return;
     WindowSelect(number);
-    remember(g);
+    store_window_geometry(g);
     WindowCloseChild(number);
     number = 0;
 }
@@ -533,14 +520,13 @@ void close_window() {
     w.tp->LVERTICAL = w.saved_vertical;
     if (w.input > 0) {
         WindowSelect(w.input);
-        remember(GEOM_WINPUT);
+        store_window_geometry(GEOM_WINPUT);
     }
     close_child(w.impulse_win, GEOM_WIMPLS);
     close_child(w.output_win, GEOM_WOUTPT);
     close_child(w.spectrum_win, GEOM_WSPECT);
     WDialogSelect(kFilterDialog);
-    GEOM_DIALOG.X = WInfoDialog(6);
-    GEOM_DIALOG.Y = WInfoDialog(7);
+    store_dialog_position(GEOM_DIALOG);
     WDialogHide();
     WMessageEnable(MSG_FIELD_CHANGED, 0);
     if (w.input > 0) WindowSelect(w.input);
@@ -644,6 +630,158 @@ bool handle(int type, const WinMessage& msg, bool& applied) {
     }
 }
 
+// ---- the steps of FILTER
+
+bool has_traces_to_filter(const SHOTREC& sr) {
+    const int ns = std::max(sr.NSAMP, 0);
+    const int ntr = std::max(sr.NTRACE, 0);
+    return ns >= 1 && ntr >= 1 && sr.LARRAYS && sr.TRACES.rows() >= ns && sr.TRACES.cols() >= ntr;
+}
+
+// The transform length (the power of two at or above the sample count) and
+// the work data; the output first shows the unfiltered samples. -1 after
+// the message when they cannot be had, the shot window then showing the
+// filter's menu for the command to give back.
+int allocate_work(const SHOTREC& sr, int shot_window) {
+    Work& w = work();
+    const int ns = sr.NSAMP;
+    int k = static_cast<int>(std::log10(static_cast<double>(ns)) / 0.30103);
+    long long nF = 1LL << k;
+    if (nF < ns) nF *= 2;
+    try {
+        w = Work{};
+        w.stacked.assign(static_cast<std::size_t>(ns), 0.0f);
+        w.spectrum.assign(static_cast<std::size_t>(nF / 2), 0.0f);
+        w.filtered.TRACES = sr.TRACES;
+        w.filtered.TRACEMAX = sr.TRACEMAX;
+        w.impulse.assign(static_cast<std::size_t>(ns), 0.0f);
+        COPYSR(sr, w.filtered);
+    } catch (const std::bad_alloc&) {
+        w = Work{};
+        WindowSelect(shot_window);
+        WMenu(kFilterMenu);
+        WMenuToolbar(0);
+        WINMSG(kFilterAllocFailed);
+        return -1;
+    }
+    w.nF = static_cast<int>(nF);
+    return 0;
+}
+
+// The shot window becomes the input window: the filter's menu, no toolbar,
+// the input window's remembered place.
+void make_input_window(SHOTREC& sr, TRPARMS& tp, int shot_window) {
+    Work& w = work();
+    WindowSelect(shot_window);
+    WMenu(kFilterMenu);
+    SETZOOMSTATE(display_flags.LZOOM);
+    WMenuToolbar(0);
+    WindowSetPlacement(GEOM_WINPUT.W, GEOM_WINPUT.H, GEOM_WINPUT.X, GEOM_WINPUT.Y, 1);
+
+    w.filtered.LARRAYS = true;
+    w.open = true;
+    w.sr = &sr;
+    w.tp = &tp;
+    w.input = shot_window;
+    w.passed = false;
+}
+
+// The spectrum of the summed traces and the filter's impulse response.
+void compute_response(const SHOTREC& sr) {
+    Work& w = work();
+    const int ns = sr.NSAMP;
+    w.fn = 1000.0f / (2.0f * sr.DT);
+    for (int j = 1; j <= sr.NTRACE; ++j) {
+        const float* t = sr.TRACES.column(j);
+        for (int i = 0; i < ns; ++i) w.stacked[static_cast<std::size_t>(i)] += t[i];
+    }
+    w.m = nint(static_cast<double>(filter_settings.FSmooth) * ns);
+    if (SPECTRUM(w.stacked.data(), w.spectrum.data(), ns, w.m) != 0) winmsg_sink().message(kSpectrumAllocFailed);
+    recompute_impulse();
+}
+
+// The input traces, drawn vertically (the display switch is given back at
+// the close).
+void draw_input_traces(SHOTREC& sr, TRPARMS& tp, int shot_window) {
+    Work& w = work();
+    w.saved_vertical = tp.LVERTICAL;
+    tp.LVERTICAL = true;
+    SCALETRACES(sr, w.traxes, tp, false, winmsg_sink());
+    WindowSelect(shot_window);
+    WindowTitle(kFilterInputTitle);
+    draw_traces(shot_window, sr);
+}
+
+// The spectrum, output and impulse-response windows at their remembered
+// places, each drawn.
+void open_result_windows() {
+    Work& w = work();
+    w.spectrum_win = open_child(GEOM_WSPECT, kFilterSpectrumTitle);
+    if (w.spectrum_win > 0) {
+        SCALE_SPEC(w.sr->DT, w.spectrum.data(), w.nF / 2, w.spaxes);
+        draw_spectrum();
+    }
+    w.output_win = open_child(GEOM_WOUTPT, kFilterOutputTitle);
+    draw_traces(w.output_win, w.filtered);
+    w.impulse_win = open_child(GEOM_WIMPLS, kFilterImpulseTitle);
+    SCALE_WAVE(w.impulse.data(), w.sr->NSAMP, w.imaxes);
+    draw_impulse();
+}
+
+// The corner dialog with the corners in hertz: the second band's four only
+// with two bands, whose second band is moved up to start no lower than the
+// first ends.
+void show_corner_dialog(int shot_window, bool two_bands) {
+    WindowSelect(shot_window);
+    load_dialog(kFilterDialog);  // when it cannot be loaded its loop below takes a Cancel
+    FilterSettings& s = filter_settings;
+    const float corners[8] = {s.Freq1, s.Freq2, s.Freq3, s.Freq4, s.Freq5, s.Freq6, s.Freq7, s.Freq8};
+    for (int i = 0; i < 4; ++i) show_corner(i, corners[i]);
+    if (two_bands) {
+        for (int i = 4; i < 8; ++i) show_corner(i, corners[i]);
+        if (s.Freq4 > s.Freq5) {
+            const float shift = s.Freq4 - s.Freq5;
+            s.Freq5 += shift;
+            s.Freq6 += shift;
+            s.Freq7 += shift;
+            s.Freq8 += shift;
+        }
+    } else {
+        for (int i = 4; i < 8; ++i) WDialogFieldState(kCornerFields[i], FIELD_HIDDEN);
+    }
+    WDialogShow(GEOM_DIALOG.X, GEOM_DIALOG.Y, 0, DIALOG_MODELESS);
+}
+
+// The messages the loop takes, the last zoom of each window and a pointer
+// state without a press; the first expose and resize of the input window,
+// which the opening itself causes, are skipped.
+void start_interaction() {
+    Work& w = work();
+    FilterInteraction& in = interaction_state;
+    WMessageEnable(MSG_FIELD_CHANGED, 1);
+    WMessageEnable(MSG_MOUSE_MOVE, 1);
+    w.last_tr = w.traxes;
+    w.last_sp = w.spaxes;
+    w.last_im = w.imaxes;
+    in.skip_expose = true;
+    in.skip_resize = true;
+    in.box_shown = false;
+    in.hot = 0;
+    in.held = 0;
+}
+
+// The window's loop until it is to close; true when OK applied a pass.
+bool run_message_loop() {
+    bool applied = false;
+    for (;;) {
+        int type = 0;
+        WinMessage msg;
+        next_dialog_message(kFilterDialog, type, msg);
+        if (handle(type, msg, applied)) break;
+    }
+    return applied;
+}
+
 }  // namespace
 
 int filter_all_traces(const SHOTREC& sr, SHOTREC& out, int m) {
@@ -691,7 +829,7 @@ FilterWindowView filter_window_view() {
 int bandpass_filter_command(ShotWindowRecords r) {
     if (!window_open(child_windows.IWINSHOT) || !shot_window.has_traces(r.record)) return 1;
     WindowSelect(child_windows.IWINSHOT);
-    remember(GEOM_SHOTWINDOW);
+    store_window_geometry(GEOM_SHOTWINDOW);
     const AXISREC kept = r.axes;
     SETZOOMSTATE(display_flags.LZOOM);
     int status = 1;
@@ -700,11 +838,7 @@ int bandpass_filter_command(ShotWindowRecords r) {
     WindowSelect(child_windows.IWINSHOT);
     r.axes = kept;
     SETMENUSR(child_windows.IWINSHOT, shot_window.reduced, r.parms);
-    {
-        std::string name = r.record.SRNAME;
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        WindowTitle(std::string(kShotWindowTitlePrefix) + name + "]");
-    }
+    show_shot_window_title(r.record);
     WINDOWGEOM& g = GEOM_SHOTWINDOW;
     if (g.State != 1 && g.State != 2) g.State = 1;
     WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
@@ -735,124 +869,25 @@ void COPYSR(const SHOTREC& input, SHOTREC& filtered) {
 
 void FILTER(SHOTREC& sr, TRPARMS& tp, bool two_bands, int& status, int shot_window) {
     using namespace tv;
-    Work& w = work();
-    FilterInteraction& in = interaction_state;
     filter_settings.two_bands = two_bands;
-
-    const int ns = std::max(sr.NSAMP, 0);
-    const int ntr = std::max(sr.NTRACE, 0);
-    if (ns < 1 || ntr < 1 || !sr.LARRAYS || sr.TRACES.rows() < ns || sr.TRACES.cols() < ntr) {
+    if (!has_traces_to_filter(sr)) {
         status = 1;
         return;
     }
-    // 2. Sizes and work data. They are had before the shot window changes,
-    // so that the window's storage is not what fails; the command restores
-    // the shot window on every way out.
-    int k = static_cast<int>(std::log10(static_cast<double>(ns)) / 0.30103);
-    long long nF = 1LL << k;
-    if (nF < ns) nF *= 2;
-    try {
-        w = Work{};
-        w.stacked.assign(static_cast<std::size_t>(ns), 0.0f);
-        w.spectrum.assign(static_cast<std::size_t>(nF / 2), 0.0f);
-        // 3. The output first shows the unfiltered samples.
-        w.filtered.TRACES = sr.TRACES;
-        w.filtered.TRACEMAX = sr.TRACEMAX;
-        w.impulse.assign(static_cast<std::size_t>(ns), 0.0f);
-        COPYSR(sr, w.filtered);
-    } catch (const std::bad_alloc&) {
-        w = Work{};
-        WindowSelect(shot_window);
-        WMenu(kFilterMenu);
-        WMenuToolbar(0);
-        WINMSG(kFilterAllocFailed);
+    // The work data are had before the shot window changes, so that the
+    // window's storage is not what fails; the command restores the shot
+    // window on every way out.
+    if (allocate_work(sr, shot_window) != 0) {
         status = -1;
         return;
     }
-    // 1. The shot window becomes the input window.
-    WindowSelect(shot_window);
-    WMenu(kFilterMenu);
-    SETZOOMSTATE(display_flags.LZOOM);
-    WMenuToolbar(0);
-    WindowSetPlacement(GEOM_WINPUT.W, GEOM_WINPUT.H, GEOM_WINPUT.X, GEOM_WINPUT.Y, 1);
-
-    w.filtered.LARRAYS = true;
-    w.open = true;
-    w.sr = &sr;
-    w.tp = &tp;
-    w.input = shot_window;
-    w.nF = static_cast<int>(nF);
-    w.passed = false;
-
-    // 4, 5, 6.
-    w.fn = 1000.0f / (2.0f * sr.DT);
-    for (int j = 1; j <= ntr; ++j) {
-        const float* t = sr.TRACES.column(j);
-        for (int i = 0; i < ns; ++i) w.stacked[static_cast<std::size_t>(i)] += t[i];
-    }
-    w.m = nint(static_cast<double>(filter_settings.FSmooth) * ns);
-    if (SPECTRUM(w.stacked.data(), w.spectrum.data(), ns, w.m) != 0) winmsg_sink().message(kSpectrumAllocFailed);
-    recompute_impulse();
-
-    // 7. The input traces, drawn vertically.
-    w.saved_vertical = tp.LVERTICAL;
-    tp.LVERTICAL = true;
-    SCALETRACES(sr, w.traxes, tp, false, winmsg_sink());
-    WindowSelect(shot_window);
-    WindowTitle(kFilterInputTitle);
-    draw_traces(shot_window, sr);
-
-    // 8, 9, 10.
-    w.spectrum_win = open_child(GEOM_WSPECT, kFilterSpectrumTitle);
-    if (w.spectrum_win > 0) {
-        SCALE_SPEC(sr.DT, w.spectrum.data(), w.nF / 2, w.spaxes);
-        draw_spectrum();
-    }
-    w.output_win = open_child(GEOM_WOUTPT, kFilterOutputTitle);
-    draw_traces(w.output_win, w.filtered);
-    w.impulse_win = open_child(GEOM_WIMPLS, kFilterImpulseTitle);
-    SCALE_WAVE(w.impulse.data(), ns, w.imaxes);
-    draw_impulse();
-
-    // 11. The corner dialog.
-    WindowSelect(shot_window);
-    load_dialog(kFilterDialog);  // when it cannot be loaded its loop below takes a Cancel
-    FilterSettings& s = filter_settings;
-    const float corners[8] = {s.Freq1, s.Freq2, s.Freq3, s.Freq4, s.Freq5, s.Freq6, s.Freq7, s.Freq8};
-    for (int i = 0; i < 4; ++i) show_corner(i, corners[i]);
-    if (two_bands) {
-        for (int i = 4; i < 8; ++i) show_corner(i, corners[i]);
-        if (s.Freq4 > s.Freq5) {
-            const float shift = s.Freq4 - s.Freq5;
-            s.Freq5 += shift;
-            s.Freq6 += shift;
-            s.Freq7 += shift;
-            s.Freq8 += shift;
-        }
-    } else {
-        for (int i = 4; i < 8; ++i) WDialogFieldState(kCornerFields[i], FIELD_HIDDEN);
-    }
-
-    // 12.
-    WDialogShow(GEOM_DIALOG.X, GEOM_DIALOG.Y, 0, DIALOG_MODELESS);
-    WMessageEnable(MSG_FIELD_CHANGED, 1);
-    WMessageEnable(MSG_MOUSE_MOVE, 1);
-    w.last_tr = w.traxes;
-    w.last_sp = w.spaxes;
-    w.last_im = w.imaxes;
-    in.skip_expose = true;
-    in.skip_resize = true;
-    in.box_shown = false;
-    in.hot = 0;
-    in.held = 0;
-
-    bool applied = false;
-    for (;;) {
-        int type = 0;
-        WinMessage msg;
-        next_dialog_message(kFilterDialog, type, msg);
-        if (handle(type, msg, applied)) break;
-    }
+    make_input_window(sr, tp, shot_window);
+    compute_response(sr);
+    draw_input_traces(sr, tp, shot_window);
+    open_result_windows();
+    show_corner_dialog(shot_window, two_bands);
+    start_interaction();
+    const bool applied = run_message_loop();
     close_window();
     status = applied ? 0 : 1;
 }

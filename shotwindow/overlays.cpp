@@ -138,7 +138,7 @@ void near_curve(Curve c, int x, int y, SHOTREC& sr, AXISREC& axes, const TRPARMS
 namespace tv {
 
 void open_nmo_dialog(const SHOTREC& sr) {
-    const int current = WInfoWindow(10);
+    const int current = WInfoWindow(WIN_INFO_NUMBER);
     if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
     if (!load_dialog(kNmoDialog)) {
         WindowSelect(current);

@@ -211,17 +211,18 @@ void WINDOWWV() {
         WindowClear();
         return;
     }
+    const WINDOWGEOM& g = ww.geometry;
     int number = -1;
-    WindowOpenChild(number, WIN_FLAGS_CHILD, ww.x, ww.y, std::max(ww.width, 200),
-                    std::max(ww.height, 200), tv::kWaveletWindowTitle, tv::kWaveletMenu);
+    WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, std::max(g.W, 200), std::max(g.H, 200),
+                    tv::kWaveletWindowTitle, tv::kWaveletMenu);
     if (number < 0) {
         ww.number = 0;
         return;
     }
     ww.number = number;
     WindowStatusBarParts(5, kWaveletStatus);
-    const int state = ww.state == 1 || ww.state == 2 ? ww.state : 1;
-    WindowSetPlacement(std::max(ww.width, 200), std::max(ww.height, 200), ww.x, ww.y, state);
+    const int state = g.State == 1 || g.State == 2 ? g.State : 1;
+    WindowSetPlacement(std::max(g.W, 200), std::max(g.H, 200), g.X, g.Y, state);
     SETZOOMSTATE(display_flags.LZOOM);
 }
 
@@ -232,13 +233,7 @@ void CLOSEWAVEWIND() {
         return;
     }
     WindowSelect(ww.number);
-    ww.state = WInfoWindow(9);
-    if (ww.state == 1) {
-        ww.width = WInfoWindow(1);
-        ww.height = WInfoWindow(2);
-        ww.x = WInfoWindow(5);
-        ww.y = WInfoWindow(6);
-    }
+    tv::store_window_geometry(ww.geometry);
     WindowCloseChild(ww.number);
     ww.number = 0;
 }

@@ -4,6 +4,7 @@
 // rubber box and its display, and the graph the wavelet is drawn on.
 
 #include "library/axis.h"
+#include "library/display_flags.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/shot_window.h"
 
@@ -54,7 +55,7 @@ void show_no_break_note(int none);
 // The wavelet window's number (0 closed) and its remembered placement.
 struct WaveletWindow {
     int number = 0;
-    int x = -1, y = -1, width = 400, height = 300, state = 1;
+    WINDOWGEOM geometry{-1, -1, 400, 300, 1};
 };
 extern WaveletWindow wavelet_window;
 

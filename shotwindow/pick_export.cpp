@@ -173,7 +173,7 @@ void pick_export_command(std::string_view shown_record_name) {
     while (!proposed.empty() && proposed.back() == ' ') proposed.pop_back();
     std::string path = proposed;
     WSelectFile(kPickExportOutputFilter, FILE_SAVE_ASK, path, kPickExportOutputTitle);
-    if (WInfoDialog(4) != 1) return;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return;
     while (!path.empty() && path.back() == ' ') path.pop_back();
     if (path.empty()) return;
 

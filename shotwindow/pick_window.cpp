@@ -456,7 +456,7 @@ void WINDOWPICK(SHOTREC& sr, TRPARMS& tp, AXISREC& axes, int trace, int sample, 
 }
 
 void CLOSEPICKWIND() {
-    const int current = WInfoWindow(10);
+    const int current = WInfoWindow(WIN_INFO_NUMBER);
     remove_marker();
     if (tv::window_open(child_windows.IWINPICK)) {
         WindowCloseChild(child_windows.IWINPICK);

@@ -27,28 +27,42 @@ float spread(float sum, float sq, float N) {
     return std::sqrt(std::fabs((sq - N * (mean * mean)) / (N - 1.0f)) + 1.0e-20f);
 }
 
-// Tests 1 to 7 at sample I with threshold thr.
-bool onset_at(const HatherlyWork& w, int n, int I, float thr) {
+// Three samples from I - 2 on louder than the threshold.
+bool loud_at(const HatherlyWork& w, int I, float thr) {
     const float* A = w.a.data();
-    const float* C = w.c.data();
-    const float* D = w.d.data();
-    // 1. amplitude
-    if (!(std::fabs(A[I - 2]) > thr && std::fabs(A[I - 1]) > thr && std::fabs(A[I]) > thr))
-        return false;
-    // 2. growing spread
+    return std::fabs(A[I - 2]) > thr && std::fabs(A[I - 1]) > thr && std::fabs(A[I]) > thr;
+}
+
+// The amplitudes' spread grows over those three samples.
+bool spread_grows_at(const HatherlyWork& w, int I) {
     const float b0 = w.b(I - 2), b1 = w.b(I - 1), b2 = w.b(I);
-    if (!(b0 < b1 && b1 < b2)) return false;
-    // 3. monotonic (0 counts as positive)
+    return b0 < b1 && b1 < b2;
+}
+
+// The trace runs one way over them: its differences share a sign (0 counts
+// as positive).
+bool runs_one_way_at(const HatherlyWork& w, int I) {
+    const float* D = w.d.data();
     const bool s0 = D[I - 2] >= 0.0f, s1 = D[I - 1] >= 0.0f, s2 = D[I] >= 0.0f;
-    if (!(s0 == s1 && s1 == s2)) return false;
-    // 4. growing spread of the differences
+    return s0 == s1 && s1 == s2;
+}
+
+// The differences' spread grows over them.
+bool difference_spread_grows_at(const HatherlyWork& w, int I) {
     const float e0 = w.e(I - 2), e1 = w.e(I - 1), e2 = w.e(I);
-    if (!(e0 < e1 && e1 < e2)) return false;
-    // 5. peak
+    return e0 < e1 && e1 < e2;
+}
+
+// The peak the trace climbs to from sample I - 2 (in the direction of that
+// sample's sign, within 100 samples, until it falls back by a quarter of the
+// threshold): its sample P and its rise above the start. True when the rise
+// exceeds the threshold.
+bool rises_to_peak(const HatherlyWork& w, int n, int I, float thr, int& P, float& rise) {
+    const float* A = w.a.data();
     const float g = A[I - 2] < 0.0f ? -1.0f : 1.0f;
     const float base = g * A[I - 2];
     float peak = base;
-    int P = I - 2;
+    P = I - 2;
     const int peak_end = std::min(n, I - 1 + 99);
     for (int j = I - 1; j <= peak_end; ++j) {
         const float v = g * A[j];
@@ -59,9 +73,15 @@ bool onset_at(const HatherlyWork& w, int n, int I, float thr) {
             break;
         }
     }
-    const float rise = peak - base;
-    if (!(rise > thr)) return false;
-    // 6. swing after the peak
+    rise = peak - base;
+    return rise > thr;
+}
+
+// After the peak at P the trace swings back (within 100 samples, until it
+// turns by more than its largest step) by more than 2.5 times the rise, to
+// a value larger than the rise and twice the threshold.
+bool swings_back_after(const HatherlyWork& w, int n, int P, float rise, float thr) {
+    const float* A = w.a.data();
     const float ap = A[P];
     float cur = ap;
     float big = thr;
@@ -85,17 +105,33 @@ bool onset_at(const HatherlyWork& w, int n, int I, float thr) {
             }
         }
     }
-    if (!(std::fabs(cur - ap) > 2.5f * rise && std::fabs(cur) > rise &&
-          std::fabs(cur) > 2.0f * thr))
-        return false;
-    // 7. energy after the onset (no sample after I: the mean is undefined and
-    // the test fails)
+    return std::fabs(cur - ap) > 2.5f * rise && std::fabs(cur) > rise && std::fabs(cur) > 2.0f * thr;
+}
+
+// The mean magnitude of the 25 samples after I is at least 2.5 times the
+// running level before the onset (no sample after I: the mean is undefined
+// and the test fails).
+bool energy_follows(const HatherlyWork& w, int n, int I) {
+    const float* A = w.a.data();
+    const float* C = w.c.data();
     const int energy_end = std::min(n, I + 25);
     if (energy_end < I + 1) return false;
     float sum = 0.0f;
     for (int j = I + 1; j <= energy_end; ++j) sum += std::fabs(A[j]);
     const float mean = sum / static_cast<float>(energy_end - I);
     return mean >= C[I - 2] && mean >= 2.5f * C[I - 2];
+}
+
+// An onset at sample I - 2 with threshold thr: every test holds, tried in
+// this order.
+bool onset_at(const HatherlyWork& w, int n, int I, float thr) {
+    if (!loud_at(w, I, thr) || !spread_grows_at(w, I) || !runs_one_way_at(w, I) ||
+        !difference_spread_grows_at(w, I))
+        return false;
+    int P = 0;
+    float rise = 0.0f;
+    if (!rises_to_peak(w, n, I, thr, P, rise)) return false;
+    return swings_back_after(w, n, P, rise, thr) && energy_follows(w, n, I);
 }
 
 }  // namespace
@@ -125,15 +161,16 @@ void hatherly_statistics(const float* x, int n, float s, int i2, HatherlyStatist
     float* A = st.a.data();
     float* D = st.d.data();
 
-    // 1. scale; 2. mute the start
+    // The samples in units of 1/100000 of s, the first 12 muted.
     for (int i = 1; i <= n; ++i) C[i] = 100000.0f * x[i - 1] / s;
     for (int i = 1; i <= std::min(12, n); ++i) C[i] = 0.0f;
-    // 3. smooth; 4. remove the mean
+    // Smoothed, then without their mean.
     MWA(A + 1, C + 1, n);
     const float mean = AVGOF(A + 1, n);
     for (int i = 1; i <= n; ++i) A[i] -= mean;
 
-    // 5. running statistics
+    // The running sums of magnitudes and squares of the samples and their
+    // differences, and the running level C, up to 10 samples before i2.
     if (i2 > n) i2 = n;
     if (i2 - 10 < 4) return;
     st.last = i2 - 10;
@@ -173,7 +210,8 @@ int pick_hatherly(const float* x, int n, float s, float p, int i1, int i2,
     hatherly_statistics(x, n, s, i2, work);
     const float* C = work.c.data();
 
-    // 6. passes
+    // A first pass whose threshold rises with the running level, then three
+    // over the window i1..i2, each at half the threshold before.
     float thr = 100000.0f * p;
     for (int I = 6; I <= i2 - 10; ++I) {
         if (C[I] > thr) thr = C[I];

@@ -68,7 +68,7 @@ void set_graph(AXISREC& a, const FlatFitPoints& p, const std::vector<float>& thi
 }
 
 // The window's geometry remembered when it is in its normal state.
-void remember_window_geometry() { remember_geometry(GEOM_REFWINDOW); }
+void remember_window_geometry() { store_window_geometry(GEOM_REFWINDOW); }
 
 // Opens the window (flags, the remembered geometry, menu and toolbar) or
 // selects it, and sets the title; false when it could not be opened.

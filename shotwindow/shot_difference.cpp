@@ -173,7 +173,7 @@ void print_difference() {
 bool save_difference() {
     std::string name = state.output_name;
     WSelectFile(tv::kShotDiffSaveFilter, FILE_SAVE_ASK, name, tv::kShotDiffSaveTitle);
-    if (WInfoDialog(4) != 1) return false;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return false;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return false;
     tv::TraceOutputOptions& o = tv::trace_output_options;
@@ -314,7 +314,7 @@ bool dispatch(int type, const WinMessage& msg) {
 int read_shot(std::string_view filter, SHOTREC& sr, std::string& path) {
     path.clear();
     WSelectFile(filter, FILE_OPEN, path, tv::kShearShotTitle);
-    if (WInfoDialog(4) != 1) return 1;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return 1;
     while (!path.empty() && path.back() == ' ') path.pop_back();
     if (path.empty()) return 1;
     int record = 0, status = 0;
@@ -410,7 +410,8 @@ void WINDOWSHOTDIFF(int position) {
         WMessageEnable(MSG_FIELD_CHANGED, 1);
     } else {
         WindowSelect(shot_diff_window);
-        if (WInfoWindow(9) == WIN_STATE_NORMAL) store_window_geometry(Remembered::DiffWindow);
+        if (WInfoWindow(WIN_INFO_STATE) == WIN_STATE_NORMAL)
+            store_window_geometry(Remembered::DiffWindow);
     }
     WindowSelect(shot_diff_window);
     WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
@@ -430,8 +431,7 @@ void CLOSESHOTDIFFWIND() {
     }
     if (state.dialog_loaded) {
         WDialogSelect(kShotDiffDialog);
-        GEOM_DIFFDIALOG.X = WInfoDialog(6);
-        GEOM_DIFFDIALOG.Y = WInfoDialog(7);
+        store_dialog_position(GEOM_DIFFDIALOG);
         WDialogHide();
         WDialogUnload();
         state.dialog_loaded = false;

@@ -59,7 +59,7 @@ void export_traces(ShotWindowRecords& r, int id) {
                        : "SEG-Y trace data file|*.SGY;*.SEGY|",
                 FILE_SAVE_ASK, name,
                 ascii ? kAsciiTraceTitle : seg2 ? "SEG-2 trace data file" : "SEG-Y trace data file");
-    if (WInfoDialog(4) != 1) return;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return;
     o.export_name = name;

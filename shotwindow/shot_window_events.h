@@ -64,9 +64,9 @@ inline constexpr int kShotStatus[5] = {1500, 1500, 1200, 1200, 5000};
 // The colour of the rubber box and guide line (drawn twice, gone).
 inline constexpr int kRubberColour = 13;
 
-// The state of the current window into g, its position and size only in
-// the normal state.
-void remember_geometry(WINDOWGEOM& g);
+// The current window's title for the record shown in it: the title prefix,
+// the record's name (trailing blanks trimmed) and "]".
+void show_shot_window_title(const SHOTREC& record);
 
 // Rebuilds the travel-time copy from the record; -1 when its arrays cannot
 // be had (the copy is then empty).

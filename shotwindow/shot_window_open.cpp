@@ -41,7 +41,7 @@ std::string trimmed(std::string_view s) {
 void close_refraction_window() {
     if (!window_open(child_windows.IWINREF)) return;
     WindowSelect(child_windows.IWINREF);
-    remember_geometry(GEOM_REFWINDOW);
+    store_window_geometry(GEOM_REFWINDOW);
     WindowCloseChild(child_windows.IWINREF);
     child_windows.IWINREF = -1;
 }
@@ -53,7 +53,7 @@ void close_refraction_window() {
 void widen_to_readouts(WINDOWGEOM& g) {
     if (g.State != WIN_STATE_NORMAL || g.W != default_geometry(Remembered::ShotWindow).W) return;
     const int need = WindowStatusBarWidth(widest_shot_readouts());
-    const int room = WInfoScreen(1) - std::max(g.X, 0);
+    const int room = WInfoScreen(SCREEN_INFO_WIDTH) - std::max(g.X, 0);
     const int width = std::min(need, room);
     if (width <= g.W) return;
     g.W = width;
@@ -69,20 +69,103 @@ bool shape_changed(const SHOTREC& record) {
     return 2.0f * std::fabs(a - b) / sum > 0.5f;
 }
 
+// The shot's file where it is now; a file found elsewhere than its name
+// says is named where it was found. Empty after the message when it is
+// nowhere.
+std::string locate_shot_file(SHOTTIMES& st) {
+    const std::string stored = trimmed(st.SRFILE);
+    const std::string folder = last_project_folder();
+    const std::string found = find_shot_file(stored, folder);
+    if (found.empty()) {
+        WINMSG(std::string(kFileNotFoundHead) + stored + std::string(kFileNotFoundTail));
+        return found;
+    }
+    const std::string kept = shot_name_found(stored, found, folder);
+    if (kept != stored && kept.size() <= kSrFileChars) st.SRFILE = kept;
+    return found;
+}
+
+// Reads the shot's file into a fresh record, so that a failed or partial
+// read leaves the shown record as it was (the fresh one is then freed). The
+// read's status.
+int read_shot_file(const SHOTTIMES& st, const std::string& found, SHOTREC& fresh, AXISREC& axes,
+                   TRPARMS& parms) {
+    int file_record = st.IRECORD;
+    int read_status = 0;
+    WCursorShape(1);
+    if (st.IFILEKIND == 4) {
+        // The program's own binary trace file also brings back the axes and
+        // the display parameters it was saved with.
+        AXISREC stored_axes = axes;
+        TRPARMS stored_parms = parms;
+        std::string name = found;
+        BIOSNDRV(fresh, stored_axes, stored_parms, "RELOAD", name, read_status);
+        if (read_status == 0) {
+            axes = stored_axes;
+            parms = stored_parms;
+        }
+    } else {
+        IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
+    }
+    WCursorShape(0);
+    if (read_status != 0) {
+        int ignored = 0;
+        DEALLOCSR(fresh, ignored);
+    }
+    return read_status;
+}
+
+// Opens the shot window at its remembered place with its status bar, as
+// wide as its readouts need, and the first time in the run the key help
+// beside it. False when the window could not be opened.
+bool open_new_shot_window(bool reduced) {
+    ShotWindowState& w = shot_window;
+    WINDOWGEOM& g = GEOM_SHOTWINDOW;
+    int number = -1;
+    WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, g.W, g.H, kShotWindowStartTitle,
+                    reduced ? kShotMenuReduced : kShotMenu);
+    if (number <= 0) return false;
+    child_windows.IWINSHOT = number;
+    if (g.State != 1 && g.State != 2) g.State = 1;
+    WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
+    WindowStatusBarParts(5, kShotOpenStatus);
+    widen_to_readouts(g);
+    WindowSelect(0);
+    WindowRaise();
+    if (!w.key_help_seen) {
+        WindowSelect(child_windows.IWINSHOT);
+        w.key_help_seen = true;
+        if (load_panel(kShotKeyHelp, kShotKeyHelpInstance)) {
+            WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+            w.key_help_shown = true;
+        }
+    }
+    return true;
+}
+
+// A new picture of the record in the shot window, Pan Left and Right greyed.
+void draw_new_record(const SHOTREC& record, AXISREC& axes, TRPARMS& parms, bool reduced) {
+    WindowSelect(child_windows.IWINSHOT);
+    PLOTXY(1.0f, 0.0f, 1, axes);
+    if (!reduced) SETPANSTATE(false);
+    REFRESHTRACES(record, axes, parms, 0);
+}
+
+// Next and Previous Shot where there is such a shot, Last Zoom where a view
+// was stored.
+void set_shot_menu_states(int shot, int shots) {
+    WMenuSetState(kCmdNextShot, 1, shot < shots ? 1 : 0);
+    WMenuSetState(kCmdPreviousShot, 1, shot >= 2 ? 1 : 0);
+    WMenuSetState(kCmdLastZoom, 1, shot_window.last_view_stored ? 1 : 0);
+}
+
 }  // namespace
 
 ShotWindowState shot_window;
 TraceOutputOptions trace_output_options;
 
-void remember_geometry(WINDOWGEOM& g) {
-    const int state = WInfoWindow(9);
-    g.State = state;
-    if (state == 1) {
-        g.X = WInfoWindow(5);
-        g.Y = WInfoWindow(6);
-        g.W = WInfoWindow(1);
-        g.H = WInfoWindow(2);
-    }
+void show_shot_window_title(const SHOTREC& record) {
+    WindowTitle(std::string(kShotWindowTitlePrefix) + trimmed(record.SRNAME) + "]");
 }
 
 void reset_shot_window() {
@@ -265,85 +348,23 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     if (shot < 1 || shot > picks.NSHOTS) return;
     SHOTTIMES& st = picks.SHOTS[static_cast<std::size_t>(shot - 1)];
 
-    // 1. The file, where it is now.
-    const std::string stored = trimmed(st.SRFILE);
-    const std::string folder = last_project_folder();
-    const std::string found = find_shot_file(stored, folder);
-    if (found.empty()) {
-        WINMSG(std::string(kFileNotFoundHead) + stored + std::string(kFileNotFoundTail));
-        return;
-    }
-    // A file found elsewhere than its name says is named where it was found.
-    const std::string kept = shot_name_found(stored, found, folder);
-    if (kept != stored && kept.size() <= kSrFileChars) st.SRFILE = kept;
-
-    // 2. The read, into a fresh record: a failed or partial read leaves the
-    // shown record as it was.
+    const std::string found = locate_shot_file(st);
+    if (found.empty()) return;
     SHOTREC fresh;
-    int file_record = st.IRECORD;
-    int read_status = 0;
-    WCursorShape(1);
-    if (st.IFILEKIND == 4) {
-        // The program's own binary trace file also brings back the axes and
-        // the display parameters it was saved with.
-        AXISREC stored_axes = axes;
-        TRPARMS stored_parms = parms;
-        std::string name = found;
-        BIOSNDRV(fresh, stored_axes, stored_parms, "RELOAD", name, read_status);
-        if (read_status == 0) {
-            axes = stored_axes;
-            parms = stored_parms;
-        }
-    } else {
-        IMPORT(fresh, found, file_record, read_status, false, file_record > 0, st.IMPCHOICE == 6);
-    }
-    WCursorShape(0);
-    if (read_status != 0) {
-        int ignored = 0;
-        DEALLOCSR(fresh, ignored);
-        status = -1;
-        return;
-    }
+    if (read_shot_file(st, found, fresh, axes, parms) != 0) return;
     limit_trace_parameters(parms);
     {
         int ignored = 0;
         DEALLOCSR(record, ignored);
     }
     record = std::move(fresh);
-    // 3.
+    // A record just read holds nothing the spread lacks.
     record.LPICKSAVED = true;
 
     ShotWindowState& w = shot_window;
     bool shape_differs = true;
-    // 4. The window.
     if (!window_open(child_windows.IWINSHOT)) {
-        WINDOWGEOM& g = GEOM_SHOTWINDOW;
-        int number = -1;
-        WindowOpenChild(number, WIN_FLAGS_CHILD, g.X, g.Y, g.W, g.H, kShotWindowStartTitle,
-                        reduced ? kShotMenuReduced : kShotMenu);
-        if (number <= 0) {
-            status = -1;
-            return;
-        }
-        child_windows.IWINSHOT = number;
-        if (g.State != 1 && g.State != 2) g.State = 1;
-        WindowSetPlacement(g.W, g.H, g.X, g.Y, g.State);
-        WindowStatusBarParts(5, kShotOpenStatus);
-        widen_to_readouts(g);
-        WindowSelect(0);
-        WindowRaise();
-        w.kept_ns = 1;
-        w.kept_dt = 1.0f;
-        w.kept_ntr = 1;
-        if (!w.key_help_seen) {
-            WindowSelect(child_windows.IWINSHOT);
-            w.key_help_seen = true;
-            if (load_panel(kShotKeyHelp, kShotKeyHelpInstance)) {
-                WDialogShow(-1, -1, 0, DIALOG_MODELESS);
-                w.key_help_shown = true;
-            }
-        }
-        shape_differs = true;
+        if (!open_new_shot_window(reduced)) return;
     } else {
         close_refraction_window();
         WindowSelect(child_windows.IWINSHOT);
@@ -355,35 +376,21 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     WindowSelect(child_windows.IWINSHOT);
     WindowTitle(std::string(kShotWindowStartTitle) + found);
 
-    // 5, 6, 7.
     w.reduced = reduced;
     SETMENUSR(child_windows.IWINSHOT, reduced, parms);
-    {
-        std::string name = record.SRNAME;
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        WindowTitle(std::string(kShotWindowTitlePrefix) + name + "]");
-    }
+    show_shot_window_title(record);
     w.traces_loaded = true;
 
-    // 8 to 11: the spread's shot values, picks and geometry over the
-    // record's, remembered as shown.
+    // The spread's shot values, picks and geometry over the record's,
+    // remembered as shown.
     lay_spread_over_record(picks, shot, model, record, {.window = true, .recorded_unmapped = false}, &w.shown);
 
-    // 12.
+    // The axes are kept from shot to shot unless asked for or the record's
+    // shape (sample and trace counts, sample interval) changed.
     if (rescale || shape_differs) SCALETRACES(record, axes, parms, false, winmsg_sink());
 
-    // 13.
-    WindowSelect(child_windows.IWINSHOT);
-    PLOTXY(1.0f, 0.0f, 1, axes);
-    if (!reduced) SETPANSTATE(false);
-    REFRESHTRACES(record, axes, parms, 0);
-
-    // 14.
-    if (!reduced) {
-        WMenuSetState(tv::kCmdNextShot, 1, shot < picks.NSHOTS ? 1 : 0);
-        WMenuSetState(tv::kCmdPreviousShot, 1, shot >= 2 ? 1 : 0);
-        WMenuSetState(tv::kCmdLastZoom, 1, w.last_view_stored ? 1 : 0);
-    }
+    draw_new_record(record, axes, parms, reduced);
+    if (!reduced) set_shot_menu_states(shot, picks.NSHOTS);
     status = 0;
 }
 
@@ -410,7 +417,7 @@ void CLOSESHOTWIND() {
     shot_close_pick_window();
     if (window_open(child_windows.IWINSHOT)) {
         WindowSelect(child_windows.IWINSHOT);
-        remember_geometry(GEOM_SHOTWINDOW);
+        store_window_geometry(GEOM_SHOTWINDOW);
         close_refraction_window();
         if (shot_window.key_help_shown) {
             WDialogSelect(kShotKeyHelpInstance);

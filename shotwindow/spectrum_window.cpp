@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "library/display_flags.h"
 #include "library/kit_calls.h"
 #include "library/menu_states.h"
 #include "library/message_box.h"
@@ -87,7 +88,7 @@ void erase_box() {
 int export_spectrum(const SHOTREC& sr, const std::vector<float>& spectrum) {
     std::string name = spectrum_export_name(sr.SRNAME);
     WSelectFile(kSpectrumExportFilter, FILE_SAVE_ASK, name, kSpectrumExportTitle, state.type_index);
-    if (WInfoDialog(4) != 1) return 1;
+    if (WInfoDialog(DIALOG_INFO_RESULT) != 1) return 1;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return 1;
     return write_spectrum_file(name, spectrum.data(), static_cast<int>(spectrum.size()), sr.DT, winmsg_sink());
@@ -245,13 +246,7 @@ void TRACESPECTRUM(const SHOTREC& sr, const TRPARMS& tp, const AXISREC& traxes, 
         if (close) break;
     }
     WindowSelect(s.number);
-    g.State = WInfoWindow(9);
-    if (g.State == 1) {
-        g.X = WInfoWindow(5);
-        g.Y = WInfoWindow(6);
-        g.W = WInfoWindow(1);
-        g.H = WInfoWindow(2);
-    }
+    store_window_geometry(g);
     WindowCloseChild(s.number);
     s.number = 0;
     s.box_shown = false;

@@ -206,7 +206,7 @@ void FINDSR(PICKFILE& pf, int shot, int& status) {
         if (msg.value1 == kBrowseButton) {
             std::string chosen = remembered_find.new_path;
             WSelectDir(8, chosen, "New Path for " + name);
-            if (WInfoDialog(4) == 1) remembered_find.new_path = chosen;
+            if (WInfoDialog(DIALOG_INFO_RESULT) == 1) remembered_find.new_path = chosen;
             WDialogSelect(kFindDialog);
             WDialogPutString(kNewFolderField, remembered_find.new_path);
         } else if (msg.value1 == 1) {

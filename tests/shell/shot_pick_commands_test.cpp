@@ -442,8 +442,8 @@ TEST_F(ShotPickCommandsTest, WaveletWindowOpensClearsAndRemembersItsPlacement) {
     WindowSetPlacement(520, 410, 30, 40, 1);
     CLOSEWAVEWIND();
     EXPECT_EQ(wavelet_window.number, 0);
-    EXPECT_EQ(wavelet_window.width, 520);
-    EXPECT_EQ(wavelet_window.height, 410);
+    EXPECT_EQ(wavelet_window.geometry.W, 520);
+    EXPECT_EQ(wavelet_window.geometry.H, 410);
     CLOSEWAVEWIND();
     EXPECT_EQ(wavelet_window.number, 0);
 }
