@@ -259,10 +259,9 @@ TEST_F(DisplayCommands, ColorsRedrawsAfterOkAndCancel) {
     }
 }
 
-// On a 1024 by 768 desktop the lists of Colors showed their entries whole
-// and their arrows inside their frames.
+// The lists of Colors show every colour name whole and end, arrows
+// included, inside their frames.
 TEST_F(DisplayCommands, ColorsListsShowEveryEntryAndTheirArrowsWhole) {
-    t::assume_screen_size(1024, 768);
     open_line();
     t::answer_dialog(253, 2, [] {
         int lists = 0;
