@@ -519,6 +519,15 @@ void tag_widget(QWidget* widget, int instance, int id) {
     widget->setProperty("kit_field", id);
 }
 
+QStyleOptionComboBox drop_down_style(const QComboBox* b) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(b);
+    opt.editable = b->isEditable();
+    opt.frame = b->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
 // The widest a drop-down list grows for its entries, in characters: a longer
 // entry shows cut, and the list with its arrow stays inside its dialog.
 constexpr int kDropDownMostChars = 60;
@@ -530,11 +539,7 @@ void fit_drop_down(QComboBox* b, const Control& c) {
     const QFontMetrics fm(b->font());
     int widest = 0;
     for (int i = 0; i < b->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(b->itemText(i)));
-    QStyleOptionComboBox opt;
-    opt.initFrom(b);
-    opt.editable = b->isEditable();
-    opt.frame = b->hasFrame();
-    opt.subControls = QStyle::SC_All;
+    const QStyleOptionComboBox opt = drop_down_style(b);
     const QSize contents(widest, std::max(fm.height(), 14) + 2);
     const int needed = b->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, b).width();
     const int least = c.width > 0 ? dialog_units_x(c.width) : char_width(b) * 10;

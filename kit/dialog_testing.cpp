@@ -152,11 +152,7 @@ int hidden_width(const QWidget* w, const QWidget* window) {
 // The pixels a drop-down list's text box has beyond its widest entry: the
 // style draws the entry one pixel inside that box on either side.
 int drop_down_room(const QComboBox* b) {
-    QStyleOptionComboBox opt;
-    opt.initFrom(b);
-    opt.editable = b->isEditable();
-    opt.frame = b->hasFrame();
-    opt.subControls = QStyle::SC_All;
+    const QStyleOptionComboBox opt = drop_down_style(b);
     const QRect box = b->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, b);
     int widest = 0;
     for (int i = 0; i < b->count(); ++i) widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->itemText(i)));
