@@ -12,6 +12,7 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/numeric.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr int kGrid = tv::kTopographyGrid;
 constexpr const char* kPutPattern = "(F11.1)";
 constexpr float kNoCoordinate = 1.0e20f;
 constexpr float kCoordinateLimit = 1.0e8f;
-constexpr float kFar = 1.0e11f;
 
 // One data column of the grid: the values put at the opening and the texts
 // they showed as, so a cell the user left alone gives back its value with
@@ -243,14 +243,11 @@ void TOPOSPECDLG(LAYERMODEL& model, bool map_coordinates, int& status) {
         no[kept] = no[i];
         ++kept;
     }
-    x.resize(kept);
-    z.resize(kept);
+    x.resize(kept + 4);
+    z.resize(kept + 4);
     e.resize(kept);
     no.resize(kept);
-    const float z_first = z.front();
-    const float z_last = z.back();
-    x.insert(x.end(), {kFar, kFar, -kFar, -kFar});
-    z.insert(z.end(), {z_last, -kFar, -kFar, z_first});
+    tv::close_outline(x.data(), z.data(), static_cast<int>(kept), tv::kSurfaceFar);
     e.insert(e.end(), 4, kNoCoordinate);
     no.insert(no.end(), 4, kNoCoordinate);
 

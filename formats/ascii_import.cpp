@@ -19,6 +19,7 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr int kSecondsButton = 1315;
 constexpr int kNoShotId = -9999;
 constexpr float kStationStart = 1.0e30f;
 constexpr int kTopoEntries = 1000;
-constexpr float kFar = 1.0e11f;
 
 // The separators the import cleans to blanks besides the unprintable ones.
 constexpr std::string_view kSeparators = ",\";\b";
@@ -251,14 +251,7 @@ Surface flat_surface(const StationRange& range) {
               std::vector<float>(kTopoEntries, tv::kFlatNoValue), std::vector<float>(kTopoEntries, tv::kFlatNoValue)};
     s.x[0] = range.smallest;
     s.x[1] = range.largest;
-    s.x[2] = kFar;
-    s.z[2] = s.z[1];
-    s.x[3] = kFar;
-    s.z[3] = -kFar;
-    s.x[4] = -kFar;
-    s.z[4] = -kFar;
-    s.x[5] = -kFar;
-    s.z[5] = s.z[0];
+    tv::close_outline(s.x.data(), s.z.data(), 2, tv::kSurfaceFar);
     return s;
 }
 

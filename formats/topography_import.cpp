@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/numeric.h"
+#include "library/stored_values.h"
 #include "library/strings.h"
 #include "library/text_lines.h"
+#include "storage/records/topography.h"
 
 namespace {
 
@@ -30,8 +33,6 @@ constexpr int kElevationField = 1239;
 constexpr int kEastingField = 1334;
 constexpr int kNorthingField = 1335;
 
-constexpr int kChunk = 1000;  // entries the arrays are made with and grow by
-constexpr float kFar = 1.0e11f;
 
 // The reasons a line is passed over, in the order the message lists them.
 enum Skip { kNoNumbers, kFewerWords, kNotNumber, kDecimalCommas, kMissingValue, kSamePosition };
@@ -79,25 +80,13 @@ LineRead read_point(std::string& line, const tv::TopographyChoice& c, int highes
     return LineRead::Point;
 }
 
-// The capacity the arrays have after n points were taken: made with kChunk
-// entries (on top of `base`, the points an appended table held) and grown
-// by kChunk while fewer than five places were free.
+// The capacity the arrays have after n points were taken: made with
+// tv::kTopoChunk entries (on top of `base`, the points an appended table
+// held) and grown by as many while fewer than five places were free.
 std::size_t capacity_for(int n, int base) {
-    int cap = base + kChunk;
-    while (n + 4 > cap) cap += kChunk;
+    int cap = base + tv::kTopoChunk;
+    while (n + 4 > cap) cap += tv::kTopoChunk;
     return static_cast<std::size_t>(cap);
-}
-
-void close_surface(std::vector<float>& x, std::vector<float>& z, int n) {
-    const auto at = static_cast<std::size_t>(n);
-    x[at] = kFar;
-    z[at] = z[at - 1];
-    x[at + 1] = kFar;
-    z[at + 1] = -kFar;
-    x[at + 2] = -kFar;
-    z[at + 2] = -kFar;
-    x[at + 3] = -kFar;
-    z[at + 3] = z[0];
 }
 
 // Orders the points by position and keeps one point a position: a point the
@@ -285,25 +274,64 @@ Surface new_surface(const std::vector<Point>& kept, bool append, int old_n) {
         s.east[i] = kept[i].east;
         s.north[i] = kept[i].north;
     }
-    close_surface(s.x, s.z, n);
+    tv::close_outline(s.x.data(), s.z.data(), n, tv::kSurfaceFar);
     return s;
 }
 
-// The vertices' elevations after the surface changed from old to (x, z) of
-// n points: each follows the change at its position.
-std::vector<float> shifted_vertices(const LAYERMODEL& model, const Surface& s, int n, const OldSurface& old) {
-    std::vector<float> zv = model.ZVRT;
-    if (model.NBOD > 0 && static_cast<int>(model.IV2.size()) >= model.NBOD) {
-        const int nv = std::min({model.IV2[static_cast<std::size_t>(model.NBOD - 1)],
-                                 static_cast<int>(model.XVRT.size()), static_cast<int>(zv.size())});
-        for (int j = 0; j < nv; ++j) {
-            const float xv = model.XVRT[static_cast<std::size_t>(j)];
-            float dz = TERPOL(s.x.data(), s.z.data(), n, xv);
-            if (old.n > 0) dz -= TERPOL(old.x.data(), old.z.data(), old.n, xv);
-            zv[static_cast<std::size_t>(j)] += dz;
-        }
+// The bodies' vertices after the surface changed from old to (x, z) of n
+// points. The boundary points of a layer body follow the change at their
+// positions, and its closing vertices are set from the boundary again, as
+// every layer body is closed: moved by the change at their own far x they
+// would take the change at an end of the surface rather than at the
+// boundary's ends, and a rise of some thousand metres would move the two
+// far below. The vertices of any other body each follow the change at
+// their position.
+struct Vertices {
+    std::vector<float> x, z;
+};
+
+Vertices shifted_vertices(const LAYERMODEL& model, const Surface& s, int n, const OldSurface& old) {
+    Vertices v{model.XVRT, model.ZVRT};
+    const int nbod = model.NBOD;
+    if (nbod < 1 || static_cast<int>(model.IV1.size()) < nbod || static_cast<int>(model.IV2.size()) < nbod)
+        return v;
+    const int nv = std::min({model.IV2[static_cast<std::size_t>(nbod - 1)], static_cast<int>(v.x.size()),
+                             static_cast<int>(v.z.size())});
+    auto shift = [&](int j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        float dz = TERPOL(s.x.data(), s.z.data(), n, v.x[k]);
+        if (old.n > 0) dz -= TERPOL(old.x.data(), old.z.data(), old.n, v.x[k]);
+        v.z[k] += dz;
+    };
+    for (int i = 1; i <= nbod; ++i) {
+        const auto b_at = static_cast<std::size_t>(i - 1);
+        const int first = std::max(model.IV1[b_at], 1);
+        const int last = std::min(model.IV2[b_at], nv);
+        const int boundary = last - first - 3;
+        const bool layer =
+            b_at < model.LAYER.size() && model.LAYER[b_at] && boundary >= 1 && last == model.IV2[b_at];
+        for (int j = first; j <= (layer ? first + boundary - 1 : last); ++j) shift(j);
+        if (layer) tv::close_outline(&v.x[first - 1], &v.z[first - 1], boundary, tv::kBodyFar);
     }
-    return zv;
+    return v;
+}
+
+// Whether the first k entries of a and b are the same bit for bit (false
+// when either holds fewer).
+bool same_entries(const std::vector<float>& a, const std::vector<float>& b, int k) {
+    const auto n = static_cast<std::size_t>(k);
+    return a.size() >= n && b.size() >= n &&
+           (n == 0 || std::memcmp(a.data(), b.data(), n * sizeof(float)) == 0);
+}
+
+// Whether the model holds already what the import would give it: the
+// surface points with their closing points and map coordinates, the
+// vertices and the map-coordinates switch.
+bool model_holds(const LAYERMODEL& model, const Surface& s, int n, const Vertices& v, bool map) {
+    return model.NTOPO == n && same_entries(model.XTOPO, s.x, n + 4) &&
+           same_entries(model.ZTOPO, s.z, n + 4) && same_entries(model.XEAST, s.east, n) &&
+           same_entries(model.YNORTH, s.north, n) && tv::same_bits(model.XVRT, v.x) &&
+           tv::same_bits(model.ZVRT, v.z) && model.map_coordinates == map;
 }
 
 }  // namespace
@@ -346,15 +374,24 @@ int read_topography(const std::string& name, const TopographyChoice& choice, boo
         }
         const int n = static_cast<int>(kept.size());
         Surface s = new_surface(kept, append, old.n);
-        std::vector<float> zv = shifted_vertices(model, s, n, old);
+        Vertices v = shifted_vertices(model, s, n, old);
+        // The file's columns tell of the coordinates of the points it gave;
+        // an append that gave none leaves the switch as the points held say.
+        const bool added = !append || n > old.n;
+        const bool map = added ? choice.easting > 0 && choice.northing > 0 : model.map_coordinates;
 
-        model.NTOPO = n;
-        model.XTOPO.swap(s.x);
-        model.ZTOPO.swap(s.z);
-        model.XEAST.swap(s.east);
-        model.YNORTH.swap(s.north);
-        model.ZVRT.swap(zv);
-        model.map_coordinates = choice.easting > 0 && choice.northing > 0;
+        // A file that gives the model what it holds changes nothing, down
+        // to the size of its arrays.
+        if (!model_holds(model, s, n, v, map)) {
+            model.NTOPO = n;
+            model.XTOPO.swap(s.x);
+            model.ZTOPO.swap(s.z);
+            model.XEAST.swap(s.east);
+            model.YNORTH.swap(s.north);
+            model.XVRT.swap(v.x);
+            model.ZVRT.swap(v.z);
+            model.map_coordinates = map;
+        }
         if (!report.empty()) say(progress, topography_taken_text(n - (append ? old.n : 0)) + '\n' + report);
         return 0;
     } catch (const std::bad_alloc&) {

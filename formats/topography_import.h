@@ -2,9 +2,12 @@
 // The topography import: surface points (position along the line,
 // elevation, and optionally easting and northing, in columns the user
 // chooses in dialog 167 "Flat File Columns") from a flat text file into the
-// model's topography, kept in ascending position, after which every vertex
-// of the model's bodies moves by the change of the surface elevation at its
-// position.
+// model's topography, kept in ascending position, after which the bodies
+// follow the change of the surface elevation: each boundary point of a layer
+// body, and each vertex of any other body, moves by the change at its
+// position, and the layer bodies are closed again from their boundaries
+// (tv::close_outline), so that their closing vertices keep the elevations of
+// the boundaries' ends.
 //
 // Rows: LF, CR LF and a lone CR end lines, and a UTF-16 file (with its
 // byte-order mark) is read as text (tv::TextLineReader); a line is its first
@@ -29,7 +32,11 @@
 // Replace (true) builds the topography from the file alone; append (false)
 // merges the file's points into the model's. The file is read under the
 // progress dialog (tv::TextImportProgress). The model changes only when at
-// least one point was read. Status 0 done; 1 a dialog or the reading was
+// least one point was read and the surface, the vertices or the
+// map-coordinates switch come out other than the model holds them (an
+// append whose every point lies at a position taken, or the surface held
+// imported again, leaves even the arrays' sizes); an append that adds no
+// point keeps the switch. Status 0 done; 1 a dialog or the reading was
 // cancelled; -1 failed (message shown; "No topography values found" when no
 // row gave a point).
 void IMPORTTOPO(LAYERMODEL& model, bool replace, int& status);

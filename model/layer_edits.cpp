@@ -10,6 +10,7 @@
 #include "model/body_levels.h"
 #include "model/model_dialogs.h"
 #include "model/model_estimation.h"
+#include "storage/records/topography.h"
 
 namespace tv {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 static_assert(kMostBodies == kLayerTableSize, "the model holds the boundaries the layer table holds");
 
 LayerEditMemory memory;
-
-constexpr float kFar = 1.0e10f;
 
 float layer_velocity(const LAYERMODEL& m, int block) {
     return block == 0 ? m.VBKG : m.VBOD[block - 1];
@@ -211,14 +210,7 @@ void close_layer_bodies(LAYERMODEL& m) {
         const int a = m.IV1[i - 1];
         const int b = m.IV2[i - 1];
         if (!m.LAYER[i - 1] || b - a + 1 < 5) continue;
-        m.XVRT[b - 4] = kFar;
-        m.ZVRT[b - 4] = m.ZVRT[b - 5];
-        m.XVRT[b - 3] = kFar;
-        m.ZVRT[b - 3] = -kFar;
-        m.XVRT[b - 2] = -kFar;
-        m.ZVRT[b - 2] = -kFar;
-        m.XVRT[b - 1] = -kFar;
-        m.ZVRT[b - 1] = m.ZVRT[a - 1];
+        close_outline(&m.XVRT[a - 1], &m.ZVRT[a - 1], b - a - 3, kBodyFar);
     }
 }
 
@@ -381,14 +373,7 @@ int resample_layers(LAYERMODEL& m) {
                 xv = xv + dx;
                 ++k;
             }
-            x[k] = kFar;
-            z[k] = z[k - 1];
-            x[k + 1] = kFar;
-            z[k + 1] = -kFar;
-            x[k + 2] = -kFar;
-            z[k + 2] = -kFar;
-            x[k + 3] = -kFar;
-            z[k + 3] = z[k - n];
+            close_outline(&x[k - n], &z[k - n], n, kBodyFar);
             iv2[i - 1] = nv * i;
             iv1[i - 1] = iv2[i - 1] - n - 3;
             k += 4;

@@ -14,13 +14,13 @@
 #include "model/model_dialogs.h"
 #include "model/spread_extent.h"
 #include "model/travel_times.h"
+#include "storage/records/topography.h"
 
 namespace {
 
 float g_velocity[tv::kLayerTableSize] = {};
 float g_depth[tv::kLayerTableSize] = {};
 
-constexpr float kFar = 1.0e10f;
 constexpr float kNoTime = 1.0e10f;
 
 float clamp01(float f) {
@@ -209,16 +209,7 @@ void FILLLAYERS(LAYERMODEL& model, const float* depth, int n, float& f, float re
         const int b = (i - 1) * m + 1;
         model.IV1[i - 1] = b;
         model.IV2[i - 1] = i * m;
-        const float z_last = model.ZVRT[b + n - 2];
-        const float z_first = model.ZVRT[b - 1];
-        model.XVRT[b + n - 1] = kFar;
-        model.ZVRT[b + n - 1] = z_last;
-        model.XVRT[b + n] = kFar;
-        model.ZVRT[b + n] = -kFar;
-        model.XVRT[b + n + 1] = -kFar;
-        model.ZVRT[b + n + 1] = -kFar;
-        model.XVRT[b + n + 2] = -kFar;
-        model.ZVRT[b + n + 2] = z_first;
+        tv::close_outline(&model.XVRT[b - 1], &model.ZVRT[b - 1], n, tv::kBodyFar);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "model/survey_plan.h"
 #include "reports/file_common.h"
 #include "storage/pick_out_options.h"
+#include "storage/records/topography.h"
 
 using tv::reports::line_number_field;
 using tv::reports::surface_elevation;
@@ -237,16 +238,7 @@ struct TopoBuild {
             }
         }
         if (static_cast<int>(x.size()) < n + 4) reserve_room(x.size() + kTopoRoom);
-        if (n >= 1) {
-            x[n] = 1.0e11f;
-            z[n] = z[n - 1];
-            x[n + 1] = 1.0e11f;
-            z[n + 1] = -1.0e11f;
-            x[n + 2] = -1.0e11f;
-            z[n + 2] = -1.0e11f;
-            x[n + 3] = -1.0e11f;
-            z[n + 3] = z[0];
-        }
+        if (n >= 1) tv::close_outline(x.data(), z.data(), n, tv::kSurfaceFar);
         east.assign(x.size(), tv::kTableEnd);
         north.assign(x.size(), tv::kTableEnd);
     }

@@ -8,12 +8,12 @@
 
 #include "library/numeric.h"
 #include "model/layer_model.h"
+#include "storage/records/topography.h"
 
 namespace {
 
 // INSIDE holds coordinates within this bound; the column crossings do too.
 constexpr float kClamp = 1.0e8f;
-constexpr float kFarTopo = 1.0e11f;
 
 float clamp(float v) { return v > kClamp ? kClamp : (v < -kClamp ? -kClamp : v); }
 
@@ -34,9 +34,9 @@ struct GroundOutline {
         if (n < 1) return;
         x.assign(m.XTOPO.begin(), m.XTOPO.begin() + n);
         z.assign(m.ZTOPO.begin(), m.ZTOPO.begin() + n);
-        const float zl = z[static_cast<std::size_t>(n - 1)], zf = z[0];
-        x.insert(x.end(), {kFarTopo, kFarTopo, -kFarTopo, -kFarTopo});
-        z.insert(z.end(), {zl, -kFarTopo, -kFarTopo, zf});
+        x.resize(x.size() + 4);
+        z.resize(z.size() + 4);
+        tv::close_outline(x.data(), z.data(), n, tv::kSurfaceFar);
     }
 };
 

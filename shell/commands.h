@@ -51,6 +51,12 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg);
 void handle_zoom_command(int id, const GUIMESSAGE& msg);
 void handle_edit_command(int id, const GUIMESSAGE& msg);
 
+// After a change of the model's surface: the synthetic times, their RMS and
+// average misfit belong to the model as it was. Every shot's calculation
+// flag becomes false (the plot no longer draws its synthetic times), the
+// RMS and average misfit become 0, and the status bar shows them.
+void model_fit_outdated();
+
 // New Fault at the model point of the context menu, and Delete Fault of the
 // fault chosen in the fault context menu.
 void new_fault();

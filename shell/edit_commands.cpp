@@ -15,6 +15,7 @@
 #include "model/forward.h"
 #include "resources/command_ids.h"
 #include "shell/commands.h"
+#include "shell/main_mouse.h"
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
 #include "shell/point_commands.h"
@@ -23,6 +24,7 @@
 #include "shotwindow/pick_commands.h"
 #include "shotwindow/processing_commands.h"
 #include "shotwindow/shot_headers.h"
+#include "storage/records/topography.h"
 
 namespace tv {
 
@@ -32,12 +34,7 @@ constexpr std::string_view kClearTopographyQuestion =
     "You are about to clear all topography values and set topography to zero.\r\nDo you wish to proceed?";
 constexpr std::string_view kClearTopographyMemory = "Not enough memory to clear the topography";
 constexpr std::string_view kNoVelocities = "There are no velocities to edit. Please Estimate Model first.";
-constexpr float kFar = 1.0e11f;
 constexpr float kNoCoordinate = 1.0e20f;
-
-void synthetic_times_outdated() {
-    std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
-}
 
 void clear_topography() {
     int status = 0;
@@ -45,8 +42,9 @@ void clear_topography() {
     if (status != 0) return;
     std::vector<float> x, z, e, n;
     try {
-        x = {pick_file.XFIRST, pick_file.XLAST, kFar, kFar, -kFar, -kFar};
-        z = {0.0f, 0.0f, 0.0f, -kFar, -kFar, 0.0f};
+        x = {pick_file.XFIRST, pick_file.XLAST, 0.0f, 0.0f, 0.0f, 0.0f};
+        z.assign(6, 0.0f);
+        close_outline(x.data(), z.data(), 2, kSurfaceFar);
         e.assign(6, kNoCoordinate);
         n.assign(6, kNoCoordinate);
     } catch (const std::bad_alloc&) {
@@ -59,11 +57,11 @@ void clear_topography() {
     m.ZTOPO.swap(z);
     m.XEAST.swap(e);
     m.YNORTH.swap(n);
-    // The map coordinates went with the old points, and the synthetic times
-    // belonged to the bodies removed here.
+    // The map coordinates went with the old points, and the fit (synthetic
+    // times, RMS and average misfit) belonged to the bodies removed here.
     m.map_coordinates = false;
     m.NBOD = 0;
-    synthetic_times_outdated();
+    model_fit_outdated();
     display_flags.IModelDisplay = 3;
     dd_section.LPRESENT = false;
     SCALE_BY(BDAXES, layer_model);
@@ -80,8 +78,8 @@ void edit_topography(bool map_coordinates) {
     // OK with the topography as it was changes nothing.
     if (status != 0 || !before.changed()) return;
     WindowSelect(0);
+    model_fit_outdated();
     redisplay();
-    if (pick_file.NSHOTS > 0) synthetic_times_outdated();
     mark_project_changed();
 }
 
@@ -105,6 +103,13 @@ void layer_velocities() {
 }
 
 }  // namespace
+
+void model_fit_outdated() {
+    std::fill(pick_file.CALCFLAG.begin(), pick_file.CALCFLAG.end(), Logical(false));
+    pick_file.RMSERR = 0.0f;
+    pick_file.AVGERR = 0.0f;
+    show_spread_status();
+}
 
 void handle_edit_command(int id, const GUIMESSAGE& /*msg*/) {
     if (id == kCmdPickBreaks || id == kCmdShotRecords) {

@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/kit_calls.h"
+#include "library/stored_values.h"
 #include "library/plotter.h"
 #include "reports/boreholes.h"
 #include "reports/mavrel.h"
@@ -191,11 +192,37 @@ void graphics_export(const GraphicsExport& e, Source source) {
     WCursorShape(0);
 }
 
-void redraw_with_axes_after_topography() {
+// Import or Append Topography (replace false). The points move the
+// vertices beneath them: the graph is scaled and drawn again, and the fit of
+// the model as it was goes. A file that leaves the model as it was (its
+// every point at a position taken, or the surface held) changes nothing to
+// save or to draw.
+void import_topography(bool replace) {
+    LAYERMODEL& m = layer_model;
+    const StoredValues before(m.NTOPO, m.XTOPO, m.ZTOPO, m.XEAST, m.YNORTH, m.XVRT, m.ZVRT,
+                              m.map_coordinates);
+    int status = 0;
+    IMPORTTOPO(m, replace, status);
+    if (status != 0 || !before.changed()) return;
+    WindowSelect(0);
     SCALE_BY(BDAXES, layer_model);
     SCALEZYC(EAXES, dd_section, layer_model);
     SIZE_REF(TTAXES, BDAXES);
+    model_fit_outdated();
     redisplay();
+    mark_project_changed();
+}
+
+// Import Borehole Data: the file's boreholes replace the spread's; the same
+// boreholes again are no change to save.
+void import_boreholes() {
+    const StoredValues before(pick_file.NBH, pick_file.BHPOS, pick_file.BHDEPTH, pick_file.NUMBERBH);
+    int status = 0;
+    BHIO("Read      ", pick_file, status);
+    menu_states();
+    WindowSelect(0);
+    redisplay();
+    if (status == 0 && before.changed()) mark_project_changed();
 }
 
 }  // namespace
@@ -239,27 +266,11 @@ void handle_import_export_command(int id, const GUIMESSAGE& msg) {
             if (status == 0) unzoom_main_window();
             return;
         case kCmdImportTopography:
-            IMPORTTOPO(layer_model, true, status);
-            if (status != 0) return;
-            WindowSelect(0);
-            redraw_with_axes_after_topography();
-            mark_project_changed();
-            return;
         case kCmdAppendTopography:
-            // The appended points move the vertices beneath them: the graph
-            // is scaled and drawn again, as after Import Topography.
-            IMPORTTOPO(layer_model, false, status);
-            if (status != 0) return;
-            WindowSelect(0);
-            redraw_with_axes_after_topography();
-            mark_project_changed();
+            import_topography(id == kCmdImportTopography);
             return;
         case kCmdImportBoreholes:
-            BHIO("Read      ", pick_file, status);
-            menu_states();
-            WindowSelect(0);
-            redisplay();
-            if (status == 0) mark_project_changed();
+            import_boreholes();
             return;
         case kCmdExportData:
             open_popup_menu(kExportMenu, msg.x, msg.y);

@@ -23,6 +23,7 @@
 #include "shell/plot_texts.h"
 #include "storage/pick_file.h"
 #include "storage/records/grm_grid.h"
+#include "storage/records/topography.h"
 
 using tv::plots::kTextHeight;
 
@@ -164,15 +165,7 @@ void BODYFILL(AXISREC& axes, LAYERMODEL& model, int& status) {
     const int ntopo = topo_count(model);
     if (ntopo > 0 && model.XTOPO.size() >= static_cast<Index>(ntopo) + 4 &&
         model.ZTOPO.size() >= static_cast<Index>(ntopo) + 4) {
-        const Index n = static_cast<Index>(ntopo);
-        const float zl = model.ZTOPO[n - 1], zf = model.ZTOPO[0];
-        const float far = 1.0e11f;
-        const float xs[4] = {far, far, -far, -far};
-        const float zs[4] = {zl, -far, -far, zf};
-        for (Index c = 0; c < 4; ++c) {
-            model.XTOPO[n + c] = xs[c];
-            model.ZTOPO[n + c] = zs[c];
-        }
+        tv::close_outline(model.XTOPO.data(), model.ZTOPO.data(), ntopo, tv::kSurfaceFar);
     }
     try {
         tv::fill_colour_grid(axes, model, colours);

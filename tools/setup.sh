@@ -44,8 +44,8 @@ tarnoval_build_program() {
 tarnoval_configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    echo "Configuring $dir. A first build takes about 2 minutes for the program and 5 more" \
-         "for the tests on four free cores, longer on a busy machine; ninja shows each step."
+    echo "Configuring $dir. A first build takes about 310 steps for the program and about 330" \
+         "more for the tests; ninja shows each step as it goes."
     cmake -S "$TARNOVAL_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   else
     cmake "$dir" "$@" >/dev/null

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr float kNoCoordinate = 1.0e20f;  // XEAST, YNORTH without a value
-constexpr float kFar = 1.0e11f;           // the closing points of the surface
 
 // The four topography arrays while MAKETOPO works on them, so that the model
 // is replaced only when the whole table is built.
@@ -65,20 +64,28 @@ struct Surface {
             east.resize(std::max(east.size(), at + 4), kNoCoordinate);
             north.resize(std::max(north.size(), at + 4), kNoCoordinate);
         }
-        const float first = z[0];
-        const float last = z[at - 1];
-        x[at] = kFar;
-        z[at] = last;
-        x[at + 1] = kFar;
-        z[at + 1] = -kFar;
-        x[at + 2] = -kFar;
-        z[at + 2] = -kFar;
-        x[at + 3] = -kFar;
-        z[at + 3] = first;
+        tv::close_outline(x.data(), z.data(), n, tv::kSurfaceFar);
     }
 };
 
 }  // namespace
+
+namespace tv {
+
+void close_outline(float* x, float* z, int n, float far) {
+    const float first = z[0];
+    const float last = z[n - 1];
+    x[n] = far;
+    z[n] = last;
+    x[n + 1] = far;
+    z[n + 1] = -far;
+    x[n + 2] = -far;
+    z[n + 2] = -far;
+    x[n + 3] = -far;
+    z[n + 3] = first;
+}
+
+}  // namespace tv
 
 void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status) {
     (void)status;

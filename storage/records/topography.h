@@ -27,6 +27,19 @@
 void MAKETOPO(const PICKFILE& pf, LAYERMODEL& model, bool rebuild, int& status);
 
 namespace tv {
+// The far coordinates of the closing points: of the surface (XTOPO, ZTOPO)
+// and of the layer bodies' closing vertices (XVRT, ZVRT).
+inline constexpr float kSurfaceFar = 1.0e11f;
+inline constexpr float kBodyFar = 1.0e10f;
+
+// Writes the four closing points after the n points (n >= 1) of a line
+// ascending in x, x[0..n - 1] and z[0..n - 1], which make the line a polygon
+// reaching `far` to the right, below and to the left: (far, z[n - 1]),
+// (far, -far), (-far, -far), (-far, z[0]). x and z hold n + 4 entries at
+// least. The surface closes so with kSurfaceFar, each layer body's boundary
+// with kBodyFar.
+void close_outline(float* x, float* z, int n, float far);
+
 // Entries the topography arrays are made with and grow by.
 inline constexpr int kTopoChunk = 1000;
 // Elevations outside this range (1.0e20, no value, among them) are not used.

@@ -80,7 +80,9 @@ protected:
             settle();
             ran = true;
             EXPECT_EQ(broken_invariants(), "");
-            if (a == Answer::Ok) EXPECT_EQ(refused_openings(d), "");
+            if (a == Answer::Ok) {
+                EXPECT_EQ(refused_openings(d), "");
+            }
             // A command of another window first sends the shot window's
             // unsent edits (its picks, traces removed) into the spread, as the
             // program does before anything reads the spread; a Cancel after

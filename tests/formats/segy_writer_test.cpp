@@ -665,7 +665,7 @@ TEST_F(SegyWriter, RefusesATimeItsSixteenBitFieldCannotHold) {
         bool kept;
         float delay, uphole;
         const char* message;  // nullptr: written, with these fields
-        std::int64_t delay_field, uphole_field;
+        std::int64_t delay_field = 0, uphole_field = 0;
     };
     const Time cases[] = {
         {"delay 40000 ms", false, 40000.0f, 0.0f, "SEGYOUT - DELAY MUST LIE BETWEEN -32768 AND 32767 MS: 40000.000"},

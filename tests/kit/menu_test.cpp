@@ -154,31 +154,44 @@ TEST_F(Menus, HintShowsAcrossTheStatusBarAndPartsStay) {
     EXPECT_EQ(t::status_texts(0)[4], "Shot 3");
 }
 
+// A pop-up menu of the test's own, parsed with the program's resources: the
+// kit's floating menus are tested on it, not on the program's pop-ups (their
+// items are the shell's tests' concern).
+constexpr char kTestPopup[] =
+    "menu 39990\n"
+    "  item 39991 \"&First\"\n"
+    "  item 39992 \"&Second\"\n"
+    "  separator\n"
+    "  item 39993 \"&Third\"\n"
+    "end\n";
+
 TEST_F(Menus, FloatingMenu) {
-    WMenuFloating(30003, 9100, -350);  // the toolbar button's position, above the drawing area
+    struct ReloadAfter {
+        ~ReloadAfter() { t::reload_resources(); }
+    } reload_after;
+    t::reload_resources("kit_test_popup.res", kTestPopup);
+    ASSERT_EQ(t::resource_faults(), "");
+
+    WMenuFloating(39990, 9100, -350);  // the toolbar button's position, above the drawing area
     t::FloatingMenu f = t::floating_menu();
     ASSERT_TRUE(f.open);
-    EXPECT_EQ(f.menu, 30003);
+    EXPECT_EQ(f.menu, 39990);
     EXPECT_EQ(f.window, 0);
     EXPECT_EQ(f.x, 9100);
     EXPECT_EQ(f.y, -350);
-    EXPECT_EQ(f.items,
-              (std::vector<int>{
-                  tv::kCmdExportCgm, tv::kCmdExportWmf, tv::kCmdExportDxf, tv::kCmdExportDataGrm,
-                  tv::kCmdExportSyntheticsGrm, tv::kCmdExportDataFlat, tv::kCmdExportSyntheticsFlat,
-                  tv::kCmdExportResultsXyz, tv::kCmdExportResultsScr, tv::kCmdExportTrimmedGrm}));
+    EXPECT_EQ(f.items, (std::vector<int>{39991, 39992, 39993})) << "in order, without the separator";
     EXPECT_EQ(next().first, MSG_NONE) << "opening returns at once and sends nothing";
-    ASSERT_TRUE(t::choose_floating_item(tv::kCmdExportDxf));
+    ASSERT_TRUE(t::choose_floating_item(39993));
     auto [type, m] = next();
     EXPECT_EQ(type, MSG_MENU);
-    EXPECT_EQ(m.value1, tv::kCmdExportDxf);
+    EXPECT_EQ(m.value1, 39993);
     EXPECT_EQ(m.win, 0);
     EXPECT_FALSE(t::floating_menu().open);
 
     // Dismissed, it sends nothing; the window's states apply to its items.
-    WMenuSetState(tv::kCmdExportTrimmedGrm, 1, 0);
-    WMenuFloating(30003, 100, 100);
-    EXPECT_FALSE(t::choose_floating_item(tv::kCmdExportTrimmedGrm));
+    WMenuSetState(39993, 1, 0);
+    WMenuFloating(39990, 100, 100);
+    EXPECT_FALSE(t::choose_floating_item(39993));
     t::dismiss_floating_menu();
     EXPECT_EQ(next().first, MSG_NONE);
 
@@ -186,9 +199,9 @@ TEST_F(Menus, FloatingMenu) {
     int child = 0;
     WindowOpenChild(child, WIN_FLAGS_CHILD, -1, -1, 300, 300, "child");
     drain();
-    WMenuFloating(30015, 5000, 5000);
+    WMenuFloating(39990, 5000, 5000);
     WindowSelect(0);
-    ASSERT_TRUE(t::choose_floating_item(tv::kCmdImportTopography));
+    ASSERT_TRUE(t::choose_floating_item(39991));
     auto [type2, m2] = next();
     EXPECT_EQ(type2, MSG_MENU);
     EXPECT_EQ(m2.win, child);

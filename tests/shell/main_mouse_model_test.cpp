@@ -147,9 +147,10 @@ protected:
                                       std::fabs(d.y - page_y(z)) < 0.002f);
                 if (!shown && missing++ == 0) first_missing = where;
             }
-            if (whole)
+            if (whole) {
                 EXPECT_EQ(outside, 0) << "layer " << b << ": vertices off the elevation axis " << a.YSTART << " + "
                                       << a.NY << " x " << a.YSTEP << ", the first " << first_outside;
+            }
             EXPECT_EQ(missing, 0) << "layer " << b << ": vertices not drawn where the pointer reads them, the first "
                                   << first_missing;
         }

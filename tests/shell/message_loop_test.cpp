@@ -1,9 +1,13 @@
-// The message loop: dispatch table, shortcut keys, commands a window does not offer, the faults
-// of the context menus, close requests, field changes and resizes.
+// The message loop: dispatch table, shortcut keys, commands a window does not offer, the
+// toolbar's pop-ups beside the File menu, the faults of the context menus, close requests, field
+// changes and resizes.
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <vector>
 
+#include "kit/resources.h"
 #include "library/plotter.h"
 #include "library/rubber_band.h"
 #include "resources/command_ids.h"
@@ -168,6 +172,74 @@ TEST_F(LoopTest, ACommandTheWindowDoesNotOfferChangesNothing) {
     EXPECT_EQ(tv::testing::menu_item_state(0, kCmdColorFillVelocity).checked, before_checked);
     EXPECT_EQ(display_flags.IDataDisplay, flags.IDataDisplay);
     tv::testing::stop_journal(0);
+}
+
+// The identifiers of a pop-up of the main menu's File menu ("Export", ...), as
+// the resource file lists them.
+std::vector<int> file_submenu_items(std::string_view title) {
+    std::vector<int> ids;
+    const auto& menus = tv::kit::resources().menus;
+    const auto main = menus.find(30001);
+    if (main == menus.end()) return ids;
+    for (const tv::kit::MenuEntry& top : main->second.entries) {
+        if (top.text != "&File") continue;
+        for (const tv::kit::MenuEntry& e : top.entries)
+            if (e.kind == tv::kit::MenuEntry::Kind::Popup && e.text == title)
+                for (const tv::kit::MenuEntry& item : e.entries)
+                    if (item.kind == tv::kit::MenuEntry::Kind::Item) ids.push_back(item.id);
+    }
+    return ids;
+}
+
+// The toolbar's Export Data and Import data... open pop-ups that repeat the
+// File menu's Export and Import entries (resources/main_menu.res holds both
+// lists): each pop-up shows its items in order, each of them is in the main
+// menu too, and every item of the File menu's pop-up is on it but the pick
+// export of shot files, which only File > Export offers.
+TEST_F(LoopTest, ToolbarPopupsOfferTheFileMenusExportsAndImports) {
+    start_loaded();
+    ASSERT_TRUE(settle());
+    struct Popup {
+        int button, menu;
+        std::string_view file_popup;
+        std::vector<int> items, file_menu_only;
+    };
+    const Popup popups[] = {
+        {kCmdExportData,
+         30003,
+         "Export",
+         {kCmdExportCgm, kCmdExportWmf, kCmdExportDxf, kCmdExportDataGrm, kCmdExportSyntheticsGrm,
+          kCmdExportDataFlat, kCmdExportSyntheticsFlat, kCmdExportResultsXyz, kCmdExportResultsScr,
+          kCmdExportTrimmedGrm},
+         {kCmdExportShotPicksGrm}},
+        {kCmdImportData,
+         30015,
+         "Import",
+         {kCmdCreateSpread, kCmdAppendData, kCmdImportTopography, kCmdAppendTopography,
+          kCmdImportBoreholes},
+         {}},
+    };
+    for (const Popup& p : popups) {
+        SCOPED_TRACE(p.file_popup);
+        ASSERT_TRUE(tv::testing::click_toolbar_button(0, p.button));
+        ASSERT_TRUE(settle());
+        const tv::testing::FloatingMenu shown = tv::testing::floating_menu();
+        ASSERT_TRUE(shown.open);
+        EXPECT_EQ(shown.menu, p.menu);
+        EXPECT_EQ(shown.items, p.items);
+        tv::testing::dismiss_floating_menu();
+        ASSERT_TRUE(settle());
+        for (int id : shown.items) EXPECT_TRUE(tv::testing::menu_item_state(0, id).present) << id;
+        const std::vector<int> file_items = file_submenu_items(p.file_popup);
+        ASSERT_FALSE(file_items.empty());
+        for (int id : file_items) {
+            const bool on_popup = std::find(shown.items.begin(), shown.items.end(), id) != shown.items.end();
+            const bool file_only =
+                std::find(p.file_menu_only.begin(), p.file_menu_only.end(), id) != p.file_menu_only.end();
+            EXPECT_NE(on_popup, file_only) << id;
+        }
+    }
+    EXPECT_TRUE(pick_file.LSAVED);
 }
 
 TEST_F(LoopTest, ShortcutLetterActsAsItsMenuCommand) {
