@@ -66,7 +66,7 @@ void WINDOWPAIR() {
     tv::GrmState& s = tv::grm_state();
     open_or_record(s.IPAIRWINDOW, GEOM_PAIRWINDOW, tv::kPairWindowTitle, kPairMenu, kPairToolbar);
     main_status_layout();
-    WindowOutStatusBar(5, tv::kPairClickHint);
+    WindowOutStatusBarNote(5, tv::kPairClickHint);
     WMenuSetState(tv::kCmdZoom, 2, display_flags.LZOOM ? 1 : 0);
     WindowRaise();
     WindowTitle(tv::kPairWindowTitle);
@@ -147,7 +147,7 @@ void PAIRSTATUS(int segment, int layer, bool next_allowed, bool previous_allowed
     WindowOutStatusBar(2, part(" Layer: ", layer));
     WindowOutStatusBar(3, xy >= 0.0f ? part(" XY: ", xy) : std::string());
     WindowOutStatusBar(4, recip >= 0.0f ? part(" RECIP: ", recip) : std::string());
-    WindowOutStatusBar(5, tv::kPairClickHint);
+    WindowOutStatusBarNote(5, tv::kPairClickHint);
     if (tv::window_open(s.IXYWINDOW)) {
         WindowSelect(s.IXYWINDOW);
         WMenuSetState(tv::kCmdNextSegment, 1, next_allowed ? 1 : 0);

@@ -449,6 +449,7 @@ void WDialogPutMenu(int field, const std::string* entries, int n, int selected) 
     box->clear();
     for (int i = 0; i < n; ++i) box->addItem(shown_text(trim_trailing_blanks(entries[i])));
     box->setCurrentIndex(selected >= 1 && selected <= n ? selected - 1 : -1);
+    fit_drop_down(box, *f->control);
 }
 
 void WDialogGetMenu(int field, int& selected) {

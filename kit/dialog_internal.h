@@ -22,6 +22,8 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QComboBox;
+class QStyleOptionComboBox;
 class QLabel;
 
 namespace tv::kit {
@@ -122,6 +124,10 @@ int dialog_units_x(int units);
 int dialog_units_y(int units);
 // Marks a widget as field `id` of dialog `instance` (for focus messages).
 void tag_widget(QWidget* widget, int instance, int id);
+// Sizes a drop-down list of control `c` to the entries it holds now.
+void fit_drop_down(QComboBox* box, const Control& c);
+// The style's view of a drop-down list, as the list paints itself.
+QStyleOptionComboBox drop_down_style(const QComboBox* box);
 
 // ---------------------------------------------------------------- events (dialogs.cpp)
 // While non-zero, changes come from program calls and send no messages.

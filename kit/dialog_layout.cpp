@@ -19,9 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -128,10 +131,13 @@ QWidget* radio_button(const QString& text, QWidget* parent, std::function<void()
     return b;
 }
 
-QWidget* drop_down(QWidget* parent, std::function<void()> report) {
+// Sized by fit_drop_down, never by the list itself: a list that adjusts to
+// its contents resizes itself a moment after its entries change, outside its
+// layout, and ran under its frame with its arrow cut off.
+QWidget* drop_down(const Control& c, QWidget* parent, std::function<void()> report) {
     auto* b = new QComboBox(parent);
-    b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    b->setMinimumWidth(char_width(b) * 10);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fit_drop_down(b, c);
     QObject::connect(b, &QComboBox::activated, b, std::move(report));
     return b;
 }
@@ -326,7 +332,7 @@ private:
             case ControlKind::RealSpin: return number_spin(c, text, parent, changed(c.id));
             case ControlKind::CheckBox: return check_box(c, text, parent, changed(c.id));
             case ControlKind::Radio: return radio_button(text, parent, changed(c.id));
-            case ControlKind::DropDown: return drop_down(parent, changed(c.id));
+            case ControlKind::DropDown: return drop_down(c, parent, changed(c.id));
             case ControlKind::TrackBar: return track_bar(c, parent, changed(c.id));
             case ControlKind::Progress: return progress_bar(c, parent);
             case ControlKind::Button: return push_button(c, text, parent, d_.instance);
@@ -511,6 +517,34 @@ void tag_widget(QWidget* widget, int instance, int id) {
     if (!widget) return;
     widget->setProperty("kit_dialog", instance);
     widget->setProperty("kit_field", id);
+}
+
+QStyleOptionComboBox drop_down_style(const QComboBox* b) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(b);
+    opt.editable = b->isEditable();
+    opt.frame = b->hasFrame();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
+// The widest a drop-down list grows for its entries, in characters: a longer
+// entry shows cut, and the list with its arrow stays inside its dialog.
+constexpr int kDropDownMostChars = 60;
+
+// The least width the layout may give: the box with its frame and arrow
+// around the widest entry, at least the resource's width (ten characters
+// without one) and at most kDropDownMostChars.
+void fit_drop_down(QComboBox* b, const Control& c) {
+    const QFontMetrics fm(b->font());
+    int widest = 0;
+    for (int i = 0; i < b->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(b->itemText(i)));
+    const QStyleOptionComboBox opt = drop_down_style(b);
+    const QSize contents(widest, std::max(fm.height(), 14) + 2);
+    const int needed = b->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, b).width();
+    const int least = c.width > 0 ? dialog_units_x(c.width) : char_width(b) * 10;
+    const int most = std::max(least, char_width(b) * kDropDownMostChars);
+    b->setMinimumWidth(std::clamp(needed, least, most));
 }
 
 void build_dialog(Dialog& d, QWidget* owner) {

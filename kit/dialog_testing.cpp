@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 
 #include "kit/dialog_internal.h"
@@ -134,6 +136,31 @@ int dialog_owner(int instance) {
     return d ? d->owner : -1;
 }
 
+namespace {
+
+// The pixels of a widget's width that its parents up to the window hide (a
+// group's frame, the dialog's edge).
+int hidden_width(const QWidget* w, const QWidget* window) {
+    QRect shown = w->rect();
+    for (const QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
+        shown.translate(p->pos());
+        shown &= p->parentWidget()->rect();
+    }
+    return w->width() - shown.width();
+}
+
+// The pixels a drop-down list's text box has beyond its widest entry: the
+// style draws the entry one pixel inside that box on either side.
+int drop_down_room(const QComboBox* b) {
+    const QStyleOptionComboBox opt = drop_down_style(b);
+    const QRect box = b->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, b);
+    int widest = 0;
+    for (int i = 0; i < b->count(); ++i) widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->itemText(i)));
+    return box.width() - 2 - widest;
+}
+
+}  // namespace
+
 FieldView dialog_field(int instance, int field, int page) {
     FieldView v;
     Field* f = field_of(instance, field, nullptr, nullptr, page);
@@ -148,6 +175,7 @@ FieldView dialog_field(int instance, int field, int page) {
         v.y = corner.y();
         v.width = w->width();
         v.height = w->height();
+        v.cut = hidden_width(w, d->window);
     }
     v.state = f->state;
     v.focused = window_focus(*f);
@@ -179,6 +207,7 @@ FieldView dialog_field(int instance, int field, int page) {
             v.text = from_qstring(b->currentText());
             v.value = b->currentIndex() + 1;
             for (int i = 0; i < b->count(); ++i) v.entries.push_back(from_qstring(b->itemText(i)));
+            v.room = drop_down_room(b);
             break;
         }
         case ControlKind::TrackBar: {

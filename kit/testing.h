@@ -291,6 +291,9 @@ struct FieldView {
     std::vector<std::string> entries;  // drop-down lists
     int x = 0, y = 0;          // where the dialog lays the field out: its top-left
     int width = 0, height = 0; // corner in the dialog's window and its size, pixels
+    int cut = 0;               // pixels of its width that its frame or the dialog's edge hide
+    int room = 0;              // drop-down lists: pixels its text box has beyond its
+                               // widest entry (negative when an entry shows cut)
 };
 // A field of a loaded dialog: on tab page `page` (its resource number), or
 // with page 0 on the dialog itself, else on the first of its pages with it.

@@ -385,6 +385,53 @@ TEST_F(DialogFields, ProgressBarsKeepEveryValue) {
     EXPECT_EQ(log.back().value, 20);
 }
 
+// A drop-down list takes the width its entries need whenever they are put,
+// before the show or while it is shown, and gives it back when shorter ones
+// replace them; an entry too long for any dialog shows cut, and the list
+// still ends inside its dialog with its arrow whole.
+TEST_F(DialogFields, DropDownListsFitTheirEntriesWithTheArrowWhole) {
+    const std::vector<std::string> short_entries = {"Red"};
+    WDialogPutMenu(kColour, short_entries.data(), 1, 1);
+    WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+    const int short_width = t::dialog_field(kFields, kColour).width;
+    WDialogHide();
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        bool while_shown;
+        bool whole;  // every entry shows whole
+    };
+    const std::string long_entry = "The reversed shots of the second refractor, late";
+    const Case cases[] = {
+        {"colour names", {"Black", "Light Magenta", "White"}, false, true},
+        {"a long entry", {"Red", long_entry}, false, true},
+        {"a long entry put while shown", {long_entry, "Red"}, true, true},
+        {"no entries", {}, false, true},
+        {"an entry longer than any dialog", {std::string(300, 'W')}, false, false},
+        {"an entry longer than any dialog put while shown", {std::string(300, 'W')}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.while_shown) WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+        WDialogPutMenu(kColour, c.entries.data(), static_cast<int>(c.entries.size()), 1);
+        if (!c.while_shown) WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+        const t::FieldView v = t::dialog_field(kFields, kColour);
+        EXPECT_EQ(v.entries, c.entries);
+        EXPECT_EQ(v.cut, 0) << "the list ends inside its dialog, arrow included";
+        EXPECT_LE(v.x + v.width, t::dialog_size(kFields).first);
+        if (c.whole) EXPECT_GE(v.room, 0) << "every entry shows whole";
+        else EXPECT_LT(t::dialog_size(kFields).first, 1024) << "the dialog stays on a small screen";
+        WDialogHide();
+        // Shorter entries give the width back at the next show.
+        WDialogPutMenu(kColour, short_entries.data(), 1, 1);
+        WDialogShow(-1, -1, 0, DIALOG_MODELESS);
+        EXPECT_EQ(t::dialog_field(kFields, kColour).width, short_width);
+        WDialogHide();
+    }
+    EXPECT_EQ(InfoError(1), KIT_ERR_NONE);
+}
+
 // A progress bar's percentage is written in the program's digits whatever
 // digits and signs the desktop's locale uses (Qt formats it by the locale).
 TEST(DialogProgress, PercentageInTheProgramsDigitsUnderEveryLocale) {

@@ -259,6 +259,26 @@ TEST_F(DisplayCommands, ColorsRedrawsAfterOkAndCancel) {
     }
 }
 
+// The lists of Colors show every colour name whole and end, arrows
+// included, inside their frames.
+TEST_F(DisplayCommands, ColorsListsShowEveryEntryAndTheirArrowsWhole) {
+    open_line();
+    t::answer_dialog(253, 2, [] {
+        int lists = 0;
+        for (int id : t::dialog_fields(253)) {
+            const t::FieldView f = t::dialog_field(253, id);
+            if (f.kind != "dropdown") continue;
+            SCOPED_TRACE(f.label);
+            ++lists;
+            EXPECT_EQ(f.entries.size(), 16u);
+            EXPECT_GE(f.room, 0) << "every colour name shows whole";
+            EXPECT_EQ(f.cut, 0) << "the list and its arrow end inside their frame";
+        }
+        EXPECT_EQ(lists, 10);
+    });
+    choose(kCmdColors);
+}
+
 TEST_F(DisplayCommands, TheShotAndGrmWindowsReachTheSameDialogs) {
     ASSERT_EQ(start_program_with(""), 0);
     t::answer_dialog(253, 1, [] { EXPECT_TRUE(t::choose_entry(253, 1321, 16)); });
