@@ -86,8 +86,26 @@ print_logs() {
 
 fail() {
   echo "FAILED ($MODE): $*" >&2
+  print_windows >&2 || true
   print_logs >&2
   exit 1
+}
+
+# What the display held when a wait failed: whether the program and the
+# window manager still ran, and each window of the program by its name, with
+# its map state and place (a window made but never shown tells another story
+# than no window at all).
+print_windows() {
+  local w
+  echo "--- display $DISPLAY: program ${APP:-none}, window manager ${WM:-none}"
+  [ -n "$APP" ] && ps -o pid=,stat=,etime=,args= -p "$APP" 2>/dev/null
+  [ -n "$WM" ] && ps -o pid=,stat=,etime=,args= -p "$WM" 2>/dev/null
+  [ -n "$APP" ] || return 0
+  for w in $(xdotool search --all --pid "$APP" 2>/dev/null); do
+    echo "window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\":" \
+      "$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *\(Map State\|Absolute upper-left [XY]\|Width\|Height\): */\1 /p' | tr '\n' ' ')"
+  done
+  return 0
 }
 
 # The limit of one wait in seconds: LIMIT on an idle machine, times the
