@@ -313,15 +313,20 @@ start_program() {
 
 # Starts openbox (its process id in $WM) and waits for it to manage the
 # screen; a window manager that ends fails the test at once.
+# openbox names itself on the root window early in its start and only then
+# takes the windows already there; a window mapped in between was left
+# unmapped (its map request never served), so the test waits for the
+# command openbox runs once its start is done.
 start_window_manager() {
   RUNS=$((RUNS + 1))
-  openbox >"$WORK/openbox-$RUNS.log" 2>&1 &
+  WM_READY="$WORK/openbox-$RUNS.ready"
+  openbox --startup "touch $WM_READY" >"$WORK/openbox-$RUNS.log" 2>&1 &
   WM=$!
   wait_for "window manager" window_manager_up
 }
 window_manager_up() {
   kill -0 "$WM" 2>/dev/null || fail "the window manager ended"
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  [ -e "$WM_READY" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # The frame of window $1 (what the window manager draws around it) begins on
