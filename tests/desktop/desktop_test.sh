@@ -454,7 +454,9 @@ run() {
 # display: a program started while the server reset between two clients.)
 run_late_display() {
   MODE="late display"
-  local n=200
+  # A number of this test's own (its process id), so that desktop tests run
+  # side by side do not both pick the first free one and share its server.
+  local n=$((200 + $$ % 800))
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
   start_program DISPLAY=":$n"
   APP=$!
