@@ -28,9 +28,6 @@ constexpr int kLargest = 1341;
 constexpr int kSurfaceField = 1217;
 constexpr int kVelocityGrid = 1002;
 constexpr int kDepthGrid = 1004;
-constexpr int kIterationsField = 1021;
-constexpr int kRatioField = 1022;
-constexpr int kFloorField = 1024;
 constexpr int kEditorGrid = 1028;
 constexpr int kEditorRows = 50;
 constexpr const char* kVelocityPattern = "(F8.1)";
@@ -190,22 +187,23 @@ void INVPARMS(int& status, INVCONTROL& control) {
         status = -1;
         return;
     }
-    // A value outside its field's range opens as the start value; a field
-    // left alone gives its value back with every bit (the shown text
-    // rounds).
-    constexpr int kMostIterations = 2000;
-    constexpr float kLeastRatio = 0.8f, kMostRatio = 0.999f, kLeastFloor = 0.0f, kMostFloor = 100.0f;
+    // Each field takes its declared range (INVCONTROL::kRATIO, ...) in place
+    // of its resource's, and a value outside it opens as the range's
+    // replacement; a field left alone gives its value back with every bit
+    // (the shown text rounds).
+    constexpr auto iterations = INVCONTROL::kMAXITER;
+    constexpr auto ratio = INVCONTROL::kRATIO, error_floor = INVCONTROL::kFLOOR;
     INVCONTROL shown = control;
-    if (!(shown.MAXITER >= 0 && shown.MAXITER <= kMostIterations)) shown.MAXITER = 2;
-    if (!(shown.RATIO >= kLeastRatio && shown.RATIO <= kMostRatio)) shown.RATIO = 0.9f;
-    if (!(shown.FLOOR >= kLeastFloor && shown.FLOOR <= kMostFloor)) shown.FLOOR = 1.0f;
+    shown.MAXITER = iterations.within_range(shown.MAXITER);
+    shown.RATIO = ratio.within_range(shown.RATIO);
+    shown.FLOOR = error_floor.within_range(shown.FLOOR);
     tv::FieldBindings fields;
-    fields.shown_integer(kIterationsField, shown.MAXITER)
-        .range(0, kMostIterations)
-        .shown_real_within(kRatioField, shown.RATIO, {}, kLeastRatio, kMostRatio)
-        .range(kLeastRatio, kMostRatio)
-        .shown_real_within(kFloorField, shown.FLOOR, {}, kLeastFloor, kMostFloor)
-        .range(kLeastFloor, kMostFloor);
+    fields.shown_integer(tv::kIterationsField, shown.MAXITER)
+        .range(iterations.low, iterations.high)
+        .shown_real_within(tv::kRatioField, shown.RATIO, {}, ratio.low, ratio.high)
+        .range(ratio.low, ratio.high)
+        .shown_real_within(tv::kFloorField, shown.FLOOR, {}, error_floor.low, error_floor.high)
+        .range(error_floor.low, error_floor.high);
     if (tv::ask_fields(tv::kInversionParametersDialog, fields)) {
         control = shown;
         status = 0;

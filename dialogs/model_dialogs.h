@@ -39,8 +39,8 @@ void LYRPARMS(float& surface_velocity, std::span<float> velocities, std::span<fl
               int count, int& status);
 // The surface velocity and count (0..40) velocities.
 void LYRVELS(float& surface_velocity, std::span<float> velocities, int count, int& status);
-// The stopping rules: MAXITER 0..2000 (start 2), RATIO 0.8..0.999 (0.9),
-// FLOOR 0..100 ms (1.0).
+// The stopping rules, each field in the range INVCONTROL declares for it
+// (model/inversion_control.h), a value outside it shown as its replacement.
 void INVPARMS(int& status, INVCONTROL& control);
 // The surface velocity and the body velocities, one row per layer (layer 0
 // first, at most 50 rows) with their free flags LVFIX(0..NBOD).
@@ -54,6 +54,11 @@ inline constexpr int kLayerParametersDialog = 157;
 inline constexpr int kLayerVelocitiesDialog = 191;
 inline constexpr int kNumberOfLayersDialog = 222;
 inline constexpr int kVelocityEditorDialog = 145;
+
+// The fields of Inversion Parameters.
+inline constexpr int kIterationsField = 1021;
+inline constexpr int kRatioField = 1022;
+inline constexpr int kFloorField = 1024;
 
 inline constexpr std::string_view kDepthOrderWarning = "Depths must be in increasing order";
 inline constexpr std::string_view kUnitTextMetres = "(m)     ";

@@ -1,17 +1,20 @@
-// The dialog fields that show a setting the program keeps in range refuse
-// what lies outside the range the setting declares (tv::Setting): the
-// resource writes each field's range a second time, and a range changed in
-// one place only would let the dialog take a value that the settings' own
-// routine then replaces, or refuse one it keeps.
+// The dialog fields that show a value the program keeps in range refuse
+// what lies outside the range the value declares (tv::Setting of a setting,
+// tv::KeptRange of the inversion's stopping rules): the resource writes each
+// field's range a second time, and a range changed in one place only would
+// let the dialog take a value that the value's own routine then replaces,
+// or refuse one it keeps.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dialogs/grm_parameter_dialogs.h"
+#include "dialogs/model_dialogs.h"
 #include "dialogs/trace_plot_dialog.h"
 #include "kit/resources.h"
 #include "kit/testing.h"
 #include "model/grm_parms.h"
+#include "model/inversion_control.h"
 #include "storage/trace_params.h"
 
 namespace {
@@ -51,6 +54,12 @@ TEST(SettingRanges, DialogFieldsHaveTheDeclaredRanges) {
     // The AGC window is shown as a percentage of the trace length.
     cases.push_back({"AGCLEN", tv::kTracePlotDialog, tv::kAgcWindowField, 100.0f * TRPARMS::kAGCLEN.low,
                      100.0f * TRPARMS::kAGCLEN.high});
+    // Inversion Parameters sets these ranges itself; its resource gives the same.
+    constexpr int inversion = tv::kInversionParametersDialog;
+    cases.push_back({"MAXITER", inversion, tv::kIterationsField, static_cast<float>(INVCONTROL::kMAXITER.low),
+                     static_cast<float>(INVCONTROL::kMAXITER.high)});
+    cases.push_back({"RATIO", inversion, tv::kRatioField, INVCONTROL::kRATIO.low, INVCONTROL::kRATIO.high});
+    cases.push_back({"FLOOR", inversion, tv::kFloorField, INVCONTROL::kFLOOR.low, INVCONTROL::kFLOOR.high});
 
     const tv::kit::ResourceSet& set = tv::kit::resources();
     for (const Case& c : cases) {
