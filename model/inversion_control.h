@@ -19,6 +19,8 @@ struct INVCONTROL {
     float FLOOR = 0.0f;
     static constexpr tv::KeptRange<int> kMAXITER{0, 2000, 2};
     int MAXITER = 0;
+
+    bool operator==(const INVCONTROL&) const = default;
 };
 
 // The instances are not kept in the settings file or the project file: no

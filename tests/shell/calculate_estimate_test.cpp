@@ -4,8 +4,6 @@
 // borehole variants.
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -25,7 +23,7 @@ namespace {
 
 namespace t = tv::testing;
 
-constexpr INVCONTROL kThorough{0.999f, 0.0f, 20};
+constexpr INVCONTROL kThorough{.RATIO = 0.999f, .FLOOR = 0.0f, .MAXITER = 20};
 
 // The dialogs of a whole Estimate Model: the parameters, the layer table as
 // proposed, the two inversions and the box between them.
@@ -197,11 +195,13 @@ TEST_F(CalculateTest, EstimateModelEndsAtEveryCancelWithTheFillBack) {
 // edited gives what was typed, a value out of its field's range opens as
 // the start value, and Cancel keeps the rules of that dialog.
 TEST_F(CalculateTest, InversionParametersGiveBackWhatWasNotEdited) {
-    const INVCONTROL fine1{0.9512345f, 3.1234567f, 7};
-    const INVCONTROL fine2{0.9876543f, 0.1234567f, 3};
-    const auto same = [](const INVCONTROL& a, const INVCONTROL& b) {
-        return std::bit_cast<std::uint32_t>(a.RATIO) == std::bit_cast<std::uint32_t>(b.RATIO) &&
-               std::bit_cast<std::uint32_t>(a.FLOOR) == std::bit_cast<std::uint32_t>(b.FLOOR) && a.MAXITER == b.MAXITER;
+    const INVCONTROL fine1{.RATIO = 0.9512345f, .FLOOR = 3.1234567f, .MAXITER = 7};
+    const INVCONTROL fine2{.RATIO = 0.9876543f, .FLOOR = 0.1234567f, .MAXITER = 3};
+    const INVCONTROL start{.RATIO = 0.9f, .FLOOR = 1.0f, .MAXITER = 2};
+    // A record as given with the changes made: every other member stays.
+    const auto changed = [](INVCONTROL c, const std::function<void(INVCONTROL&)>& change) {
+        change(c);
+        return c;
     };
     const auto untouched = [] { t::answer_dialog(151, 1); };
     struct Case {
@@ -214,7 +214,7 @@ TEST_F(CalculateTest, InversionParametersGiveBackWhatWasNotEdited) {
         {"OK with nothing edited", fine1, fine2, untouched, untouched, fine1, fine2},
         {"the ratio typed in the first", fine1, fine2,
          [] { t::answer_dialog(151, 1, [] { EXPECT_TRUE(t::type_text(151, 1022, "0.95")); }); }, untouched,
-         {0.95f, fine1.FLOOR, fine1.MAXITER}, fine2},
+         changed(fine1, [](INVCONTROL& c) { c.RATIO = 0.95f; }), fine2},
         {"the floor and the iterations typed in the second", fine1, fine2, untouched,
          [] {
              t::answer_dialog(151, 1, [] {
@@ -222,12 +222,23 @@ TEST_F(CalculateTest, InversionParametersGiveBackWhatWasNotEdited) {
                  EXPECT_TRUE(t::type_text(151, 1021, "4"));
              });
          },
-         fine1, {fine2.RATIO, 2.5f, 4}},
-        {"values out of range open as the start values", {0.5f, 500.0f, -3}, {1.5f, -1.0f, 9999}, untouched,
-         untouched, {0.9f, 1.0f, 2}, {0.9f, 1.0f, 2}},
-        {"the bounds of the ranges", {0.8f, 0.0f, 0}, {0.999f, 100.0f, 2000}, untouched, untouched, {0.8f, 0.0f, 0},
-         {0.999f, 100.0f, 2000}},
+         fine1, changed(fine2, [](INVCONTROL& c) {
+             c.FLOOR = 2.5f;
+             c.MAXITER = 4;
+         })},
+        {"values out of range open as the start values", {.RATIO = 0.5f, .FLOOR = 500.0f, .MAXITER = -3},
+         {.RATIO = 1.5f, .FLOOR = -1.0f, .MAXITER = 9999}, untouched, untouched, start, start},
+        {"the bounds of the ranges", {.RATIO = 0.8f, .FLOOR = 0.0f, .MAXITER = 0},
+         {.RATIO = 0.999f, .FLOOR = 100.0f, .MAXITER = 2000}, untouched, untouched,
+         {.RATIO = 0.8f, .FLOOR = 0.0f, .MAXITER = 0}, {.RATIO = 0.999f, .FLOOR = 100.0f, .MAXITER = 2000}},
         {"Cancel in the second", fine1, fine2, untouched, [] { cancel_dialog(151); }, fine1, fine2},
+    };
+    // The whole records are compared, every member: a value that came back
+    // rounded (0.95123 for 0.9512345) differs.
+    const auto text = [](const INVCONTROL& c) {
+        char s[96];
+        std::snprintf(s, sizeof s, "%.9g %.9g %d", c.RATIO, c.FLOOR, c.MAXITER);
+        return std::string(s);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,8 +254,8 @@ TEST_F(CalculateTest, InversionParametersGiveBackWhatWasNotEdited) {
         choose(kCmdEstimateModel);
         EXPECT_EQ(t::pending_responders(), 0);
         EXPECT_EQ(dialogs_since(m0), (std::vector<int>{148, 157, 151, 151}));
-        EXPECT_TRUE(same(ESTINV1, c.after1)) << ESTINV1.RATIO << " " << ESTINV1.FLOOR << " " << ESTINV1.MAXITER;
-        EXPECT_TRUE(same(ESTINV2, c.after2)) << ESTINV2.RATIO << " " << ESTINV2.FLOOR << " " << ESTINV2.MAXITER;
+        EXPECT_TRUE(ESTINV1 == c.after1) << text(ESTINV1) << " for " << text(c.after1);
+        EXPECT_TRUE(ESTINV2 == c.after2) << text(ESTINV2) << " for " << text(c.after2);
         WindowClose();
         loop_state.finished = true;
     }
