@@ -53,14 +53,9 @@ int wait_button(int dialog, bool& field_change) {
 namespace tv {
 
 void normalise_grm_parms(GRMPARMS& p) {
-    p.MINDA = GRMPARMS::kMINDA.within_range(p.MINDA);
-    p.MINVA = GRMPARMS::kMINVA.within_range(p.MINVA);
-    p.MINTI = GRMPARMS::kMINTI.within_range(p.MINTI);
-    p.DAFIT = GRMPARMS::kDAFIT.within_range(p.DAFIT);
-    p.VAFIT = GRMPARMS::kVAFIT.within_range(p.VAFIT);
-    p.TIFIT = GRMPARMS::kTIFIT.within_range(p.TIFIT);
-    p.ISHIFT = GRMPARMS::kISHIFT.within_range(p.ISHIFT);
-    p.VELMAX = GRMPARMS::kVELMAX.within_range(p.VELMAX);
+    // Every kept field into its declared range; a field declared without one
+    // stays as it is.
+    p.for_each_kept([](const auto& declared, auto& value) { value = declared.within_range(value); });
 }
 
 void install_grm_parameter_dialogs() {

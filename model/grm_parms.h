@@ -6,10 +6,11 @@
 //
 // Each kept field is declared once, beside it (tv::Setting, library/setting.h):
 // its key, form and start value, and the range the parameters dialog brings
-// it into before it shows it (tv::normalise_grm_parms). A start value may lie
-// outside its range: the fields the main program does not set start at zero,
-// which the settings file writes as it stands, and the dialog shows such a
-// field with its replacement (MINTI starts at 0 and is offered as 4).
+// it into before it shows it (tv::normalise_grm_parms, over for_each_kept).
+// A start value may lie outside its range: the fields the main program does
+// not set start at zero, which the settings file writes as it stands, and
+// the dialog shows such a field with its replacement (MINTI starts at 0 and
+// is offered as 4).
 
 #include <vector>
 
@@ -53,6 +54,25 @@ struct GRMPARMS {
     // 12 fewest points of a time-intercept segment
     static constexpr auto kMINTI = tv::integer_setting("MINTI=", 2, 0).replaced_outside(2, 100, 4);
     int MINTI = kMINTI.start;
+
+    // Calls visit(declaration, field) for each kept field, 1 to 12: the one
+    // list of them that a routine over every kept field walks
+    // (tv::normalise_grm_parms).
+    template <class Visit>
+    void for_each_kept(Visit&& visit) {
+        visit(kDAFIT, DAFIT);
+        visit(kVAFIT, VAFIT);
+        visit(kPLOTTIME, PLOTTIME);
+        visit(kMINDA, MINDA);
+        visit(kMINVA, MINVA);
+        visit(kISHIFT, ISHIFT);
+        visit(kLWAIT, LWAIT);
+        visit(kLPLOT, LPLOT);
+        visit(kLIGNV, LIGNV);
+        visit(kTIFIT, TIFIT);
+        visit(kVELMAX, VELMAX);
+        visit(kMINTI, MINTI);
+    }
 
     int IVATYPE = 0;             // 13 1 full GRM, 2 partial (constant X-Y), 3 optimum X-Y, 4 time-delay
     int NXY = 0;                 // 14 number of values in XYLAYER
