@@ -78,6 +78,141 @@ void zoom_axis(float v1, float v2, bool log, bool keep_backwards, float& start, 
     len = total / static_cast<float>(n);
 }
 
+// The steps of LINNX.
+
+// The range lo..hi of LINNX brought to at least 100 units, in REAL as the
+// limits are: r = hi - lo, and scale the factor back to the caller's units.
+struct Enlarged {
+    float lo = 0.0f, hi = 0.0f, r = 0.0f;
+    float scale = 1.0f;
+};
+Enlarged enlarged_range(float lo, float hi) {
+    Enlarged e;
+    for (int enlargements = 0;; ++enlargements) {
+        e.r = hi - lo;
+        if (e.r == 0.0f) {
+            e.r = 20.0f;
+            lo = lo - 10.0f;
+            hi = hi + 10.0f;
+            if (hi - lo == 0.0f) {
+                // A value so large that 10 is below its precision: widen by a
+                // few of its own units instead of enlarging it to overflow.
+                const float w = std::fabs(lo) * 1.0e-6f;
+                lo = lo - w;
+                hi = hi + w;
+                e.r = hi - lo;
+            }
+        }
+        if (e.r < 0.0f || !std::isfinite(e.r)) {
+            lo = 0.0f;
+            hi = 1.0f;
+            e.r = 1.0f;
+        }
+        if (e.r < 100.0f && enlargements < 50) {
+            lo = 10.0f * lo;
+            hi = 10.0f * hi;
+            e.scale = e.scale * 0.1f;
+            continue;
+        }
+        break;
+    }
+    e.lo = lo;
+    e.hi = hi;
+    return e;
+}
+
+// The step from the leading digit of the range r: the decade p, the leading
+// digit and a bit k, and the step, p or half of it.
+struct Leading {
+    float p = 0.0f;
+    int k = 0;
+    float step = 0.0f;
+};
+Leading leading_step(float r) {
+    Leading l;
+    const int e = whole_part(std::log10(r));
+    l.p = tv::power_of_ten(e);
+    l.k = whole_part(r / l.p + 1.1f);
+    l.step = l.k >= 4 ? l.p : l.p / 2.0f;
+    return l;
+}
+
+// The intervals of a linear axis in double: count intervals of d from s.
+struct Intervals {
+    double s = 0.0;
+    double d = 0.0;
+    double count = 0.0;
+};
+
+// Start and count, counted in double by closed forms: the values are whole
+// multiples of the step, exact in double, so the result is that of stepping
+// one interval at a time, without the steps (which for a narrow range far
+// from zero would stall where REAL can no longer add the step, and take a
+// step for every interval from zero before that).
+Intervals counted_intervals(double dlo, double dhi, const Leading& lead) {
+    Intervals v;
+    v.d = lead.step;
+    const double d = v.d;
+    const double s0 = dlo < 0.0 ? -2.0 * static_cast<double>(lead.p) * lead.k : 0.0;
+    if (dlo >= s0 + 1000.0 * d) {
+        // Far from the search start: count from just below it and let the
+        // trimming move the start up to the range.
+        v.s = s0 - d;
+    } else {
+        // The multiple of d from s0 with s <= lo < s + d.
+        const double j = first_holding(std::floor((dlo - s0) / d), -INFINITY,
+                                       [&](double i) { return s0 + (i + 1.0) * d > dlo; });
+        v.s = s0 + j * d;
+    }
+    // Intervals from s until the top reaches hi.
+    const double s = v.s;
+    v.count = first_holding(std::ceil((dhi - s) / d), 1.0, [&](double i) { return s + i * d >= dhi; });
+    return v;
+}
+
+// Halves the step of a short axis with half an interval empty.
+void halve_short_axis(Intervals& v, double dlo, double dhi) {
+    const double top = v.s + v.count * v.d;
+    const double over = top - dhi;
+    const double under = dlo - v.s;
+    if (v.count <= 4.0 && over >= v.d / 2.0) {
+        const double old = v.d;
+        v.d = v.d / 2.0;
+        if (under >= old / 2.0) {
+            v.s = v.s + old / 2.0;
+            v.count = 2.0 * v.count - 2.0;
+        } else {
+            v.count = 2.0 * v.count - 1.0;
+        }
+    } else if (v.count <= 4.0 && under >= v.d / 2.0) {
+        v.s = v.s + v.d / 2.0;
+        v.d = v.d / 2.0;
+        v.count = 2.0 * v.count - 1.0;
+    }
+}
+
+// Trims whole empty intervals at the bottom, then at the top.
+void trim_empty_intervals(Intervals& v, double dlo, double dhi) {
+    const double d = v.d;
+    const double s_before = v.s;
+    const double up = first_holding(std::ceil((dlo - s_before - d) / d), 0.0,
+                                    [&](double i) { return dlo - (s_before + i * d) <= d; });
+    v.s = s_before + up * d;
+    const double s = v.s;
+    const double count_before = v.count - up;
+    const double cut = first_holding(std::ceil((count_before * d - dhi + s - d) / d), 0.0,
+                                     [&](double i) { return (count_before - i) * d - dhi + s <= d; });
+    v.count = std::max(1.0, count_before - cut);
+}
+
+// At most five intervals: doubles the step, keeps the start.
+void at_most_five(Intervals& v) {
+    while (v.count >= 6.0) {
+        v.d = 2.0 * v.d;
+        v.count = std::floor((v.count + 1.0) / 2.0);
+    }
+}
+
 // The round value of FIGLIM: t (in 1..10) rounded up to the next entry of
 // the table, with the minor-interval count that goes with it.
 struct RoundStep {
@@ -101,110 +236,19 @@ constexpr int kFigPassLimit = 100000;
 }  // namespace
 
 void LINNX(float lo, float hi, float& start, float& step, int& n, int& nminor) {
-    // Bring the range to at least 100 units, in REAL as the limits are.
-    float scale = 1.0f;
-    float r = 0.0f;
-    for (int enlargements = 0;; ++enlargements) {
-        r = hi - lo;
-        if (r == 0.0f) {
-            r = 20.0f;
-            lo = lo - 10.0f;
-            hi = hi + 10.0f;
-            if (hi - lo == 0.0f) {
-                // A value so large that 10 is below its precision: widen by a
-                // few of its own units instead of enlarging it to overflow.
-                const float w = std::fabs(lo) * 1.0e-6f;
-                lo = lo - w;
-                hi = hi + w;
-                r = hi - lo;
-            }
-        }
-        if (r < 0.0f || !std::isfinite(r)) {
-            lo = 0.0f;
-            hi = 1.0f;
-            r = 1.0f;
-        }
-        if (r < 100.0f && enlargements < 50) {
-            lo = 10.0f * lo;
-            hi = 10.0f * hi;
-            scale = scale * 0.1f;
-            continue;
-        }
-        break;
-    }
-
-    // The step from the leading digit of the range.
-    const int e = whole_part(std::log10(r));
-    const float p = tv::power_of_ten(e);
-    const int k = whole_part(r / p + 1.1f);
-    const float step_real = k >= 4 ? p : p / 2.0f;
+    const Enlarged range = enlarged_range(lo, hi);
+    const Leading lead = leading_step(range.r);
     nminor = 5;
-
-    // Start, count and trim, counted in double by closed forms: the values
-    // are whole multiples of the step, exact in double, so the result is that
-    // of stepping one interval at a time, without the steps (which for a
-    // narrow range far from zero would stall where REAL can no longer add
-    // the step, and take a step for every interval from zero before that).
-    const double dlo = lo;
-    const double dhi = hi;
-    double d = step_real;
-    const double s0 = dlo < 0.0 ? -2.0 * static_cast<double>(p) * k : 0.0;
-    double s = 0.0;
-    if (dlo >= s0 + 1000.0 * d) {
-        // Far from the search start: count from just below it and let the
-        // trimming move the start up to the range.
-        s = s0 - d;
-    } else {
-        // The multiple of d from s0 with s <= lo < s + d.
-        const double j = first_holding(std::floor((dlo - s0) / d), -INFINITY,
-                                       [&](double i) { return s0 + (i + 1.0) * d > dlo; });
-        s = s0 + j * d;
-    }
-    // Intervals from s until the top reaches hi.
-    double count = first_holding(std::ceil((dhi - s) / d), 1.0,
-                                 [&](double i) { return s + i * d >= dhi; });
-    const double top = s + count * d;
-
-    // Halve the step of a short axis with half an interval empty.
-    const double over = top - dhi;
-    const double under = dlo - s;
-    if (count <= 4.0 && over >= d / 2.0) {
-        const double old = d;
-        d = d / 2.0;
-        if (under >= old / 2.0) {
-            s = s + old / 2.0;
-            count = 2.0 * count - 2.0;
-        } else {
-            count = 2.0 * count - 1.0;
-        }
-    } else if (count <= 4.0 && under >= d / 2.0) {
-        s = s + d / 2.0;
-        d = d / 2.0;
-        count = 2.0 * count - 1.0;
-    }
-
-    // Trim whole empty intervals at the bottom, then at the top.
-    const double s_before = s;
-    const double up = first_holding(std::ceil((dlo - s_before - d) / d), 0.0,
-                                    [&](double i) { return dlo - (s_before + i * d) <= d; });
-    s = s_before + up * d;
-    count = count - up;
-    const double count_before = count;
-    const double cut = first_holding(
-        std::ceil((count_before * d - dhi + s - d) / d), 0.0,
-        [&](double i) { return (count_before - i) * d - dhi + s <= d; });
-    count = std::max(1.0, count_before - cut);
-
-    // At most five intervals: double the step, keep the start.
-    while (count >= 6.0) {
-        d = 2.0 * d;
-        count = std::floor((count + 1.0) / 2.0);
-    }
-
+    const double dlo = range.lo;
+    const double dhi = range.hi;
+    Intervals v = counted_intervals(dlo, dhi, lead);
+    halve_short_axis(v, dlo, dhi);
+    trim_empty_intervals(v, dlo, dhi);
+    at_most_five(v);
     // Back to the caller's units.
-    step = static_cast<float>(d) * scale;
-    start = static_cast<float>(s) * scale;
-    n = static_cast<int>(count);
+    step = static_cast<float>(v.d) * range.scale;
+    start = static_cast<float>(v.s) * range.scale;
+    n = static_cast<int>(v.count);
 }
 
 void LOGNX(float a, float b, int& i1, int& i2) {
