@@ -78,40 +78,51 @@ bool model_follows_estimated_layout(const LAYERMODEL& m) {
     return m.XVRT.size() >= vertices && m.ZVRT.size() >= vertices;
 }
 
-std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model,
-                                   int tie_mode, bool& layout_ok) {
-    const XYZPARMS& c = xyz_parms;
-    const bool from_model = c.LMODEL;
-    layout_ok = true;
-    if (from_model && !model_follows_estimated_layout(model)) {
-        layout_ok = false;
-        return {};
-    }
-    int nlayers = 0, npos = 0, nodes = 0;
-    if (from_model) {
-        nlayers = model.NBOD;
-        nodes = model.NBOD >= 1 ? model.IV2[0] - 4 : 0;
-        npos = model.NBOD >= 1 ? nodes : 0;
-    } else {
-        nlayers = std::max(dd.NR, 0);
-        npos = std::max(dd.NP, 0);
-        // Only what the arrays hold.
-        npos = std::min<int>(npos, static_cast<int>(dd.DDPOS.size()));
-        if (nlayers > 0) {
-            npos = std::min({npos, dd.DDDPTH.rows(), dd.DDTD.rows()});
-            if (dd.DDDPTH.cols() < nlayers || dd.DDTD.cols() < nlayers) npos = 0;
-        }
-        npos = std::min(npos, dd.DDVEL.rows());
-        if (dd.DDVEL.cols() < nlayers + 1) npos = 0;
-    }
-    const bool timedepths = c.LTIMEDEPTH && !from_model;
+namespace {
 
-    std::vector<std::string> lines;
-    // The header.
+// What an XYZ file is made from, the model or the GRM section, with the
+// layers and positions it gives.
+struct XyzSource {
+    const PICKFILE& pf;
+    const DDSECTION& dd;
+    const LAYERMODEL& model;
+    bool from_model = false;
+    int nlayers = 0;
+    int npos = 0;
+    int nodes = 0;  // the model's nodes
+};
+
+// The layers and positions of the source: the model's bodies and nodes, or
+// as many of the section's as its arrays hold.
+XyzSource xyz_source(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model, bool from_model) {
+    XyzSource src{pf, dd, model, from_model};
+    if (from_model) {
+        src.nlayers = model.NBOD;
+        src.nodes = model.NBOD >= 1 ? model.IV2[0] - 4 : 0;
+        src.npos = model.NBOD >= 1 ? src.nodes : 0;
+        return src;
+    }
+    src.nlayers = std::max(dd.NR, 0);
+    int npos = std::max(dd.NP, 0);
+    // Only what the arrays hold.
+    npos = std::min<int>(npos, static_cast<int>(dd.DDPOS.size()));
+    if (src.nlayers > 0) {
+        npos = std::min({npos, dd.DDDPTH.rows(), dd.DDTD.rows()});
+        if (dd.DDDPTH.cols() < src.nlayers || dd.DDTD.cols() < src.nlayers) npos = 0;
+    }
+    npos = std::min(npos, dd.DDVEL.rows());
+    if (dd.DDVEL.cols() < src.nlayers + 1) npos = 0;
+    src.npos = npos;
+    return src;
+}
+
+// The header line: the spread's name and a title over each column chosen.
+std::string xyz_header(const XyzSource& src, const XYZPARMS& c, bool timedepths) {
+    const int nlayers = src.nlayers;
     std::string head;
     int p = 1;
     add_word(head, p, "LINE:");
-    add_word(head, p, spread_name32(pf));
+    add_word(head, p, spread_name32(src.pf));
     if (c.LEASTNORTH) {
         add_word(head, p, "EAST");
         p += 2;
@@ -142,54 +153,102 @@ std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, cons
             add_word(head, p, "TIMEDEPTH " + layer_char(k));
             p += 2;
         }
-    lines.push_back(trimmed(head));
+    return trimmed(head);
+}
 
+// Where the easting and northing of a station come from: the topography's
+// map coordinates (tie mode 3, when the model carries them), else the tie
+// point and the line's direction.
+struct XyzTie {
+    bool map = false;
+    float sa = 0.0f, ca = 0.0f;  // sine and cosine of the line's direction
+};
+XyzTie xyz_tie(const PICKFILE& pf, const LAYERMODEL& model, int tie_mode) {
+    XyzTie tie;
     const float a = pf.TIEAZIM / kDegrees;
-    const float sa = std::sin(a), ca = std::cos(a);
-    const bool map = tie_mode == 3 && model.map_coordinates && model.NTOPO >= 1 &&
-                     model.XEAST.size() >= static_cast<std::size_t>(model.NTOPO) &&
-                     model.YNORTH.size() >= static_cast<std::size_t>(model.NTOPO);
-    std::vector<float> elev(static_cast<std::size_t>(nlayers) + 1), depth(static_cast<std::size_t>(nlayers) + 1);
-    for (int i = 1; i <= npos; ++i) {
-        const float x = from_model ? model.XVRT[i - 1] : dd.DDPOS[i - 1];
-        const float s = surface_elevation(model, x);
-        std::string line;
-        if (c.LEASTNORTH) {
-            float e = 0.0f, n = 0.0f;
-            if (map) {
-                e = TERPOL(model.XTOPO.data(), model.XEAST.data(), model.NTOPO, x);
-                n = TERPOL(model.XTOPO.data(), model.YNORTH.data(), model.NTOPO, x);
-            } else {
-                e = pf.TIEEAST + sa * (x - pf.TIEDIST);
-                n = pf.TIENORTH + ca * (x - pf.TIEDIST);
-            }
-            line += value_field(e);
-            line += value_field(n);
-        }
-        if (c.LSTATION) line += value_field(x);
-        elev[0] = s;
-        for (int k = 1; k <= nlayers; ++k) {
-            if (from_model) {
-                elev[k] = model.ZVRT[static_cast<std::size_t>((k - 1) * (nodes + 4) + i - 1)];
-                depth[k] = s - elev[k];
-            } else {
-                depth[k] = dd.DDDPTH(i, k);
-                elev[k] = depth[k] < 1.0e10f ? s - depth[k] : elev[k - 1];
-            }
-        }
-        if (c.LVELOCITY)
-            for (int j = 1; j <= nlayers + 1; ++j) {
-                const float v = from_model ? (j == 1 ? model.VBKG : model.VBOD[j - 2]) : dd.DDVEL(i, j);
-                line += value_field(v);
-            }
-        if (c.LDEPTH)
-            for (int k = 1; k <= nlayers; ++k) line += value_field(depth[k]);
-        if (c.LELEVATION)
-            for (int j = 0; j <= nlayers; ++j) line += value_field(elev[j]);
-        if (timedepths)
-            for (int k = 1; k <= nlayers; ++k) line += value_field(dd.DDTD(i, k));
-        lines.push_back(trimmed(std::move(line)));
+    tie.sa = std::sin(a);
+    tie.ca = std::cos(a);
+    tie.map = tie_mode == 3 && model.map_coordinates && model.NTOPO >= 1 &&
+              model.XEAST.size() >= static_cast<std::size_t>(model.NTOPO) &&
+              model.YNORTH.size() >= static_cast<std::size_t>(model.NTOPO);
+    return tie;
+}
+
+// The easting and northing fields of station x.
+std::string east_north_fields(const XyzSource& src, const XyzTie& tie, float x) {
+    const LAYERMODEL& model = src.model;
+    const PICKFILE& pf = src.pf;
+    float e = 0.0f, n = 0.0f;
+    if (tie.map) {
+        e = TERPOL(model.XTOPO.data(), model.XEAST.data(), model.NTOPO, x);
+        n = TERPOL(model.XTOPO.data(), model.YNORTH.data(), model.NTOPO, x);
+    } else {
+        e = pf.TIEEAST + tie.sa * (x - pf.TIEDIST);
+        n = pf.TIENORTH + tie.ca * (x - pf.TIEDIST);
     }
+    return value_field(e) + value_field(n);
+}
+
+// The elevations (element 0 the surface s) and the depths (from element 1)
+// of the layers at position i. A depth the section does not know leaves
+// its layer at the elevation of the one above.
+void layer_levels(const XyzSource& src, int i, float s, std::vector<float>& elev, std::vector<float>& depth) {
+    elev[0] = s;
+    for (int k = 1; k <= src.nlayers; ++k) {
+        if (src.from_model) {
+            elev[k] = src.model.ZVRT[static_cast<std::size_t>((k - 1) * (src.nodes + 4) + i - 1)];
+            depth[k] = s - elev[k];
+        } else {
+            depth[k] = src.dd.DDDPTH(i, k);
+            elev[k] = depth[k] < 1.0e10f ? s - depth[k] : elev[k - 1];
+        }
+    }
+}
+
+// The line of position i, its columns as the header's.
+std::string xyz_row(const XyzSource& src, const XYZPARMS& c, bool timedepths, const XyzTie& tie, int i,
+                    std::vector<float>& elev, std::vector<float>& depth) {
+    const LAYERMODEL& model = src.model;
+    const int nlayers = src.nlayers;
+    const float x = src.from_model ? model.XVRT[i - 1] : src.dd.DDPOS[i - 1];
+    const float s = surface_elevation(model, x);
+    std::string line;
+    if (c.LEASTNORTH) line += east_north_fields(src, tie, x);
+    if (c.LSTATION) line += value_field(x);
+    layer_levels(src, i, s, elev, depth);
+    if (c.LVELOCITY)
+        for (int j = 1; j <= nlayers + 1; ++j) {
+            const float v = src.from_model ? (j == 1 ? model.VBKG : model.VBOD[j - 2]) : src.dd.DDVEL(i, j);
+            line += value_field(v);
+        }
+    if (c.LDEPTH)
+        for (int k = 1; k <= nlayers; ++k) line += value_field(depth[k]);
+    if (c.LELEVATION)
+        for (int j = 0; j <= nlayers; ++j) line += value_field(elev[j]);
+    if (timedepths)
+        for (int k = 1; k <= nlayers; ++k) line += value_field(src.dd.DDTD(i, k));
+    return trimmed(std::move(line));
+}
+
+}  // namespace
+
+std::vector<std::string> xyz_lines(const PICKFILE& pf, const DDSECTION& dd, const LAYERMODEL& model,
+                                   int tie_mode, bool& layout_ok) {
+    const XYZPARMS& c = xyz_parms;
+    const bool from_model = c.LMODEL;
+    layout_ok = true;
+    if (from_model && !model_follows_estimated_layout(model)) {
+        layout_ok = false;
+        return {};
+    }
+    const XyzSource src = xyz_source(pf, dd, model, from_model);
+    const bool timedepths = c.LTIMEDEPTH && !from_model;
+    std::vector<std::string> lines;
+    lines.push_back(xyz_header(src, c, timedepths));
+    const XyzTie tie = xyz_tie(pf, model, tie_mode);
+    const std::size_t levels = static_cast<std::size_t>(src.nlayers) + 1;
+    std::vector<float> elev(levels), depth(levels);
+    for (int i = 1; i <= src.npos; ++i) lines.push_back(xyz_row(src, c, timedepths, tie, i, elev, depth));
     return lines;
 }
 
