@@ -106,6 +106,7 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
     const int h = guided_half_pulse(simple.pulse_width, sr.DT);
     const int q = wavelet_lobe_distance(wavelet.NW);
     const int first = first_pick_sample(sr);
+    std::vector<float> levelled;
     // A trace where the picker finds no break keeps its pick, except a pick
     // before the shot, which is no first break and is taken away.
     const auto none = [&told, first](int& pick) {
@@ -135,8 +136,12 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
             none(pick);
             continue;
         }
-        const float* x = sr.TRACES.column(i) + (win.first - 1);
-        const float s = picking::pick_span(sr, i, first).reference;
+        // The window of the trace as the pickers see it from the shot on:
+        // less the rest level of the noise before the shot, where there is
+        // such noise.
+        const picking::PickSpan span = picking::pick_span(sr, i, first, levelled);
+        const float* x = span.x + (win.first - span.first);
+        const float s = span.reference;
         int r = 0;
         if (method <= 3) {
             std::copy(x, x + n, buffer.begin());
@@ -162,8 +167,10 @@ PickOutcome guided_pick(SHOTREC& sr, const GuideLine& line, bool at_geophone,
         }
         // The shift can put a break found at the window's start before the
         // trace, or before the shot: that counts as none as well.
+        // A break at the first sample from the shot on counts only where the
+        // trace rises there out of the noise before it.
         const int found = r > 0 ? win.first + r - kPickShift : 0;
-        if (found >= first)
+        if (found > first || (found == first && span.start_rises))
             pick = found;
         else
             none(pick);

@@ -78,7 +78,10 @@ int guided_half_pulse(float pulse_width_ms, float dt_ms);
 // pick (0 when clear_breaks; taken away when it lies before the shot) and is
 // counted into *tally when given. The
 // amplitude reference is the largest magnitude from the first_pick_sample
-// on (|TRACEMAX| for a record picked from sample 1). The Hatherly
+// on (|TRACEMAX| for a record picked from sample 1); the window is that of
+// the trace the record pickers see (less the rest level of the noise before
+// the shot), and a pick at the first_pick_sample counts only where the
+// trace rises there (tv::picking::pick_span). The Hatherly
 // method always uses the noise fraction 0.0191. Sets LPICKS; LPICKSAVED is
 // left alone. NoWavelet (show kNoWaveletForGuidedPick): the wavelet method
 // without a selected wavelet; nothing changed.

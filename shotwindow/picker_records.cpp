@@ -112,8 +112,9 @@ PickOutcome simple_pick_record(SHOTREC& sr, const SimplePickSet& set, PickTally*
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     const int m = simple_pulse_window(set.pulse_width, sr.DT);
     const int first = none.first();
+    std::vector<float> levelled;
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         int r = 0;
         PICKSV(t.x, t.n, t.reference, r, set.min_increase, set.spike_threshold, m);
         none.take(t.on_record(r), sr.IBPICK[i - 1]);
@@ -127,8 +128,9 @@ PickOutcome hatherly_pick_record(SHOTREC& sr, const HatherlyPickSet& set, PickTa
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     HatherlyStatistics work;
     const int first = none.first();
+    std::vector<float> levelled;
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         none.take(t.on_record(pick_hatherly(t.x, t.n, t.reference, set.noise, 1, t.n, work)),
                   sr.IBPICK[i - 1]);
     }
@@ -141,8 +143,9 @@ PickOutcome box_pick_record(SHOTREC& sr, const BoxPickSet& set, PickTally* tally
     if (!traces_usable(sr)) return PickOutcome::NoTraces;
     bool storage_failed = false;
     const int first = none.first();
+    std::vector<float> levelled;
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         int r = 0;
         if (PICKBX(t.x, t.n, 5, t.n, sr.DT, r, set) != 0) storage_failed = true;
         if (set.refine && r > 0) REFINEP(t.x, t.n, r);
@@ -166,8 +169,9 @@ PickOutcome wavelet_pick_record(SHOTREC& sr, const WaveletPickSet& set,
     }
     const int q = wavelet_lobe_distance(wavelet.NW);
     const int first = none.first();
+    std::vector<float> levelled;
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         CROSSCOR(work.data(), t.x, t.n, wavelet.samples.data(), wavelet.NW);
         int r = 0;
         PICKWV(work.data(), t.n, largest_magnitude(work.data(), t.n), r, set.later_factor,
@@ -200,8 +204,9 @@ PickOutcome repick_record(SHOTREC& sr, const PICKPARMS& parms, int method,
     bool storage_failed = false;
     HatherlyStatistics hatherly_work;
     const int first = none.first();
+    std::vector<float> levelled;
     for (int i = 1; i <= trace_count(sr); ++i) {
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         const float* x = t.x;
         const int n = t.n;
         const float s = t.reference;
@@ -235,7 +240,9 @@ int import_fallback_pick(const SHOTREC& sr) {
     constexpr int kFallbackSample = 5;  // counted from the first sample a picker may take
     const int ns = sr.NSAMP;
     const int first = first_pick_sample(sr);
-    if (ns < 1 || first > ns) return 0;
+    // A record that ends at its shot holds no sample after it: a pick there
+    // would be a travel time of the shot instant, not of a break.
+    if (ns < 1 || first >= ns) return 0;
     return first <= ns - (kFallbackSample - 1) ? first + kFallbackSample - 1 : ns;
 }
 
@@ -251,11 +258,12 @@ bool import_pick_traces(SHOTREC& sr, RecordPicking* report) {
     const int m = simple_pulse_window(kPulseWidth, sr.DT);
     const int first = first_pick_sample(sr);
     const int fallback = import_fallback_pick(sr);
+    std::vector<float> levelled;
     bool from_file = false;
     for (int i = 1; i <= trace_count(sr); ++i) {
         int& pick = sr.IBPICK[i - 1];
         if (!sr.LPICKS && pick <= 0) {
-            const PickSpan t = pick_span(sr, i, first);
+            const PickSpan t = pick_span(sr, i, first, levelled);
             int r = 0;
             PICKSV(t.x, t.n, t.reference, r, kMinIncrease, kSpikeThreshold, m);
             r = t.on_record(r);
@@ -274,7 +282,9 @@ bool import_pick_traces(SHOTREC& sr, RecordPicking* report) {
     }
     if (!told.no_break.empty()) {
         if (fallback < 1)
-            told.no_pick_why = sr.NSAMP > 0 ? kRecordEndsBeforeShot : kRecordHoldsNoSamples;
+            told.no_pick_why = sr.NSAMP < 1          ? kRecordHoldsNoSamples
+                               : first > sr.NSAMP ? kRecordEndsBeforeShot
+                                                  : kRecordEndsAtShot;
         else if (fallback < first + 4)
             told.at_last_sample = static_cast<int>(told.no_break.size());
     }
@@ -289,6 +299,7 @@ void PICKSR(SHOTREC& sr, const tv::SimplePickSet& set) {
     if (!traces_usable(sr)) return;
     const int m = tv::simple_pulse_window(set.pulse_width, sr.DT);
     const int first = tv::first_pick_sample(sr);
+    std::vector<float> levelled;
     sr.AMPMIN = 1.0e30f;
     sr.AMPMAX = -1.0e30f;
     for (int i = 1; i <= trace_count(sr); ++i) {
@@ -305,7 +316,7 @@ void PICKSR(SHOTREC& sr, const tv::SimplePickSet& set) {
         if (hi > sr.AMPMAX) sr.AMPMAX = hi;
         // The span's reference is the TRACEMAX just set when it starts at
         // sample 1.
-        const PickSpan t = pick_span(sr, i, first);
+        const PickSpan t = pick_span(sr, i, first, levelled);
         int r = 0;
         PICKSV(t.x, t.n, t.reference, r, set.min_increase, set.spike_threshold, m);
         if (set.refine && r > 0) REFINEP(t.x, t.n, r);

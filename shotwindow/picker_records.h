@@ -12,7 +12,10 @@
 // largest magnitude from there on (|TRACEMAX(i)| for a record picked from
 // sample 1), the result moved back to the record's numbering. So no
 // automatic pick lies before the shot, and a record that starts at or after
-// its shot is picked over its whole traces as ever. A trace on which the
+// its shot is picked over its whole traces as ever. The noise before the
+// shot gives the trace's rest level, and a pick at the first sample counts
+// only where the trace rises there out of that noise
+// (tv::picking::pick_span, picker_support.h). A trace on which the
 // picker finds no break keeps the pick it had (hand picks included), unless
 // that pick lies before the shot (a delay changed after picking puts it
 // there): such a pick is no first break, and is taken away. The loops count
@@ -63,6 +66,7 @@ std::string picks_before_shot_text(int n);
 // Why a record gets no pick at all.
 inline constexpr const char* kRecordEndsBeforeShot = "the record ends before the shot";
 inline constexpr const char* kRecordHoldsNoSamples = "the record holds no samples";
+inline constexpr const char* kRecordEndsAtShot = "the record ends at the shot";
 
 // What a picker's loop did on the traces where it found no break.
 struct PickTally {
@@ -108,8 +112,8 @@ bool import_pick_traces(SHOTREC& sr, RecordPicking* report = nullptr);
 // The pick Create Spread gives a trace where its picking finds no break: the
 // fifth sample from the shot on, first_pick_sample + 4 (sample 5 of a record
 // that starts at or after its shot), the record's last sample where the
-// record ends sooner; 0 (no pick) when the record holds no sample from the
-// shot on.
+// record ends sooner; 0 (no pick) when the record holds no sample after the
+// first one from the shot on (it ends before or at its shot).
 int import_fallback_pick(const SHOTREC& sr);
 
 }  // namespace tv

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <new>
+#include <vector>
 
 #include "library/numeric.h"
 #include "shotwindow/pick_wavelet.h"
@@ -42,28 +44,97 @@ inline float largest_magnitude(const float* c, int n) {
 // that starts before its shot is picked as if it had been recorded from its
 // shot on, so no pick, window or look-back of a picker reaches the noise
 // before the shot, and that noise sets no threshold.
+//
+// The noise before the shot is the picker's reference for the trace's rest
+// level: where at least kLeastNoiseSamples samples lie before `first`, the
+// span is the trace less their mean (a recorder's DC level, which every
+// pulse test would otherwise take for a pulse at the shot), copied into the
+// caller's work buffer, and the amplitude reference is the largest
+// magnitude about that level.
+//
+// A pick at the span's first sample is a first break only where the trace
+// rises there out of the noise before it: some sample of the first
+// kRiseWindowMs (at least kRiseWindowSamples) departs from the rest level by
+// more than kRiseFactor times the noise's root mean square. A record without
+// that noise (one that starts at its shot) shows no rest level but its first
+// sample: there the trace must depart from that sample by more than
+// kRiseFraction of its largest magnitude, which a DC level with noise on it
+// does not, and an arrival does.
+inline constexpr int kLeastNoiseSamples = 8;
+inline constexpr float kRiseWindowMs = 3.0f;
+inline constexpr int kRiseWindowSamples = 3;
+inline constexpr float kRiseFactor = 5.0f;
+inline constexpr float kRiseFraction = 0.1f;
+
 struct PickSpan {
-    const float* x = nullptr;  // sample `first` of the trace
+    const float* x = nullptr;  // sample `first` of the trace (less the rest level)
     int n = 0;                 // samples from `first` to the last
     int first = 1;
     float reference = 0.0f;
+    float level = 0.0f;        // the rest level taken off (0 without noise before)
+    bool start_rises = false;  // a break at sample 1 of the span rises out of the noise
     // A picker's result r within the span as the record's sample: r above 0
-    // is sample first + r - 1; anything else is no break (0).
-    int on_record(int r) const { return r > 0 ? r + first - 1 : 0; }
+    // is sample first + r - 1, but r = 1 where nothing rises there; anything
+    // else is no break (0).
+    int on_record(int r) const {
+        if (r == 1 && !start_rises) return 0;
+        return r > 0 ? r + first - 1 : 0;
+    }
 };
 
-inline PickSpan pick_span(const SHOTREC& sr, int i, int first) {
+// The mean and root mean square spread of samples 1..first-1 of trace i;
+// false when fewer than kLeastNoiseSamples lie there.
+inline bool noise_before_shot(const SHOTREC& sr, int i, int first, float& level, float& rms) {
+    const int before = std::min(first, std::max(sr.NSAMP, 0) + 1) - 1;
+    if (before < kLeastNoiseSamples) return false;
+    const float* x = sr.TRACES.column(i);
+    double sum = 0.0;
+    for (int k = 0; k < before; ++k) sum += x[k];
+    const double mean = sum / before;
+    double squares = 0.0;
+    for (int k = 0; k < before; ++k) squares += (x[k] - mean) * (x[k] - mean);
+    level = static_cast<float>(mean);
+    rms = static_cast<float>(std::sqrt(squares / before));
+    return std::isfinite(level) && std::isfinite(rms);
+}
+
+// The largest magnitude of n samples about a level.
+inline float largest_departure(const float* x, int n, float level) {
+    float m = 0.0f;
+    for (int k = 0; k < n; ++k) m = std::fmax(m, std::fabs(x[k] - level));
+    return m;
+}
+
+inline PickSpan pick_span(const SHOTREC& sr, int i, int first, std::vector<float>& work) {
     PickSpan span;
     const int ns = std::max(sr.NSAMP, 0);
     span.first = std::clamp(first, 1, ns < INT_MAX ? ns + 1 : ns);
     span.x = sr.TRACES.column(i) + (span.first - 1);
     span.n = ns - span.first + 1;
-    if (span.first == 1) {
-        span.reference = amplitude_reference(sr, i);
-    } else {
-        for (int k = 0; k < span.n; ++k)
-            span.reference = std::fmax(span.reference, std::fabs(span.x[k]));
+    int window = kRiseWindowSamples;
+    if (sr.DT > 0.0f)
+        window = std::max(window, static_cast<int>(std::lround(std::fmin(kRiseWindowMs / sr.DT, 1.0e6f))));
+    window = std::min(window, span.n);
+    float level = 0.0f, rms = 0.0f;
+    const bool noise = noise_before_shot(sr, i, span.first, level, rms);
+    if (noise) {
+        span.start_rises = largest_departure(span.x, window, level) > kRiseFactor * rms;
+        // A level within the noise's own spread is no rest level of the
+        // recorder's: the trace is then picked as it stands.
+        if (std::fabs(level) > rms) {
+            try {
+                work.resize(static_cast<std::size_t>(span.n));
+                for (int k = 0; k < span.n; ++k) work[static_cast<std::size_t>(k)] = span.x[k] - level;
+                span.x = work.data();
+                span.level = level;
+            } catch (const std::bad_alloc&) {
+                // Without room for the copy, as it stands too.
+            }
+        }
     }
+    span.reference = span.first == 1 ? amplitude_reference(sr, i) : largest_departure(span.x, span.n, 0.0f);
+    if (!noise && span.n > 0)
+        span.start_rises = largest_departure(span.x, window, span.x[0]) > kRiseFraction * span.reference;
     return span;
 }
 

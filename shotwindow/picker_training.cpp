@@ -29,15 +29,20 @@ std::int64_t whole_part(float v) {
 }
 
 // The samples each trace is picked over (from the record's first pick
-// sample on), as Simple Pick takes them.
-std::vector<picking::PickSpan> spans_of(const SHOTREC& sr) {
-    const int first = first_pick_sample(sr);
+// sample on), as Simple Pick takes them; `levelled` holds the copies of the
+// traces that the noise before the shot levels.
+struct Spans {
+    std::vector<std::vector<float>> levelled;
     std::vector<picking::PickSpan> spans;
-    spans.reserve(static_cast<std::size_t>(picking::trace_count(sr)));
-    for (int t = 1; t <= picking::trace_count(sr); ++t)
-        spans.push_back(picking::pick_span(sr, t, first));
-    return spans;
-}
+    explicit Spans(const SHOTREC& sr) {
+        const int first = first_pick_sample(sr);
+        const auto ntr = static_cast<std::size_t>(picking::trace_count(sr));
+        levelled.resize(ntr);
+        spans.reserve(ntr);
+        for (int t = 1; t <= picking::trace_count(sr); ++t)
+            spans.push_back(picking::pick_span(sr, t, first, levelled[static_cast<std::size_t>(t - 1)]));
+    }
+};
 
 // Simple Pick's pick of a trace with the fractions a and b and the window m.
 int simple_pick_of(const picking::PickSpan& t, float a, float b, int m) {
@@ -60,7 +65,8 @@ int simple_pick_of(const picking::PickSpan& t, float a, float b, int m) {
 class SimplePickIndex {
   public:
     explicit SimplePickIndex(const SHOTREC& sr)
-        : spans_(spans_of(sr)),
+        : traces_(sr),
+          spans_(traces_.spans),
           n_(spans_.empty() ? 0 : spans_.front().n),
           ntr_(static_cast<int>(spans_.size())),
           next_rise_(static_cast<std::size_t>(ntr_) * static_cast<std::size_t>(n_ + 1)),
@@ -193,7 +199,8 @@ class SimplePickIndex {
         return INT_MAX;
     }
 
-    std::vector<picking::PickSpan> spans_;
+    Spans traces_;
+    const std::vector<picking::PickSpan>& spans_;
     int n_;
     int ntr_;
     std::vector<int> next_rise_, next_drop_;
@@ -228,7 +235,8 @@ float error_of(const SHOTREC& sr, PickOf pick_of) {
 }  // namespace
 
 float simple_pick_error(const SHOTREC& sr, float a, float b, int m) {
-    const std::vector<picking::PickSpan> spans = spans_of(sr);
+    const Spans traces(sr);
+    const std::vector<picking::PickSpan>& spans = traces.spans;
     return error_of(
         sr, [&](int i) { return simple_pick_of(spans[static_cast<std::size_t>(i - 1)], a, b, m); });
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,11 @@ constexpr int kTraces = 24;
 constexpr int kLineShots = 3;  // (ShotWindowTest::kShots counts its own five-shot spread)
 constexpr int kDeadShot = 2, kDeadTrace = 7;  // a trace that holds only zeros
 constexpr float kPeriod = 40.0f;              // samples: 10 ms
+
+// "1 trace", "24 traces".
+std::string counted(int n) {
+    return std::to_string(n) + (n == 1 ? " trace" : " traces");
+}
 
 // The arrival's first sample of trace j, counted from the shot's sample.
 int onset_of(int j) {
@@ -331,6 +337,136 @@ const std::string kNoteLead = kNoBreakNoteLead;
 const std::string kNoteKept = kNoBreakKept;
 const std::string kNothingToPick = kNothingToPickLead;
 
+// A line of 24 geophones 2 m apart with a shot 2 m beyond either end,
+// recorded at `dt` ms with `pre_ms` of pre-trigger and 150 ms after the shot:
+// quiet noise on a DC level `dc` (before and after the shot alike), and one
+// arrival a trace, starting downwards, of 20 ms period and falling off with
+// the offset. Its breaks come early (0.5 ms after the shot at the nearest
+// geophone, 0.25 ms more a geophone) or late (20 ms, 2 ms more a geophone).
+struct LineRecords {
+    float dt;
+    float pre_ms;
+    float dc;
+    bool late;
+    // Of geophone j of shot s (1 at 0 m, 2 at 50 m).
+    float onset_ms(int s, int j) const {
+        const float k = static_cast<float>(s == 1 ? j - 1 : kTraces - j);
+        return late ? 20.0f + 2.0f * k : 0.5f + 0.25f * k;
+    }
+    SHOTREC record(int s) const {
+        const int pre = static_cast<int>(std::lround(pre_ms / dt));
+        const int after = static_cast<int>(std::lround(150.0f / dt));
+        std::vector<std::vector<float>> traces;
+        for (int j = 1; j <= kTraces; ++j) {
+            std::vector<float> x =
+                tv::test::gaussian_noise(pre + after, 0.001f, static_cast<std::uint32_t>(7 * j + s));
+            const int onset = pre + 1 + static_cast<int>(std::lround(onset_ms(s, j) / dt));
+            const float offset = std::fabs(2.0f * static_cast<float>(j) - (s == 1 ? 0.0f : 50.0f));
+            tv::test::add_arrival(x, onset, 1.0f / std::sqrt(offset / 2.0f), 20.0f / dt, -1.0f);
+            for (float& v : x) v += dc;
+            traces.push_back(std::move(x));
+        }
+        SHOTREC sr = tv::test::make_record(traces, dt);
+        sr.DELAY = -static_cast<float>(pre + 1) * dt;  // sample pre + 1 at the shot
+        sr.UNITS = "m";
+        sr.SRNAME = "line " + std::to_string(s);
+        tv::test::place_shot(sr, s == 1 ? 0.0f : 50.0f);
+        return sr;
+    }
+};
+
+// Records with a pre-trigger of 0, 10, 200 and 500 ms at 0.125 and 1 ms,
+// with and without a DC level, breaks early and late, through File > Create
+// Spread and the shot window's Pick > Simple Pick: no automatic pick lies at
+// the shot instant but where the break is. A DC level, which passes every
+// pulse test from the first sample on, put the picks of all traces at the
+// shot instant; where the record holds noise before the shot, that noise
+// gives the rest level and the breaks are picked; where it does not (no
+// pre-trigger), the traces get no break, as the summary and the note say.
+TEST_F(PicksBeforeShotTest, NoAutomaticPickAtTheShotInstantButWhereTheBreakIs) {
+    constexpr float kTolerance = 3.0f;  // ms from the break
+    for (float dt : {0.125f, 1.0f})
+        for (float pre_ms : {0.0f, 10.0f, 200.0f, 500.0f})
+            for (float dc : {0.0f, 0.05f})
+                for (bool late : {false, true}) {
+                    const LineRecords line{dt, pre_ms, dc, late};
+                    SCOPED_TRACE(::testing::Message() << dt << " ms, pre-trigger " << pre_ms << " ms, DC " << dc
+                                                      << (late ? ", late breaks" : ", early breaks"));
+                    TearDown();
+                    SetUp();
+                    std::vector<SHOTREC> records = {line.record(1), line.record(2)};
+                    const int first = first_pick_sample(records[0]);
+                    const float fallback = static_cast<float>(first + 4) * dt + records[0].DELAY;
+                    const std::vector<std::string> boxes =
+                        create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "line"));
+                    std::vector<float> times;
+                    for (int s = 1; s <= 2; ++s)
+                        for (int j = 1; j <= kTraces; ++j) times.push_back(spread_time(s, j));
+
+                    // Simple Pick in the shot window on each shot's record
+                    // without picks: each trace picked near its break, or
+                    // none, as the note says.
+                    ASSERT_TRUE(command(tv::kCmdPickBreaks));
+                    ASSERT_TRUE(window_open(shot_window()));
+                    std::vector<std::vector<int>> none(2);
+                    for (int s = 1; s <= 2; ++s) {
+                        ASSERT_EQ(current_shot, s);
+                        const std::vector<int> created = shot_record.IBPICK;
+                        for (int& p : shot_record.IBPICK) p = 0;
+                        ASSERT_TRUE(shot_command(tv::kCmdSimplePick));
+                        for (int j = 1; j <= kTraces; ++j) {
+                            const int p = shot_record.IBPICK[j - 1];
+                            if (p == 0) {
+                                none[s - 1].push_back(j);
+                                continue;
+                            }
+                            const float t = static_cast<float>(p) * shot_record.DT + shot_record.DELAY;
+                            EXPECT_NEAR(t, line.onset_ms(s, j), kTolerance) << "shot " << s << " trace " << j;
+                        }
+                        const int n = static_cast<int>(none[s - 1].size());
+                        EXPECT_EQ(t::status_texts(shot_window())[4],
+                                  n == 0 ? std::string(kBreakOnEveryTrace) : kNoteLead + counted(n) + kNoteKept);
+                        // Back to Create Spread's picks: the spread stays
+                        // as it made it.
+                        shot_record.IBPICK = created;
+                        if (s == 1) {
+                            ASSERT_TRUE(shot_command(tv::kCmdNextShot));
+                        }
+                    }
+                    if (pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
+                    ASSERT_TRUE(shot_command(tv::kCmdClose));
+
+                    // Create Spread picked the same: the traces without a
+                    // break have the fallback pick and the summary counts
+                    // them, the others their break.
+                    for (int s = 1; s <= 2; ++s)
+                        for (int j = 1; j <= kTraces; ++j) {
+                            const float time = times[static_cast<std::size_t>((s - 1) * kTraces + j - 1)];
+                            const auto& n = none[s - 1];
+                            if (std::find(n.begin(), n.end(), j) != n.end()) {
+                                EXPECT_FLOAT_EQ(time, fallback) << "shot " << s << " geophone " << j;
+                            } else {
+                                EXPECT_NEAR(time, line.onset_ms(s, j), kTolerance) << "shot " << s << " geophone " << j;
+                            }
+                        }
+                    const int total = static_cast<int>(none[0].size() + none[1].size());
+                    if (total == 0) {
+                        EXPECT_TRUE(boxes.empty()) << boxes.front();
+                    } else {
+                        ASSERT_EQ(boxes.size(), 1u);
+                        EXPECT_EQ(boxes[0].rfind(std::string(kNoBreakLead) + counted(total), 0), 0u) << boxes[0];
+                    }
+                    // With noise before the shot every break is found;
+                    // without, a DC level leaves no late break to find.
+                    if (pre_ms > 0.0f) {
+                        EXPECT_EQ(total, 0);
+                    }
+                    if (pre_ms == 0.0f && dc > 0.0f && late) {
+                        EXPECT_EQ(total, 2 * kTraces);
+                    }
+                }
+}
+
 // A record of `n` quiet (zero) traces of 400 samples at 1 ms with the given
 // delay, its shot at 25 m.
 SHOTREC end_record(float delay, int n = 6) {
@@ -346,12 +482,13 @@ SHOTREC end_record(float delay, int n = 6) {
 // Shot 2 of a line of three lies before, at, just after and far after its
 // record's end. Create Spread gives each of its traces (on which nothing is
 // found) the fifth sample from the shot on, or the record's last sample where
-// the record ends sooner, never a time past the record or before the shot;
-// where no sample lies at or after the shot the traces get no pick and the
-// summary says why, naming the shot and its traces. In the shot window every
-// picker of the Pick menu, Repick Now and a guide line then pick nothing
-// there and say so: a message box where the record ends before its shot.
-// SEG-2, and SEG-Y and the binary trace file for the cases that matter most.
+// the record ends sooner, never a time past the record, before the shot or
+// at the shot instant; where no sample lies after the shot the traces get no
+// pick and the summary says why, naming the shot and its traces. In the shot
+// window every picker of the Pick menu, Repick Now and a guide line then pick
+// nothing there and say so: a message box where the record ends before its
+// shot. SEG-2, and SEG-Y and the binary trace file for the cases that matter
+// most.
 TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
     struct Case {
         const char* what;
@@ -359,14 +496,17 @@ TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
         int pick;  // the pick of every trace of shot 2; 0 none
         bool at_last;
         Kind kind = Kind::Seg2;
+        const char* why = kRecordEndsBeforeShot;  // of no pick
     };
     const std::vector<Case> cases = {
         {"50 ms before the end", -50.0f, 54, false},
         {"2 ms before the end", -398.0f, 400, true},
-        {"at the end", -400.0f, 400, true},
+        {"1 ms before the end", -399.0f, 400, true},
+        {"at the end", -400.0f, 0, false, Kind::Seg2, kRecordEndsAtShot},
         {"just after the end", -401.0f, 0, false},
         {"far after the end", -900.0f, 0, false},
-        {"at the end, SEG-Y", -400.0f, 400, true, Kind::Segy},
+        {"at the end, SEG-Y", -400.0f, 0, false, Kind::Segy, kRecordEndsAtShot},
+        {"at the end, SDV", -400.0f, 0, false, Kind::Sdv, kRecordEndsAtShot},
         {"far after the end, SEG-Y", -900.0f, 0, false, Kind::Segy},
         {"just after the end, SDV", -401.0f, 0, false, Kind::Sdv},
     };
@@ -412,7 +552,7 @@ TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
             if (c.at_last) want += std::string(kNoBreakAtLastLead) + "6 traces" + std::string(kNoBreakAtLastSample);
         } else {
             want = std::string(kNoPickLead) + "6 traces" + std::string(kNoBreakShots) + "1 shot: " +
-                   kRecordEndsBeforeShot + ".";
+                   c.why + ".";
         }
         EXPECT_EQ(boxes, std::vector<std::string>{want + line});
         const SHOTTIMES& shot = pick_file.SHOTS[1];
@@ -431,7 +571,7 @@ TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
         pick_wavelet.NW = 6;
         pick_wavelet.selected = true;
         pick_wavelet.DT = shot_record.DT;
-        const bool ends = c.pick == 0;
+        const bool ends = c.pick == 0 && c.why == std::string_view(kRecordEndsBeforeShot);
         ASSERT_EQ(record_ends_before_shot(shot_record), ends);
         for (const auto& [what, pick] : pickers) {
             SCOPED_TRACE(what);

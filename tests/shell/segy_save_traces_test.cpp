@@ -609,6 +609,14 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
         t::drop_responders();
         EXPECT_EQ(prompts, o.prompts);
         std::vector<std::string> said = messages_since(before);
+        // The samples are ramps from a level far above 0, which hold no
+        // first break: the summary of the picking that says so is not what
+        // this test is about.
+        for (std::string& m : said) {
+            const std::size_t at = m.find(kNoBreakLead);
+            if (at != std::string::npos) m.erase(at >= 2 ? at - 2 : at);
+        }
+        std::erase(said, std::string());
         if (o.first_trace == 0) {
             // Left out, with the reader's message and the list.
             ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
@@ -669,6 +677,7 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
             a.button = 1;
             return a;
         });
+    answer_ok_until_dropped();  // the picking's summary
     ASSERT_TRUE(command(kCmdCreateSpread));
     t::drop_responders();
     ASSERT_EQ(pick_file.NSHOTS, 2);

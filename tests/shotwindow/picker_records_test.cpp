@@ -535,11 +535,12 @@ TEST(PickBeforeShot, TrainingScoresThePicksSimplePickMakes) {
 // Create Spread's fallback pick where it finds no break is the fifth sample
 // from the shot on (sample 5 of a record that starts at or after its shot),
 // the record's last sample where it ends sooner, and none where no sample
-// lies at or after the shot: never a time before the shot, never a sample
-// outside the record. With the shot before, at, just after and far after
-// the record's end, and the two records the fault was seen on.
+// lies after the shot: never a time before the shot or at the shot instant,
+// never a sample outside the record. With the shot before, at, just after
+// and far after the record's end, and the two records the fault was seen on.
 TEST(PickBeforeShot, CreateSpreadsFallbackLiesInTheRecordAndNotBeforeTheShot) {
     const std::string_view ends = tv::kRecordEndsBeforeShot;
+    const std::string_view at_shot = tv::kRecordEndsAtShot;
     const struct {
         const char* what;
         float delay, dt;
@@ -556,11 +557,13 @@ TEST(PickBeforeShot, CreateSpreadsFallbackLiesInTheRecordAndNotBeforeTheShot) {
         {"pre-trigger off the grid", -49.9f, 0.5f, 400, 104, 0, {}},
         {"fifth sample the last", -198.0f, 0.5f, 400, 400, 0, {}},
         {"two samples before the end", -199.0f, 0.5f, 400, 400, 2, {}},
-        {"at the end", -200.0f, 0.5f, 400, 400, 2, {}},
+        {"at the end", -200.0f, 0.5f, 400, 0, 0, at_shot},
+        {"a quarter sample after the end", -199.75f, 0.5f, 400, 0, 0, at_shot},
         {"just after the end", -200.5f, 0.5f, 400, 0, 0, ends},
         {"far after the end", -512.25f, 0.25f, 1999, 0, 0, ends},
         {"ending at -0.25 ms", -500.0f, 0.25f, 1999, 0, 0, ends},
-        {"ending at 0 ms", -499.75f, 0.25f, 1999, 1999, 2, {}},
+        {"ending at 0 ms", -499.75f, 0.25f, 1999, 0, 0, at_shot},
+        {"ending a sample after the shot", -499.5f, 0.25f, 1999, 1999, 2, {}},
         {"a record shorter than five samples", 0.0f, 0.5f, 3, 3, 2, {}},
     };
     for (const auto& c : cases) {
@@ -577,7 +580,7 @@ TEST(PickBeforeShot, CreateSpreadsFallbackLiesInTheRecordAndNotBeforeTheShot) {
         EXPECT_EQ(told.at_last_sample, c.at_last);
         EXPECT_EQ(sr.IBPICK, (std::vector<int>{c.pick, c.pick}));
         EXPECT_EQ(tv::import_fallback_pick(sr), c.pick);
-        EXPECT_EQ(tv::record_ends_before_shot(sr), !c.why.empty());
+        EXPECT_EQ(tv::record_ends_before_shot(sr), c.why == ends);
         if (c.pick > 0) {
             EXPECT_LE(c.pick, c.ns);
             EXPECT_GE(static_cast<float>(c.pick) * sr.DT + sr.DELAY, 0.0f);
