@@ -18,6 +18,7 @@
 #include "library/message_box.h"
 #include "library/missing.h"
 #include "library/numeric.h"
+#include "library/rounded_values.h"
 #include "resources/command_ids.h"
 #include "shotwindow/picker_records.h"
 
@@ -228,6 +229,12 @@ void HeaderEditor::create_geometry() {
 }
 
 void HeaderEditor::save_geometry(bool ask) {
+    read_columns();
+    std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) points[i] = {cols_[0].values[i], cols_[2].values[i], cols_[1].values[i]};
+    const bool confirmed = tv::geometry_values_confirmed(points);
+    select();
+    if (!confirmed) return;
     if (ask || blank(geo_name_)) {
         std::string name = geo_name_;
         WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
@@ -237,9 +244,6 @@ void HeaderEditor::save_geometry(bool ask) {
         geo_name_ = name;
         ask = true;
     }
-    read_columns();
-    std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
-    for (int i = 0; i < n_; ++i) points[i] = {cols_[0].values[i], cols_[2].values[i], cols_[1].values[i]};
     const std::string name = trimmed_name(geo_name_);
     switch (tv::write_geometry_file(name, points)) {
     case tv::GeometryWrite::Written:
@@ -395,16 +399,58 @@ void add_or_multiply_column(int dialog, GridCell cell, ShownColumn* column, int 
     column->put(n);
 }
 
+GeometryField geometry_field(float value) {
+    GeometryField best;
+    best.text = std::string(kGeometryFieldWidth, '*');
+    double best_error = std::numeric_limits<double>::infinity();
+    // Two decimals and more first, as the layout has them; fewer only for a
+    // value too wide for two.
+    for (const int d : {2, 3, 4, 5, 6, 7, 8, 9, 1, 0}) {
+        const std::string text = IFmtWriteF(value, kGeometryFieldWidth, d);
+        float back = 0.0f;
+        if (text.find('*') != std::string::npos || !IFmtReadF(text, 2, back)) continue;
+        if (back == value) return {text, back, true, true};
+        const double error = std::fabs(static_cast<double>(back) - static_cast<double>(value));
+        if (error < best_error) {
+            best_error = error;
+            best = {text, back, false, true};
+        }
+    }
+    return best;
+}
+
 std::string geometry_file_text(const std::vector<GeometryPoint>& points) {
     std::string text;
     text.reserve(points.size() * 32);
     for (const GeometryPoint& p : points) {
-        text += IFmtWriteF(p.inline_position, 10, 2);
-        text += IFmtWriteF(p.elevation, 10, 2);
-        text += IFmtWriteF(p.offline, 10, 2);
+        text += geometry_field(p.inline_position).text;
+        text += geometry_field(p.elevation).text;
+        text += geometry_field(p.offline).text;
         text += "\r\n";
     }
     return text;
+}
+
+bool geometry_values_confirmed(const std::vector<GeometryPoint>& points) {
+    std::vector<RoundedValue> rounded;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const GeometryPoint& p = points[i];
+        const std::pair<const char*, float> values[] = {
+            {"inline position", p.inline_position}, {"elevation", p.elevation}, {"offline position", p.offline}};
+        for (const auto& [name, v] : values) {
+            const GeometryField f = geometry_field(v);
+            const std::string what = std::string("the ") + name + " of geophone " + std::to_string(i + 1);
+            if (!f.fits) {
+                WINMSG(std::string(kGeometryNotWritten) + what + ", " + shortest_decimal(v) + kGeometryDoesNotFit);
+                return false;
+            }
+            if (!f.exact) rounded.push_back({what, v, f.back, "", kGeometryRoundedWhy});
+        }
+    }
+    if (rounded.empty()) return true;
+    bool yes = false;
+    WINQUE(rounded_values_question(rounded, "the geometry file"), yes);
+    return yes;
 }
 
 std::vector<GeometryPoint> read_geometry_text(std::string_view text, int most) {

@@ -76,9 +76,34 @@ struct GeometryPoint {
     float offline = 0.0f;
 };
 
-// A geometry file's text: one line per point, three F10.2 fields (inline,
-// elevation, offline), CR LF after each line.
+// One value of a geometry file in its field of 10 characters: with the
+// fewest decimals, two or more (fewer only for a value too wide for two),
+// whose text reads back as the value (`exact`); else the nearest that fits
+// (`back` what it reads back as); a field of asterisks when nothing fits
+// (`fits` false: the line would not read back at all).
+inline constexpr int kGeometryFieldWidth = 10;
+struct GeometryField {
+    std::string text;
+    float back = 0.0f;
+    bool exact = false;
+    bool fits = false;
+};
+GeometryField geometry_field(float value);
+// A geometry file's text: one line per point, three fields of 10
+// characters (inline, elevation, offline) as geometry_field writes them,
+// CR LF after each line. Two decimals where they hold the value, as F10.2;
+// more where they do not (a 1.33 cm spacing), which readers of the F10.2
+// fields take as written, since a decimal point in a field overrides the
+// pattern's decimals.
 std::string geometry_file_text(const std::vector<GeometryPoint>& points);
+// Before a geometry file is written: true when every value reads back as it
+// is; else a value no field holds refuses the file (kGeometryNotWritten,
+// the value, kGeometryDoesNotFit) and values the fields hold only rounded
+// are asked about, No the default. False writes nothing.
+inline constexpr const char* kGeometryNotWritten = "Geometry file not written: ";
+inline constexpr const char* kGeometryDoesNotFit = ", does not fit its field of 10 characters";
+inline constexpr const char* kGeometryRoundedWhy = "a geometry file holds each value in 10 characters";
+bool geometry_values_confirmed(const std::vector<GeometryPoint>& points);
 // Reads at most `most` lines of a geometry file's text: columns 1-10, 11-20
 // and 21-30, blanks ignored, a blank field 0, two implied decimals without a
 // point, the rest of a line ignored; stops at the end or at the first line

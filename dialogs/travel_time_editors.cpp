@@ -189,6 +189,14 @@ void TravelTimeEditor::open_geometry() {
 }
 
 void TravelTimeEditor::save_geometry(bool ask) {
+    const std::vector<float>& x = read_column(kInlineColumn);
+    const std::vector<float>& y = read_column(kOfflineColumn);
+    const std::vector<float>& z = read_column(kElevationColumn);
+    std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = {x[i], z[i], y[i]};
+    const bool confirmed = tv::geometry_values_confirmed(points);
+    select();
+    if (!confirmed) return;
     if (ask || blank(geo_name_)) {
         std::string name = geo_name_;
         WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
@@ -197,11 +205,6 @@ void TravelTimeEditor::save_geometry(bool ask) {
         if (!chosen || blank(name)) return;
         geo_name_ = name;
     }
-    const std::vector<float>& x = read_column(kInlineColumn);
-    const std::vector<float>& y = read_column(kOfflineColumn);
-    const std::vector<float>& z = read_column(kElevationColumn);
-    std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] = {x[i], z[i], y[i]};
     const std::string name = trimmed_name(geo_name_);
     switch (tv::write_geometry_file(name, points)) {
         case tv::GeometryWrite::Written: break;

@@ -28,11 +28,11 @@
 // per trace, the sample count as a 32-bit integer at two start bytes
 // (SEGYNSBYTES) with 0 in the 16-bit count fields.
 //
-// Coordinates, offsets, elevations and depths are written in hundredths
-// (scalars -100), or under scalars a kept header's trace chooses so that
-// they read back as the record holds them; the sample interval and the
-// uphole time in microseconds, the delay in whole milliseconds (a fraction
-// is written rounded only after the writer's question).
+// Coordinates, offsets, elevations and depths are written under scalars
+// each trace chooses so that they read back as the record holds them
+// (hundredths, -100, where those do); the sample interval and the uphole
+// time in microseconds, the delay in whole milliseconds (what these fields
+// hold only rounded is written so only after the writer's question).
 // Sample interval and sample counts are unsigned 16-bit fields (up to
 // 65535), so intervals up to 65.535 ms can be written; the writer refuses
 // larger ones. Delay and uphole time are signed 16-bit fields: the writer
@@ -129,7 +129,8 @@ struct SegyDialogs {
     // first trace to read and the sample format code.
     std::function<int(SHOTREC& sr, int& first_trace, int& format)> short_header;
     // The writer's question before it writes what the file cannot hold
-    // exactly (a delay rounded to the whole millisecond): true for Yes.
+    // exactly (a sample interval rounded to the whole microsecond, a delay
+    // to the whole millisecond, a position no scalar holds): true for Yes.
     // Until installed, the library's question box (WINQUE, No the default).
     std::function<bool(std::string_view text)> question;
 };
@@ -281,9 +282,11 @@ void reset_segy_reader_state();
 //                   under a scalar of the trace (bytes 69-70, 71-72) that
 //                   reads it back as the record holds it: the trace's own,
 //                   unless it cannot (a header in whole metres given 1.5 m),
-//                   then the coarsest standard one that can (or comes
-//                   closest) and keeps every other value of the trace
-//                   exactly; a value no scalar holds in 32 bits is refused,
+//                   then the coarsest standard one that can and keeps every
+//                   other value of the trace exactly; where none can (a
+//                   northing of 5,500,000.12 m leaves 12.125 m no scalar but
+//                   hundredths) the one that comes closest, after a
+//                   question; a value no scalar holds in 32 bits is refused,
 //                   naming it, before anything is written. The source
 //                   elevation and depth, uphole time and delay, which the
 //                   record holds once, only when they differ from those
@@ -294,11 +297,16 @@ void reset_segy_reader_state();
 //                   moved. The reader's numbering 1..n of a file whose
 //                   geophones share one position is not written.
 // So an unedited record is written back byte for byte but its picks. A
-// header built from the record's fields takes the scalars -100, or the
-// first coarser one that holds its values in 32 bits, and bytes 13-16 the
-// trace's receiver station, or its number in the record without one. A
-// delay written that is not a whole millisecond is asked about first
-// (`tv::segy_question`): No writes nothing (status 1). The file is written
+// header built from the record's fields chooses its scalars the same way,
+// -100 first, and takes in bytes 13-16 the trace's receiver station, or its
+// number in the record without one. Whatever the file would hold only
+// rounded is asked about first (`tv::segy_question`), each in a question of
+// its own, naming the value and what it becomes: a sample interval that is
+// not a whole microsecond, a delay that is not a whole millisecond, then
+// the positions, elevations, uphole time and statics no scalar or field
+// holds exactly (an offset, the distance of its trace's positions, is
+// written as near as its scalar allows); No writes nothing (status 1). The
+// file is written
 // under a temporary name beside the target and renamed over it by the call
 // that closes it, so a failed or cancelled write leaves the previous file
 // as it was. sr is not changed, except that LSEGYHDR is cleared when the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -16,6 +17,7 @@
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
 #include "library/binary_file.h"
+#include "library/rounded_values.h"
 #include "library/strings.h"
 
 namespace {
@@ -181,12 +183,16 @@ Factor factor_of(int s) {
 
 // One field of a trace header under a scalar: its byte, the integer the
 // kept header holds (`raw`, under the header's scalar) and, when the record
-// holds it otherwise, the value to write.
+// holds it otherwise, the value to write. A `derived` field (the offset, the
+// distance of the trace's positions, which no decimal holds exactly) is
+// written as near as its group's scalar allows: it neither decides whether
+// the group reads back exactly nor is it asked about.
 struct ScaledField {
     int byte = 0;
     std::int32_t raw = 0;
     bool changed = false;
     float value = 0.0f;
+    bool derived = false;
 };
 
 // A field's integer under scalar s: an unchanged one the same value exactly
@@ -214,51 +220,56 @@ bool integer_under(const ScaledField& f, int was, int s, std::int32_t& out) {
     return true;
 }
 
+// True when the integer v under scalar s reads back as the field's value.
+bool reads_back(const ScaledField& f, std::int32_t v, int s) {
+    return !f.changed || std::isnan(f.value) || scaled(v, s) == f.value;
+}
+
 // The scalars a trace's fields may take, the coarsest first (the standard's
 // 1, 10, 100, 1000, 10000 as multipliers and divisors).
 constexpr int kScalars[] = {10000, 1000, 100, 10, 1, -10, -100, -1000, -10000};
 
 // The scalar for one group of a trace's fields (the coordinates, or the
-// elevations and depths) and their integers under it. A kept header keeps
-// its scalar unless another reads a changed value back closer: of those
-// that read every changed value back as the record holds it (or, when none
-// does, closest) the header's own, else the coarsest, under which every
-// unchanged value stays exactly what it was. A built header takes -100
-// (hundredths), or the first coarser one that holds its values in 32 bits.
-// False when no scalar holds them.
-bool choose_scalar(std::vector<ScaledField>& fields, int was, bool kept, int& scalar,
-                   std::vector<std::int32_t>& out) {
+// elevations and depths) and their integers under it: of the scalars under
+// which every value fits 32 bits and every unchanged value stays exactly
+// what it was, one under which every changed value reads back as the record
+// holds it, when there is one, else the one that comes closest; among
+// equals the one that brings the derived values closest, then `first` (a
+// kept header's own scalar, -100 for a built header), then the coarsest. A
+// kept group with nothing changed keeps its own. False when no scalar
+// holds the values; `exact` false when the values chosen round one.
+bool choose_scalar(const std::vector<ScaledField>& fields, int was, int first, int& scalar,
+                   std::vector<std::int32_t>& out, bool& exact) {
     out.assign(fields.size(), 0);
     std::vector<std::int32_t> trial(fields.size(), 0);
     bool any_changed = false;
     for (const ScaledField& f : fields) any_changed = any_changed || f.changed;
     bool found = false;
-    double best = 0.0;
+    double best_error = 0.0, best_derived = 0.0;
     auto consider = [&](int s) {
         for (std::size_t k = 0; k < fields.size(); ++k)
             if (!integer_under(fields[k], was, s, trial[k])) return;
-        double error = 0.0;
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            if (fields[k].changed && !std::isnan(fields[k].value))
-                error = std::max(error, std::fabs(static_cast<double>(scaled(trial[k], s)) -
-                                                  static_cast<double>(fields[k].value)));
-        if (found && !(error < best)) return;
+        double error = 0.0, derived = 0.0;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (!fields[k].changed || std::isnan(fields[k].value)) continue;
+            const double e = std::fabs(static_cast<double>(scaled(trial[k], s)) - static_cast<double>(fields[k].value));
+            (fields[k].derived ? derived : error) = std::max(fields[k].derived ? derived : error, e);
+        }
+        if (found && !(error < best_error || (error == best_error && derived < best_derived))) return;
         found = true;
-        best = error;
+        best_error = error;
+        best_derived = derived;
         scalar = s;
         out = trial;
     };
-    if (!kept) {
-        for (int s : {-100, -10, 1, 10, 100, 1000, 10000}) {
-            consider(s);
-            if (found) return true;
-        }
-        return false;
+    consider(first);
+    if (!any_changed && found) {
+        exact = true;
+        return true;
     }
-    consider(was);
-    if (!any_changed && found) return true;
     for (int s : kScalars)
-        if (s != was) consider(s);
+        if (s != first) consider(s);
+    exact = !found || best_error == 0.0;
     return found;
 }
 
@@ -293,27 +304,67 @@ std::string unholdable(const std::vector<ScaledField>& fields, int trace, int sc
            (scalar_byte == 69 ? "ELEVATIONS AND DEPTHS" : "COORDINATES") + " IN 32 BITS";
 }
 
-// Puts a group's integers and scalar into a trace header (machine order).
-void put_group(std::uint8_t* t, const std::vector<ScaledField>& fields, const std::vector<std::int32_t>& values,
-               int scalar_byte, int scalar) {
-    mput16(t, scalar_byte, scalar);
-    for (std::size_t k = 0; k < fields.size(); ++k) mput32(t, fields[k].byte, values[k]);
+using tv::RoundedValue;
+// The values a file will hold rounded, gathered before anything is written.
+using RoundedValues = std::vector<RoundedValue>;
+
+// The changed values of a group chosen under a scalar that rounds them.
+void note_rounded(const std::vector<ScaledField>& fields, const std::vector<std::int32_t>& values, int scalar,
+                  int trace, int scalar_byte, RoundedValues& rounded) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const ScaledField& f = fields[k];
+        if (f.derived || reads_back(f, values[k], scalar)) continue;
+        std::string name(field_name(f.byte));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        rounded.push_back({"the " + name + " of trace " + std::to_string(trace), f.value, scaled(values[k], scalar),
+                           "",
+                           "no scalar of the trace header (bytes " + std::to_string(scalar_byte) + "-" +
+                               std::to_string(scalar_byte + 1) + ") holds it and the trace's other " +
+                               (scalar_byte == 69 ? "elevations and depths" : "coordinates") +
+                               " exactly in 32 bits"});
+    }
 }
 
-// The same for a kept header, whose bytes stay as read where nothing changed.
-void put_group_if_changed(std::uint8_t* t, const std::vector<ScaledField>& fields,
-                          const std::vector<std::int32_t>& values, int scalar_byte, int was, int scalar) {
-    bool same = scalar == was;
+// Chooses a group's scalar (choose_scalar), notes what it rounds and puts
+// it into the header (machine order); a kept header's bytes stay as read
+// where nothing changed. False with the refusal when no scalar holds it.
+bool write_group(std::uint8_t* t, const std::vector<ScaledField>& fields, int scalar_byte, int was, bool kept,
+                 int trace, RoundedValues& rounded, std::string& refusal) {
+    std::vector<std::int32_t> values;
+    int scalar = 0;
+    bool exact = true;
+    if (!choose_scalar(fields, was, kept ? was : -100, scalar, values, exact)) {
+        refusal = unholdable(fields, trace, scalar_byte);
+        return false;
+    }
+    if (!exact) note_rounded(fields, values, scalar, trace, scalar_byte, rounded);
+    bool same = kept && scalar == was;
     for (std::size_t k = 0; same && k < fields.size(); ++k) same = values[k] == fields[k].raw;
-    if (!same) put_group(t, fields, values, scalar_byte, scalar);
+    if (same) return true;
+    mput16(t, scalar_byte, scalar);
+    for (std::size_t k = 0; k < fields.size(); ++k) mput32(t, fields[k].byte, values[k]);
+    return true;
+}
+
+using tv::shortest_decimal;
+
+// A time the trace header holds in whole units of `unit_ms` milliseconds
+// (the uphole time in microseconds, a static in milliseconds), as the
+// reader takes it back; noted when that is not the record's.
+void note_time(float value, double unit_ms, std::string what, std::string why, RoundedValues& rounded) {
+    const std::int32_t v = nint32(static_cast<double>(value) / unit_ms);
+    const float back = unit_ms == 1.0 ? static_cast<float>(v) : static_cast<float>(v) / 1000.0f;
+    if (back != value && !std::isnan(value)) rounded.push_back({std::move(what), value, back, " ms", std::move(why)});
 }
 
 // ---------------------------------------------------------------- trace headers
 
-// Trace header i built from the record's fields, in machine order; the
-// scalars -100 unless a value needs a coarser one. false (with the
-// refusal) when no scalar holds a value.
-bool build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int interval_us, std::string& refusal) {
+// Trace header i built from the record's fields, in machine order; each
+// group's scalar chosen as a kept header's is, -100 first. false (with the
+// refusal) when no scalar holds a value; the values it holds only rounded
+// are noted.
+bool build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int interval_us, RoundedValues& rounded,
+                        std::string& refusal) {
     th.fill(0);
     std::uint8_t* t = th.data();
     const std::size_t j = static_cast<std::size_t>(i - 1);
@@ -329,22 +380,17 @@ bool build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int inter
     mput16(t, 33, 1);
     mput16(t, 35, 1);
     auto value = [](int byte, float v) { return ScaledField{.byte = byte, .changed = true, .value = v}; };
-    std::vector<ScaledField> elevations = {value(41, sr.GEOELE[j]), value(45, sr.SHOTELEV), value(49, sr.SHOTDEPTH)};
-    std::vector<ScaledField> coordinates = {value(37, sr.GOFF[j]), value(73, sr.SHOTLOCX[j]),
-                                            value(77, sr.SHOTLOCY[j]), value(81, sr.GEOLOC[j]),
-                                            value(85, sr.GEOLOCY[j])};
-    std::vector<std::int32_t> values;
-    int scalar = 0;
-    if (!choose_scalar(elevations, -100, false, scalar, values)) {
-        refusal = unholdable(elevations, i, 69);
+    ScaledField offset = value(37, sr.GOFF[j]);
+    offset.derived = true;
+    const std::vector<ScaledField> elevations = {value(41, sr.GEOELE[j]), value(45, sr.SHOTELEV),
+                                                 value(49, sr.SHOTDEPTH)};
+    const std::vector<ScaledField> coordinates = {offset, value(73, sr.SHOTLOCX[j]), value(77, sr.SHOTLOCY[j]),
+                                                  value(81, sr.GEOLOC[j]), value(85, sr.GEOLOCY[j])};
+    if (!write_group(t, elevations, 69, -100, false, i, rounded, refusal) ||
+        !write_group(t, coordinates, 71, -100, false, i, rounded, refusal))
         return false;
-    }
-    put_group(t, elevations, values, 69, scalar);
-    if (!choose_scalar(coordinates, -100, false, scalar, values)) {
-        refusal = unholdable(coordinates, i, 71);
-        return false;
-    }
-    put_group(t, coordinates, values, 71, scalar);
+    note_time(sr.TOTSTATIC[j], 1.0, "the total static of trace " + std::to_string(i),
+              "the trace header holds it in whole milliseconds (bytes 103-104)", rounded);
     mput16(t, 89, 1);
     mput16(t, 95, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
     mput16(t, 103, nint32(sr.TOTSTATIC[j]));
@@ -410,7 +456,7 @@ struct KeptContext {
 // `numbered` the group coordinates stay as read. false (with the refusal)
 // when no scalar holds a value.
 bool bring_up_to_date(SegyTraceHeader& th, const SHOTREC& sr, std::size_t j, const KeptContext& k,
-                      std::string& refusal) {
+                      RoundedValues& rounded, std::string& refusal) {
     std::uint8_t* t = th.data();
     constexpr int kElevationScalar = 69, kCoordinateScalar = 71;
     const int se = ms16(t, kElevationScalar), sc = ms16(t, kCoordinateScalar);
@@ -429,6 +475,7 @@ bool bring_up_to_date(SegyTraceHeader& th, const SHOTREC& sr, std::size_t j, con
     for (const ScaledField& f : coordinates) moved = moved || f.changed;
     ScaledField offset = per_trace(37, sc, sr.GOFF[j]);
     offset.changed = offset.changed && moved;
+    offset.derived = true;
     if (k.offsets_unscaled) {
         if (offset.changed) mput32(t, 37, nint32(sr.GOFF[j]));
     } else {
@@ -438,18 +485,10 @@ bool bring_up_to_date(SegyTraceHeader& th, const SHOTREC& sr, std::size_t j, con
                                            per_record(45, sr.SHOTELEV, sr.SEGYSHOTELEV),
                                            per_record(49, sr.SHOTDEPTH, sr.SEGYSHOTDEPTH),
                                            kept(53), kept(57), kept(61), kept(65)};
-    std::vector<std::int32_t> values;
-    int scalar = 0;
-    if (!choose_scalar(elevations, se, true, scalar, values)) {
-        refusal = unholdable(elevations, static_cast<int>(j + 1), kElevationScalar);
+    const int trace = static_cast<int>(j + 1);
+    if (!write_group(t, elevations, kElevationScalar, se, true, trace, rounded, refusal) ||
+        !write_group(t, coordinates, kCoordinateScalar, sc, true, trace, rounded, refusal))
         return false;
-    }
-    put_group_if_changed(t, elevations, values, kElevationScalar, se, scalar);
-    if (!choose_scalar(coordinates, sc, true, scalar, values)) {
-        refusal = unholdable(coordinates, static_cast<int>(j + 1), kCoordinateScalar);
-        return false;
-    }
-    put_group_if_changed(t, coordinates, values, kCoordinateScalar, sc, scalar);
     // Uphole time in microseconds and delay in milliseconds, as the reader
     // takes them; SEGYOUT has refused values these fields cannot hold and
     // asked before it rounds a delay.
@@ -474,10 +513,11 @@ bool positions_numbered(const SHOTREC& sr, int n) {
 }
 
 // Every trace header of the record as the file gets it, in machine order
-// without the pick: the kept ones brought up to date, or built ones. false
-// with the refusal of a value no scalar holds.
+// without the pick: the kept ones brought up to date, or built ones, with
+// the values they hold only rounded. false with the refusal of a value no
+// scalar holds.
 bool prepare_trace_headers(const SHOTREC& sr, int count, const OutputLayout& o, bool kept,
-                           std::vector<SegyTraceHeader>& out, std::string& refusal) {
+                           std::vector<SegyTraceHeader>& out, RoundedValues& rounded, std::string& refusal) {
     try {
         out.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
@@ -489,16 +529,47 @@ bool prepare_trace_headers(const SHOTREC& sr, int count, const OutputLayout& o, 
         k.numbered = positions_numbered(sr, count);
         k.offsets_unscaled = offsets_unscaled(sr, count);
     }
+    // The uphole time, one value for the record, in microseconds: written
+    // into every built header, into kept ones when the record's changed.
+    if (count > 0 && (!kept || sr.UPHOLE != sr.SEGYUPHOLE))
+        note_time(sr.UPHOLE, 0.001, "the uphole time", "the trace header holds it in whole microseconds (bytes 95-96)",
+                  rounded);
     for (int i = 1; i <= count; ++i) {
         SegyTraceHeader& th = out[static_cast<std::size_t>(i - 1)];
         if (kept) {
             th = sr.SEGYTRHEAD[static_cast<std::size_t>(i - 1)];
-            if (!bring_up_to_date(th, sr, static_cast<std::size_t>(i - 1), k, refusal)) return false;
-        } else if (!build_trace_header(th, sr, i, o.interval_us, refusal)) {
+            if (!bring_up_to_date(th, sr, static_cast<std::size_t>(i - 1), k, rounded, refusal)) return false;
+        } else if (!build_trace_header(th, sr, i, o.interval_us, rounded, refusal)) {
             return false;
         }
     }
     return true;
+}
+
+// Whether the sample interval written is the record's rounded to a whole
+// microsecond that reads back otherwise: a built header writes it, a kept
+// one when the record's changed.
+bool interval_rounded(const SHOTREC& sr, bool kept) {
+    if (kept && !interval_changed(sr)) return false;
+    return static_cast<float>(interval_microseconds(sr.DT)) / 1000.0f != sr.DT;
+}
+
+// The question before the sample interval is rounded: what is written and
+// what that does to the times read from the file.
+std::string rounded_interval_question(const SHOTREC& sr) {
+    const int us = interval_microseconds(sr.DT);
+    const double written = us / 1000.0;
+    const double ratio = (written - static_cast<double>(sr.DT)) / static_cast<double>(sr.DT);
+    const double at_end = (written - static_cast<double>(sr.DT)) * std::max(sr.NSAMP - 1, 0);
+    char percent[32];
+    const auto r = std::to_chars(percent, percent + sizeof percent, std::fabs(ratio) * 100.0, std::chars_format::general, 2);
+    const std::string later = ratio > 0 ? "later" : "earlier";
+    return "The sample interval of " + shortest_decimal(sr.DT) + " ms will be written as " + std::to_string(us) +
+           " microseconds: a SEG-Y header holds the sample interval in whole microseconds (binary header bytes "
+           "3217-3218, trace bytes 117-118), so every time read from the file will be " +
+           std::string(percent, r.ptr) + " % " + later + " than the record shows it (" +
+           shown_time(static_cast<float>(std::fabs(at_end))) + " ms " + later + " at the record's last sample of its " + std::to_string(sr.NSAMP) + ")." +
+           std::string(kLineBreak) + std::string(kLineBreak) + "Write the file with the sample interval rounded?";
 }
 
 // Whether the delay written is the record's rounded to a whole millisecond
@@ -596,7 +667,10 @@ bool record_arrays_hold(const SHOTREC& sr, int traces) {
 // its header fields cannot hold, 4-byte counts without usable start bytes
 // (asked for a new file of more than 32767 samples), arrays below the
 // counts, a position, offset or elevation no scalar holds; and asks before
-// it rounds a delay to the whole millisecond. A refusal abandons a file
+// it writes a sample interval, a delay or other values the header holds only
+// rounded (a sample interval of 62.5 microseconds, a delay of 12.75 ms, a
+// receiver at 12.125 m in a trace whose other coordinates leave it no scalar
+// but hundredths). A refusal abandons a file
 // that a multi-call write keeps open. 0 with the trace headers to write
 // (`kept` the record's own), 1 when the user cancelled a question, or -1
 // after the message.
@@ -634,8 +708,14 @@ int check_record_writable(const SHOTREC& sr, const OutputLayout& o, int count, b
     }
     if (!record_arrays_hold(sr, count)) return refuse(std::string(kBadRecord));
     std::string refusal;
-    if (!prepare_trace_headers(sr, count, o, kept, headers, refusal)) return refuse(refusal);
-    if (delay_rounded(sr, kept) && !tv::segy_question(rounded_delay_question(sr.DELAY))) {
+    RoundedValues rounded;
+    if (!prepare_trace_headers(sr, count, o, kept, headers, rounded, refusal)) return refuse(refusal);
+    // What the file would hold only rounded is asked about, each No writing
+    // nothing.
+    const bool asked_no = (interval_rounded(sr, kept) && !tv::segy_question(rounded_interval_question(sr))) ||
+                          (delay_rounded(sr, kept) && !tv::segy_question(rounded_delay_question(sr.DELAY))) ||
+                          (!rounded.empty() && !tv::segy_question(tv::rounded_values_question(rounded, "the file")));
+    if (asked_no) {
         abandon_open_file();
         return 1;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
@@ -730,21 +731,31 @@ void MavrelFieldCheck::shot_line(std::string_view shot, int number, float x, flo
 }
 
 void MavrelFieldCheck::row(std::string_view shot, int g, float x, float t, float z) {
+    checked_row(shot, g, x, t, z, !isMissingGE(t));
+}
+
+void MavrelFieldCheck::row_without_time(std::string_view shot, int g, float x, float z) {
+    checked_row(shot, g, x, 0.0f, z, false);
+}
+
+void MavrelFieldCheck::checked_row(std::string_view shot, int g, float x, float t, float z, bool picked) {
     const std::string geophone = "geophone " + std::to_string(g) + " ";
     real(shot, geophone + "position", x, 13, 4, true, kGrmRowRange);
     const float time = mavrel_row_time(t);
     real(shot, geophone + "travel time", time, 13, 4, true, kGrmRowRange);
-    // A time that its field writes below 0 (a pick before the shot, from a
-    // negative delay) would read back as no pick: the geophone would be
-    // lost without a word. "-0.0000" reads as 0, the layout's no pick, as
-    // a time of 0 does.
-    if (fits() && std::isfinite(time) && time <= -0.00005f)
-        refusal_ = std::string(kGrmNotWritten) + std::string(shot) + ", " + geophone + "travel time " +
-                   value_text(time, 4) + std::string(kGrmBeforeShot);
+    // A time that its field writes as 0 or below (a pick before the shot,
+    // from a negative delay; a pick at the shot instant) would read back as
+    // no pick: the geophone would be lost without a word. Only a geophone
+    // without a pick is written with the layout's 0.
+    if (fits() && picked && std::isfinite(time)) {
+        const std::string field = IFmtWriteF(static_cast<double>(time), 13, 4);
+        const double written = std::strtod(field.c_str(), nullptr);
+        if (written <= 0.0)
+            refusal_ = std::string(kGrmNotWritten) + std::string(shot) + ", " + geophone + "travel time " +
+                       value_text(time, 4) + std::string(written < 0.0 ? kGrmBeforeShot : kGrmAtShot);
+    }
     real(shot, geophone + "elevation", z, 13, 4, true, kGrmRowRange);
 }
-
-void MavrelFieldCheck::row_without_time(std::string_view shot, int g, float x, float z) { row(shot, g, x, 0.0f, z); }
 
 void reset_mavrel_state() { state = MavrelState(); }
 

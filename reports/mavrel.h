@@ -63,6 +63,10 @@ inline constexpr std::string_view kGrmRowRange = "-999999.9999 to 9999999.9999";
 // so the row would come back without its geophone.
 inline constexpr std::string_view kGrmBeforeShot =
     " lies before the shot (a GRM file reads a time of 0 or less as no pick)";
+// The same for a time that its field writes as 0.0000 (a pick at the shot
+// instant, or within 0.00005 ms of it).
+inline constexpr std::string_view kGrmAtShot =
+    " lies at the shot instant as written (a GRM file reads a time of 0 or less as no pick)";
 
 // Checks the numbers of a MAVREL file's lines against their fields, one
 // line at a time, and keeps the refusal of the first that does not fit.
@@ -73,7 +77,8 @@ class MavrelFieldCheck {
     // line carries one, the depth.
     void shot_line(std::string_view shot, int number, float x, float z, const float* depth = nullptr);
     // The row of geophone g (its place in the shot, 1 for the first) as
-    // mavrel_row writes it; a time written below 0 is refused too.
+    // mavrel_row writes it; a time written as 0 or below 0 is refused too,
+    // but for no value (1.0e10 or more), which the layout's 0 stands for.
     void row(std::string_view shot, int g, float x, float t, float z);
     // A row that holds a text in place of its time (a dead trace).
     void row_without_time(std::string_view shot, int g, float x, float z);
@@ -83,6 +88,7 @@ class MavrelFieldCheck {
   private:
     void real(std::string_view shot, std::string_view what, float v, int w, int d, bool blank_before,
               std::string_view range);
+    void checked_row(std::string_view shot, int g, float x, float t, float z, bool picked);
     std::string refusal_;
 };
 

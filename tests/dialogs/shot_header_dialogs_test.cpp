@@ -474,16 +474,20 @@ TEST(GeometryFileText, WrittenAndReadInFixedColumns) {
     const std::vector<tv::GeometryPoint> points = {{12.5f, 103.25f, 0.0f}, {-3.125f, 1.0f, 99999.99f},
                                                    {10000000.0f, 0.0f, 1.0f}, {1.0f, 2.0f, 3.0f}};
     const std::string text = tv::geometry_file_text(points);
+    // Two decimals where they hold the value; more, or fewer for a value
+    // too wide, where they do not.
     EXPECT_EQ(text,
               "     12.50    103.25      0.00\r\n"
-              "     -3.13      1.00  99999.99\r\n"
-              "**********      0.00      1.00\r\n"
+              "    -3.125      1.00  99999.99\r\n"
+              "10000000.0      0.00      1.00\r\n"
               "      1.00      2.00      3.00\r\n");
-    // The asterisks end the read.
     const auto back = tv::read_geometry_text(text, 10);
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[1].inline_position, -3.13f);
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[1].inline_position, -3.125f);
     EXPECT_EQ(back[1].offline, 99999.99f);
+    EXPECT_EQ(back[2].inline_position, 10000000.0f);
+    // Asterisks end the read.
+    EXPECT_EQ(tv::read_geometry_text("      1.00\r\n**********\r\n      3.00\r\n", 10).size(), 1u);
 
     struct Case {
         const char* what;
@@ -536,7 +540,7 @@ TEST_F(ShotHeaderDialogs, GeometryFileSavedAndReadBack) {
     EXPECT_EQ(message_boxes_with(path + " Saved"), 1);
     EXPECT_EQ(file_text(path),
               "     12.50    100.00      0.00\r\n"
-              "    103.26    101.00      1.50\r\n"
+              "   103.257    101.00      1.50\r\n"
               "     -4.00    102.00      2.00\r\n");
 
     // Read into a record of four traces: row 4 keeps its values.
@@ -547,12 +551,12 @@ TEST_F(ShotHeaderDialogs, GeometryFileSavedAndReadBack) {
         EXPECT_TRUE(t::click_button(kEditor, 1112));
     });
     script.then(kEditor, [] {
-        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 2)), "103.26");
+        EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 2)), "103.257");
         EXPECT_TRUE(t::click_button(kEditor, 1));
     });
     EXPECT_EQ(edit(other), 0);
     EXPECT_EQ(t::modal_log().back().flags, FILE_OPEN);
-    EXPECT_EQ(other.GEOLOC, (std::vector<float>{12.5f, 103.26f, -4.0f, before.GEOLOC[3]}));
+    EXPECT_EQ(other.GEOLOC, (std::vector<float>{12.5f, 103.257f, -4.0f, before.GEOLOC[3]}));
     EXPECT_EQ(other.GEOLOCY, (std::vector<float>{0.0f, 1.5f, 2.0f, before.GEOLOCY[3]}));
     EXPECT_EQ(other.GEOELE, (std::vector<float>{100.0f, 101.0f, 102.0f, before.GEOELE[3]}));
 }

@@ -188,9 +188,9 @@ TEST_F(SegyWriter, BuildsBinaryAndTraceHeadersFromTheRecord) {
     const std::size_t t3 = 3600 + 2 * 280;
     const Expect trace[] = {
         {1, 4, 3},      {5, 4, 3},      {9, 4, 31},     {13, 4, 1003},  {17, 4, 2001},
-        {29, 2, 2},     {31, 2, 4464},  {33, 2, 1},     {35, 2, 1},     {37, 4, 13},
-        {41, 4, -13},   {45, 4, 10125}, {49, 4, 150},   {69, 2, -100},  {71, 2, -100},
-        {73, 4, -2000}, {77, 4, 300},   {81, 4, 1234},  {85, 4, -700},  {89, 2, 1},
+        {29, 2, 2},      {31, 2, 4464},  {33, 2, 1},      {35, 2, 1},     {37, 4, 125},
+        {41, 4, -125},   {45, 4, 101250}, {49, 4, 1500},  {69, 2, -1000}, {71, 2, -1000},
+        {73, 4, -20000}, {77, 4, 3000},   {81, 4, 12340}, {85, 4, -7000}, {89, 2, 1},
         {95, 2, 2500},  {103, 2, -3},   {109, 2, 3},    {115, 2, 10},   {117, 2, 125},
         {121, 2, 36},   {145, 2, 50},   {149, 2, 8},    {151, 2, 400},  {157, 2, 2024},
         {159, 2, 200},  {161, 2, 9},    {163, 2, 8},    {165, 2, 7},    {167, 2, 1},
@@ -202,6 +202,16 @@ TEST_F(SegyWriter, BuildsBinaryAndTraceHeadersFromTheRecord) {
     EXPECT_EQ(at(f, 3600 + 233, 4), 0);         // no pick, still tagged
     EXPECT_EQ(f.substr(3600 + 236, 4), "BRAK");
     EXPECT_EQ(at(f, 3600 + 25 * 280 + 1, 4), 26);  // the auxiliary traces follow
+    // Trace 3 takes thousandths, which hold its -0.125 m and 0.125 m; the
+    // other traces hundredths.
+    EXPECT_EQ(at(f, 3600 + 69, 2), -100);
+    EXPECT_EQ(at(f, 3600 + 71, 2), -100);
+    // The delay and the static are written rounded to whole milliseconds,
+    // after the questions (answered Yes).
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].rfind("The delay of 2.500 ms will be written as 3 ms:", 0), 0u) << questions[0];
+    EXPECT_EQ(questions[1], "The total static of trace 3, -2.5 ms, will be written as -3 ms: the trace header holds "
+                            "it in whole milliseconds (bytes 103-104).\r\n\r\nWrite the file with the value rounded?");
 }
 
 TEST_F(SegyWriter, FormatOneIsAlwaysBigEndianIbm) {

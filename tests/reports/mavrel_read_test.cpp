@@ -45,7 +45,7 @@ const std::string kHeading = "   POSITION      TRAVEL TIME    ELEVATION";
 
 TEST_F(MavrelRead, WrittenFileReadsBack) {
     PICKFILE out = make_spread("LONGNAME99", "(ft)",
-                               {make_shot(46.0f, {0.0f, 150.0f, 200.0f, 250.0f}, {10.5f, 0.0f, 30.0f, 0.0f}),
+                               {make_shot(46.0f, {0.0f, 150.0f, 200.0f, 250.0f}, {10.5f, 1.0e10f, 30.0f, 1.0e10f}),
                                 make_shot(210.0f, {200.0f, 220.0f, 240.0f, 260.0f}, {3.0f, 4.0f, 5.0f, 6.0f})});
     out.SHOTS[0].SHOTNO = 101;
     out.SHOTS[0].SHOTDEPTH = 2.0f;
@@ -74,7 +74,7 @@ TEST_F(MavrelRead, WrittenFileReadsBack) {
     EXPECT_EQ(a.SHOTDEPTH, 0.0f);
     EXPECT_EQ(a.SHOTX, 46.0f);
     EXPECT_EQ(a.SHOTELEV, 100.0f);
-    ASSERT_EQ(a.NGEO, 2);  // times of 0 are dropped (no pick)
+    ASSERT_EQ(a.NGEO, 2);  // geophones without a pick, written with time 0, are dropped
     EXPECT_EQ(a.OFFSETS[0], 0.0f);
     EXPECT_EQ(a.OFFSETS[1], 200.0f);
     EXPECT_EQ(a.TRTIMES[0], 10.5f);

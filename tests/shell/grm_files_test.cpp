@@ -103,6 +103,8 @@ TEST_F(GrmFilesTest, NumbersBeyondTheirFieldsAreRefusedAndTheRestReadBack) {
     const std::string location_range = " does not fit its field (-9999.99 to 99999.99)";
     const std::string row_range = " does not fit its field (-999999.9999 to 9999999.9999)";
     const std::string before_shot = " lies before the shot (a GRM file reads a time of 0 or less as no pick)";
+    const std::string at_shot =
+        " lies at the shot instant as written (a GRM file reads a time of 0 or less as no pick)";
     struct Case {
         const char* what;
         std::function<void()> edit;
@@ -137,10 +139,19 @@ TEST_F(GrmFilesTest, NumbersBeyondTheirFieldsAreRefusedAndTheRestReadBack) {
          "GRM file not written: shot 3, geophone 4 travel time -986.2500" + before_shot, {true, false, true}},
         {"observed time of -0.0001 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = -0.0001f; }),
          "GRM file not written: shot 3, geophone 2 travel time -0.0001" + before_shot, {true, false, true}},
-        // Written as -0.0000 and as 0.0000: the layout's no pick, as the
-        // reader takes it (the geophone is not read back).
-        {"observed time of -0.00001 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = -0.00001f; }), "", {}},
-        {"observed time of 0 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = 0.0f; }), "", {}},
+        // Written as -0.0000 or as 0.0000, the layout's no pick: the
+        // geophone would not be read back either.
+        {"observed time of -0.00001 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = -0.00001f; }),
+         "GRM file not written: shot 3, geophone 2 travel time -0.0000" + at_shot, {true, false, true}},
+        {"observed time of 0 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = 0.0f; }),
+         "GRM file not written: shot 3, geophone 2 travel time 0.0000" + at_shot, {true, false, true}},
+        {"observed time of 0.00005 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[2] = 0.00005f; }),
+         "GRM file not written: shot 3, geophone 3 travel time 0.0000" + at_shot, {true, false, true}},
+        {"observed time of 0.00006 ms", shot3([](SHOTTIMES& s) { s.TRTIMES[2] = 0.00006f; }), "", {}},
+        {"synthetic time of 0 ms", shot3([](SHOTTIMES& s) { s.SYNTIMES[3] = 0.0f; }),
+         "GRM file not written: shot 3, geophone 4 travel time 0.0000" + at_shot, {false, true, false}},
+        // A geophone without a time is written with the layout's 0.
+        {"observed time none", shot3([](SHOTTIMES& s) { s.TRTIMES[1] = 1.0e10f; }), "", {}},
         {"synthetic time of -5 ms", shot3([](SHOTTIMES& s) { s.SYNTIMES[1] = -5.0f; }),
          "GRM file not written: shot 3, geophone 2 travel time -5.0000" + before_shot, {false, true, false}},
     };

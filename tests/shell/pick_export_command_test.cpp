@@ -539,6 +539,10 @@ TEST_F(PickExportCommand, ShotLineNumbersBeyondTheirFieldsRefuseTheExport) {
         // Picks before the shot (a delay of -1000 ms): the reader takes a
         // time of 0 or less as no pick, so every such trace would be lost.
         {"picks before the shot", [](SHOTREC& sr, int) { sr.DELAY = -1000.0f; }, "before the shot"},
+        // A delay that puts trace 1's pick at the shot instant: written as
+        // 0.0000, the layout's no pick.
+        {"a pick at the shot instant",
+         [](SHOTREC& sr, int) { sr.DELAY = -(static_cast<float>(sr.IBPICK[0]) * sr.DT); }, "at the shot"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -570,6 +574,9 @@ TEST_F(PickExportCommand, ShotLineNumbersBeyondTheirFieldsRefuseTheExport) {
                 time.erase(0, time.find_first_not_of(' '));
                 refusal = "geophone 1 travel time " + time +
                           " lies before the shot (a GRM file reads a time of 0 or less as no pick)";
+            } else if (refusal == "at the shot") {
+                refusal = "geophone 1 travel time 0.0000 lies at the shot instant as written (a GRM file reads a "
+                          "time of 0 or less as no pick)";
             }
             EXPECT_EQ(said[1], "GRM file not written: shot " + std::to_string(records[2].ISHOT) + " (2003.sg2), " +
                                    refusal);

@@ -7,8 +7,9 @@
 // back by segyio and by the program's reader and compared with the
 // original field by field and sample by sample: what the window shows is
 // what the file says, and every other byte is the file's own. Besides: a
-// delay the trace header holds only rounded is asked about first, and a
-// file of two records, the second damaged, is not cut to one.
+// delay, a sample interval or a position the headers hold only rounded is
+// asked about first (built headers choose their scalars as kept ones do),
+// and a file of two records, the second damaged, is not cut to one.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "dialogs/trace_output_dialogs.h"
 #include "formats/create_spread.h"
 #include "formats/import.h"
+#include "formats/seg2.h"
 #include "formats/segy.h"
 #include "kit/testing.h"
 #include "resources/command_ids.h"
@@ -38,6 +40,7 @@
 #include "tests/formats/segy_fixtures.h"
 #include "tests/shell/interpretation_fixture.h"
 #include "tests/shell/own_loop_answers.h"
+#include "tests/shell/question_replies.h"
 
 namespace tv::test {
 namespace {
@@ -97,7 +100,8 @@ public:
     // elevations 100 + 10 j, the source at x -20 m (shot 2: 250 m), y 50 m,
     // elevation 100 m, depth 10 m; CDP coordinates the record does not
     // hold, and a line number in the binary header; no auxiliary traces.
-    static std::string make_file(const Kind& k, int shot, const std::string& folder) {
+    // With a `northing` every source and group y is that (a UTM northing).
+    static std::string make_file(const Kind& k, int shot, const std::string& folder, double northing = 0.0) {
         SHOTREC field;
         int record = 0, status = 0;
         IMPORT(field, testdata_path("field_example_01/data/200" + std::to_string(shot) + ".dat"), record, status,
@@ -124,9 +128,9 @@ public:
                                 {69, s},
                                 {71, s},
                                 {73, raw_of(shot == 1 ? -20.0 : 250.0, s)},
-                                {77, raw_of(50.0, s)},
+                                {77, raw_of(northing != 0.0 ? northing : 50.0, s)},
                                 {81, raw_of(x, s)},
-                                {85, 0},
+                                {85, raw_of(northing, s)},
                                 {181, raw_of(5000.0 + 10.0 * j, s)},
                                 {185, raw_of(6000.0 + 10.0 * j, s)}});
         }
@@ -136,6 +140,18 @@ public:
         std::string error;
         EXPECT_TRUE(write_with_segyio(path, w, error)) << error;
         return path;
+    }
+
+    // Copies of the shot files in the test's folder `data`.
+    std::vector<std::string> copied_to_data(const std::vector<std::string>& shots) {
+        data = work + "/data";
+        std::filesystem::create_directories(data);
+        std::vector<std::string> files;
+        for (const std::string& shot : shots) {
+            files.push_back(data + "/" + std::filesystem::path(shot).filename().string());
+            std::filesystem::copy_file(shot, files.back());
+        }
+        return files;
     }
 
     // File > Create Spread of the files, trace data with their headers, in
@@ -157,6 +173,93 @@ public:
         ASSERT_TRUE(window_open(shot_window()));
         ASSERT_EQ(current_shot, 1);
         ASSERT_TRUE(shot_record.LSEGYHDR);
+    }
+
+    // The kinds of shot file a record comes from in the tests of built and
+    // kept headers.
+    enum class From { seg2, sdv, segy, seg2_at_62_5 };
+
+    // The field survey's shots 2001 and 2002 in `data` as `from` has them:
+    // SEG-2 copies, binary trace files, SEG-Y files of the first kind, or
+    // SEG-2 files of the same samples with a sample interval of 62.5
+    // microseconds; then File > Create Spread of them (the binary trace
+    // files' choice for those, trace files of any format else) and Edit >
+    // Pick Breaks.
+    std::vector<std::string> make_spread_and_open(From from) {
+        data = work + "/data";
+        std::filesystem::create_directories(data);
+        std::vector<std::string> files;
+        for (int shot = 1; shot <= 2; ++shot) {
+            const std::string field = testdata_path("field_example_01/data/200" + std::to_string(shot) + ".dat");
+            if (from == From::segy) {
+                files.push_back(make_file(kKinds[0], shot, data));
+                continue;
+            }
+            files.push_back(data + "/200" + std::to_string(shot) + (from == From::sdv ? ".sdv" : ".dat"));
+            if (from == From::seg2) {
+                std::filesystem::copy_file(field, files.back());
+                continue;
+            }
+            SHOTREC r;
+            int record = 0, status = 0;
+            IMPORT(r, field, record, status, false, false, false);
+            EXPECT_EQ(status, 0);
+            if (from == From::sdv) {
+                AXISREC axes;
+                TRPARMS parms;
+                std::string name = files.back();
+                BIOSNDRV(r, axes, parms, "SAVE", name, status);
+                EXPECT_EQ(status, 0);
+            } else {
+                r.DT = 0.0625f;
+                EXPECT_EQ(SEG2OUT(r, files.back(), false, 4, false, false), 0);
+            }
+            DEALLOCSR(r, status);
+        }
+        t::answer_dialog(kImportFormatDialog, 1, [from] {
+            t::click_button(kImportFormatDialog, kImportFormatButtons[from == From::sdv ? 1 : 0]);
+            t::click_button(kImportFormatDialog, kImportMetresButton);
+        });
+        t::answer_files(files);
+        answer_ok_until_dropped();
+        choose(kCmdCreateSpread);
+        t::drop_responders();
+        EXPECT_EQ(pick_file.NSHOTS, 2);
+        answer_ok_until_dropped();
+        choose(kCmdPickBreaks);
+        t::drop_responders();
+        EXPECT_TRUE(window_open(shot_window()));
+        return files;
+    }
+
+    // The shot window's writing command `id`, the answers before the
+    // writer's question queued by the caller since the modal log held `mark`
+    // requests (one message box among them, the replace question), then the
+    // writer's `question` ("" none) answered with `reply`: the question
+    // shown is that one, No its default; after any answer but Yes `path`
+    // holds `before` and no temporary file is left beside it. True when the
+    // file was written.
+    static bool write_answering(int id, std::size_t mark, const std::string& path, const std::string& before,
+                                const std::string& question, Reply reply) {
+        Asked asked;
+        if (!question.empty()) reply_next(reply, asked);
+        EXPECT_TRUE(shot_command(id));
+        end_own_loop_answers();
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
+        const std::vector<std::string> said = messages_since(mark);
+        EXPECT_EQ(said.size(), question.empty() ? 1u : 2u) << ::testing::PrintToString(said);
+        if (!question.empty() && said.size() == 2) {
+            EXPECT_EQ(said[1], question);
+            EXPECT_EQ(asked.defaults, std::vector<std::string>{"&No"});
+        }
+        if (question.empty() || reply == Reply::yes) return true;
+        EXPECT_TRUE(file_text(path) == before) << "the file was written";
+        int others = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            others += e.path().filename().string().rfind("~tv", 0) == 0;
+        EXPECT_EQ(others, 0) << "a temporary file was left";
+        return false;
     }
 
     // The shot window's Shot Header with the delay typed.
@@ -376,13 +479,7 @@ TEST_F(SegySaveTraces, EveryKindOfFileSaysWhatTheWindowShowsAndKeepsItsOwnBytes)
                                                   << (save ? "Save Traces" : "Export to SEG-Y"));
                 TearDown();
                 SetUp();
-                data = work + "/data";
-                std::filesystem::create_directories(data);
-                std::vector<std::string> files;
-                for (const std::string& shot : shots) {
-                    files.push_back(data + "/" + std::filesystem::path(shot).filename().string());
-                    std::filesystem::copy_file(shot, files.back());
-                }
+                const std::vector<std::string> files = copied_to_data({shots[0], shots[1]});
                 const std::string& file = files[0];
                 SHOTREC read;
                 int record = 1, status = 0;
@@ -702,7 +799,6 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
 // for every kind of record, and No leaves the file as it was.
 TEST_F(SegySaveTraces, BuiltHeadersNumberTheirTracesAndARoundedDelayIsAskedFirst) {
     if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
-    enum class From { seg2, sdv, segy };
     struct Case {
         From from;
         bool save;  // Save Traces, else Export to SEG-Y
@@ -717,43 +813,7 @@ TEST_F(SegySaveTraces, BuiltHeadersNumberTheirTracesAndARoundedDelayIsAskedFirst
                                           << (c.yes ? " Yes" : " No"));
         TearDown();
         SetUp();
-        data = work + "/data";
-        std::filesystem::create_directories(data);
-        std::vector<std::string> files;
-        for (int shot = 1; shot <= 2; ++shot) {
-            const std::string field = testdata_path("field_example_01/data/200" + std::to_string(shot) + ".dat");
-            if (c.from == From::segy) {
-                files.push_back(make_file(kKinds[0], shot, data));
-                continue;
-            }
-            files.push_back(data + "/200" + std::to_string(shot) + (c.from == From::sdv ? ".sdv" : ".dat"));
-            if (c.from == From::seg2) {
-                std::filesystem::copy_file(field, files.back());
-                continue;
-            }
-            SHOTREC r;
-            int record = 0, status = 0;
-            IMPORT(r, field, record, status, false, false, false);
-            ASSERT_EQ(status, 0);
-            AXISREC axes;
-            TRPARMS parms;
-            std::string name = files.back();
-            BIOSNDRV(r, axes, parms, "SAVE", name, status);
-            ASSERT_EQ(status, 0);
-            DEALLOCSR(r, status);
-        }
-        t::answer_dialog(kImportFormatDialog, 1, [&c] {
-            t::click_button(kImportFormatDialog, kImportFormatButtons[c.from == From::sdv ? 1 : 0]);
-            t::click_button(kImportFormatDialog, kImportMetresButton);
-        });
-        t::answer_files(files);
-        answer_ok_until_dropped();
-        choose(kCmdCreateSpread);
-        t::drop_responders();
-        ASSERT_EQ(pick_file.NSHOTS, 2);
-        answer_ok_until_dropped();
-        choose(kCmdPickBreaks);
-        t::drop_responders();
+        const std::vector<std::string> files = make_spread_and_open(c.from);
         ASSERT_TRUE(window_open(shot_window()));
         type_delay("12.75");
         ASSERT_EQ(shot_record.DELAY, 12.75f);
@@ -794,6 +854,245 @@ TEST_F(SegySaveTraces, BuiltHeadersNumberTheirTracesAndARoundedDelayIsAskedFirst
             EXPECT_EQ(f.at(109), 13) << "the delay";
         }
     }();
+}
+
+// Positions typed in the shot window's Shot Header that no scalar holds
+// exactly together with the trace's other coordinates (a northing of
+// 5,500,000.12 m in hundredths leaves 12.125 m no scalar but hundredths;
+// under scalar 1 a shot at 3,000,000 m leaves 0.001 m none that holds it):
+// Save Traces and Export to SEG-Y ask before they round, naming the trace,
+// the field, the value and what it becomes, No the default; Yes writes it
+// rounded, every other answer nothing. A value a scalar holds is written
+// under it without a question. Each file read back by segyio and the
+// program's reader.
+TEST_F(SegySaveTraces, AValueNoScalarHoldsIsAskedAboutBeforeItIsRounded) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    constexpr double kNorthing = 5500000.12;
+    const std::string why =
+        ": no scalar of the trace header (bytes 71-72) holds it and the trace's other coordinates exactly in 32 "
+        "bits.\n\nWrite the file with the value rounded?";
+    struct Case {
+        const char* what;
+        const Kind& kind;
+        double northing;
+        const char* shot_x;     // typed, or none
+        const char* receiver2;  // typed into trace 2's inline position
+        std::string question;   // "" none
+        float reads_back;       // trace 2's receiver x read back
+        int scalar;             // trace 2's coordinate scalar written
+        long long group_x;      // trace 2's bytes 81-84
+    };
+    const Case cases[] = {
+        {"northings of 5,500,000.12 m under -100, receiver 2 at 12.125 m", kKinds[0], kNorthing, nullptr, "12.125",
+         "The receiver x of trace 2, 12.125, will be written as 12.13" + why, 12.13f, -100, 1213},
+        {"northings of 5,500,000.12 m under -100, receiver 2 at 12.13 m", kKinds[0], kNorthing, nullptr, "12.13", "",
+         12.13f, -100, 1213},
+        {"scalar 1, the shot at 3,000,000 m and receiver 2 at 0.001 m", kKinds[2], 0.0, "3000000", "0.001",
+         "The receiver x of trace 2, 0.001, will be written as 0" + why, 0.0f, 1, 0},
+        // Of the scalars that hold 12.125 the finest, which brings the
+        // offset (to a source 50 m off the line) closest.
+        {"scalar 1, receiver 2 at 12.125 m", kKinds[2], 0.0, nullptr, "12.125", "", 12.125f, -10000, 121250},
+    };
+    for (const Case& c : cases) {
+        const std::string made = temp_dir();
+        const std::string shots[] = {make_file(c.kind, 1, made, c.northing), make_file(c.kind, 2, made, c.northing)};
+        const SegyioFile was = segyio_of(shots[0], c.kind.big);
+        for (bool save : {true, false}) {
+            std::vector<Reply> replies = {Reply::yes};
+            if (!c.question.empty()) replies = {Reply::yes, Reply::no, Reply::default_button};
+            for (Reply reply : replies) [&] {
+                SCOPED_TRACE(::testing::Message() << c.what << "; " << (save ? "Save Traces" : "Export to SEG-Y")
+                                                  << "; " << name_of(reply));
+                TearDown();
+                SetUp();
+                const std::vector<std::string> files = copied_to_data({shots[0], shots[1]});
+                const int fatal = fatal_failures();
+                create_spread_and_open(files);
+                if (fatal_failures() > fatal) return;
+                DialogScript script;
+                script.then(kShotHeaderDialog, [&c] {
+                    if (c.shot_x) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x));
+                    EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 2, c.receiver2));
+                    EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+                });
+                ASSERT_TRUE(shot_command(kCmdShotHeader));
+                const SHOTREC shown = shot_record;
+                ASSERT_EQ(shown.GEOLOC[1], std::stof(c.receiver2));
+                const std::string path = save ? files[0] : work + "/out.sgy";
+                if (!save) std::ofstream(path, std::ios::binary) << "the previous file";
+                const std::string before = file_text(path);
+                const std::size_t mark = t::modal_log().size();
+                if (!save) {
+                    t::answer_file(path);
+                    click_in_own_loop(kSegyOutputDialog, {kIeee, kMsbFirst, kAscii, 1});
+                }
+                t::answer_message_box(MB_RESULT_OK);  // replace the file
+                if (!write_answering(save ? kCmdSaveTraces : kCmdExportSegy, mark, path, before, c.question, reply))
+                    return;
+                // segyio: trace 2's receiver under its scalar, the northings
+                // and every other trace's positions as the file had them.
+                const SegyioFile out = segyio_of(path, save ? c.kind.big : true);
+                ASSERT_EQ(out.traces.size(), was.traces.size());
+                for (std::size_t i = 0; i < out.traces.size(); ++i) {
+                    SCOPED_TRACE(::testing::Message() << "trace " << i + 1);
+                    const std::map<int, long long>& a = was.traces[i].fields;
+                    const std::map<int, long long>& b = out.traces[i].fields;
+                    if (i == 1) {
+                        EXPECT_EQ(b.at(81), c.group_x);
+                        EXPECT_EQ(b.at(71), c.scalar);
+                    }
+                    if (b.at(71) == a.at(71)) {
+                        EXPECT_EQ(b.at(77), a.at(77));
+                        EXPECT_EQ(b.at(85), a.at(85));
+                        if (i != 1) EXPECT_EQ(b.at(81), a.at(81));
+                    }
+                    EXPECT_EQ(static_cast<float>(segy_scaled(b.at(73), static_cast<int>(b.at(71)))),
+                              shown.SHOTLOCX[i]);
+                    EXPECT_EQ(static_cast<float>(segy_scaled(b.at(77), static_cast<int>(b.at(71)))),
+                              shown.SHOTLOCY[i]);
+                }
+                // The program's reader: what the window showed, but trace
+                // 2's receiver as the question said.
+                SHOTREC back;
+                int record = 1, status = 0;
+                answer_ok_until_dropped();
+                IMPORT(back, path, record, status, false, true, false);
+                t::drop_responders();
+                ASSERT_EQ(status, 0);
+                ASSERT_EQ(back.NTRACE, shown.NTRACE);
+                for (int j = 1; j <= shown.NTRACE; ++j) {
+                    const std::size_t i = static_cast<std::size_t>(j - 1);
+                    EXPECT_EQ(back.GEOLOC[i], j == 2 ? c.reads_back : shown.GEOLOC[i]) << j;
+                    EXPECT_EQ(back.GEOLOCY[i], shown.GEOLOCY[i]) << j;
+                    EXPECT_EQ(back.SHOTLOCX[i], shown.SHOTLOCX[i]) << j;
+                    EXPECT_EQ(back.SHOTLOCY[i], shown.SHOTLOCY[i]) << j;
+                }
+                DEALLOCSR(back, status);
+            }();
+        }
+    }
+}
+
+// Export to SEG-Y of records without SEG-Y headers of their own (SEG-2 field
+// records, the program's binary trace files, a SEG-2 record sampled at
+// 62.5 microseconds) builds each trace's header under scalars that hold its
+// values, hundredths where they do: 12.125 m and -7.333 m read back as
+// typed. What no scalar or field holds is asked about first, naming it and
+// what it becomes (a receiver at 0.001 m beside a shot at 3,000,000 m, an
+// uphole time of 1.2345 ms, a sample interval of 62.5 microseconds, which
+// would make every time read from the file 0.8 % late), No the default:
+// Yes writes it so, every other answer nothing. Export to SEG-2 keeps the
+// 62.5 microseconds. Each file read back by segyio and the program's reader.
+TEST_F(SegySaveTraces, BuiltHeadersHoldTheirValuesOrAskBeforeTheyRound) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    const std::string interval_question =
+        "The sample interval of 0.0625 ms will be written as 63 microseconds: a SEG-Y header holds the sample "
+        "interval in whole microseconds (binary header bytes 3217-3218, trace bytes 117-118), so every time read "
+        "from the file will be 0.8 % later than the record shows it (7.999 ms later at the record's last sample "
+        "of its 16000).\n\nWrite the file with the sample interval rounded?";
+    const std::string receiver_question =
+        "The receiver x of trace 2, 0.001, will be written as 0: no scalar of the trace header (bytes 71-72) holds "
+        "it and the trace's other coordinates exactly in 32 bits.\n\nWrite the file with the value rounded?";
+    struct Case {
+        const char* what;
+        From from;
+        const char* shot_x;     // typed into the Shot Header, or none
+        const char* receiver2;  // trace 2's inline position typed, or none
+        const char* uphole;
+        std::string question;  // "" none
+        bool seg2 = false;     // Export to SEG-2 instead
+    };
+    const Case cases[] = {
+        {"a SEG-2 record, receiver 2 at 12.125 m", From::seg2, nullptr, "12.125", nullptr, ""},
+        {"a binary trace file, receiver 2 at -7.333 m", From::sdv, nullptr, "-7.333", nullptr, ""},
+        {"a SEG-2 record, the shot at 3,000,000 m and receiver 2 at 0.001 m", From::seg2, "3000000", "0.001",
+         nullptr, receiver_question},
+        {"a binary trace file, the shot at 3,000,000 m and receiver 2 at 0.001 m", From::sdv, "3000000", "0.001",
+         nullptr, receiver_question},
+        {"a SEG-2 record, an uphole time of 1.2345 ms", From::seg2, nullptr, nullptr, "1.2345",
+         "The uphole time, 1.2345 ms, will be written as 1.235 ms: the trace header holds it in whole "
+         "microseconds (bytes 95-96).\n\nWrite the file with the value rounded?"},
+        {"a SEG-2 record sampled at 62.5 microseconds", From::seg2_at_62_5, nullptr, nullptr, nullptr,
+         interval_question},
+        {"a SEG-2 record sampled at 62.5 microseconds, Export to SEG-2", From::seg2_at_62_5, nullptr, nullptr, nullptr,
+         "", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Reply> replies = {Reply::yes};
+        if (!c.question.empty()) replies = {Reply::yes, Reply::no, Reply::default_button};
+        for (Reply reply : replies) [&] {
+            SCOPED_TRACE(::testing::Message() << c.what << "; " << name_of(reply));
+            TearDown();
+            SetUp();
+            make_spread_and_open(c.from);
+            ASSERT_TRUE(window_open(shot_window()));
+            if (c.shot_x || c.receiver2 || c.uphole) {
+                DialogScript script;
+                script.then(kShotHeaderDialog, [&c] {
+                    if (c.shot_x) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x));
+                    if (c.uphole) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kUpholeField, c.uphole));
+                    if (c.receiver2) EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 2, c.receiver2));
+                    EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
+                });
+                answer_ok_until_dropped();  // what the editor tells
+                ASSERT_TRUE(shot_command(kCmdShotHeader));
+                t::drop_responders();
+            }
+            const SHOTREC shown = shot_record;
+            if (c.receiver2) ASSERT_EQ(shown.GEOLOC[1], std::stof(c.receiver2));
+            const std::string path = work + (c.seg2 ? "/out.dat" : "/out.sgy");
+            std::ofstream(path, std::ios::binary) << "the previous file";
+            const std::size_t mark = t::modal_log().size();
+            t::answer_file(path);
+            t::answer_message_box(MB_RESULT_OK);  // replace the file
+            if (c.seg2) {
+                t::answer_dialog(kSeg2OutputDialog, 1);
+            } else {
+                click_in_own_loop(kSegyOutputDialog, {kIeee, kMsbFirst, kAscii, 1});
+            }
+            if (!write_answering(c.seg2 ? kCmdExportSeg2 : kCmdExportSegy, mark, path, "the previous file",
+                                 c.question, reply))
+                return;
+            const bool rounded_receiver = c.question == receiver_question;
+            const bool rounded_interval = c.question == interval_question;
+            // The program's reader: what the window showed, but for what the
+            // question said.
+            SHOTREC back;
+            int record = 1, status = 0;
+            answer_ok_until_dropped();
+            IMPORT(back, path, record, status, false, !c.seg2, false);
+            t::drop_responders();
+            ASSERT_EQ(status, 0);
+            ASSERT_EQ(back.NTRACE, shown.NTRACE);
+            EXPECT_EQ(back.DT, rounded_interval ? 0.063f : shown.DT);
+            EXPECT_EQ(back.UPHOLE, c.uphole ? 1.235f : shown.UPHOLE);
+            for (int j = 1; j <= shown.NTRACE; ++j) {
+                const std::size_t i = static_cast<std::size_t>(j - 1);
+                EXPECT_EQ(back.GEOLOC[i], j == 2 && rounded_receiver ? 0.0f : shown.GEOLOC[i]) << j;
+                EXPECT_EQ(back.SHOTLOCX[i], shown.SHOTLOCX[i]) << j;
+                EXPECT_EQ(back.GEOELE[i], shown.GEOELE[i]) << j;
+            }
+            DEALLOCSR(back, status);
+            if (c.seg2) return;
+            // segyio: each trace's positions under its own scalar, the
+            // interval in both headers.
+            const SegyioFile out = segyio_of(path, true);
+            ASSERT_EQ(static_cast<int>(out.traces.size()), shown.NTRACE);
+            EXPECT_EQ(out.binary.at(3217), rounded_interval ? 63 : std::lround(shown.DT * 1000.0f));
+            for (int j = 1; j <= shown.NTRACE; ++j) {
+                SCOPED_TRACE(::testing::Message() << "trace " << j);
+                const std::size_t i = static_cast<std::size_t>(j - 1);
+                const std::map<int, long long>& f = out.traces[i].fields;
+                const int sc = static_cast<int>(f.at(71));
+                EXPECT_EQ(static_cast<float>(segy_scaled(f.at(81), sc)),
+                          j == 2 && rounded_receiver ? 0.0f : shown.GEOLOC[i]);
+                EXPECT_EQ(static_cast<float>(segy_scaled(f.at(73), sc)), shown.SHOTLOCX[i]);
+                EXPECT_EQ(static_cast<float>(segy_scaled(f.at(41), static_cast<int>(f.at(69)))), shown.GEOELE[i]);
+                if (j != 2 && !c.shot_x) EXPECT_EQ(sc, -100) << "hundredths where they hold the values";
+                EXPECT_EQ(f.at(117), rounded_interval ? 63 : std::lround(shown.DT * 1000.0f));
+            }
+        }();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// Save Geometry As of both grid editors (the Travel Time Editor of the point
+// pop-up, the Shot Header Editor of Edit > Shot Headers) on the field spread:
+// each position goes into its field of 10 characters with the decimals it
+// needs (a line at 1.33 cm spacing reads back as typed, not as 0.03, 0.04,
+// 0.06 ...), two where they do as before; a value the field holds only
+// rounded is asked about before the file is chosen, No the default, and a
+// value no field holds refuses the file. Each file read back by Open
+// Geometry of the same editor and by the geometry reader.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/shot_header_dialogs.h"
+#include "dialogs/travel_time_editors.h"
+#include "kit/testing.h"
+#include "resources/command_ids.h"
+#include "tests/dialogs/dialog_script.h"
+#include "tests/shell/question_replies.h"
+#include "tests/shell/interpretation_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+
+// One of the two grid editors and how the main window opens it.
+struct Editor {
+    const char* what;
+    int dialog, grid, save_as, open;
+    bool from_popup;  // the point pop-up's Edit Travel Time Data, else Edit > Shot Headers
+};
+const Editor kEditors[] = {
+    {"the Travel Time Editor", kTravelTimeEditor, kTravelTimeGrid, kTtSaveGeometryAs, kTtOpenGeometry, true},
+    {"Edit > Shot Headers", kShotHeaderWalkDialog, kGeophoneGrid, kSaveGeometryAsButton, kOpenGeometryButton, false},
+};
+
+class GeometryFiles : public InterpretationTest {
+protected:
+    int clock = 100000;
+
+    // Opens the editor on shot 1; the script's steps drive it.
+    void open_editor(const Editor& e) {
+        if (e.from_popup) {
+            point_popup(pick_file.SHOTS[0], 0, kCmdEditTravelTimes, clock);
+        } else {
+            choose(kCmdShotHeaders);
+        }
+    }
+};
+
+TEST_F(GeometryFiles, SaveGeometryWritesEachPositionAsItReadsBackOrAsksFirst) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    create_spread_of_copies(testdata_path("field_example_01/data"));
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;  // inline positions of geophones 1, 2, ...
+        std::vector<std::string> fields; // the inline fields written
+        std::string question;            // "" none
+        std::string refusal;             // "" none
+    };
+    const std::string rounded_why =
+        ": a geometry file holds each value in 10 characters.\n\nWrite the geometry file with the value rounded?";
+    const std::vector<Case> cases = {
+        {"a line at 1.33 cm spacing",
+         {"0", "0.0133", "0.0266", "0.0399", "0.0532", "0.0665"},
+         {"      0.00", "    0.0133", "    0.0266", "    0.0399", "    0.0532", "    0.0665"}, "", ""},
+        {"positions that two decimals hold", {"12.5", "-3.25", "99999.99"},
+         {"     12.50", "     -3.25", "  99999.99"}, "", ""},
+        // Nine decimals where the leading zero gives way.
+        {"positions that need nine decimals", {"0.001234567", "-0.12345678"}, {".001234567", "-.12345678"}, "",
+         ""},
+        {"a position 10 characters hold only rounded", {"1", "2", "0.0001234567"},
+         {"      1.00", "      2.00", ".000123457"},
+         "The inline position of geophone 3, 0.0001234567, will be written as 0.000123457" + rounded_why, ""},
+        {"a position no field of 10 characters holds", {"1", "12345678901"}, {}, "",
+         "Geometry file not written: the inline position of geophone 2, 12345678848, does not fit its field of 10 "
+         "characters"},
+    };
+    int n = 0;
+    for (const Editor& e : kEditors) {
+        for (const Case& c : cases) {
+            std::vector<Reply> replies = {Reply::yes};
+            if (!c.question.empty()) replies = {Reply::yes, Reply::no, Reply::default_button};
+            for (Reply reply : replies) {
+                SCOPED_TRACE(::testing::Message() << e.what << "; " << c.what << "; " << name_of(reply));
+                const std::string path = work + "/line" + std::to_string(n++) + ".GEO";
+                const bool written = c.refusal.empty() && reply == Reply::yes;
+                Asked asked;
+                const std::size_t mark = t::modal_log().size();
+                DialogScript script;
+                script.then(e.dialog, [&] {
+                    for (std::size_t i = 0; i < c.typed.size(); ++i)
+                        EXPECT_TRUE(t::type_grid_cell(e.dialog, e.grid, 2, static_cast<int>(i) + 1, c.typed[i]));
+                    if (!c.question.empty()) reply_next(reply, asked);
+                    if (!c.refusal.empty()) t::answer_message_box(MB_RESULT_OK);
+                    if (written) t::answer_file(path);
+                    EXPECT_TRUE(t::click_button(e.dialog, e.save_as));
+                });
+                script.then(e.dialog, [&] { EXPECT_TRUE(t::click_button(e.dialog, 2)); });
+                open_editor(e);
+                EXPECT_EQ(t::pending_responders(), 0);
+                t::drop_responders();
+                const std::vector<std::string> said = messages_since(mark);
+                std::vector<std::string> expected;
+                if (!c.question.empty()) expected.push_back(c.question);
+                if (!c.refusal.empty()) expected.push_back(c.refusal);
+                EXPECT_EQ(said, expected);
+                if (!c.question.empty()) EXPECT_EQ(asked.defaults, std::vector<std::string>{"&No"});
+                int chooser = 0;
+                for (std::size_t i = mark; i < t::modal_log().size(); ++i)
+                    chooser += t::modal_log()[i].kind == t::ModalRequest::Kind::SelectFile;
+                EXPECT_EQ(chooser, written ? 1 : 0) << "the file dialog";
+                if (!written) {
+                    EXPECT_FALSE(std::filesystem::exists(path));
+                    continue;
+                }
+                // Each line in its fields of 10 characters; the reader takes
+                // them back as typed (or as the question said).
+                const std::string text = file_text(path);
+                for (std::size_t i = 0; i < c.fields.size(); ++i)
+                    EXPECT_EQ(text.substr(i * 32, 10), c.fields[i]) << "line " << i + 1;
+                std::vector<GeometryPoint> back;
+                ASSERT_TRUE(read_geometry_file(path, 100, back));
+                ASSERT_GE(back.size(), c.typed.size());
+                for (std::size_t i = 0; i < c.typed.size(); ++i) {
+                    float as_written = 0.0f;
+                    ASSERT_TRUE(IFmtReadF(c.fields[i], 2, as_written));
+                    EXPECT_EQ(back[i].inline_position, as_written) << "geophone " << i + 1;
+                    if (c.question.empty()) EXPECT_EQ(back[i].inline_position, std::stof(c.typed[i]));
+                }
+                // Open Geometry of the editor shows what was typed.
+                script.then(e.dialog, [&] {
+                    t::answer_file(path);
+                    EXPECT_TRUE(t::click_button(e.dialog, e.open));
+                });
+                script.then(e.dialog, [&] {
+                    for (std::size_t i = 0; i < c.typed.size(); ++i) {
+                        float shown = 0.0f;
+                        EXPECT_TRUE(IFmtReadF(trimmed(t::grid_cell(e.dialog, e.grid, 2, static_cast<int>(i) + 1)), 2,
+                                              shown));
+                        EXPECT_EQ(shown, back[i].inline_position) << "geophone " << i + 1;
+                    }
+                    EXPECT_TRUE(t::click_button(e.dialog, 2));
+                });
+                open_editor(e);
+                EXPECT_EQ(t::pending_responders(), 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
