@@ -108,7 +108,7 @@ TEST_F(GeometryFiles, SaveGeometryWritesEachPositionAsItReadsBackOrAsksFirst) {
                 if (!c.question.empty()) expected.push_back(c.question);
                 if (!c.refusal.empty()) expected.push_back(c.refusal);
                 EXPECT_EQ(said, expected);
-                if (!c.question.empty()) EXPECT_EQ(asked.defaults, std::vector<std::string>{"&No"});
+                if (!c.question.empty()) { EXPECT_EQ(asked.defaults, std::vector<std::string>{"&No"}); }
                 int chooser = 0;
                 for (std::size_t i = mark; i < t::modal_log().size(); ++i)
                     chooser += t::modal_log()[i].kind == t::ModalRequest::Kind::SelectFile;
@@ -129,7 +129,7 @@ TEST_F(GeometryFiles, SaveGeometryWritesEachPositionAsItReadsBackOrAsksFirst) {
                     float as_written = 0.0f;
                     ASSERT_TRUE(IFmtReadF(c.fields[i], 2, as_written));
                     EXPECT_EQ(back[i].inline_position, as_written) << "geophone " << i + 1;
-                    if (c.question.empty()) EXPECT_EQ(back[i].inline_position, std::stof(c.typed[i]));
+                    if (c.question.empty()) { EXPECT_EQ(back[i].inline_position, std::stof(c.typed[i])); }
                 }
                 // Open Geometry of the editor shows what was typed.
                 script.then(e.dialog, [&] {

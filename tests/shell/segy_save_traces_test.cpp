@@ -911,7 +911,7 @@ TEST_F(SegySaveTraces, AValueNoScalarHoldsIsAskedAboutBeforeItIsRounded) {
                 if (fatal_failures() > fatal) return;
                 DialogScript script;
                 script.then(kShotHeaderDialog, [&c] {
-                    if (c.shot_x) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x));
+                    if (c.shot_x) { EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x)); }
                     EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 2, c.receiver2));
                     EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
                 });
@@ -944,7 +944,7 @@ TEST_F(SegySaveTraces, AValueNoScalarHoldsIsAskedAboutBeforeItIsRounded) {
                     if (b.at(71) == a.at(71)) {
                         EXPECT_EQ(b.at(77), a.at(77));
                         EXPECT_EQ(b.at(85), a.at(85));
-                        if (i != 1) EXPECT_EQ(b.at(81), a.at(81));
+                        if (i != 1) { EXPECT_EQ(b.at(81), a.at(81)); }
                     }
                     EXPECT_EQ(static_cast<float>(segy_scaled(b.at(73), static_cast<int>(b.at(71)))),
                               shown.SHOTLOCX[i]);
@@ -1029,9 +1029,11 @@ TEST_F(SegySaveTraces, BuiltHeadersHoldTheirValuesOrAskBeforeTheyRound) {
             if (c.shot_x || c.receiver2 || c.uphole) {
                 DialogScript script;
                 script.then(kShotHeaderDialog, [&c] {
-                    if (c.shot_x) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x));
-                    if (c.uphole) EXPECT_TRUE(t::type_text(kShotHeaderDialog, kUpholeField, c.uphole));
-                    if (c.receiver2) EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 2, c.receiver2));
+                    if (c.shot_x) { EXPECT_TRUE(t::type_text(kShotHeaderDialog, kShotInlineField, c.shot_x)); }
+                    if (c.uphole) { EXPECT_TRUE(t::type_text(kShotHeaderDialog, kUpholeField, c.uphole)); }
+                    if (c.receiver2) {
+                        EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 2, c.receiver2));
+                    }
                     EXPECT_TRUE(t::click_button(kShotHeaderDialog, 1));
                 });
                 answer_ok_until_dropped();  // what the editor tells
@@ -1039,7 +1041,7 @@ TEST_F(SegySaveTraces, BuiltHeadersHoldTheirValuesOrAskBeforeTheyRound) {
                 t::drop_responders();
             }
             const SHOTREC shown = shot_record;
-            if (c.receiver2) ASSERT_EQ(shown.GEOLOC[1], std::stof(c.receiver2));
+            if (c.receiver2) { ASSERT_EQ(shown.GEOLOC[1], std::stof(c.receiver2)); }
             const std::string path = work + (c.seg2 ? "/out.dat" : "/out.sgy");
             std::ofstream(path, std::ios::binary) << "the previous file";
             const std::size_t mark = t::modal_log().size();
@@ -1088,7 +1090,7 @@ TEST_F(SegySaveTraces, BuiltHeadersHoldTheirValuesOrAskBeforeTheyRound) {
                           j == 2 && rounded_receiver ? 0.0f : shown.GEOLOC[i]);
                 EXPECT_EQ(static_cast<float>(segy_scaled(f.at(73), sc)), shown.SHOTLOCX[i]);
                 EXPECT_EQ(static_cast<float>(segy_scaled(f.at(41), static_cast<int>(f.at(69)))), shown.GEOELE[i]);
-                if (j != 2 && !c.shot_x) EXPECT_EQ(sc, -100) << "hundredths where they hold the values";
+                if (j != 2 && !c.shot_x) { EXPECT_EQ(sc, -100) << "hundredths where they hold the values"; }
                 EXPECT_EQ(f.at(117), rounded_interval ? 63 : std::lround(shown.DT * 1000.0f));
             }
         }();
