@@ -375,13 +375,19 @@ bool deferred_flushing = false;
 
 void flush_deferred_drawing() {
     if (!deferred_flush || deferred_flushing) return;
-    deferred_flushing = true;
     // The held-back drawing belongs to earlier calls: a failure of it (its
     // window closed meanwhile) is not the error of the call entered now.
     const ErrorState kept = error_state();
+    // Out of memory on the way, the exception goes to the caller, and the
+    // next call hands over what is still held back.
+    struct Flushing {
+        Flushing() { deferred_flushing = true; }
+        ~Flushing() { deferred_flushing = false; }
+        Flushing(const Flushing&) = delete;
+        Flushing& operator=(const Flushing&) = delete;
+    } flushing;
     deferred_flush();
     restore_error_state(kept);
-    deferred_flushing = false;
 }
 
 int palette_rgb(int n) {

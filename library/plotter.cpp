@@ -51,19 +51,7 @@ struct Batch {
     bool registered = false;
 } batch;
 
-void hand_over() {
-    if (!batch.move_pending && batch.n == 0) return;
-    // Taken off the batch before the kit is called: the kit calls the
-    // hand-over again on entry, which must then find nothing.
-    const bool move = batch.move_pending;
-    const int n = batch.n;
-    batch.move_pending = false;
-    batch.n = 0;
-    ++batch.own_calls;
-    if (move) IGrMoveTo(batch.move_x, batch.move_y);
-    if (n > 0) IGrPolyLineTo(batch.x, batch.y, n);
-    --batch.own_calls;
-}
+void hand_over();
 
 // Called by the kit before any of its calls acts.
 void on_kit_call() {
@@ -91,6 +79,21 @@ struct OwnCalls {
     OwnCalls(const OwnCalls&) = delete;
     OwnCalls& operator=(const OwnCalls&) = delete;
 };
+
+void hand_over() {
+    if (!batch.move_pending && batch.n == 0) return;
+    // Taken off the batch before the kit is called: the kit calls the
+    // hand-over again on entry, which must then find nothing.
+    const bool move = batch.move_pending;
+    const int n = batch.n;
+    batch.move_pending = false;
+    batch.n = 0;
+    // The layer's own calls, also when one of them fails (out of memory)
+    // and the exception passes through.
+    OwnCalls own;
+    if (move) IGrMoveTo(batch.move_x, batch.move_y);
+    if (n > 0) IGrPolyLineTo(batch.x, batch.y, n);
+}
 
 void select_colour(int c) {
     if (batch.kit_colour == c) return;

@@ -4,6 +4,8 @@
 // what the calls one at a time draw, whatever else calls the kit in between.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "library/axis.h"
 #include "library/rubber_band.h"
 #include "plotter_fixture.h"
+#include "tests/storage/alloc_failure.h"
 
 namespace {
 
@@ -168,6 +171,55 @@ TEST_F(Plotter, EveryDrawReselectsTheCurrentColour) {
     int n = 0;
     GET_COL(n);
     EXPECT_EQ(n, 3);
+}
+
+// Out of memory while held lines go to the kit: the kit call that ran out
+// throws std::bad_alloc to its caller, and what is drawn afterwards reaches
+// the kit as before, in the colour the layer was given (the exception once
+// left every later hand-over held back for good, and the layer sure of a
+// colour another caller had changed).
+TEST_F(Plotter, DrawingGoesOnAfterAHandOverRanOutOfMemory) {
+    struct Case {
+        const char* name;
+        std::size_t min_bytes;  // the allocations counted
+        bool named_error;       // a failed call's name the kit keeps, as long as a heap string
+    } cases[] = {
+        {"the kit keeping its error state around the hand-over", 16, true},
+        {"the kit drawing the held lines", 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t::start_journal(0);
+        start_screen();
+        SET_COL(3);
+        PLOTXY(0, 1, 3);
+        for (int k = 1; k <= 300; ++k) PLOTXY(0.03f * static_cast<float>(k), 1, 2);  // held back
+        if (c.named_error) WindowOutStatusBar(99, "no such part");
+        bool thrown = false;
+        {
+            std::optional<FailAllocation> fail;
+            fail.emplace(1, c.min_bytes, Allocations::outside_qt);
+            try {
+                IGrColourN(5);  // another caller: the hand-over runs first
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+            fail.reset();
+        }
+        EXPECT_TRUE(thrown);
+        IGrColourN(5);  // another caller's colour again
+        PLOTXY(1, 2, 3);
+        PLOTXY(9, 2, 2);
+        const std::vector<Segment> s = segments();
+        ASSERT_FALSE(s.empty());
+        EXPECT_TRUE(joins(s.back(), 1, 2, 9, 2)) << "the line after the failure was held back";
+        EXPECT_EQ(s.back().colour, 3);
+        // Lines still held when the kit failed before taking them reach it.
+        if (c.named_error) {
+            EXPECT_GE(s.size(), 301u);
+        }
+        WindowSelect(0);
+    }
 }
 
 TEST_F(Plotter, ModesAndTheirColours) {
