@@ -23,15 +23,14 @@ constexpr float kNull = 1.0e20f;
 constexpr double kBytesPerSample = 3.0 * sizeof(float) + 2.0 * 12.0 * sizeof(float);
 
 // The run of layer l in a half, scanned from the shot side: first and last
-// (1-based, 0 when none), the distance from the shot to the run's geophone
-// nearest it and the time of the arrival before the run on the shot side
-// (both 0 when the run starts at the point nearest the shot). The side
-// decides the direction, so a geophone at the shot position does not turn a
-// forward half around, and the distance is measured alike on both sides.
-void layer_run(const SHOTTIMES& half, int l, bool forward, int& first, int& last, float& dist,
-               float& tbreak) {
+// (1-based, 0 when none) and the distance from the shot to the run's
+// geophone nearest it (0 when the run starts at the point nearest the shot).
+// The side decides the direction, so a geophone at the shot position does
+// not turn a forward half around, and the distance is measured alike on both
+// sides.
+void layer_run(const SHOTTIMES& half, int l, bool forward, int& first, int& last, float& dist) {
     first = last = 0;
-    dist = tbreak = 0.0f;
+    dist = 0.0f;
     const int n = half.NGEO;
     if (n < 1) return;
     const float s = half.SHOTX;
@@ -43,10 +42,7 @@ void layer_run(const SHOTTIMES& half, int l, bool forward, int& first, int& last
             if (li > l) break;
             last = i;
         }
-        if (first >= 2 && last > 0) {
-            dist = half.OFFSETS[first - 1] - s;
-            tbreak = half.TRTIMES[first - 2];
-        }
+        if (first >= 2 && last > 0) dist = half.OFFSETS[first - 1] - s;
     } else {
         for (int i = n; i >= 1; --i) {
             const int li = half.ILAYER[i - 1];
@@ -55,10 +51,7 @@ void layer_run(const SHOTTIMES& half, int l, bool forward, int& first, int& last
             if (li > l) break;
             first = i;
         }
-        if (last >= 1 && last < n && first > 0) {
-            dist = s - half.OFFSETS[last - 1];
-            tbreak = half.TRTIMES[last];
-        }
+        if (last >= 1 && last < n && first > 0) dist = s - half.OFFSETS[last - 1];
     }
     if (first < 1 || last < 1) first = last = 0;
 }
@@ -188,7 +181,7 @@ private:
     // Row r of column col (1 the direct arrivals) of the results.
     void store_flat_row(int r, int col, float shotx, const FlatRow& row);
     void time_intercept(const SHOTTIMES& half, bool forward, int l, int first, int last,
-                        float dist, float tbreak, float vabove_in, float& vabove_out);
+                        float dist, float vabove_in, float& vabove_out);
     // The velocity analysis of layer l under the pair of shot positions i
     // and j (1-based) that TMPPF1 holds, and its steps.
     PassEnd pair_layer(int i, int j, int l);
@@ -393,7 +386,7 @@ void Run::store_flat_row(int r, int col, float shotx, const FlatRow& row) {
 }
 
 void Run::time_intercept(const SHOTTIMES& half, bool forward, int l, int first, int last,
-                         float dist, float tbreak, float vabove_in, float& vabove_out) {
+                         float dist, float vabove_in, float& vabove_out) {
     GrmRunStats& s = st_.stats;
     const int npts = last - first + 1;
     note_length(npts, s.ti_shortest[static_cast<std::size_t>(l - 1)],
@@ -432,7 +425,11 @@ void Run::time_intercept(const SHOTTIMES& half, bool forward, int l, int first, 
     const float x1 = st_.XWORK[0];
     const float xn = st_.XWORK[static_cast<std::size_t>(npts - 1)];
     store_flat_row(j, col, half.SHOTX, {v, x1, xn, a + b * x1, a + b * xn});
-    if (tbreak > 0.0f) res.TDEPTH(j, col) = tbreak / 2.0f;
+    // The time-depth at the shot is half the intercept time there: the
+    // fitted line's time at the shot position. A line that does not reach
+    // the shot above zero time gives none.
+    const float intercept = a + b * half.SHOTX;
+    if (intercept > 0.0f) res.TDEPTH(j, col) = intercept / 2.0f;
     res.POSC(j, col) = forward ? x1 : xn;
     // The crossover depth uses the velocity above this refractor on the same
     // side of the same shot position, found earlier in this pass.
@@ -469,14 +466,13 @@ Run::PassEnd Run::single_shots() {
                 if (half.NGEO < 1) continue;
                 const bool forward = k == 0;
                 int first = 0, last = 0;
-                float dist = 0.0f, tbreak = 0.0f;
-                layer_run(half, l, forward, first, last, dist, tbreak);
+                float dist = 0.0f;
+                layer_run(half, l, forward, first, last, dist);
                 if (l == 0) {
                     if (first < 1) uphole_shot(half, vnext[k]);
                     else direct_arrival(half, forward, first, last, vnext[k]);
                 } else if (first >= 1) {
-                    time_intercept(half, forward, l, first, last, dist, tbreak, vabove[k],
-                                   vnext[k]);
+                    time_intercept(half, forward, l, first, last, dist, vabove[k], vnext[k]);
                 }
             }
             vabove[0] = vnext[0];

@@ -5,6 +5,8 @@
 // asks for before its window waits; and clicks at graph points, posted from
 // the window's idle handler as the window system sends them.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -78,14 +80,28 @@ protected:
         WMessageEnable(MSG_MOUSE_UP, 1);
         tv::testing::post_message(MSG_MOUSE_UP, window, MOUSE_LEFT, p.first, p.second, clock_ + 20);
     }
-    // A point of the first unmasked GRM segment in the time-depth view.
+    // A point of the first unmasked GRM segment in the time-depth view, the
+    // one nearest its middle where no time-depth bar of the time/intercept
+    // results lies (a bar at the segment's own time-depth takes the click).
     static std::pair<int, int> segment_point() {
-        for (const TDSEGMENT& g : td_results.SEGS) {
+        const TDRESULTS& r = td_results;
+        const auto clear_of_bars = [&r](float x) {
+            for (int l = 2; l <= std::min(r.NLTD + 1, static_cast<int>(r.NVFLAT.size())); ++l)
+                for (int k = 1; k <= std::min(r.NVFLAT[static_cast<std::size_t>(l - 1)], r.TDEPTH.rows()); ++k)
+                    if (r.TDEPTH(k, l) < 1.0e10f && std::fabs(x - r.POSC(k, l)) <= 2.0f * r.SPACING) return false;
+            return true;
+        };
+        for (const TDSEGMENT& g : r.SEGS) {
             if (g.MASKED || g.NPTS < 3) continue;
-            const auto k = static_cast<std::size_t>(g.NPTS / 2);
-            return at(g.XPOS[k], g.TDEP[k], TDAXES[0]);
+            const int middle = g.NPTS / 2;
+            for (int step = 0; step <= middle; ++step)
+                for (int k : {middle - step, middle + step}) {
+                    if (k < 0 || k >= g.NPTS) continue;
+                    const auto i = static_cast<std::size_t>(k);
+                    if (clear_of_bars(g.XPOS[i])) return at(g.XPOS[i], g.TDEP[i], TDAXES[0]);
+                }
         }
-        ADD_FAILURE() << "no GRM segment";
+        ADD_FAILURE() << "no GRM segment point clear of the time-depth bars";
         return {0, 0};
     }
     // The three clicks from the waiting GRM window to a shot's traces, one

@@ -683,4 +683,49 @@ TEST_F(Interpretation, CrossoverDepthTakesTheVelocityAboveFromItsOwnSide) {
     }
 }
 
+// The time-depth of a refractor row is half the intercept time of its own
+// line at the shot (19.365 ms for 10 m of 500 m/s over 2000 m/s), also when
+// the run starts at the geophone next to the shot; a line that reaches the
+// shot at a negative time gives none. The shot at 0 m is changed, the other
+// shots' rows stay as they are.
+TEST_F(Interpretation, RefractorTimeDepthIsHalfTheInterceptAtTheShot) {
+    constexpr float kTrue = 1000.0f * 10.0f * 1936.4917f / (500.0f * 2000.0f);
+    struct Case {
+        const char* name;
+        std::function<void(SHOTTIMES&)> change;
+        bool has_time_depth;
+    } cases[] = {
+        {"as recorded", [](SHOTTIMES&) {}, true},
+        {"the direct arrivals masked: the run starts next to the shot",
+         [](SHOTTIMES& s) {
+             for (std::size_t g = 0; g < static_cast<std::size_t>(s.NGEO); ++g) s.LMASK[g] = s.ILAYER[g] == 0;
+         },
+         true},
+        {"the refractor's times 50 ms early: its line reaches the shot below zero",
+         [](SHOTTIMES& s) {
+             for (std::size_t g = 0; g < static_cast<std::size_t>(s.NGEO); ++g)
+                 if (s.ILAYER[g] == 1) s.TRTIMES[g] -= 50.0f;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flat f;
+        ASSERT_EQ(f.pf.SHOTS[0].SHOTX, 0.0f);
+        c.change(f.pf.SHOTS[0]);
+        Script s;
+        ASSERT_EQ(f.run(s), tv::RunEnd::Normal);
+        const TDRESULTS& r = f.results;
+        ASSERT_EQ(r.NVFLAT[1], 8);
+        for (int k = 1; k <= r.NVFLAT[1]; ++k) {
+            SCOPED_TRACE(k);
+            if (r.POSFLAT(k, 2) == 0.0f && !c.has_time_depth) {
+                EXPECT_GE(r.TDEPTH(k, 2), 1.0e10f);
+            } else {
+                EXPECT_NEAR(r.TDEPTH(k, 2), kTrue, 1.0e-3f);
+            }
+        }
+    }
+}
+
 }  // namespace
