@@ -112,9 +112,44 @@ public:
         INITSEGRECS(td_.data(), 2, 3.0f, 8.0f);
         st_.PAIRAXES.LBOTTOM = false;
         draw(seg);
+        // The keys of the review, beside the graph for as long as it stands.
+        WindowOutStatusBarNote(kReviewHintPart, p_.LWAIT ? kReviewWaitKeys : kReviewKeys);
         if (!p_.LWAIT && p_.PLOTTIME > 0.0f)
             WMessageTimer(static_cast<int>(std::lround(p_.PLOTTIME)), 1);
         WMessageEnable(MSG_KEY_DOWN, 1);
+        const ReviewEvent event = wait(seg);
+        WindowSelect(0);
+        WindowOutStatusBar(kReviewHintPart, "");
+        return event;
+    }
+
+    FitAnswer fit_dialog(GRMPARMS& parms, const GrmRunStats& stats, const std::string& units) override {
+        const GrmServices& sv = grm_services();
+        bool cancel = true, revise = false;
+        if (sv.FITDIALOG) sv.FITDIALOG(parms, stats, units, cancel, revise);
+        if (cancel) return FitAnswer::Cancel;
+        return revise ? FitAnswer::Revise : FitAnswer::Ok;
+    }
+
+    void message(std::string_view text) override { WINMSG(text); }
+
+    bool proceed(std::string_view text) override { return grm_proceed(text) == 0; }
+
+    int composite(const TDRESULTS& results, int nlayers, DDSECTION& averaged,
+                  std::vector<float>& xyopt) override {
+        int status = 0;
+        AVERAGEGRM(results, nlayers, averaged, xyopt, status);
+        return status;
+    }
+
+    void busy(bool on) override { WCursorShape(on ? 1 : 0); }
+
+private:
+    // The status-bar part of the main window's layout that holds the hint.
+    static constexpr int kReviewHintPart = 5;
+
+    // The message that ends the wait of a graph under review.
+    ReviewEvent wait(const ReviewSegment& seg) {
         for (;;) {
             int type = 0;
             WinMessage msg;
@@ -144,28 +179,6 @@ public:
         }
     }
 
-    FitAnswer fit_dialog(GRMPARMS& parms, const GrmRunStats& stats, const std::string& units) override {
-        const GrmServices& sv = grm_services();
-        bool cancel = true, revise = false;
-        if (sv.FITDIALOG) sv.FITDIALOG(parms, stats, units, cancel, revise);
-        if (cancel) return FitAnswer::Cancel;
-        return revise ? FitAnswer::Revise : FitAnswer::Ok;
-    }
-
-    void message(std::string_view text) override { WINMSG(text); }
-
-    bool proceed(std::string_view text) override { return grm_proceed(text) == 0; }
-
-    int composite(const TDRESULTS& results, int nlayers, DDSECTION& averaged,
-                  std::vector<float>& xyopt) override {
-        int status = 0;
-        AVERAGEGRM(results, nlayers, averaged, xyopt, status);
-        return status;
-    }
-
-    void busy(bool on) override { WCursorShape(on ? 1 : 0); }
-
-private:
     // The review graph of the segment: the pair's travel times, its analysis
     // curves, the velocity and fit error, and the fitted line.
     void draw(const ReviewSegment& seg) {

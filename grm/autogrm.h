@@ -5,6 +5,7 @@
 // lays out its graphs with.
 
 #include <array>
+#include <string_view>
 
 #include "library/axis.h"
 #include "model/grm_parms.h"
@@ -38,6 +39,12 @@ namespace tv {
 void layout_grm_axes(const PICKFILE& pf, const TDRESULTS& results, const LAYERMODEL& model,
                      const AXISREC& pairaxes, std::array<AXISREC, 2>& tdaxes, AXISREC& daxes,
                      AXISREC& eaxes, AXISREC& ttaxes, AXISREC& tvaxes);
+
+// The keys of the review graphs, in the status bar while a graph stands:
+// when each graph waits for the user, and when it stands for its time.
+inline constexpr std::string_view kReviewWaitKeys =
+    "Esc: reject this pair;  End: no more graphs;  other keys: next graph";
+inline constexpr std::string_view kReviewKeys = "End: no more graphs;  other keys: next graph";
 
 // The status bar of the GRM window after a run.
 inline constexpr int kGrmStatusParts[6] = {1500, 1500, 1500, 1500, 1500, 2500};
