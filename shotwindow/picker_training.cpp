@@ -218,27 +218,77 @@ int target_pick(const SHOTREC& sr, int i, int first) {
     return p > 0 && p < first ? 0 : p;
 }
 
-// The error of a set from the picks of each trace, summed in trace order.
-template <typename PickOf>
-float error_of(const SHOTREC& sr, PickOf pick_of) {
-    const int ntr = picking::trace_count(sr);
-    if (ntr < 1) return 0.0f;
-    const int first = first_pick_sample(sr);
-    float sum = 0.0f;
-    for (int i = 1; i <= ntr; ++i) {
-        const float d = static_cast<float>(pick_of(i)) - static_cast<float>(target_pick(sr, i, first));
-        sum += d * d;
+// What the user's picks ask of a set: which traces hold a pick, and the
+// bound on the cost of a pick where the user left none (the distance from
+// the shot of the user's latest pick), with the weight of those traces.
+struct Targets {
+    int first = 1;
+    int picked = 0;
+    int unpicked = 0;
+    float bound = 0.0f;  // samples
+    float weight = 1.0f;
+    explicit Targets(const SHOTREC& sr) : first(first_pick_sample(sr)) {
+        for (int i = 1; i <= picking::trace_count(sr); ++i) {
+            const int t = target_pick(sr, i, first);
+            if (t > 0) {
+                ++picked;
+                bound = std::fmax(bound, static_cast<float>(t - first + 1));
+            } else {
+                ++unpicked;
+            }
+        }
+        if (unpicked > picked) weight = static_cast<float>(picked) / static_cast<float>(unpicked);
     }
-    return std::sqrt(sum / static_cast<float>(ntr)) * sr.DT;
+};
+
+// The error of a set from the picks of each trace, summed in trace order,
+// every distance counted in samples from the shot, so that a pre-trigger
+// adds nothing to it. A trace the user picked counts the set's pick (the
+// sample before the shot where it finds none) less the user's; a trace the
+// user left unpicked counts the set's pick from the shot (0 where it finds
+// none), at most as far as the user's latest pick lies, and those traces
+// together weigh no more than the picked ones. `picked` is the sum over the
+// user's picks alone, which a set must not make larger than the start
+// values do.
+struct TrialError {
+    float error = 0.0f;   // ms
+    float picked = 0.0f;  // samples squared
+};
+
+template <typename PickOf>
+TrialError error_of(const SHOTREC& sr, const Targets& targets, PickOf pick_of) {
+    const int ntr = picking::trace_count(sr);
+    TrialError e;
+    if (ntr < 1) return e;
+    const int first = targets.first;
+    float unpicked = 0.0f;
+    for (int i = 1; i <= ntr; ++i) {
+        const int p = pick_of(i);
+        const int t = target_pick(sr, i, first);
+        if (t > 0) {
+            const float d = static_cast<float>(p > 0 ? p : first - 1) - static_cast<float>(t);
+            e.picked += d * d;
+        } else if (p > 0) {
+            const float c = std::fmin(static_cast<float>(p - first + 1), targets.bound);
+            unpicked += c * c;
+        }
+    }
+    const float sum = e.picked + targets.weight * unpicked;
+    e.error = std::sqrt(sum / static_cast<float>(ntr)) * sr.DT;
+    return e;
+}
+
+TrialError simple_trial_error(const SHOTREC& sr, const Targets& targets, float a, float b, int m) {
+    const Spans traces(sr);
+    const std::vector<picking::PickSpan>& spans = traces.spans;
+    return error_of(sr, targets,
+                    [&](int i) { return simple_pick_of(spans[static_cast<std::size_t>(i - 1)], a, b, m); });
 }
 
 }  // namespace
 
 float simple_pick_error(const SHOTREC& sr, float a, float b, int m) {
-    const Spans traces(sr);
-    const std::vector<picking::PickSpan>& spans = traces.spans;
-    return error_of(
-        sr, [&](int i) { return simple_pick_of(spans[static_cast<std::size_t>(i - 1)], a, b, m); });
+    return simple_trial_error(sr, Targets(sr), a, b, m).error;
 }
 
 int training_row_count(const TrainingRange& row) {
@@ -310,8 +360,11 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
     if (simple.spike_threshold <= 0.0f) simple.spike_threshold = 0.03f;
     if (simple.pulse_width <= 0.0f) simple.pulse_width = 10.0f;
 
-    float best = simple_pick_error(sr, simple.min_increase, simple.spike_threshold,
-                                   simple_pulse_window(simple.pulse_width, sr.DT));
+    const Targets targets(sr);
+    const TrialError start = simple_trial_error(sr, targets, simple.min_increase, simple.spike_threshold,
+                                                simple_pulse_window(simple.pulse_width, sr.DT));
+    float best = start.error;
+    bool better = false;
     mon.started(best, simple);
 
     const std::int64_t total = training_trial_count(ranges);
@@ -350,11 +403,15 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
                 ++trials;
                 mon.progress(progress_percent(trials, total));
                 const int m = simple_pulse_window(w, sr.DT);
-                const float error = index ? error_of(sr, [&](int i) { return index->pick(i, m); })
-                                          : simple_pick_error(sr, a, b, m);
+                const TrialError trial = index ? error_of(sr, targets, [&](int i) { return index->pick(i, m); })
+                                               : simple_trial_error(sr, targets, a, b, m);
+                const float error = trial.error;
                 mon.test_error(error);
-                if (best > error) {
+                // A set that picks the user's traces worse than the start
+                // values is no better, whatever it does elsewhere.
+                if (best > error && !(trial.picked > start.picked)) {
                     best = error;
+                    better = true;
                     simple.min_increase = a;
                     simple.spike_threshold = b;
                     simple.pulse_width = w;
@@ -363,7 +420,7 @@ int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
             }
         }
     }
-    return 0;
+    return better ? 0 : 2;
 }
 
 }  // namespace tv

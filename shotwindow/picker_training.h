@@ -3,12 +3,23 @@
 // for the set whose picks come nearest to the picks already on the record.
 // A set's picks are those Simple Pick makes with it (from the record's
 // first_pick_sample on, picker_records.h); its error is
-// sqrt(sum of (pick - IBPICK)^2 / NTRACE) x DT in ms, over every trace, a
-// trace without a pick, or with a pick before the shot, counting as pick 0. The search runs the three rows
-// nested (minimum increase outermost, pulse width innermost); a set with a
-// smaller error than the best so far becomes the simple set at once (ties
-// keep the earlier one). The record's picks are
-// not changed.
+// sqrt(sum of d^2 / NTRACE) x DT in ms, over every trace, with each d
+// counted in samples from the shot, so that a pre-trigger adds nothing: on
+// a trace with a pick, the set's pick (the sample before the shot where it
+// finds none) less the record's; on a trace without one (or with a pick
+// before the shot) the set's pick from the shot, 0 where it finds none, but
+// at most as far as the record's latest pick lies from the shot, and those
+// traces together weigh no more than the picked ones (a weight of picked /
+// unpicked where they are more). A record picked on all its traces from its
+// shot on has the error of the picks less the record's, as ever. The search
+// runs the three rows nested (minimum increase outermost, pulse width
+// innermost); a set with a smaller error than the best so far becomes the
+// simple set at once (ties keep the earlier one), provided it picks the
+// record's picked traces no worse than the start values (its sum of d^2
+// over them is not larger): so a partly picked record, whose unpicked traces
+// would otherwise draw the search to sets that find nothing, never gets a
+// set that picks the user's traces worse. The record's picks are not
+// changed.
 
 #include <cstdint>
 
@@ -71,8 +82,10 @@ double training_seconds(const SHOTREC& sr, const SimplePickSet& simple, const Si
 
 // Runs the training on the record: first simple-set values of 0 or below
 // become 0.006, 0.03 and 10 ms, then the search. Returns 0 when the search
-// ran to its end, 1 when the monitor cancelled it (the best set found so far
-// is kept). The record must hold its traces (the caller checks).
+// ran to its end and found a better set, now the simple set; 2 when it ran
+// to its end and found none (the simple set keeps the start values); 1 when
+// the monitor cancelled it (the best set found so far is kept). The record
+// must hold its traces (the caller checks).
 int train_simple_picker(const SHOTREC& sr, SimplePickSet& simple,
                         const SimpleTrainingRanges& ranges, TrainingMonitor* monitor);
 

@@ -108,13 +108,17 @@ void simple_training_command(ShotWindowRecords r) {
     WDialogShow(-1, -1, 0, DIALOG_SEMIMODELESS);
     LKILL(1);
     WCursorShape(2);
-    (void)train_simple_picker(r.record, pick_parms.simple, pick_parms.training, &monitor);
+    const int trained = train_simple_picker(r.record, pick_parms.simple, pick_parms.training, &monitor);
     WCursorShape(0);
     WDialogSelect(kTrainingProgressDialog);
     WDialogHide();
     WDialogUnload();
     LKILL(-1);
     if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
+    if (trained == 2) {
+        winmsg_sink().message(kTrainingFoundNoBetter);
+        if (window_open(child_windows.IWINSHOT)) WindowSelect(child_windows.IWINSHOT);
+    }
 }
 
 }  // namespace tv

@@ -25,11 +25,17 @@ inline constexpr int kTrainingTestIncrease = 1050;
 inline constexpr int kTrainingTestSpike = 1052;
 inline constexpr int kTrainingTestWidth = 1051;
 
+// What the command says when the search found no set better than the
+// simple picker's present values, which it keeps.
+inline constexpr const char* kTrainingFoundNoBetter =
+    "The training found no values that come nearer the picks of this record than the simple picker's "
+    "present values: the simple picker keeps them.";
+
 // Runs the command on the record of the shot window: without traces the
 // message kLoadTracesFirst; Cancel on the ranges changes nothing; a search
 // of more than a million trials is asked about first (No starts nothing); a
 // Cancel on the progress dialog ends the search and keeps the best set so
-// far.
+// far; a search that finds no better set says so (kTrainingFoundNoBetter).
 void simple_training_command(ShotWindowRecords r);
 
 // For tests: called as each trial starts, with the trials counted so far

@@ -27,6 +27,7 @@
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
+#include "shotwindow/training_command.h"
 #include "storage/trace_file.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/formats/import_fixture.h"
@@ -465,6 +466,121 @@ TEST_F(PicksBeforeShotTest, NoAutomaticPickAtTheShotInstantButWhereTheBreakIs) {
                         EXPECT_EQ(total, 2 * kTraces);
                     }
                 }
+}
+
+// Train Simple Picker on a record of which the user picked only the 11
+// clearest traces (the nearest 11 of 24; the far ones, weaker, left
+// unpicked), recorded with a pre-trigger of 0, 200 or 500 ms (the same
+// samples from the shot on in every case), and with 500 ms on a DC level:
+// the trained set picks the user's traces no worse than the start values
+// did, and better, and the pre-trigger changes nothing in the training. The unpicked traces were
+// counted from the record's first sample, 4000 and more samples with a 500
+// ms pre-trigger, and drew the search to a set that picked the user's
+// traces up to 70 ms late. Where no set comes nearer the picks than the
+// start values (the record picked where those values pick it), the
+// training says so and keeps them.
+TEST_F(PicksBeforeShotTest, TrainingOnAPartlyPickedRecordPicksTheUsersTracesNoWorse) {
+    constexpr float kDtLine = 0.125f;
+    constexpr int kPicked = 11;
+    const auto onset = [](int j) { return 20.0f + 2.0f * static_cast<float>(j - 1); };
+    // Shot s of the line from its shot on: sample 1 at the shot.
+    const auto at_shot = [&onset](int s) {
+        std::vector<std::vector<float>> traces;
+        for (int j = 1; j <= kTraces; ++j) {
+            const int k = s == 1 ? j : kTraces + 1 - j;
+            std::vector<float> x = tv::test::gaussian_noise(2400, 0.004f, static_cast<std::uint32_t>(11 * j + s));
+            tv::test::add_arrival(x, 1 + static_cast<int>(std::lround(onset(k) / kDtLine)),
+                                  1.0f / std::sqrt(static_cast<float>(k)), 20.0f / kDtLine, -1.0f);
+            traces.push_back(std::move(x));
+        }
+        return traces;
+    };
+    // The user's picks: the first kPicked traces of shot 1 at their breaks.
+    const auto hand_pick = [&onset] {
+        const int first = first_pick_sample(shot_record);
+        for (int j = 1; j <= kTraces; ++j)
+            shot_record.IBPICK[j - 1] =
+                j <= kPicked ? first + static_cast<int>(std::lround(onset(j) / kDtLine)) - 1 : 0;
+    };
+    // How far Simple Pick with a set picks the user's traces from the user's
+    // picks: the root mean square and the largest distance, ms (a trace
+    // without a pick counting as far off).
+    struct Off {
+        float rms, worst;
+    };
+    const auto off_ms = [&onset](const SimplePickSet& set) {
+        SHOTREC sr = shot_record;
+        EXPECT_EQ(simple_pick_record(sr, set), PickOutcome::Done);
+        Off off{0.0f, 0.0f};
+        for (int j = 1; j <= kPicked; ++j) {
+            const int p = sr.IBPICK[j - 1];
+            const float t = static_cast<float>(p) * sr.DT + sr.DELAY;
+            const float d = p > 0 ? std::fabs(t - onset(j)) : 1.0e6f;
+            off.rms += d * d;
+            off.worst = std::fmax(off.worst, d);
+        }
+        off.rms = std::sqrt(off.rms / kPicked);
+        return off;
+    };
+    std::vector<SimplePickSet> trained;
+    const struct {
+        float pre_ms, dc;
+    } cases[] = {{0.0f, 0.0f}, {200.0f, 0.0f}, {500.0f, 0.0f}, {500.0f, 0.02f}};
+    for (const auto& c : cases) {
+        const float pre_ms = c.pre_ms;
+        SCOPED_TRACE(::testing::Message() << "pre-trigger " << pre_ms << " ms, DC " << c.dc);
+        TearDown();
+        SetUp();
+        const int pre = static_cast<int>(std::lround(pre_ms / kDtLine));
+        std::vector<SHOTREC> records;
+        for (int s = 1; s <= 2; ++s) {
+            SHOTREC sr = tv::test::record_before_shot(at_shot(s), kDtLine, pre, 0.004f, 0.0f, 0.0f, 1.0f);
+            for (int j = 1; j <= sr.NTRACE; ++j)
+                for (int k = 1; k <= sr.NSAMP; ++k) sr.TRACES(k, j) += c.dc;
+            sr.UNITS = "m";
+            sr.SRNAME = "shot " + std::to_string(s);
+            tv::test::place_shot(sr, s == 1 ? 0.0f : 50.0f);
+            records.push_back(std::move(sr));
+        }
+        (void)create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "train"));
+        t::drop_responders();  // the summary's answer, where none came
+        ASSERT_TRUE(command(tv::kCmdPickBreaks));
+        ASSERT_TRUE(window_open(shot_window()));
+        hand_pick();
+        const SimplePickSet start = pick_parms.simple;
+        t::answer_dialog(kSimpleTrainingDialog, 1);
+        const std::size_t asked = t::modal_log().size();
+        ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
+        EXPECT_TRUE(messages_since(asked).empty());
+        const Off before = off_ms(start), after = off_ms(pick_parms.simple);
+        EXPECT_LE(before.worst, 3.0f);
+        EXPECT_LT(after.rms, before.rms);
+        EXPECT_LE(after.worst, 10.0f);
+        if (c.dc == 0.0f) trained.push_back(pick_parms.simple);
+
+        // Picked where the trained values pick it: nothing comes nearer.
+        ASSERT_TRUE(shot_command(tv::kCmdSimplePick));
+        const SimplePickSet kept = pick_parms.simple;
+        t::answer_dialog(kSimpleTrainingDialog, 1);
+        t::answer_message_box(MB_RESULT_OK);
+        const std::size_t again = t::modal_log().size();
+        ASSERT_TRUE(shot_command(tv::kCmdTrainSimplePicker));
+        EXPECT_EQ(messages_since(again), std::vector<std::string>{kTrainingFoundNoBetter});
+        EXPECT_EQ(pick_parms.simple.min_increase, kept.min_increase);
+        EXPECT_EQ(pick_parms.simple.spike_threshold, kept.spike_threshold);
+        EXPECT_EQ(pick_parms.simple.pulse_width, kept.pulse_width);
+        reset_pick_parms();
+        if (pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(tv::kCmdClose));
+    }
+    // The pre-trigger plays no part: the samples from the shot on are the
+    // same.
+    ASSERT_EQ(trained.size(), 3u);
+    for (std::size_t k = 1; k < trained.size(); ++k) {
+        EXPECT_EQ(trained[k].min_increase, trained[0].min_increase);
+        EXPECT_EQ(trained[k].spike_threshold, trained[0].spike_threshold);
+        EXPECT_EQ(trained[k].pulse_width, trained[0].pulse_width);
+    }
 }
 
 // A record of `n` quiet (zero) traces of 400 samples at 1 ms with the given

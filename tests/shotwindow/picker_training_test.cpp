@@ -147,7 +147,8 @@ TEST(SimplePickTraining, UnsetValuesAndEmptyRanges) {
     tv::SimpleTrainingRanges ranges;
     ranges.min_increase = {0.06f, 0.001f, 0.003f};  // ending below starting: no trial
     Recorder rec;
-    EXPECT_EQ(tv::train_simple_picker(sr, set, ranges, &rec), 0);
+    // No trial found a better set: the start values stay, and it says so.
+    EXPECT_EQ(tv::train_simple_picker(sr, set, ranges, &rec), 2);
     EXPECT_TRUE(rec.trials.empty());
     EXPECT_EQ(set.min_increase, 0.006f);
     EXPECT_EQ(set.spike_threshold, 0.03f);
