@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "grm/gap_fill.h"
 #include "grm/grm_services.h"
@@ -90,36 +91,132 @@ struct SegmentSums {
     float s = 0.0f, ss = 0.0f;  // slownesses and their squares
 };
 
-SegmentSums segment_sums(const TDRESULTS& r, int nsegs, int k, float x) {
-    // The sums are kept in locals (not in the record returned) so that they
-    // stay in registers over the loop.
-    int c = 0;
-    float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
-    for (int g = 0; g < nsegs; ++g) {
-        const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
-        if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
-        const int npts = std::max(
-            0, std::min(seg.NPTS, static_cast<int>(std::min(seg.XPOS.size(), seg.TDEP.size()))));
-        const int nv =
-            std::min({seg.NVELS, static_cast<int>(seg.VEL.size()),
-                      static_cast<int>(seg.IVFIRST.size()), static_cast<int>(seg.IVLAST.size())});
-        for (int m = 0; m < nv; ++m) {
-            const int a = seg.IVFIRST[static_cast<Index>(m)], b = seg.IVLAST[static_cast<Index>(m)];
-            if (a < 1 || b < a || b > npts) continue;
-            if (!(seg.XPOS[static_cast<Index>(a - 1)] <= x &&
-                  x <= seg.XPOS[static_cast<Index>(b - 1)]))
-                continue;
-            float best = 1.0e10f;
-            int nearest = a;
-            for (int p = a; p <= b; ++p) {
-                const float d = std::fabs(x - seg.XPOS[static_cast<Index>(p - 1)]);
-                if (d <= best) {
-                    best = d;
-                    nearest = p;
-                }
+// One velocity piece of a GRM segment: samples a..b (1-based) of the
+// segment, whose positions lo and hi are its ends.
+struct Piece {
+    const TDSEGMENT* seg = nullptr;
+    int m = 0;  // the piece (0-based)
+    int a = 0, b = 0;
+    float lo = 0.0f, hi = 0.0f;
+    bool sorted = false;  // its positions finite and ascending: bisectable
+};
+
+// The sample of a..b nearest x by the positions' distances from it, the
+// last of equally near ones; a when none lies within 1.0e10 (NaN distances
+// never count).
+int nearest_by_scan(const float* pos, int a, int b, float x) {
+    float best = 1.0e10f;
+    int nearest = a;
+    for (int p = a; p <= b; ++p) {
+        const float d = std::fabs(x - pos[p - 1]);
+        if (d <= best) {
+            best = d;
+            nearest = p;
+        }
+    }
+    return nearest;
+}
+
+// The same by bisection, on positions ascending and finite with
+// pos(a) <= x <= pos(b): the distances fall up to the last position not above
+// x and rise from the first above it, so the last of the nearest is either
+// that last position or the last of those as near as the first above x.
+int nearest_by_bisection(const float* pos, int a, int b, float x) {
+    const float* first = pos + (a - 1);
+    const float* end = pos + b;
+    const float* above = std::upper_bound(first, end, x);  // beyond first, as pos(a) <= x
+    int nearest = static_cast<int>(above - pos);            // 1-based: the entry before `above`
+    float best = std::fabs(x - above[-1]);
+    if (above != end) {
+        const float d = std::fabs(x - *above);
+        if (d <= best) {
+            const float* beyond =
+                std::upper_bound(above, end, d, [x](float dist, float p) { return dist < std::fabs(x - p); });
+            nearest = static_cast<int>(beyond - pos);
+            best = d;
+        }
+    }
+    return best <= 1.0e10f ? nearest : a;
+}
+
+// The velocity pieces of refractor k's unmasked segments, in the order of
+// the segments and of their pieces, for the sums at positions along the
+// section. Positions that come in ascending order are swept: the pieces
+// whose first position has been reached come in, those whose last one has
+// been passed go, and those left are summed in that same order, so that the
+// sums stay those of taking every piece in turn, bit for bit; the nearest
+// sample is found by bisection where a piece's positions allow. Pieces
+// that cover nothing (an end NaN, or the first beyond the last) are left out.
+class PieceSweep {
+public:
+    PieceSweep(const TDRESULTS& r, int nsegs, int k) {
+        for (int g = 0; g < nsegs; ++g) {
+            const TDSEGMENT& seg = r.SEGS[static_cast<Index>(g)];
+            if (seg.MASKED || seg.IREFR != k || seg.NVELS < 1) continue;
+            const int npts = std::max(
+                0, std::min(seg.NPTS, static_cast<int>(std::min(seg.XPOS.size(), seg.TDEP.size()))));
+            const int nv =
+                std::min({seg.NVELS, static_cast<int>(seg.VEL.size()), static_cast<int>(seg.IVFIRST.size()),
+                          static_cast<int>(seg.IVLAST.size())});
+            for (int m = 0; m < nv; ++m) {
+                const int a = seg.IVFIRST[static_cast<Index>(m)], b = seg.IVLAST[static_cast<Index>(m)];
+                if (a < 1 || b < a || b > npts) continue;
+                const float* pos = seg.XPOS.data();
+                const float lo = pos[a - 1], hi = pos[b - 1];
+                if (!(lo <= hi)) continue;
+                bool sorted = std::isfinite(lo) && std::isfinite(hi);
+                for (int p = a; p < b && sorted; ++p) sorted = pos[p - 1] <= pos[p] && std::isfinite(pos[p]);
+                pieces_.push_back(Piece{&seg, m, a, b, lo, hi, sorted});
             }
+        }
+        by_lo_.resize(pieces_.size());
+        for (Index n = 0; n < by_lo_.size(); ++n) by_lo_[n] = static_cast<int>(n);
+        std::stable_sort(by_lo_.begin(), by_lo_.end(),
+                         [this](int p, int q) { return piece(p).lo < piece(q).lo; });
+    }
+
+    // The sums at x, the next of the ascending positions.
+    SegmentSums swept(float x) {
+        arriving_.clear();
+        while (next_ < by_lo_.size() && piece(by_lo_[next_]).lo <= x) arriving_.push_back(by_lo_[next_++]);
+        std::sort(arriving_.begin(), arriving_.end());
+        merged_.clear();
+        const auto covers = [this, x](int p) { return x <= piece(p).hi; };
+        auto a = active_.begin(), b = arriving_.begin();
+        while (a != active_.end() || b != arriving_.end()) {
+            const bool from_active = b == arriving_.end() || (a != active_.end() && *a < *b);
+            const int p = from_active ? *a++ : *b++;
+            if (covers(p)) merged_.push_back(p);
+        }
+        active_.swap(merged_);
+        return sums(active_, x, false);
+    }
+
+    // The sums at x by a look at every piece, for positions that are not
+    // ascending.
+    SegmentSums scanned(float x) {
+        every_.resize(pieces_.size());
+        for (Index n = 0; n < every_.size(); ++n) every_[n] = static_cast<int>(n);
+        return sums(every_, x, true);
+    }
+
+private:
+    const Piece& piece(int p) const { return pieces_[static_cast<Index>(p)]; }
+
+    SegmentSums sums(const std::vector<int>& which, float x, bool test_cover) const {
+        // The sums are kept in locals (not in the record returned) so that
+        // they stay in registers over the loop.
+        int c = 0;
+        float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
+        for (int p : which) {
+            const Piece& pc = piece(p);
+            if (test_cover && !(pc.lo <= x && x <= pc.hi)) continue;
+            const TDSEGMENT& seg = *pc.seg;
+            const float* pos = seg.XPOS.data();
+            const int nearest =
+                pc.sorted ? nearest_by_bisection(pos, pc.a, pc.b, x) : nearest_by_scan(pos, pc.a, pc.b, x);
             const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
-            const float v = seg.VEL[static_cast<Index>(m)];
+            const float v = seg.VEL[static_cast<Index>(pc.m)];
             if (is_null(t) || !usable_velocity(v)) continue;
             ++c;
             st += t;
@@ -127,9 +224,14 @@ SegmentSums segment_sums(const TDRESULTS& r, int nsegs, int k, float x) {
             sv += 1.0f / v;
             svv += 1.0f / (v * v);
         }
+        return SegmentSums{c, st, stt, sv, svv};
     }
-    return SegmentSums{c, st, stt, sv, svv};
-}
+
+    std::vector<Piece> pieces_;
+    std::vector<int> by_lo_;  // the pieces by their first position
+    Index next_ = 0;          // the first of by_lo_ not come in
+    std::vector<int> active_, arriving_, merged_, every_;
+};
 
 // The averages at every position: the surface velocity from the direct
 // arrivals, and for each refractor the single-shot velocity and time-depth
@@ -140,6 +242,14 @@ void average_at_positions(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION
     const int np = s.NP, nr = s.NR;
     const float tol = r.SPACING;
     const int nsegs = std::max(0, std::min(r.NSEGS, static_cast<int>(r.SEGS.size())));
+    std::vector<PieceSweep> sweeps;
+    sweeps.reserve(static_cast<Index>(std::max(nr, 0)));
+    for (int k = 1; k <= nr; ++k) sweeps.emplace_back(r, nsegs, k);
+    bool ascending = true;
+    for (int i = 1; i <= np && ascending; ++i) {
+        const float x = s.DDPOS[static_cast<Index>(i - 1)];
+        ascending = !std::isnan(x) && (i == 1 || !(x < s.DDPOS[static_cast<Index>(i - 2)]));
+    }
     for (int i = 1; i <= np; ++i) {
         const float x = s.DDPOS[static_cast<Index>(i - 1)];
         s.DDVEL(i, 1) = kNull;
@@ -163,7 +273,8 @@ void average_at_positions(const TDRESULTS& r, const DEPSECTPARMS& set, DDSECTION
             s.DDVEL(i, k + 1) = (set.LSIVEL && k <= set.NSIVEL) ? si_velocity : kNull;
             s.DDTD(i, k) = (set.LSITD && k <= set.NSITD) ? si_time_depth : kNull;
 
-            const SegmentSums sum = segment_sums(r, nsegs, k, x);
+            PieceSweep& sweep = sweeps[static_cast<Index>(k - 1)];
+            const SegmentSums sum = ascending ? sweep.swept(x) : sweep.scanned(x);
             if (sum.count >= 1) {
                 const float cf = static_cast<float>(sum.count);
                 const float sm = sum.s / cf;
@@ -340,7 +451,11 @@ CompositeOutcome build_composite_section(const TDRESULTS& r, int nr, const DEPSE
     work.DDDPTH.fill(kNull);
     work.DDVEL.fill(kNull);
 
-    average_at_positions(r, set, work);
+    try {
+        average_at_positions(r, set, work);
+    } catch (const std::bad_alloc&) {
+        return CompositeOutcome::NoStorage;
+    }
     if (!section_has_refractor(work)) return CompositeOutcome::NoRefractor;
     overburden_velocities(r, work);
     if (!editor || editor(work) != 0) return CompositeOutcome::Cancelled;

@@ -104,6 +104,58 @@ TEST_F(CompositeSection, AveragesOfSlopeInterceptAndGrmResults) {
     EXPECT_EQ(s.DDNAVG[0], 5);
 }
 
+TEST_F(CompositeSection, GrmTimeDepthAtEachPiecesNearestSample) {
+    // One segment of refractor 1 (samples with time-depths 1, 2, 3, ...) per
+    // case, at the positions 0, 5, .. 30: the time-depth of the sample
+    // nearest the position, the later of equally near ones, from the pieces
+    // that cover it (both ends included); 0 where none does.
+    struct Piece {
+        int first, last;
+        float vel;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> x;
+        std::vector<Piece> pieces;
+        std::vector<float> td;  // expected at 0, 5, .., 30
+    };
+    const float nan = std::nanf("");
+    const std::vector<Case> cases = {
+        {"ascending", {0, 10, 20, 30}, {{1, 4, 2000}}, {1, 2, 2, 3, 3, 4, 4}},
+        {"repeated positions", {0, 10, 10, 20}, {{1, 4, 2000}}, {1, 3, 3, 4, 4, 0, 0}},
+        {"out of order", {0, 20, 10, 30}, {{1, 4, 2000}}, {1, 3, 3, 3, 2, 4, 4}},
+        {"two pieces with a gap", {0, 10, 20, 30}, {{1, 2, 2000}, {3, 4, 3000}}, {1, 2, 2, 0, 3, 4, 4}},
+        {"a position NaN", {0, nan, 20, 30}, {{1, 4, 2000}}, {1, 1, 3, 3, 3, 4, 4}},
+        {"a piece of one sample", {0, 15, 30}, {{2, 2, 2000}}, {0, 0, 0, 2, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TDRESULTS r = results_with(1, 1);
+        std::vector<float> td;
+        for (std::size_t k = 0; k < c.x.size(); ++k) td.push_back(static_cast<float>(k + 1));
+        TDSEGMENT seg = segment(1, c.x, td, 0.0f);
+        seg.NVELS = static_cast<int>(c.pieces.size());
+        seg.VEL.clear();
+        seg.IVFIRST.clear();
+        seg.IVLAST.clear();
+        for (const Piece& p : c.pieces) {
+            seg.VEL.push_back(p.vel);
+            seg.IVFIRST.push_back(p.first);
+            seg.IVLAST.push_back(p.last);
+        }
+        add_segment(r, seg);
+        const DDSECTION s = build(r, 1, no_filling(), head(0, 30, 5));
+        ASSERT_EQ(s.NP, 7) << c.what;
+        for (int i = 1; i <= 7; ++i) {
+            const float want = c.td[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(s.DDTD(i, 1), want > 0.0f ? want : kNull) << c.what << " at " << s.DDPOS[i - 1];
+        }
+        if (c.pieces.size() == 2) {
+            EXPECT_FLOAT_EQ(s.DDVEL(2, 2), 2000.0f) << c.what;
+            EXPECT_FLOAT_EQ(s.DDVEL(6, 2), 3000.0f) << c.what;
+        }
+    }
+}
+
 TEST_F(CompositeSection, SlopeInterceptRefractorsAndTolerance) {
     // Four refractors with slope-intercept velocity 1000 k + 1000; only the
     // first two are taken. Time-depths at POSC 10 and 15 with tolerance 5.
