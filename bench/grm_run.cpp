@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -71,33 +72,28 @@ Spread& square_spread(int n) {
     return *s;
 }
 
-// The same on n shots at n geophones (n = 25 .. 200): the n^2 pairs of
-// about n samples each make n^3 the least the run can grow by, so the time
-// should grow eightfold per doubling of n. The floor beside it is that
-// least: for every pair of the n positions both halves' times looked up at
-// each of n sample positions, walking two tables of n points.
-void BothPassesAndCompositeNxN(benchmark::State& state) {
-    Spread& s = square_spread(static_cast<int>(state.range(0)));
-    for (auto _ : state) run_and_composite(s);
-}
-BENCHMARK(BothPassesAndCompositeNxN)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-
-void PairSamplesFloorNxN(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<float> x(static_cast<std::size_t>(n)), tf(x.size()), tr(x.size()), out(x.size());
-    for (int k = 0; k < n; ++k) {
-        x[static_cast<std::size_t>(k)] = 5.0f * static_cast<float>(k);
-        tf[static_cast<std::size_t>(k)] = 2.0f * static_cast<float>(k);
-        tr[static_cast<std::size_t>(k)] = 2.0f * static_cast<float>(n - k);
+// The least a run on n shots at n geophones must do: for every pair of the
+// n positions both halves' times looked up at each of n sample positions,
+// walking two tables of n points.
+struct PairSamplesFloor {
+    int n;
+    std::vector<float> x, tf, tr, out;
+    explicit PairSamplesFloor(int count)
+        : n(count), x(static_cast<std::size_t>(n)), tf(x.size()), tr(x.size()), out(x.size()) {
+        for (int k = 0; k < n; ++k) {
+            x[static_cast<std::size_t>(k)] = 5.0f * static_cast<float>(k);
+            tf[static_cast<std::size_t>(k)] = 2.0f * static_cast<float>(k);
+            tr[static_cast<std::size_t>(k)] = 2.0f * static_cast<float>(n - k);
+        }
     }
     // The linear interpolation of a table at g from the cursor k on.
-    auto at = [&](const std::vector<float>& t, int& k, float g) {
+    float at(const std::vector<float>& t, int& k, float g) const {
         while (k + 2 < n && x[static_cast<std::size_t>(k + 1)] < g) ++k;
         const float x1 = x[static_cast<std::size_t>(k)], x2 = x[static_cast<std::size_t>(k + 1)];
         return t[static_cast<std::size_t>(k)] +
                (g - x1) * (t[static_cast<std::size_t>(k + 1)] - t[static_cast<std::size_t>(k)]) / (x2 - x1);
-    };
-    for (auto _ : state) {
+    }
+    void run() {
         for (int i = 0; i < n; ++i) {
             for (int j = i + 1; j < n; ++j) {
                 int kf = 0, kr = 0;
@@ -108,6 +104,41 @@ void PairSamplesFloorNxN(benchmark::State& state) {
             }
         }
     }
+};
+
+template <typename F>
+double seconds_of(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The same on n shots at n geophones (n = 25 .. 200): the n^2 pairs of
+// about n samples each make n^3 the least the run can grow by, so the time
+// should grow eightfold per doubling of n. Each iteration also runs the
+// floor (PairSamplesFloor) and, at n = 200, the run at n = 100, outside the
+// time measured: the counter x_floor is the run's time over the floor's in
+// the same iterations, x_100 the run's time over that at n = 100.
+void BothPassesAndCompositeNxN(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Spread& s = square_spread(n);
+    PairSamplesFloor floor(n);
+    double run = 0.0, least = 0.0, half = 0.0;
+    for (auto _ : state) {
+        run += seconds_of([&] { run_and_composite(s); });
+        state.PauseTiming();
+        least += seconds_of([&] { floor.run(); });
+        if (n == 200) half += seconds_of([] { run_and_composite(square_spread(100)); });
+        state.ResumeTiming();
+    }
+    state.counters["x_floor"] = run / least;
+    if (n == 200) state.counters["x_100"] = run / half;
+}
+BENCHMARK(BothPassesAndCompositeNxN)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void PairSamplesFloorNxN(benchmark::State& state) {
+    PairSamplesFloor floor(static_cast<int>(state.range(0)));
+    for (auto _ : state) floor.run();
 }
 BENCHMARK(PairSamplesFloorNxN)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 

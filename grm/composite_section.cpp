@@ -98,7 +98,8 @@ struct Piece {
     int m = 0;  // the piece (0-based)
     int a = 0, b = 0;
     float lo = 0.0f, hi = 0.0f;
-    bool sorted = false;  // its positions finite and ascending: bisectable
+    bool sorted = false;  // its positions finite and ascending
+    int above = 0;        // sorted: the first sample beyond a above the last position swept
 };
 
 // The sample of a..b nearest x by the positions' distances from it, the
@@ -117,23 +118,20 @@ int nearest_by_scan(const float* pos, int a, int b, float x) {
     return nearest;
 }
 
-// The same by bisection, on positions ascending and finite with
-// pos(a) <= x <= pos(b): the distances fall up to the last position not above
-// x and rise from the first above it, so the last of the nearest is either
-// that last position or the last of those as near as the first above x.
-int nearest_by_bisection(const float* pos, int a, int b, float x) {
-    const float* first = pos + (a - 1);
-    const float* end = pos + b;
-    const float* above = std::upper_bound(first, end, x);  // beyond first, as pos(a) <= x
-    int nearest = static_cast<int>(above - pos);            // 1-based: the entry before `above`
-    float best = std::fabs(x - above[-1]);
-    if (above != end) {
-        const float d = std::fabs(x - *above);
+// The same on positions ascending and finite with pos(a) <= x <= pos(b),
+// `above` the first sample beyond a whose position is above x (b + 1 when
+// none): the distances fall up to the sample before it and rise from it on,
+// so the last of the nearest is either the sample before `above` or the last
+// of those from `above` on as near as it.
+int nearest_from(const float* pos, int a, int b, int above, float x) {
+    int nearest = above - 1;
+    float best = std::fabs(x - pos[above - 2]);
+    if (above <= b) {
+        const float d = std::fabs(x - pos[above - 1]);
         if (d <= best) {
-            const float* beyond =
-                std::upper_bound(above, end, d, [x](float dist, float p) { return dist < std::fabs(x - p); });
-            nearest = static_cast<int>(beyond - pos);
             best = d;
+            nearest = above;
+            while (nearest < b && std::fabs(x - pos[nearest]) <= d) ++nearest;
         }
     }
     return best <= 1.0e10f ? nearest : a;
@@ -144,9 +142,10 @@ int nearest_by_bisection(const float* pos, int a, int b, float x) {
 // section. Positions that come in ascending order are swept: the pieces
 // whose first position has been reached come in, those whose last one has
 // been passed go, and those left are summed in that same order, so that the
-// sums stay those of taking every piece in turn, bit for bit; the nearest
-// sample is found by bisection where a piece's positions allow. Pieces
-// that cover nothing (an end NaN, or the first beyond the last) are left out.
+// sums stay those of taking every piece in turn, bit for bit; where a
+// piece's positions are finite and ascending, the nearest sample is found
+// from where the piece's last one was. Pieces that cover nothing (an end
+// NaN, or the first beyond the last) are left out.
 class PieceSweep {
 public:
     PieceSweep(const TDRESULTS& r, int nsegs, int k) {
@@ -166,7 +165,7 @@ public:
                 if (!(lo <= hi)) continue;
                 bool sorted = std::isfinite(lo) && std::isfinite(hi);
                 for (int p = a; p < b && sorted; ++p) sorted = pos[p - 1] <= pos[p] && std::isfinite(pos[p]);
-                pieces_.push_back(Piece{&seg, m, a, b, lo, hi, sorted});
+                pieces_.push_back(Piece{&seg, m, a, b, lo, hi, sorted, a + 1});
             }
         }
         by_lo_.resize(pieces_.size());
@@ -203,18 +202,25 @@ public:
 private:
     const Piece& piece(int p) const { return pieces_[static_cast<Index>(p)]; }
 
-    SegmentSums sums(const std::vector<int>& which, float x, bool test_cover) const {
+    // The sums over the pieces `which` at x: all of them covering it, or,
+    // scanned, those among them that do.
+    SegmentSums sums(const std::vector<int>& which, float x, bool scanned) {
         // The sums are kept in locals (not in the record returned) so that
         // they stay in registers over the loop.
         int c = 0;
         float st = 0.0f, stt = 0.0f, sv = 0.0f, svv = 0.0f;
         for (int p : which) {
-            const Piece& pc = piece(p);
-            if (test_cover && !(pc.lo <= x && x <= pc.hi)) continue;
+            Piece& pc = pieces_[static_cast<Index>(p)];
+            if (scanned && !(pc.lo <= x && x <= pc.hi)) continue;
             const TDSEGMENT& seg = *pc.seg;
             const float* pos = seg.XPOS.data();
-            const int nearest =
-                pc.sorted ? nearest_by_bisection(pos, pc.a, pc.b, x) : nearest_by_scan(pos, pc.a, pc.b, x);
+            int nearest = 0;
+            if (!scanned && pc.sorted) {
+                while (pc.above <= pc.b && pos[pc.above - 1] <= x) ++pc.above;
+                nearest = nearest_from(pos, pc.a, pc.b, pc.above, x);
+            } else {
+                nearest = nearest_by_scan(pos, pc.a, pc.b, x);
+            }
             const float t = seg.TDEP[static_cast<Index>(nearest - 1)];
             const float v = seg.VEL[static_cast<Index>(pc.m)];
             if (is_null(t) || !usable_velocity(v)) continue;

@@ -168,7 +168,21 @@ private:
     // False (alloc_status -1) when the pass's tables cannot be made.
     bool start_pass();
     PassEnd single_shots();
+    // A pair of the pass: its positions (1-based), their shot positions, the
+    // depths and uphole times standing for them.
+    struct PairAt {
+        int i = 0, j = 0;
+        float xf = 0.0f, xr = 0.0f, zf = 0.0f, zr = 0.0f, tf = 0.0f, tr = 0.0f;
+    };
+    // The pair the pair graph's axes are still to be scaled to, and the pair
+    // last built.
+    struct ScaledPair {
+        bool pending = false;
+        PairAt pair;
+        int built_i = 0, built_j = 0;
+    };
     PassEnd pairs();
+    PassEnd pairs(PairBuilder& builder, ScaledPair& scaled);
     // The direct arrivals first..last (1-based) of a half, and their steps.
     void direct_arrival(const SHOTTIMES& half, bool forward, int first, int last, float& vabove);
     bool long_enough_for_direct_fit(int npts);
@@ -484,9 +498,31 @@ Run::PassEnd Run::single_shots() {
     return PassEnd::Done;
 }
 
+// The pairs of the pass. Each position's halves are gathered once
+// (PairBuilder). The pair graph's axes are scaled to each pair as BUILDPAIR
+// scales them while graphs are shown; otherwise only to the last pair they
+// would have been scaled to, at the pass's end, which leaves them as they
+// would have been.
 Run::PassEnd Run::pairs() {
+    PairBuilder builder(d_.spread, shots_, d_.parms.ISHIFT == 1);
+    ScaledPair scaled;
+    const PassEnd e = pairs(builder, scaled);
+    if (scaled.pending) {
+        if (scaled.pair.i == scaled.built_i && scaled.pair.j == scaled.built_j) {
+            scale_pair_graph(st_.TMPPF1, st_.PAIRAXES);
+        } else {
+            PICKFILE pair = st_.TMPPF1;
+            int nl = 0;
+            const PairAt& p = scaled.pair;
+            if (builder.build(pair, p.i, p.j, p.xf, p.xr, p.zf, p.zr, p.tf, p.tr, nl) == 0)
+                scale_pair_graph(pair, st_.PAIRAXES);
+        }
+    }
+    return e;
+}
+
+Run::PassEnd Run::pairs(PairBuilder& builder, ScaledPair& scaled) {
     PICKFILE& pf = d_.spread;
-    const bool combine = d_.parms.ISHIFT == 1;
     const int np = pf.NSHOTPOS;
     for (int i = 1; i < np; ++i) {
         const float xi = pf.SHOTPOS[static_cast<std::size_t>(i - 1)];
@@ -503,9 +539,15 @@ Run::PassEnd Run::pairs() {
             position_source(pf, at_j.first, zr, tr);
             st_.TMPPF1.SHOTS[1].SHOTX = xj;
             int nl = 0;
-            if (BUILDPAIR(pf, st_.TMPPF1, xi, xj, zf, zr, tf, tr, nl, st_.PAIRAXES, combine,
-                          {at_i.feeding, at_j.feeding}) != 0)
-                st_.alloc_status = -1;
+            const int status = builder.build(st_.TMPPF1, i, j, xi, xj, zf, zr, tf, tr, nl);
+            scaled.built_i = i;
+            scaled.built_j = j;
+            if (pair_graph_scales(status, st_.TMPPF1)) {
+                scaled.pending = !st_.LSHOW;
+                if (st_.LSHOW) scale_pair_graph(st_.TMPPF1, st_.PAIRAXES);
+                else scaled.pair = {i, j, xi, xj, zf, zr, tf, tr};
+            }
+            if (status != 0) st_.alloc_status = -1;
             if (st_.alloc_status != 0) return PassEnd::NoStorage;
             if (st_.TMPPF1.SHOTS[0].NGEO < 1 || st_.TMPPF1.SHOTS[1].NGEO < 1) continue;
             nl = std::min(nl, nlayers());

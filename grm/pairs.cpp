@@ -8,14 +8,25 @@
 #include "library/arrays.h"
 #include "model/pair_file.h"
 
+namespace tv {
+
+bool pair_graph_scales(int status, const PICKFILE& pair) {
+    return status == 0 && pair.SHOTS[0].NGEO != 0 && pair.SHOTS[1].NGEO != 0;
+}
+
+void scale_pair_graph(const PICKFILE& pair, AXISREC& axes) {
+    SCALE_RX(axes, pair);
+    SCALE_RY(axes, pair);
+    set_graph_frame(axes, kPairGraphFrame);
+}
+
+}  // namespace tv
+
 namespace {
 // The pair graph's axes scaled to a pair just built with the given status.
 int scale_pair_graph(int status, const PICKFILE& pair, AXISREC& axes) {
-    if (status != 0 || pair.SHOTS[0].NGEO == 0 || pair.SHOTS[1].NGEO == 0) return status;
-    SCALE_RX(axes, pair);
-    SCALE_RY(axes, pair);
-    tv::set_graph_frame(axes, tv::kPairGraphFrame);
-    return 0;
+    if (tv::pair_graph_scales(status, pair)) tv::scale_pair_graph(pair, axes);
+    return status;
 }
 }  // namespace
 

@@ -43,6 +43,17 @@ int BUILDPAIR(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float 
               float tupf, float tupr, int& highest_layer, AXISREC& axes, bool shift,
               const tv::PairShots& shots);
 
+namespace tv {
+// Whether BUILDPAIR, having built pair with the given status, scales the
+// axes to it: the build succeeded and neither half is empty.
+bool pair_graph_scales(int status, const PICKFILE& pair);
+// The axes scaled to the pair and framed as the pair graph, as BUILDPAIR
+// leaves them; for a calculation over many pairs that draws no pair graph
+// and scales the axes only to the last pair that BUILDPAIR would have
+// scaled them to.
+void scale_pair_graph(const PICKFILE& pair, AXISREC& axes);
+}  // namespace tv
+
 // Builds the one branch of the single-shot segment (row, column) of the
 // results (column 1 direct arrivals, column L + 1 refractor L): the shots at
 // POSFLAT(row, column) give their points beyond the shot to the forward half

@@ -1,6 +1,7 @@
 #include "model/pair_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -290,6 +291,90 @@ bool gather_half(const PICKFILE& spread, const std::vector<int>& shots, SHOTTIME
     return true;
 }
 
+namespace {
+
+// What both pair builders do around the filling of the halves: the header
+// words, each half's shot position, depth and uphole time, and both halves
+// emptied when `fill` fails (-1).
+template <typename Fill>
+int fill_pair(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float zf, float zr, float tupf,
+              float tupr, Fill fill) {
+    start_pair(spread, pair);
+    SHOTTIMES& fwd = pair.SHOTS[0];
+    SHOTTIMES& rev = pair.SHOTS[1];
+    fwd.SHOTX = xf;
+    fwd.SHOTDEPTH = zf;
+    fwd.UPHOLE = tupf;
+    rev.SHOTX = xr;
+    rev.SHOTDEPTH = zr;
+    rev.UPHOLE = tupr;
+    if (fill(fwd, rev)) return 0;
+    fwd.NGEO = 0;
+    rev.NGEO = 0;
+    return -1;
+}
+
+}  // namespace
+
+const PairBuilder::Half* PairBuilder::half(int p, bool forward) {
+    Half& h = forward ? forward_ : reverse_[static_cast<std::size_t>(p - 1)];
+    if (forward && forward_at_ != p) {
+        h.made = false;
+        forward_at_ = p;
+    }
+    if (h.made) return &h;
+    try {
+        const std::vector<int>& shots = at_[static_cast<std::size_t>(p - 1)].feeding;
+        int top = INT_MIN;
+        if (!gather_half(spread_, shots, work_, forward, top)) return nullptr;
+        h.gathered = work_.NGEO;
+        h.need = 0;
+        for (int s : shots) h.need += held_points(spread_.SHOTS[static_cast<std::size_t>(s)]);
+        h.top = top;
+        if (forward) {
+            combine_forward(work_, shift_);
+        } else {
+            combine_reverse(work_, shift_);
+        }
+        h.count = work_.NGEO;
+        const auto n = static_cast<std::ptrdiff_t>(h.gathered);
+        h.x.assign(work_.OFFSETS.begin(), work_.OFFSETS.begin() + n);
+        h.t.assign(work_.TRTIMES.begin(), work_.TRTIMES.begin() + n);
+        h.layer.assign(work_.ILAYER.begin(), work_.ILAYER.begin() + n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    h.made = true;
+    return &h;
+}
+
+bool PairBuilder::copy_into(const Half& h, SHOTTIMES& half) {
+    half.NGEO = 0;
+    if (h.need > shot_capacity(half) && grow_shot_arrays(half, h.need) != 0) return false;
+    std::copy(h.x.begin(), h.x.end(), half.OFFSETS.begin());
+    std::copy(h.t.begin(), h.t.end(), half.TRTIMES.begin());
+    std::copy(h.layer.begin(), h.layer.end(), half.ILAYER.begin());
+    half.NGEO = h.count;
+    return true;
+}
+
+int PairBuilder::build(PICKFILE& pair, int i, int j, float xf, float xr, float zf, float zr, float tupf,
+                       float tupr, int& highest_layer) {
+    const PositionShots& at_i = at_[static_cast<std::size_t>(i - 1)];
+    const PositionShots& at_j = at_[static_cast<std::size_t>(j - 1)];
+    if (!holds_pair(pair)) return -1;
+    const Half* f = half(i, true);
+    const Half* r = f ? half(j, false) : nullptr;
+    if (f && r && (f->gathered == 0 || r->gathered == 0))
+        return build_pair(spread_, pair, xf, xr, zf, zr, tupf, tupr, highest_layer, shift_,
+                          {at_i.feeding, at_j.feeding});
+    return fill_pair(spread_, pair, xf, xr, zf, zr, tupf, tupr, [&](SHOTTIMES& fwd, SHOTTIMES& rev) {
+        if (!f || !r || !copy_into(*f, fwd) || !copy_into(*r, rev)) return false;
+        highest_layer = std::max({highest_layer, f->top, r->top});
+        return true;
+    });
+}
+
 int make_pair_file(const PICKFILE& spread, PICKFILE& pair) {
     try {
         PICKFILE fresh;
@@ -324,26 +409,15 @@ int build_pair(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float
 int build_pair(const PICKFILE& spread, PICKFILE& pair, float xf, float xr, float zf, float zr,
                float tupf, float tupr, int& highest_layer, bool shift, const PairShots& shots) {
     if (!holds_pair(pair)) return -1;
-    start_pair(spread, pair);
-    SHOTTIMES& fwd = pair.SHOTS[0];
-    SHOTTIMES& rev = pair.SHOTS[1];
-    fwd.SHOTX = xf;
-    fwd.SHOTDEPTH = zf;
-    fwd.UPHOLE = tupf;
-    rev.SHOTX = xr;
-    rev.SHOTDEPTH = zr;
-    rev.UPHOLE = tupr;
-    if (!gather_half(spread, shots.forward, fwd, true, highest_layer) ||
-        !gather_half(spread, shots.reverse, rev, false, highest_layer)) {
-        fwd.NGEO = 0;
-        rev.NGEO = 0;
-        return -1;
-    }
-    if (fwd.NGEO == 0 || rev.NGEO == 0) return 0;
-
-    combine_forward(fwd, shift);
-    combine_reverse(rev, shift);
-    return 0;
+    return fill_pair(spread, pair, xf, xr, zf, zr, tupf, tupr, [&](SHOTTIMES& fwd, SHOTTIMES& rev) {
+        if (!gather_half(spread, shots.forward, fwd, true, highest_layer) ||
+            !gather_half(spread, shots.reverse, rev, false, highest_layer))
+            return false;
+        if (fwd.NGEO == 0 || rev.NGEO == 0) return true;
+        combine_forward(fwd, shift);
+        combine_reverse(rev, shift);
+        return true;
+    });
 }
 
 }  // namespace tv

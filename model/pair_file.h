@@ -76,6 +76,51 @@ struct PositionShots {
 // The entries for the positions SHOTPOS(1..NSHOTPOS), in that order.
 std::vector<PositionShots> shots_by_position(const PICKFILE& spread);
 
+// Builds the pairs of a calculation over many pairs of the spread's shot
+// positions (the entries of shots_by_position, `at`), each as build_pair with
+// the shots at its two positions builds it, entry for entry in every array:
+// each position's half is gathered and combined once, kept, and copied into
+// the pair from then on (the forward half of the one position last asked
+// for, the reverse halves of every position). A pair one of whose halves is
+// empty, whose halves are therefore not combined, is built by build_pair
+// itself. Returns as build_pair does: -1, both halves empty, also when a
+// half cannot be kept for want of memory.
+class PairBuilder {
+public:
+    PairBuilder(const PICKFILE& spread, const std::vector<PositionShots>& at, bool shift)
+        : spread_(spread), at_(at), shift_(shift), reverse_(at.size()) {}
+
+    // build_pair of the forward position i and the reverse position j
+    // (1-based entries of `at`) at xf and xr.
+    int build(PICKFILE& pair, int i, int j, float xf, float xr, float zf, float zr, float tupf, float tupr,
+              int& highest_layer);
+
+private:
+    // A half as gathering and combining leave it: its points, and the
+    // entries from them to the last one gathered as the combining left them.
+    struct Half {
+        bool made = false;   // gathered (false also when it could not be kept)
+        int gathered = 0;    // points gathered, before combining
+        int count = 0;       // points after combining
+        int need = 0;        // the points the half grows to hold first
+        int top = 0;         // the largest layer gathered; INT_MIN when none
+        std::vector<float> x, t;
+        std::vector<int> layer;
+    };
+    // The half of position p (1-based), made on the first call; nullptr when
+    // it cannot be kept.
+    const Half* half(int p, bool forward);
+    static bool copy_into(const Half& h, SHOTTIMES& half);
+
+    const PICKFILE& spread_;
+    const std::vector<PositionShots>& at_;
+    bool shift_;
+    int forward_at_ = 0;  // the position of forward_; 0 none
+    Half forward_;
+    std::vector<Half> reverse_;
+    SHOTTIMES work_;  // where a half is gathered and combined
+};
+
 // Fills the half (emptied first) with the unmasked points of every unmasked
 // shot with points at p, in stored order: forward, each shot's points at or
 // beyond its own position; reverse, its points at or before it, taken from

@@ -323,6 +323,77 @@ TEST_F(Interpretation, ReviewAnswers) {
     EXPECT_EQ(tv::kNoCompositeQuestion.size(), 173u);
 }
 
+// After a run the pair graph's axes are those of the last pair built with
+// both halves, as the GRM window then lays out its graphs from them, whether
+// the run showed the graphs, stopped showing them or showed none: shots
+// every 10 m from 0 to 300 over geophones to 475, each recording the
+// geophones within 100 m, the one at 290 only 20 m forward; the last pair
+// (290, 300), or with the shot at 300 masked after the positions were found
+// (its pairs then have an empty half), (280, 290).
+TEST_F(Interpretation, PairGraphAxesEndOnTheLastPairWithBothHalves) {
+    using E = tv::ReviewEvent;
+    struct Case {
+        const char* what;
+        bool graphs;
+        std::vector<E> events;
+        bool last_masked;
+    };
+    const Case cases[] = {
+        {"no graphs", false, {}, false},
+        {"every graph", true, {}, false},
+        {"End at the second graph", true, {E::Next, E::End}, false},
+        {"no graphs, last shot masked", false, {}, true},
+        {"every graph, last shot masked", true, {}, true},
+        {"End at the first graph, last shot masked", true, {E::End}, true},
+    };
+    for (const Case& c : cases) {
+        Flat f;
+        f.pf = tv::test::synthetic_spread(f.model, tv::test::stations(0.0f, 300.0f, 10.0f), 0.0f, 475.0f, 5.0f);
+        bool error = false;
+        SORTSHOTS(f.pf, error);
+        ASSERT_FALSE(error);
+        f.pf.LRECIP = true;
+        ASSERT_EQ(ESTIMATERECIP(f.pf, f.model, f.p), 0);
+        for (int s = 0; s < f.pf.NSHOTS; ++s) {
+            SHOTTIMES& shot = f.pf.SHOTS[static_cast<std::size_t>(s)];
+            for (int k = 0; k < shot.NGEO; ++k) {
+                const float d = shot.OFFSETS[k] - shot.SHOTX;
+                shot.LMASK[k] = std::fabs(d) > 100.0f || (shot.SHOTX == 290.0f && d > 20.0f);
+            }
+        }
+        f.pf.SHOTS.back().LSHOTMASK = c.last_masked;
+        f.p.LPLOT = c.graphs;
+        Script s;
+        s.reviews.assign(c.events.begin(), c.events.end());
+        ASSERT_EQ(f.run(s), tv::RunEnd::Normal) << c.what;
+        ASSERT_GT(f.results.NSEGS, 0) << c.what;
+
+        const float xf = c.last_masked ? 280.0f : 290.0f;
+        auto axes_of = [&](float x1, float x2) {
+            PICKFILE pair = tv::test::pair_for(f.pf);
+            AXISREC a;
+            int highest = 0;
+            EXPECT_EQ(BUILDPAIR(f.pf, pair, x1, x2, 0.0f, 0.0f, 0.0f, 0.0f, highest, a, false), 0);
+            return a;
+        };
+        const AXISREC want = axes_of(xf, xf + 10.0f);
+        const AXISREC& got = tv::grm_state().PAIRAXES;
+        EXPECT_EQ(got.XSTART, want.XSTART) << c.what;
+        EXPECT_EQ(got.XSTEP, want.XSTEP) << c.what;
+        EXPECT_EQ(got.NX, want.NX) << c.what;
+        EXPECT_EQ(got.XLEN, want.XLEN) << c.what;
+        EXPECT_EQ(got.YSTART, want.YSTART) << c.what;
+        EXPECT_EQ(got.YSTEP, want.YSTEP) << c.what;
+        EXPECT_EQ(got.NY, want.NY) << c.what;
+        EXPECT_EQ(got.XORIG, want.XORIG) << c.what;
+        // The single shot last built with both halves gives other axes.
+        const AXISREC single = axes_of(xf + 10.0f, xf + 10.0f);
+        EXPECT_NE(single.XSTART + single.XSTEP * static_cast<float>(single.NX),
+                  want.XSTART + want.XSTEP * static_cast<float>(want.NX))
+            << c.what;
+    }
+}
+
 TEST_F(Interpretation, CancelKeepsTheEarlierResults) {
     Flat f;
     f.results.LTDVALID = true;

@@ -1,6 +1,7 @@
 // Shot pairs: the halves of a pair from one or several records at a
 // position, the combination of readings at one position, the insertion's
-// order rule (and the halves against the point-by-point insertion), masks, the position tolerance, growth of the halves for
+// order rule (and the halves against the point-by-point insertion), the
+// pairs of a run built one after the other, masks, the position tolerance, growth of the halves for
 // repeated shots and dense stations, the single-segment branch, the frames
 // of the two graphs, and the layer spans and their overlap.
 #include "grm/pairs.h"
@@ -252,6 +253,41 @@ void insert_each(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward,
     }
 }
 
+// Records at positions 0, 50, .. (positions of them), one to three at each
+// (the others up to a quarter spacing of 10 m away), of up to 29 points at
+// stations 5 m apart from 0 (`stations` of them, some repeated) that run up,
+// down or in random order and hold a NaN now and then, with masked points
+// and records.
+std::vector<ShotPoints> random_records(std::mt19937& rng, int positions, int stations) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<ShotPoints> shots;
+    for (int p = 0; p < positions; ++p) {
+        const int records = 1 + static_cast<int>(unit(rng) * 3.0f);
+        for (int r = 0; r < records; ++r) {
+            ShotPoints s;
+            s.x = 50.0f * static_cast<float>(p) + (r == 0 ? 0.0f : 2.4f * unit(rng));
+            const int n = static_cast<int>(unit(rng) * 30.0f);
+            for (int k = 0; k < n; ++k) {
+                s.pos.push_back(5.0f * std::floor(unit(rng) * static_cast<float>(stations)));
+                s.t.push_back(100.0f * unit(rng));
+                s.layer.push_back(static_cast<int>(unit(rng) * 3.0f));
+            }
+            const float order = unit(rng);
+            if (order < 0.3f) {
+                std::sort(s.pos.begin(), s.pos.end());
+            } else if (order < 0.6f) {
+                std::sort(s.pos.rbegin(), s.pos.rend());
+            }
+            if (n > 0 && unit(rng) < 0.1f) s.pos[static_cast<std::size_t>(unit(rng) * n)] = std::nanf("");
+            for (int k = 1; k <= n; ++k)
+                if (unit(rng) < 0.1f) s.masked_points.push_back(k);
+            s.masked = unit(rng) < 0.1f;
+            shots.push_back(s);
+        }
+    }
+    return shots;
+}
+
 // Both halves of every pair of positions against the point-by-point
 // insertion, entry for entry and bit for bit, the arrays beyond the points
 // untouched: spreads of several records at each position (up to a quarter
@@ -259,35 +295,9 @@ void insert_each(const PICKFILE& spread, SHOTTIMES& half, float p, bool forward,
 // positions and hold a NaN now and then, with masked points and records.
 TEST(BuildPair, HalvesAreTheInsertionsOneByOne) {
     std::mt19937 rng(29);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int trial = 0; trial < 60; ++trial) {
-        std::vector<ShotPoints> shots;
         const int positions = 2 + trial % 4;
-        for (int p = 0; p < positions; ++p) {
-            const int records = 1 + static_cast<int>(unit(rng) * 3.0f);
-            for (int r = 0; r < records; ++r) {
-                ShotPoints s;
-                s.x = 50.0f * static_cast<float>(p) + (r == 0 ? 0.0f : 2.4f * unit(rng));
-                const int n = static_cast<int>(unit(rng) * 30.0f);
-                for (int k = 0; k < n; ++k) {
-                    // Stations 5 m apart over 0..200, some repeated.
-                    s.pos.push_back(5.0f * std::floor(unit(rng) * 41.0f));
-                    s.t.push_back(100.0f * unit(rng));
-                    s.layer.push_back(static_cast<int>(unit(rng) * 3.0f));
-                }
-                const float order = unit(rng);
-                if (order < 0.3f) {
-                    std::sort(s.pos.begin(), s.pos.end());
-                } else if (order < 0.6f) {
-                    std::sort(s.pos.rbegin(), s.pos.rend());
-                }
-                if (n > 0 && unit(rng) < 0.1f) s.pos[static_cast<std::size_t>(unit(rng) * n)] = std::nanf("");
-                for (int k = 1; k <= n; ++k)
-                    if (unit(rng) < 0.1f) s.masked_points.push_back(k);
-                s.masked = unit(rng) < 0.1f;
-                shots.push_back(s);
-            }
-        }
+        const std::vector<ShotPoints> shots = random_records(rng, positions, 41);
         const PICKFILE spread = hand_spread(shots, 10.0f, 2);
         int total = 0;
         for (const ShotPoints& s : shots) total += static_cast<int>(s.pos.size());
@@ -323,6 +333,66 @@ TEST(BuildPair, HalvesAreTheInsertionsOneByOne) {
                 }
                 EXPECT_EQ(got_high, want_high);
                 EXPECT_EQ(given_high, want_high);
+            }
+        }
+    }
+}
+
+// The pairs a run builds one after the other (PairBuilder) against
+// build_pair of each, into two pair files of one history: every pair of
+// positions in the run's order, then some again, out of order and of one
+// position with itself, on spreads of several records at each position
+// (shot positions up to a quarter spacing apart, points up, down, in random
+// order, repeated, a NaN now and then, masked points and records, some
+// positions with no point on one side), with and without the shift rule.
+// Status, highest layer, counts and every entry of the three arrays, those
+// beyond the points included, bit for bit.
+TEST(PairBuilder, BuildsEveryPairAsBuildPair) {
+    std::mt19937 rng(31);
+    auto bits = [](const std::vector<float>& v) {
+        std::vector<std::uint32_t> b(v.size());
+        std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+        return b;
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+        const int positions = 2 + trial % 6;
+        const std::vector<ShotPoints> shots = random_records(rng, positions, 61);
+        PICKFILE spread = hand_spread(shots, 10.0f, 2);
+        spread.NSHOTPOS = positions;
+        spread.SHOTPOS.clear();
+        for (int p = 0; p < positions; ++p) spread.SHOTPOS.push_back(50.0f * static_cast<float>(p));
+        const std::vector<tv::PositionShots> at = tv::shots_by_position(spread);
+        std::vector<std::pair<int, int>> order;
+        for (int i = 1; i < positions; ++i)
+            for (int j = i + 1; j <= positions; ++j) order.emplace_back(i, j);
+        order.emplace_back(1, positions);
+        order.emplace_back(positions, 1);
+        order.emplace_back(2, 2);
+        order.emplace_back(1, 2);
+        for (bool shift : {false, true}) {
+            tv::PairBuilder builder(spread, at, shift);
+            PICKFILE got = pair_for(spread), want = pair_for(spread);
+            for (const auto& [i, j] : order) {
+                SCOPED_TRACE("trial " + std::to_string(trial) + " pair " + std::to_string(i) + "," +
+                             std::to_string(j) + (shift ? " shift" : ""));
+                const float xf = spread.SHOTPOS[static_cast<std::size_t>(i - 1)];
+                const float xr = spread.SHOTPOS[static_cast<std::size_t>(j - 1)];
+                int got_high = 0, want_high = 0;
+                const int got_status = builder.build(got, i, j, xf, xr, 1.5f, 2.5f, 3.0f, 4.0f, got_high);
+                const int want_status = tv::build_pair(spread, want, xf, xr, 1.5f, 2.5f, 3.0f, 4.0f, want_high, shift);
+                EXPECT_EQ(got_status, want_status);
+                EXPECT_EQ(got_high, want_high);
+                for (int k = 0; k < 2; ++k) {
+                    const SHOTTIMES& g = got.SHOTS[static_cast<std::size_t>(k)];
+                    const SHOTTIMES& w = want.SHOTS[static_cast<std::size_t>(k)];
+                    EXPECT_EQ(g.NGEO, w.NGEO);
+                    EXPECT_EQ(g.SHOTX, w.SHOTX);
+                    EXPECT_EQ(g.SHOTDEPTH, w.SHOTDEPTH);
+                    EXPECT_EQ(g.UPHOLE, w.UPHOLE);
+                    EXPECT_EQ(bits(g.OFFSETS), bits(w.OFFSETS));
+                    EXPECT_EQ(bits(g.TRTIMES), bits(w.TRTIMES));
+                    EXPECT_EQ(g.ILAYER, w.ILAYER);
+                }
             }
         }
     }
