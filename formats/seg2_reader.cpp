@@ -64,6 +64,10 @@ constexpr std::string_view kTraceNumber = "    TRACE:";
 constexpr std::string_view kTwoLines = "\r\n\r\n";
 constexpr std::string_view kNonFinite = "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: ";
 constexpr std::string_view kCancelled = "INPUT TERMINATED BY USER";
+constexpr std::string_view kDataSize1 = "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) ";
+constexpr std::string_view kDataSize2 = " BYTES, BUT ITS ";
+constexpr std::string_view kDataSize3 = " SAMPLES OF FORMAT CODE ";
+constexpr std::string_view kDataSize4 = " TAKE ";
 
 std::string i5(long long v) {
     return IFmtWriteI(v, 5);
@@ -113,6 +117,17 @@ DataBytes data_bytes(int format, std::int64_t ns, int bytes_code) {
     const std::int64_t padded = 16 * static_cast<std::int64_t>(groups);
     const std::int64_t needed = format3_bytes(ns);
     return {std::max(padded, needed), needed};
+}
+
+// Whether a trace descriptor's data block size agrees with its ns samples
+// of the format: the bytes they take (of the 20-bit code whole groups of
+// four, the last part group as far as it goes, or 2.5 bytes a sample
+// rounded up to 16, as the reader reads them); of 16-bit samples also with
+// the 2 bytes that bring an odd count to the next block's alignment.
+bool data_size_agrees(std::uint32_t stated, int format, std::int64_t ns, const DataBytes& bytes) {
+    const std::int64_t written = written_data_bytes(format, ns);
+    const std::int64_t s = stated;
+    return s == written || s == bytes.needed || s == bytes.read || (format == 1 && s == (written + 3) / 4 * 4);
 }
 
 // Lowers lo and raises hi to the n samples at `from` (bytes of floats in the
@@ -544,8 +559,15 @@ int Reader::read_trace(int i) {
     // The block must hold its own fixed part, and the samples must lie inside
     // the file, before anything is sized from them.
     if (block < static_cast<std::uint32_t>(kBlockBytes) || ns < 0) return fail(kReadTraceBlock);
-    if (!held_bytes(pointer, block)) hold(pointer, span_end);
     const DataBytes bytes = data_bytes(format, ns, bytes_code);
+    // The data block's size must be what the samples take in the trace's
+    // format: a size that says otherwise (4 bytes a sample under the 20-bit
+    // code) means the format code or the count is not the file's.
+    if (const std::uint32_t stated = get32(b + 4, big_endian_); !data_size_agrees(stated, format, ns, bytes))
+        return fail(std::string(kDataSize1) + std::to_string(stated) + std::string(kDataSize2) + std::to_string(ns) +
+                    std::string(kDataSize3) + std::to_string(format) + std::string(kDataSize4) +
+                    std::to_string(written_data_bytes(format, ns)));
+    if (!held_bytes(pointer, block)) hold(pointer, span_end);
     const bool fits = static_cast<std::int64_t>(pointer) + block + bytes.needed <= size_ &&
                       bytes.read <= std::numeric_limits<int>::max();
     // The descriptor block and the samples it announces end where the next

@@ -521,8 +521,11 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
          "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
         {"negative sample count", [t1](Bytes& b) { set_at(b, t1 + 8, 0xFFFFFFFF, 4, false); },
          "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
-        {"sample count beyond the file",
-         [t1](Bytes& b) { set_at(b, t1 + 8, 0x7FFFFFFF, 4, false); },
+        {"sample count beyond the file, the data size with it",
+         [t1](Bytes& b) {
+             set_at(b, t1 + 4, 0xFFFFFFFC, 4, false);
+             set_at(b, t1 + 8, 0x3FFFFFFF, 4, false);
+         },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
         {"block size beyond the file", [t2](Bytes& b) { set_at(b, t2 + 2, 0xFFFC, 2, false); },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
@@ -534,10 +537,26 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
          "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
         {"samples reaching into the next trace",
          [t1](Bytes& b) {
+             set_at(b, t1 + 4, 16, 4, false);
              set_at(b, t1 + 8, 4, 4, false);
              b.resize(b.size() + 64, 0);
          },
          "SEG2IN - ERROR READING SEG2 TRACE DESCRIP BLOCK"},
+        // A data block size that is not what the samples take: the trace,
+        // and both sizes, named.
+        {"sample count beyond the file, the data size not",
+         [t1](Bytes& b) { set_at(b, t1 + 8, 0x7FFFFFFF, 4, false); },
+         "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) 12 BYTES, BUT ITS 2147483647 SAMPLES OF "
+         "FORMAT CODE 4 TAKE 8589934588    TRACE:    1"},
+        {"data size of 4 bytes a sample under the 20-bit code", [t2](Bytes& b) { b[t2 + 12] = 3; },
+         "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) 12 BYTES, BUT ITS 3 SAMPLES OF FORMAT CODE 3 "
+         "TAKE 10    TRACE:    2"},
+        {"data size far beyond the samples", [t2](Bytes& b) { set_at(b, t2 + 4, 0xFFFFFFF0, 4, false); },
+         "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) 4294967280 BYTES, BUT ITS 3 SAMPLES OF FORMAT "
+         "CODE 4 TAKE 12    TRACE:    2"},
+        {"data size of no bytes", [t1](Bytes& b) { set_at(b, t1 + 4, 0, 4, false); },
+         "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) 0 BYTES, BUT ITS 3 SAMPLES OF FORMAT CODE 4 "
+         "TAKE 12    TRACE:    1"},
         {"last data block cut short", [](Bytes& b) { b.resize(b.size() - 1); },
          "SEG2IN - ERROR READING SEG2 TRACE DATA"},
         {"file cut in half", [](Bytes& b) { b.resize(b.size() / 2); },
