@@ -228,14 +228,6 @@ bool make_shot(SHOTREC& sr, const std::string& name, int choice, int record, Mad
     return complete_shot(sr, name, choice, made.shot, made.told);
 }
 
-// Whether a second read of a file read well would only repeat the first: it
-// asked the user nothing (the SEG-Y reader may ask which record to read, and
-// each read asks again), so the same file gives the same record.
-bool read_again_repeats(int choice, int questions_before) {
-    if (choice == 6 || (choice == 1 && last_import_format() == SEIS_SEGY)) return false;
-    return import_questions_asked() == questions_before;
-}
-
 // The reading pass: the first `existing` files once each, for the largest
 // number of traces (ngeomax raised to it); `read` tells of each file read
 // whether the import pass takes it, and holds its shot when that read is the
@@ -254,9 +246,7 @@ int reading_pass(const std::vector<std::string>& files, int existing, int choice
         }
         SHOTREC sr;
         int record = 0;
-        const int questions = import_questions_asked();
         const int status = read_shot_file(choice, name, sr, record);
-        const bool repeats = status == 0 && read_again_repeats(choice, questions);
         m.progress(i + 1);
         const bool stop = m.cancel_requested();
         // A reader that polls the same Cancel stops with 1 when the user
@@ -266,10 +256,13 @@ int reading_pass(const std::vector<std::string>& files, int existing, int choice
         file.readable = status == 0 || (status == 1 && stop);
         if (status == 0) {
             ngeomax = std::max(ngeomax, sr.NTRACE);
-            // The import pass would read the same record again: the shot is
-            // made from this one. A shot whose arrays cannot be made here is
-            // left to the import pass, which says so in its turn.
-            if (repeats) file.made = make_shot(sr, name, choice, record, file.shot);
+            // The shot is made from this read: a second read would only
+            // repeat it, and would ask again what the user answered here
+            // (the SEG-Y reader's record and trace-count questions, the
+            // sample interval) and say again what the reader said. A shot
+            // whose arrays cannot be made here is left to the import pass,
+            // which says so in its turn.
+            file.made = make_shot(sr, name, choice, record, file.shot);
         } else if (status != 1) {
             left_out.push_back(name);
         }

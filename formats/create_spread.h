@@ -6,12 +6,13 @@
 // and the wizard's choice it counts the files, reads each once to learn the
 // largest number of traces (the reading pass), makes the shots (the import
 // pass: automatic picks, the transfer into the shot), hands the completed
-// shots to the pick file and rebuilds the model's topography. A file is read
-// once where a second read would only repeat the first: its shot is made
-// from the reading pass's record. The import pass reads a file again when
-// it is SEG-Y (its reader may ask which record to read, and asks in each
-// read), when the read asked for its sample interval, and when the read was
-// cancelled part-way. It reports progress and asks for a cancel through a
+// shots to the pick file and rebuilds the model's topography. A file read
+// well is read once: its shot is made from the reading pass's record, so
+// each question a reader or the import asks of a file (which SEG-Y record,
+// how many traces per record, the sample interval) is asked once and its
+// answer stands, and each message is shown once. The import pass reads a
+// file again only when the read was cancelled part-way or its shot's arrays
+// could not be made. It reports progress and asks for a cancel through a
 // tv::ImportMonitor.
 // IMPORTHAND adds the wizard page, the file dialog and progress dialog 137.
 //

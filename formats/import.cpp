@@ -25,7 +25,6 @@ namespace {
 struct ImportState {
     int last_format = 0;
     float prompt_value = 0.0f;
-    int questions = 0;
 };
 ImportState g_state;
 
@@ -84,7 +83,6 @@ int import_choose_input(int& choice, int& page, std::string& units, std::span<co
 }
 
 int import_real_number(std::string_view prompt, float& value) {
-    ++g_state.questions;
     if (!g_hooks.real_number) return -1;
     return g_hooks.real_number(prompt, value);
 }
@@ -103,7 +101,6 @@ int import_read_mavrel(PICKFILE& pf, LAYERMODEL& model) {
 }
 
 int last_import_format() { return g_state.last_format; }
-int import_questions_asked() { return g_state.questions; }
 float import_prompt_value() { return g_state.prompt_value; }
 void reset_import_state() { g_state = ImportState{}; }
 

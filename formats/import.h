@@ -98,11 +98,6 @@ int import_read_mavrel(PICKFILE& pf, LAYERMODEL& model);
 // The format code of the most recent IMPORT (also when detection failed; 0
 // before the first).
 int last_import_format();
-// How many real-number questions (the sample-interval prompt) the imports
-// have asked since the start: a read of a file that asked none, of a format
-// whose reader asks nothing itself, gives the same record when the file is
-// read again.
-int import_questions_asked();
 // The value the sample-interval prompt offers (the last one entered; 0 at
 // start).
 float import_prompt_value();

@@ -187,9 +187,11 @@ struct SegyReadOptions {
 //                 are two or more), a last record cut short by the file's
 //                 end counted.
 // A file of one-trace records reads, and counts, as one record of all its
-// traces. A binary header without a count of traces per record offers the
-// size the traces' field record numbers and sources give; an auxiliary
-// count the file contradicts is taken as 0, and said. The record keeps its
+// traces. Where the traces' field record numbers and sources end records
+// that the binary header's count of traces per record does not give, they
+// are the records (of one size or several), and that is said; a binary
+// header without a count offers the size they give; an auxiliary count the
+// file contradicts is taken as 0, and said. The record keeps its
 // file's layout and the values read (the SEGY... members of SHOTREC).
 // The file is read into a fresh record that replaces sr's contents at the
 // end; header fields the file does not give keep sr's values (the record

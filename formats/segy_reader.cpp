@@ -51,10 +51,23 @@ constexpr std::string_view kEndOfFile = "END OF FILE HAS BEEN REACHED WHILE READ
 constexpr std::string_view kBeyondTrace = "ATTTEMPT TO READ BEYOND TRACE END";
 constexpr std::string_view kFormat4 = "SEG-Y FORMAT NUMBER 4 IS UNSUPPORTED";
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::string_view kNoTraceCount =
-    "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) ARE 0, AND THE TRACES' FIELD RECORD "
-    "NUMBERS (TRACE BYTES 9-12) AND SOURCE COORDINATES (TRACE BYTES 73-80) DO NOT SPLIT THE FILE "
-    "INTO RECORDS OF ONE SIZE: ";
+// The record counts the traces' own headers overrule, and those the file
+// cannot hold (": THE FILE HOLDS 12"):
+//   "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 48, BUT THE FIELD
+//   RECORD NUMBER (TRACE BYTES 9-12) CHANGES AT TRACE 25: RECORDS OF 24 TAKEN"
+constexpr std::string_view kDataTraces = "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) ";
+constexpr std::string_view kAndAuxiliary = " AND AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) ";
+constexpr std::string_view kButThe = ", BUT THE ";
+constexpr std::string_view kFieldRecordField = "FIELD RECORD NUMBER (TRACE BYTES 9-12)";
+constexpr std::string_view kSourceField = "SOURCE POSITION (TRACE BYTES 73-80)";
+constexpr std::string_view kChangesAt = " CHANGES AT TRACE ";
+constexpr std::string_view kChangeAt = " CHANGE AT TRACE ";
+constexpr std::string_view kRecordsOf = ": RECORDS OF ";
+constexpr std::string_view kTaken = " TAKEN";
+constexpr std::string_view kLastAuxiliary1 = ", THE LAST ";
+constexpr std::string_view kLastAuxiliary2 = " OF EACH AUXILIARY";
+constexpr std::string_view kNoneAuxiliary = ", NONE AUXILIARY";
+constexpr std::string_view kFileHolds = ": THE FILE HOLDS ";
 constexpr std::string_view kAuxiliaryIgnored1 = "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) "
                                                 "TAKEN AS 0, NOT ";
 constexpr std::string_view kAuxiliaryIgnored2 = ": THE FILE HOLDS ";
@@ -258,7 +271,11 @@ struct TraceWalk {
     bool whole = false;
 };
 
-// `visit(pos)` is called with the start of each whole trace passed.
+// The first bytes of a trace header the walk reads: up to its sample count.
+constexpr int kWalkedHeaderBytes = 116;
+
+// `visit(header)` is called with the first kWalkedHeaderBytes bytes (in the
+// file's order) of each whole trace passed.
 template <class Visit>
 TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::int64_t ns, int b,
                       bool big_endian, std::int64_t stop, Visit visit) {
@@ -269,12 +286,12 @@ TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::in
             w.stop_at = pos;
             break;
         }
-        std::uint8_t count[2];
-        if (ISETFIL(handle, pos + 114) != 0 || JREDFIL(handle, count, 2) != 0) break;
-        const std::int64_t stated = get_u16(count, 1, big_endian);
+        std::uint8_t header[kWalkedHeaderBytes];
+        if (ISETFIL(handle, pos) != 0 || JREDFIL(handle, header, kWalkedHeaderBytes) != 0) break;
+        const std::int64_t stated = get_u16(header, 115, big_endian);
         const std::int64_t n = stated > 0 ? stated : ns;
         if (n < 1 || size - pos - kTraceHeaderBytes < n * b) break;
-        visit(pos);
+        visit(static_cast<const std::uint8_t*>(header));
         pos += kTraceHeaderBytes + n * b;
         ++w.traces;
     }
@@ -285,8 +302,53 @@ TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::in
 
 TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::int64_t ns, int b,
                       bool big_endian, std::int64_t stop = -1) {
-    return walk_traces(handle, start, size, ns, b, big_endian, stop, [](std::int64_t) {});
+    return walk_traces(handle, start, size, ns, b, big_endian, stop, [](const std::uint8_t*) {});
 }
+
+// Where the traces' own headers end records: a trace whose field record
+// number (bytes 9-12) or source position (bytes 73-80 under the coordinate
+// scalar of bytes 71-72, so that one position written under two scalars is
+// one) is not the one before it begins a new run. The runs tell records when there are two or
+// more and not every one is a single trace (a key that changes at every
+// trace numbers traces, not records: a gather sorted otherwise, a file of
+// one-trace records).
+struct KeyRuns {
+    std::vector<std::int64_t> runs;  // traces in each run, in file order
+    std::int64_t traces = 0;
+    std::int64_t first_change = 0;   // the trace (1-based) that begins the second run
+    bool record_changed = false;     // there, the field record number changed
+    bool source_changed = false;     // and the source position
+    struct Key {
+        std::int32_t record = 0;
+        double x = 0.0, y = 0.0;
+    };
+    Key last{};
+
+    // Bytes 1-80 of the next trace header, in the file's order.
+    void take(const std::uint8_t* header, bool big_endian) {
+        const int scalar = get_s16(header, 71, big_endian);
+        auto position = [&](int pos) {
+            const double v = get_s32(header, pos, big_endian);
+            return scalar < 0 ? v / -scalar : scalar > 0 ? v * scalar : v;
+        };
+        const Key key{get_s32(header, 9, big_endian), position(73), position(77)};
+        ++traces;
+        const bool record = key.record != last.record, source = key.x != last.x || key.y != last.y;
+        if (runs.empty() || record || source) {
+            if (!runs.empty() && first_change == 0) {
+                first_change = traces;
+                record_changed = record;
+                source_changed = source;
+            }
+            runs.push_back(0);
+        }
+        ++runs.back();
+        last = key;
+    }
+    bool tell_records() const {
+        return runs.size() >= 2 && *std::max_element(runs.begin(), runs.end()) > 1;
+    }
+};
 
 }  // namespace
 
@@ -482,6 +544,13 @@ struct FileRead {
     int format = 0;
     bool little_code1 = false;  // format code 1 in a little-endian file: IBM or IEEE by the words
     Layout layout{};
+    std::int64_t binary_ntr = 0;  // the binary header's counts, for the messages
+    std::int64_t binary_na = 0;
+    KeyRuns keys{};  // the runs of the traces' field record numbers and sources
+    // The records' sizes where the traces' own headers tell them against
+    // the binary header's count; empty where every record has
+    // record_traces.
+    std::vector<std::int64_t> record_sizes{};
     std::int64_t record_traces = 0;  // traces of one record of the file
     TraceWalk walk{};
     std::int64_t records = 0;
@@ -516,6 +585,20 @@ void tell_once(FileRead& r, const std::string& text) {
 // A number for a message, without the blanks of a field.
 std::string number(std::int64_t v) { return std::to_string(v); }
 
+// The first trace (0-based) of record k of the file, and its traces.
+std::int64_t record_first(const FileRead& r, int k) {
+    if (r.record_sizes.empty()) return r.record_traces * (k - 1);
+    std::int64_t first = 0;
+    for (int j = 1; j < k && j <= static_cast<int>(r.record_sizes.size()); ++j)
+        first += r.record_sizes[static_cast<std::size_t>(j - 1)];
+    return first;
+}
+std::int64_t record_size(const FileRead& r, int k) {
+    if (r.record_sizes.empty()) return r.record_traces;
+    return k >= 1 && k <= static_cast<int>(r.record_sizes.size()) ? r.record_sizes[static_cast<std::size_t>(k - 1)]
+                                                                    : 0;
+}
+
 // The message of a file that ends before trace i of the record (file
 // offset `start` of its header) has been read whole, for a trace of n
 // samples: where the file ends, and which trace of the record and of the
@@ -523,7 +606,7 @@ std::string number(std::int64_t v) { return std::to_string(v); }
 std::string file_end_message(const FileRead& r, int i, std::int64_t start, std::int64_t n) {
     const std::int64_t file_trace = r.skip_traces + i;
     std::string trace = "trace " + number(file_trace) + " of the file";
-    if (r.records >= 2 && r.skip_traces == r.record_traces * (r.k - 1) && r.ntr + r.na == r.record_traces)
+    if (r.records >= 2 && r.skip_traces == record_first(r, r.k) && r.ntr + r.na == record_size(r, r.k))
         trace += " (trace " + number(i) + " of record " + number(r.k) + ")";
     std::string text(start + kTraceHeaderBytes > r.size ? kTraceHeader : kEndOfFile);
     text.append(kLineBreak).append("The file ends at byte ").append(number(r.size));
@@ -539,6 +622,15 @@ std::string file_end_message(const FileRead& r, int i, std::int64_t start, std::
             text.append(" (as its header says, trace bytes 115-116)");
         text.append(" take bytes ").append(number(start + 1)).append(" to ");
         text.append(number(start + kTraceHeaderBytes + n * r.b)).append(".");
+    }
+    // A count of traces per record the file cannot hold, of a file that
+    // holds no whole record and ends where a trace would begin: the field.
+    const std::int64_t traces = r.layout.traces();
+    if (start >= r.size && r.binary_read && r.record_sizes.empty() && r.layout.known && !r.layout.partial &&
+        r.records <= 1 && traces > 0 && r.ntr + r.na > traces) {
+        text.append(kLineBreak).append(kDataTraces).append(number(r.ntr));
+        if (r.na > 0) text.append(kAndAuxiliary).append(number(r.na));
+        text.append(kFileHolds).append(number(traces));
     }
     return text;
 }
@@ -595,13 +687,16 @@ std::int64_t stated_at(const FileRead& r, std::int64_t pos) {
 // the first states and the first trace's own does not, else the binary
 // header's. Unknown without the binary header or any count.
 void lay_out_traces(FileRead& r) {
+    KeyRuns walked_keys;
     r.walk = r.use_headers && r.binary_read
-                 ? walk_traces(r.h, r.data_start, r.size, r.ns, r.b, r.st.big_endian)
+                 ? walk_traces(r.h, r.data_start, r.size, r.ns, r.b, r.st.big_endian, -1,
+                               [&](const std::uint8_t* header) { walked_keys.take(header, r.st.big_endian); })
                  : TraceWalk{};
     Layout& l = r.layout;
     const std::int64_t held = std::max<std::int64_t>(r.size - r.data_start, 0);
     if (r.walk.whole) {
         l = Layout{.known = true, .walked = true, .whole = r.walk.traces};
+        r.keys = std::move(walked_keys);
         (void)ISETFIL(r.h, r.data_start);
         return;
     }
@@ -624,59 +719,93 @@ void lay_out_traces(FileRead& r) {
     if (ns < 1) return;
     l = Layout{.known = true, .ns = ns, .whole = held / bytes_of(ns), .partial = held % bytes_of(ns) != 0};
     r.ns = ns;
-}
-
-// The traces of one record as the traces' own headers tell them, for a
-// binary header without a count: runs of traces of one field record number
-// and source, all of one length but the last, which may be shorter only
-// when the file ends inside it. -1 when the runs differ, `sizes` then the
-// first two lengths.
-std::int64_t record_size_by_headers(FileRead& r, std::int64_t sizes[2]) {
-    std::vector<std::int64_t> runs;
-    std::uint8_t last[12] = {};
-    auto visit = [&](std::int64_t pos) {
-        std::uint8_t h[80];
-        if (ISETFIL(r.h, pos) != 0 || JREDFIL(r.h, h, 80) != 0) return;
-        std::uint8_t key[12];
-        std::memcpy(key, h + 8, 4);
-        std::memcpy(key + 4, h + 72, 8);
-        if (runs.empty() || std::memcmp(key, last, 12) != 0) runs.push_back(0);
-        ++runs.back();
-        std::memcpy(last, key, 12);
-    };
-    if (r.layout.walked) {
-        walk_traces(r.h, r.data_start, r.size, r.binary_ns, r.b, r.st.big_endian, -1, visit);
-    } else {
-        for (std::int64_t t = 0; t < r.layout.whole; ++t)
-            visit(r.data_start + t * (kTraceHeaderBytes + r.layout.ns * r.b));
+    if (!r.use_headers) return;
+    for (std::int64_t t = 0; t < l.whole; ++t) {
+        std::uint8_t header[80];
+        if (ISETFIL(r.h, r.data_start + t * bytes_of(ns)) != 0 || JREDFIL(r.h, header, sizeof header) != 0) break;
+        r.keys.take(header, r.st.big_endian);
     }
+    // The trace the file ends in belongs to the last run.
+    if (l.partial && !r.keys.runs.empty()) ++r.keys.runs.back();
     (void)ISETFIL(r.h, r.data_start);
-    if (runs.empty()) return r.layout.whole;
-    const std::int64_t length = runs.front();
-    for (std::size_t k = 1; k < runs.size(); ++k) {
-        const bool last_run = k + 1 == runs.size();
-        if (runs[k] == length || (last_run && r.layout.partial && runs[k] < length)) continue;
-        sizes[0] = length;
-        sizes[1] = runs[k];
-        return -1;
-    }
-    return length;
 }
 
-// A binary header without a number of traces takes the user's answer,
-// offered the traces of one record as their own headers tell them (all the
-// file holds without them); a count of auxiliary traces that the file
-// contradicts (it holds a whole number of records of the data traces alone,
-// and none with them) is taken as 0, and said.
+// Whether every run but the last has n traces, and the last (the record the
+// file ends in, cut short) at most n.
+bool runs_of(const std::vector<std::int64_t>& runs, std::int64_t n) {
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        if (runs[k] != n && !(k + 1 == runs.size() && runs[k] < n)) return false;
+    return true;
+}
+
+// The records as the traces' own headers tell them, said once: each run of
+// traces of one field record number and source a record, the binary
+// header's auxiliary traces the last of each when every record has more.
+void take_runs(FileRead& r) {
+    const std::vector<std::int64_t>& runs = r.keys.runs;
+    r.record_sizes = runs;
+    const std::int64_t smallest = *std::min_element(runs.begin(), runs.end() - (r.layout.partial ? 1 : 0));
+    if (r.na >= smallest) r.na = 0;
+    std::string text(kDataTraces);
+    text.append(number(r.binary_ntr));
+    if (r.binary_na > 0) text.append(kAndAuxiliary).append(number(r.binary_na));
+    text.append(kButThe);
+    const KeyRuns& keys = r.keys;
+    if (keys.record_changed) text.append(kFieldRecordField);
+    if (keys.record_changed && keys.source_changed) text.append(" AND ");
+    if (keys.source_changed) text.append(kSourceField);
+    text.append(keys.record_changed && keys.source_changed ? kChangeAt : kChangesAt).append(number(keys.first_change));
+    // The sizes in the order they come, each once; the first eight.
+    constexpr std::size_t kMostSizes = 8;
+    std::vector<std::int64_t> sizes;
+    bool more = false;
+    for (const std::int64_t n : runs) {
+        if (std::find(sizes.begin(), sizes.end(), n) != sizes.end()) continue;
+        if (sizes.size() == kMostSizes) {
+            more = true;
+            break;
+        }
+        sizes.push_back(n);
+    }
+    text.append(kRecordsOf);
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        if (k > 0) text.append(k + 1 == sizes.size() && !more ? " AND " : ", ");
+        text.append(number(sizes[k]));
+    }
+    if (more) text.append(" AND OTHERS");
+    text.append(kTaken);
+    if (r.binary_na > 0) {
+        if (r.na > 0)
+            text.append(kLastAuxiliary1).append(number(r.na)).append(kLastAuxiliary2);
+        else
+            text.append(kNoneAuxiliary);
+    }
+    tell_once(r, text);
+}
+
+// The counts of traces per record. The traces' own headers decide where a
+// record ends when they tell records that the binary header's count does
+// not give (records of other sizes, or a count of 0 with records of
+// several sizes); a count of 0 otherwise takes the user's answer, offered
+// the size of a record as the headers tell it (all the file holds when
+// they tell none). A count of auxiliary traces that the file contradicts
+// (its records hold the data traces alone) is taken as 0. Each is said.
 int settle_trace_counts(FileRead& r) {
+    r.binary_ntr = r.ntr;
+    r.binary_na = r.na;
+    const KeyRuns& keys = r.keys;
+    const bool told = r.use_headers && r.binary_read && keys.tell_records();
     if (r.ntr < 1) {
         if (r.binary_read) {
             r.ntr = r.layout.known ? r.layout.whole : 0;
             r.na = 0;
-            std::int64_t sizes[2] = {};
-            if (r.use_headers && r.layout.whole >= 1 && (r.ntr = record_size_by_headers(r, sizes)) < 0) {
-                message(std::string(kNoTraceCount) + number(sizes[0]) + ", " + number(sizes[1]));
-                return -1;
+            if (told) {
+                // Records of one size are offered; of several, taken.
+                if (!runs_of(keys.runs, keys.runs.front()) || (!r.layout.partial && keys.runs.back() != keys.runs.front())) {
+                    take_runs(r);
+                    return 0;
+                }
+                r.ntr = keys.runs.front();
             }
         }
         int value = clamp_int(r.ntr);
@@ -689,11 +818,24 @@ int settle_trace_counts(FileRead& r) {
         return 0;
     }
     const std::int64_t held = r.layout.whole;
+    const std::string aux_ignored = std::string(kAuxiliaryIgnored1) + number(r.na) +
+                                    std::string(kAuxiliaryIgnored2) + number(held) +
+                                    std::string(kAuxiliaryIgnored3) + number(r.ntr) +
+                                    std::string(kAuxiliaryIgnored4);
+    if (told) {
+        // One-trace records would be read as one record of them all.
+        if (r.ntr > 1 && runs_of(keys.runs, r.ntr + r.na)) return 0;
+        if (r.ntr > 1 && r.na > 0 && runs_of(keys.runs, r.ntr)) {
+            tell_once(r, aux_ignored);
+            r.na = 0;
+            return 0;
+        }
+        take_runs(r);
+        return 0;
+    }
     if (r.na > 0 && r.layout.known && !r.layout.partial && held > 0 && held % (r.ntr + r.na) != 0 &&
         held % r.ntr == 0) {
-        tell_once(r, std::string(kAuxiliaryIgnored1) + number(r.na) + std::string(kAuxiliaryIgnored2) +
-                         number(held) + std::string(kAuxiliaryIgnored3) + number(r.ntr) +
-                         std::string(kAuxiliaryIgnored4));
+        tell_once(r, aux_ignored);
         r.na = 0;
     }
     return 0;
@@ -704,8 +846,16 @@ int settle_trace_counts(FileRead& r) {
 void count_records(FileRead& r) {
     r.record_traces = r.ntr + r.na;
     const std::int64_t traces = r.layout.traces();
+    if (!r.record_sizes.empty()) {
+        r.records = static_cast<std::int64_t>(r.record_sizes.size());
+        return;
+    }
     r.records = !r.layout.known ? 1 : traces == 0 ? 0 : (traces + r.record_traces - 1) / r.record_traces;
 }
+
+// A file of one-trace records, which is read, and counted, as one record
+// of all its traces.
+bool one_trace_records(const FileRead& r) { return r.record_sizes.empty() && r.ntr == 1; }
 
 // The record to read: a record given that the file does not hold is
 // refused; among several, all of them, the traces of one-trace records, the
@@ -716,11 +866,18 @@ int choose_record(FileRead& r, int record) {
         message(record < 1 ? kRecordBelow : kRecordBeyond);
         return -1;
     }
-    if (r.records < 2) return 0;
+    if (r.records < 2) {
+        if (!r.record_sizes.empty()) r.ntr = r.record_sizes.front() - r.na;
+        return 0;
+    }
     if (opt.all_records) {
-        r.ntr *= r.records;
+        if (!r.record_sizes.empty()) {
+            r.ntr = r.layout.traces() - r.na * r.records;
+        } else {
+            r.ntr *= r.records;
+        }
         r.na *= r.records;
-    } else if (r.ntr == 1) {
+    } else if (one_trace_records(r)) {
         r.ntr = r.records;
         r.na *= r.records;
     } else if (opt.given_record) {
@@ -738,6 +895,7 @@ int choose_record(FileRead& r, int record) {
         }
         r.k = value;
     }
+    if (!opt.all_records && !r.record_sizes.empty()) r.ntr = record_size(r, r.k) - r.na;
     return 0;
 }
 
@@ -765,7 +923,7 @@ int take_record_header(FileRead& r, int& record) {
         work.ISHOT = ms32(r.bin.data(), 1);
         work.DT = static_cast<float>(mu16(r.bin.data(), 17)) / 1000.0f;
         work.SEGYBIN = r.bin;
-        r.skip_traces = r.record_traces * (r.k - 1);
+        r.skip_traces = record_first(r, r.k);
         if (!r.opt.given_record) record = r.k;
         return 0;
     }
@@ -1105,7 +1263,7 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status,
     count_records(r);
     // One-trace records are read as one record of them all (choose_record):
     // counted so, the file is that one record.
-    if (r.records >= 2 && options.count_only && r.ntr != 1) {
+    if (r.records >= 2 && options.count_only && !one_trace_records(r)) {
         record = clamp_int(r.records);
         status = 0;
         return;

@@ -339,7 +339,8 @@ TEST_F(CreateSpread, AppendAddsShotsBehindTheOldOnes) {
     EXPECT_EQ(pf.SHOTS[2].IFILEKIND, 2);
 }
 
-TEST_F(CreateSpread, MultiRecordSegyAsksInBothPassesAndSegyFilesReadRecordOne) {
+// The record question is asked once, its answer standing for both passes.
+TEST_F(CreateSpread, MultiRecordSegyAsksOnceAndSegyFilesReadRecordOne) {
     // Three records of four traces, told apart by their shot positions.
     const std::string file = path("three.sgy");
     for (int r = 1; r <= 3; ++r) {
@@ -351,9 +352,9 @@ TEST_F(CreateSpread, MultiRecordSegyAsksInBothPassesAndSegyFilesReadRecordOne) {
     }
     write_segy(import_record(4, 50, 1.0f, 0.0f, 5.0f), path("other.sgy"));
 
-    record_answers = {2, 2};
+    record_answers = {2};
     ASSERT_EQ(run(false, 1, {file}), 0);
-    EXPECT_EQ(record_questions.size(), 2u);
+    EXPECT_EQ(record_questions.size(), 1u);
     ASSERT_EQ(pf.NSHOTS, 1);
     EXPECT_EQ(pf.SHOTS[0].SHOTX, 200.0f);
     EXPECT_EQ(pf.SHOTS[0].IRECORD, 2);
@@ -363,7 +364,7 @@ TEST_F(CreateSpread, MultiRecordSegyAsksInBothPassesAndSegyFilesReadRecordOne) {
     // An earlier import that chose record 3 does not decide what the SEG-Y
     // files choice reads.
     record_questions.clear();
-    record_answers = {3, 3};
+    record_answers = {3};
     ASSERT_EQ(run(false, 1, {file}), 0);
     EXPECT_EQ(pf.SHOTS[1].SHOTX, 300.0f);
     record_questions.clear();
@@ -467,20 +468,22 @@ TEST_F(CreateSpread, AnAllocationFailureLeavesTheOldSpreadAsItWas) {
 // file (whose reader may ask for its record in each read) and a file whose
 // read asked for its sample interval are read again, as the passes always
 // did. Seen by rewriting the first file between the passes.
-TEST_F(CreateSpread, AFileIsReadOnceWhereASecondReadWouldOnlyRepeatIt) {
+// Every file read well is read once, whatever it asked: its shot is made
+// from the reading pass's record, so a file that changes between the passes
+// gives the shot as it first was.
+TEST_F(CreateSpread, AFileReadWellIsReadOnce) {
     enum class Kind { Seg2, Segy, Sdv, SdvAsked };
     struct Case {
         const char* what;
         Kind kind;
         int choice;
-        bool read_again;
     };
     const Case cases[] = {
-        {"SEG-2", Kind::Seg2, 1, false},
-        {"SEG-Y", Kind::Segy, 1, true},
-        {"SEG-Y files", Kind::Segy, 6, true},
-        {"binary trace file", Kind::Sdv, 2, false},
-        {"binary trace file without an interval", Kind::SdvAsked, 2, true},
+        {"SEG-2", Kind::Seg2, 1},
+        {"SEG-Y", Kind::Segy, 1},
+        {"SEG-Y files", Kind::Segy, 6},
+        {"binary trace file", Kind::Sdv, 2},
+        {"binary trace file without an interval", Kind::SdvAsked, 2},
     };
     // Rewrites the first file when the import pass begins.
     class Rewriting : public tv::ImportMonitor {
@@ -529,7 +532,7 @@ TEST_F(CreateSpread, AFileIsReadOnceWhereASecondReadWouldOnlyRepeatIt) {
         ASSERT_EQ(tv::run_import(pf, model, true, c.choice, "(m)", files, &rewriting), 0);
         ASSERT_EQ(pf.NSHOTS, 2);
         // SEG-Y files carry no shot position without their trace headers.
-        const float first = c.choice == 6 ? 0.0f : c.read_again ? 77.0f : 10.0f;
+        const float first = c.choice == 6 ? 0.0f : 10.0f;
         EXPECT_EQ(pf.SHOTS[0].SHOTX, first);
         EXPECT_EQ(pf.SHOTS[0].NGEO, 4);
         EXPECT_EQ(pf.SHOTS[1].NGEO, 4);

@@ -40,6 +40,14 @@ SegyBuilder two_shots(int ntr = kPerShot, int na = 0, int traces = 2 * kPerShot)
     return f;
 }
 
+// The same traces as one shot: field record 101, source at -10 m.
+SegyBuilder one_shot(int ntr, int na = 0, int traces = 2 * kPerShot) {
+    SegyBuilder f = two_shots(ntr, na, traces);
+    f.all32(9, 101);
+    f.all32(73, -1000);
+    return f;
+}
+
 std::string cut(const std::string& bytes, std::size_t size) { return bytes.substr(0, size); }
 
 class SegyOddFiles : public tv::test::SegyTest {
@@ -109,18 +117,38 @@ TEST_F(SegyOddFiles, EachRecordIsReadOrRefusedWithWhereTheFileEnds) {
         {"traces per record 0: the traces' field records and sources tell the shots",
          [] { return two_shots(0).bytes(); }, 2,
          {{0, 6, 1, ""}, {0, 6, 7, ""}, {-1, 0, 0, kBeyond}}},
-        {"traces per record 0 with shots of 6 and 5 traces", [] { return two_shots(0, 0, 11).bytes(); }, -1,
-         {{-1, 0, 0,
-           "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) ARE 0, AND THE TRACES' FIELD RECORD NUMBERS "
-           "(TRACE BYTES 9-12) AND SOURCE COORDINATES (TRACE BYTES 73-80) DO NOT SPLIT THE FILE INTO RECORDS OF "
-           "ONE SIZE: 6, 5"}}},
-        {"20 traces per record in a file of 12", [] { return two_shots(20).bytes(); }, -1,
-         {{-1, 12, 1, kNoHeader + "The file ends at byte 16080, before trace 13 of the file."},
+        {"traces per record 0 with shots of 6 and 5 traces: the shots' records taken",
+         [] { return two_shots(0, 0, 11).bytes(); }, 2,
+         {{0, 6, 1,
+           "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 0, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) "
+           "AND SOURCE POSITION (TRACE BYTES 73-80) CHANGE AT TRACE 7: RECORDS OF 6 AND 5 TAKEN"},
+          {0, 5, 7, ""},
           {-1, 0, 0, kBeyond}}},
-        {"12 data and 12 auxiliary traces per record in a file of 12", [] { return two_shots(12, 12).bytes(); }, 1,
+        {"20 traces per record in a file of two shots of 6: the shots' records taken",
+         [] { return two_shots(20).bytes(); }, 2,
+         {{0, 6, 1,
+           "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 20, BUT THE FIELD RECORD NUMBER (TRACE BYTES "
+           "9-12) AND SOURCE POSITION (TRACE BYTES 73-80) CHANGE AT TRACE 7: RECORDS OF 6 TAKEN"},
+          {0, 6, 7, ""},
+          {-1, 0, 0, kBeyond}}},
+        {"20 traces per record in a file of 12 traces of one shot", [] { return one_shot(20).bytes(); }, -1,
+         {{-1, 12, 1,
+           kNoHeader + "The file ends at byte 16080, before trace 13 of the file.\r\nDATA TRACES PER RECORD (BINARY "
+                       "HEADER BYTES 3213-3214) 20: THE FILE HOLDS 12"},
+          {-1, 0, 0, kBeyond}}},
+        {"12 data and 12 auxiliary traces per record in a file of 12 of one shot",
+         [] { return one_shot(12, 12).bytes(); }, 1,
          {{0, 12, 1,
            "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 12: THE FILE HOLDS 12 "
            "TRACES, RECORDS OF THE DATA TRACES ALONE (12 PER RECORD)"},
+          {-1, 0, 0, kBeyond}}},
+        {"12 data and 12 auxiliary traces per record in a file of two shots of 6",
+         [] { return two_shots(12, 12).bytes(); }, 2,
+         {{0, 6, 1,
+           "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 12 AND AUXILIARY TRACES PER RECORD (BINARY HEADER "
+           "BYTES 3215-3216) 12, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) AND SOURCE POSITION (TRACE BYTES "
+           "73-80) CHANGE AT TRACE 7: RECORDS OF 6 TAKEN, NONE AUXILIARY"},
+          {0, 6, 7, ""},
           {-1, 0, 0, kBeyond}}},
         {"headers that claim 65535 samples where the file holds 4",
          [] {

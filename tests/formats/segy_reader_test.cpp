@@ -517,7 +517,8 @@ TEST_F(SegyReader, KeepsTheTracesBeforeAShortOrDifferentTraceAndFails) {
     };
     const Partial cases[] = {
         {"file ends after trace 2", 2, [](SegyBuilder&) {}, 2,
-         "ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 4160, before trace 3 of the file."},
+         "ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 4160, before trace 3 of the file.\r\nDATA TRACES "
+         "PER RECORD (BINARY HEADER BYTES 3213-3214) 6: THE FILE HOLDS 2"},
         {"no trace at all", 0, [](SegyBuilder&) {}, 0,
          "ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 3600, before trace 1 of the file."},
         {"trace 5 has another count", 6, [](SegyBuilder& f) { f.tr16(5, 115, 9); }, 4,

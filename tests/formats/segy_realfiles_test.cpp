@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "formats/segy.h"
 #include "tests/common/trace_file_readers.h"
@@ -137,19 +138,45 @@ TEST_F(SegyRealFiles, LittleEndianCodeOneOfIbmWordsReadsAsTheBigEndianFile) {
     EXPECT_FALSE(lsb.SEGYBIGEND);
 }
 
-TEST_F(SegyRealFiles, SeveralShotsWithAnOverstatedAuxiliaryCount) {
-    // The header declares 61 data and 61 auxiliary traces; the file holds 61:
-    // the auxiliary count is taken as 0, and said.
-    SHOTREC sr;
-    EXPECT_EQ(read(sr, path("shot-gather.sgy")), 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.back(), "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 61: "
-                               "THE FILE HOLDS 61 TRACES, RECORDS OF THE DATA TRACES ALONE (61 PER RECORD)");
-    EXPECT_EQ(sr.NTRACE, 61);
-    EXPECT_EQ(sr.NAUX, 0);
-    EXPECT_EQ(sr.ISRCSTATION[0], 2);
-    EXPECT_EQ(sr.ISRCSTATION[60], 8);
-    EXPECT_FLOAT_EQ(sr.TRACES(4, 1), 2.125f);
+// The header declares 61 data and 61 auxiliary traces per record; the
+// traces are the shots of field records 2, 3, 5 and 8, of 10, 12, 13 and 26
+// traces: each shot is a record of its own, with no auxiliary trace, and
+// that is said once however often the file is read.
+TEST_F(SegyRealFiles, SeveralShotsAreReadAsTheirFieldRecords) {
+    const std::string f = read_file_bytes(path("shot-gather.sgy"));
+    constexpr std::size_t kTraceBytes = 240 + 4 * 25;
+    ASSERT_EQ(f.size(), 3600 + 61 * kTraceBytes);
+    SHOTREC counted;
+    int records = 0, status = 99;
+    SEGYIN(counted, path("shot-gather.sgy"), records, status, {.count_only = true});
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(records, 4);
+    struct Shot {
+        int field_record, traces, first_file_trace;
+    };
+    const Shot shots[] = {{2, 10, 1}, {3, 12, 11}, {5, 13, 23}, {8, 26, 36}};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(testing::Message() << "record " << k);
+        const Shot& want = shots[k - 1];
+        SHOTREC sr;
+        answers = {k};
+        prompts.clear();
+        ASSERT_EQ(read(sr, path("shot-gather.sgy")), 0);
+        EXPECT_EQ(prompts, std::vector<std::string>{"Record sequence number to read (1:     4):"});
+        ASSERT_EQ(sr.NTRACE, want.traces);
+        EXPECT_EQ(sr.NAUX, 0);
+        EXPECT_EQ(sr.ISRCSTATION[0], want.field_record);
+        EXPECT_EQ(sr.ISRCSTATION[static_cast<std::size_t>(want.traces - 1)], want.field_record);
+        for (int i = 1; i <= want.traces; ++i)
+            for (int s : {1, 25}) {
+                const std::size_t o = 3600 + (want.first_file_trace + i - 2) * kTraceBytes + 240 + 4 * (s - 1);
+                ASSERT_EQ(sr.TRACES(s, i), static_cast<float>(ibm_at(f, o))) << i << " " << s;
+            }
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 61 AND AUXILIARY TRACES PER RECORD "
+                            "(BINARY HEADER BYTES 3215-3216) 61, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) CHANGES "
+                            "AT TRACE 11: RECORDS OF 10, 12, 13 AND 26 TAKEN, NONE AUXILIARY"});
 }
 
 TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
@@ -207,10 +234,11 @@ TEST_F(SegyRealFiles, EveryReadableFileSavedWithoutAnEditIsTheSameFile) {
     struct Unedited {
         const char* name;
         bool big;
+        bool all_records = false;  // its records read as one
     };
     const Unedited files[] = {
         {"small.sgy", true},        {"small-lsb.sgy", false},   {"tiny.sgy", true},
-        {"delay-scalar.sgy", true}, {"shot-gather.sgy", true},  {"f3.sgy", true},
+        {"delay-scalar.sgy", true}, {"shot-gather.sgy", true, true}, {"f3.sgy", true},
         {"Format1msb.sgy", true},   {"Format2msb.sgy", true},   {"Format3msb.sgy", true},
         {"Format5msb.sgy", true},
     };
@@ -218,7 +246,9 @@ TEST_F(SegyRealFiles, EveryReadableFileSavedWithoutAnEditIsTheSameFile) {
         SCOPED_TRACE(u.name);
         SHOTREC sr;
         answers = {};
-        ASSERT_EQ(read(sr, path(u.name)), 0);
+        int record = 1, read_status = 99;
+        SEGYIN(sr, path(u.name), record, read_status, {.all_records = u.all_records});
+        ASSERT_EQ(read_status, 0);
         const std::string out = tv::test::temp_dir() + "/" + u.name;
         int status = 99;
         tv::save_segy_traces(sr, out, status);

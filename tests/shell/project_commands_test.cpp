@@ -1007,9 +1007,10 @@ TEST_F(ProjectCommands, MavrelFileThroughTheWizard) {
 namespace tv::test {
 namespace {
 
-// A three-record SEG-Y file: the record question of the integer dialog in
-// both passes; the record chosen is the one imported.
-TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
+// A three-record SEG-Y file: the record question of the integer dialog
+// once, its answer standing for both passes; the record chosen is the one
+// imported.
+TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordOnce) {
     start_empty();
     // Named so that the order of the spread's shots is the order given.
     const std::string three = work + "/1 three records.sgy";
@@ -1034,8 +1035,8 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordInBothPasses) {
             WDialogPutInteger(kIntegerValueField, 2);
         });
     ASSERT_TRUE(command(kCmdCreateSpread));
-    EXPECT_EQ(t::pending_responders(), 0);
-    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(t::drop_responders(), 1) << "the question was asked again";
+    ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], 1);  // a fresh start: record 1 first
     ASSERT_EQ(pick_file.NSHOTS, 2);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, 200.0f);

@@ -596,26 +596,40 @@ TEST_F(SegySaveTraces, EveryKindOfFileSaysWhatTheWindowShowsAndKeepsItsOwnBytes)
 
 // Files whose headers say more or less than they hold, through File >
 // Create Spread, Edit > Pick Breaks and Save Traces: each is counted with
-// the record it ends inside, each record asked for is read or refused with
-// where the file ends or the field that is wrong, and Save Traces never
-// cuts a record the file holds.
+// the record it ends inside, and with the records its traces' field record
+// numbers and sources tell where the binary header's count of traces per
+// record says otherwise (larger, smaller, with and without auxiliary
+// traces; said once, naming the fields); each record asked for is read or
+// refused with where the file ends or the field that is wrong; each
+// question is asked once; and Save Traces never cuts a record the file
+// holds.
 TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
     constexpr int kNs = 200, kPer = 6;
     // Two shots of six traces each (field records 101 and 102, sources at
     // -10 m and 60 m, geophones every 5 m), IEEE floats, most significant
     // byte first; `ntr` data and `na` auxiliary traces per record in the
-    // binary header. Sample s of file trace j is j + s / 1024.
-    auto two_shots = [](int ntr, int traces = 12, int na = 0) {
+    // binary header. Sample s of file trace j is j + s / 1024. The traces
+    // tell the shots apart by both fields, by the source alone, or not at
+    // all (one field record, one source).
+    enum class Told { both, source, none };
+    auto two_shots = [](int ntr, int traces = 12, int na = 0, Told told = Told::both) {
         SegyBuilder f(5, true, kNs, ntr, na, 500, traces);
         for (int j = 1; j <= traces; ++j) {
             const bool first = j <= kPer;
-            f.tr32(j, 9, first ? 101 : 102);
+            f.tr32(j, 9, first || told != Told::both ? 101 : 102);
             f.tr16(j, 71, -100);
-            f.tr32(j, 73, first ? -1000 : 6000);
+            f.tr32(j, 73, first || told == Told::none ? -1000 : 6000);
             f.tr32(j, 81, 500 * ((j - 1) % kPer));
         }
         return f.bytes();
     };
+    // What the reader says of records that the traces tell.
+    auto taken = [](const std::string& counts, const std::string& fields, const std::string& records) {
+        return "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) " + counts + ", BUT THE " + fields +
+               " AT TRACE 7: RECORDS OF " + records + " TAKEN";
+    };
+    const std::string both = "FIELD RECORD NUMBER (TRACE BYTES 9-12) AND SOURCE POSITION (TRACE BYTES 73-80) CHANGE";
+    const std::string source = "SOURCE POSITION (TRACE BYTES 73-80) CHANGES";
     const std::string whole = two_shots(kPer);
     // The spread's other shot, a whole record of its own (source at 120 m)
     // in the test's folder, named to come after the odd file, so that the
@@ -654,9 +668,9 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
         bool several = false;              // Save Traces refuses: the file holds other records
     };
     const Odd files[] = {
-        {"two whole records: record 2", whole, {records_of_2, records_of_2}, {2, 2}, 7, kPer, "", true},
+        {"two whole records: record 2", whole, {records_of_2}, {2}, 7, kPer, "", true},
         {"two records, the last cut inside its samples: record 1", whole.substr(0, whole.size() - 100),
-         {records_of_2, records_of_2}, {1, 1}, 1, kPer, "", true},
+         {records_of_2}, {1}, 1, kPer, "", true},
         {"two records, the last cut inside its samples: record 2", whole.substr(0, whole.size() - 100),
          {records_of_2}, {2}, 0, 0,
          eof + "The file ends at byte 15980, inside trace 12 of the file (trace 6 of record 2), whose 200 samples "
@@ -665,15 +679,44 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
          whole.substr(0, 3600 + 6 * 1040 + 100), {records_of_2}, {2}, 0, 0,
          no_header + "The file ends at byte 9940, inside the header of trace 7 of the file (trace 1 of record 2), "
                      "which takes bytes 9841 to 10080."},
-        {"no count of traces per record: the traces' shots tell it", two_shots(0),
-         {traces_question, records_of_2, traces_question, records_of_2}, {0, 2, 0, 2}, 7, kPer, "", true},
-        {"no count of traces per record, shots of 6 and 5 traces", two_shots(0, 11), {}, {}, 0, 0,
-         "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) ARE 0, AND THE TRACES' FIELD RECORD NUMBERS "
-         "(TRACE BYTES 9-12) AND SOURCE COORDINATES (TRACE BYTES 73-80) DO NOT SPLIT THE FILE INTO RECORDS OF ONE "
-         "SIZE: 6, 5"},
-        {"20 traces per record in a file of 12", two_shots(20), {}, {}, 0, 0,
-         no_header + "The file ends at byte 16080, before trace 13 of the file."},
-        {"12 data and 12 auxiliary traces per record in a file of 12", two_shots(12, 12, 12), {}, {}, 1, 12,
+        {"no count of traces per record: the traces' shots tell it", two_shots(0), {traces_question, records_of_2},
+         {0, 2}, 7, kPer, "", true},
+        {"no count of traces per record, shots of 6 and 5 traces", two_shots(0, 11), {records_of_2}, {2}, 7, 5,
+         taken("0", both, "6 AND 5"), true},
+        {"20 traces per record, two shots of 6", two_shots(20), {records_of_2}, {2}, 7, kPer, taken("20", both, "6"),
+         true},
+        {"12 traces per record, two shots of 6", two_shots(12), {records_of_2}, {2}, 7, kPer, taken("12", both, "6"),
+         true},
+        {"32767 traces per record, two shots of 6", two_shots(32767), {records_of_2}, {1}, 1, kPer,
+         taken("32767", both, "6"), true},
+        {"3 traces per record, two shots of 6", two_shots(3), {records_of_2}, {2}, 7, kPer, taken("3", both, "6"),
+         true},
+        {"4 traces per record, two shots of 6", two_shots(4), {records_of_2}, {2}, 7, kPer, taken("4", both, "6"),
+         true},
+        {"12 traces per record, two shots of one field record told by their sources",
+         two_shots(12, 12, 0, Told::source), {records_of_2}, {2}, 7, kPer, taken("12", source, "6"), true},
+        {"3 traces per record, two shots of one field record told by their sources",
+         two_shots(3, 12, 0, Told::source), {records_of_2}, {1}, 1, kPer, taken("3", source, "6"), true},
+        {"4 data and 2 auxiliary traces per record, two shots of 6", two_shots(4, 12, 2), {records_of_2}, {2}, 7, 4,
+         "", true},
+        {"10 data and 2 auxiliary traces per record, two shots of 6", two_shots(10, 12, 2), {records_of_2}, {2}, 7, 4,
+         taken("10 AND AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) 2", both, "6") +
+             ", THE LAST 2 OF EACH AUXILIARY",
+         true},
+        {"6 data and 3 auxiliary traces per record, two shots of 6", two_shots(6, 12, 3), {records_of_2}, {2}, 7,
+         kPer,
+         "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 3: THE FILE HOLDS 12 TRACES, "
+         "RECORDS OF THE DATA TRACES ALONE (6 PER RECORD)",
+         true},
+        {"12 data and 12 auxiliary traces per record, two shots of 6", two_shots(12, 12, 12), {records_of_2}, {1}, 1,
+         kPer, taken("12 AND AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) 12", both, "6") +
+                   ", NONE AUXILIARY",
+         true},
+        {"20 traces per record in a file of 12 of one shot", two_shots(20, 12, 0, Told::none), {}, {}, 0, 0,
+         no_header + "The file ends at byte 16080, before trace 13 of the file.\nDATA TRACES PER RECORD (BINARY "
+                     "HEADER BYTES 3213-3214) 20: THE FILE HOLDS 12"},
+        {"12 data and 12 auxiliary traces per record in a file of 12 of one shot", two_shots(12, 12, 12, Told::none),
+         {}, {}, 1, 12,
          "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 12: THE FILE HOLDS 12 "
          "TRACES, RECORDS OF THE DATA TRACES ALONE (12 PER RECORD)"},
         {"headers that claim 65535 samples where the file holds 4", long_claim, {}, {}, 0, 0,
@@ -690,6 +733,9 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
         const std::size_t before = t::modal_log().size();
         t::answer_dialog(kImportFormatDialog, 1);
         t::answer_files({file, write_other()});
+        // The reader's note on the counts of a record it reads comes before
+        // its questions; a refusal comes after them.
+        if (!o.message.empty() && !o.answers.empty() && o.first_trace != 0) t::answer_message_box(MB_RESULT_OK);
         for (int value : o.answers)
             t::respond([&prompts, value](const t::ModalRequest& q) {
                 EXPECT_EQ(q.dialog, kIntegerQuestionDialog);
@@ -767,13 +813,12 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
     std::ofstream(file, std::ios::binary) << whole;
     t::answer_dialog(kImportFormatDialog, 1);
     t::answer_files({file, write_other()});
-    for (int k = 0; k < 2; ++k)
-        t::respond([](const t::ModalRequest&) {
-            WDialogPutInteger(kIntegerValueField, 2);
-            t::ModalAnswer a;
-            a.button = 1;
-            return a;
-        });
+    t::respond([](const t::ModalRequest&) {
+        WDialogPutInteger(kIntegerValueField, 2);
+        t::ModalAnswer a;
+        a.button = 1;
+        return a;
+    });
     answer_ok_until_dropped();  // the picking's summary
     ASSERT_TRUE(command(kCmdCreateSpread));
     t::drop_responders();

@@ -1,0 +1,229 @@
+// What File > Create Spread reads of trace files that contradict themselves
+// or leave a reading open, and what it says and asks of them: each
+// question and note of a file comes once, whatever the import's passes; a
+// SEG-2 trace whose data size is not what its samples take is refused,
+// naming the trace and both sizes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/import_format_dialog.h"
+#include "dialogs/simple_dialogs.h"
+#include "formats/create_spread.h"
+#include "formats/import.h"
+#include "formats/import_settings.h"
+#include "kit/testing.h"
+#include "resources/command_ids.h"
+#include "storage/pick_file.h"
+#include "tests/formats/import_fixture.h"
+#include "tests/formats/seg2_fixture.h"
+#include "tests/formats/segy_fixtures.h"
+#include "tests/shell/program_fixture.h"
+
+namespace tv::test {
+namespace {
+
+namespace t = tv::testing;
+using t::ModalRequest;
+
+// What one Create Spread showed: the questions (their prompts, in order)
+// and the message boxes.
+struct Shown {
+    std::vector<std::string> prompts;
+    std::vector<std::string> messages;
+};
+
+class TraceFileReads : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_EQ(start_program_with(""), 0);
+        ASSERT_TRUE(settle());
+    }
+    void TearDown() override {
+        t::drop_responders();
+        if (!loop_state.finished) {
+            pick_file.LSAVED = true;
+            command(kCmdExit);
+        }
+        reset_import_settings();
+        ProgramTest::TearDown();
+    }
+
+    // File > Create Spread of `files` (trace files of any format, metres):
+    // every question answered with OK, the real-number question with
+    // `real` put in first; every message box with OK.
+    Shown create_spread(const std::vector<std::string>& files, float real = 0.5f) {
+        Shown shown;
+        const std::size_t before = t::modal_log().size();
+        t::answer_dialog(kImportFormatDialog, 1);
+        t::answer_files(files);
+        std::function<t::ModalAnswer(const ModalRequest&)> answer;
+        answer = [&shown, &answer, real](const ModalRequest& q) {
+            t::respond(answer);
+            t::ModalAnswer a;
+            if (q.kind == ModalRequest::Kind::MessageBox) {
+                a.button = MB_RESULT_OK;
+                return a;
+            }
+            std::string prompt;
+            WDialogGetString(kPromptField, prompt);
+            shown.prompts.push_back(prompt);
+            if (q.dialog == kRealQuestionDialog) WDialogPutReal(kRealValueField, real);
+            a.button = 1;
+            return a;
+        };
+        t::respond(answer);
+        EXPECT_TRUE(command(kCmdCreateSpread));
+        t::drop_responders();
+        for (std::size_t i = before; i < t::modal_log().size(); ++i)
+            if (t::modal_log()[i].kind == ModalRequest::Kind::MessageBox)
+                shown.messages.push_back(lf(t::modal_log()[i].text));
+        return shown;
+    }
+    std::string path(const std::string& name) const { return work + "/" + name; }
+};
+
+// A SEG-Y file of one shot of 6 traces (field record 100 + k, the source at
+// 10 k m, geophones every 5 m), IEEE floats, most significant byte first,
+// with `ntr` data and `na` auxiliary traces per record in its binary header
+// and `shots` such shots one after the other.
+std::string segy_shots(const std::string& path, int k, int ntr, int na = 0, int shots = 1) {
+    constexpr int kPer = 6;
+    SegyBuilder f(5, true, 50, ntr, na, 500, kPer * shots);
+    for (int j = 1; j <= kPer * shots; ++j) {
+        const int shot = k + (j - 1) / kPer;
+        f.tr32(j, 9, 100 + shot);
+        f.tr16(j, 71, -100);
+        f.tr32(j, 73, 1000 * shot);
+        f.tr32(j, 81, 500 * ((j - 1) % kPer));
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << f.bytes();
+    return path;
+}
+
+// Every question and note the readers and the import have of a file comes
+// once for that file: the import's two passes take the answers of the
+// first, and say nothing twice.
+TEST_F(TraceFileReads, EachQuestionAndNoteOfAFileComesOnce) {
+    const std::string traces_question = "NUMBER OF TRACES MUST BE POSITIVE:";
+    const std::string records_of_2 = "Record sequence number to read (1:     2):";
+    auto aux_note = [](int na) {
+        return "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT " + std::to_string(na) +
+               ": THE FILE HOLDS 6 TRACES, RECORDS OF THE DATA TRACES ALONE (6 PER RECORD)";
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& path, int k)> make;  // shot file k of the spread
+        std::vector<std::string> prompts;                                 // of each file
+        std::vector<std::string> notes;                                   // of each file
+    };
+    const Case cases[] = {
+        {"SEG-Y without a count of traces per record", [](const std::string& p, int k) { return segy_shots(p, k, 0); },
+         {traces_question}, {}},
+        {"SEG-Y of two records", [](const std::string& p, int k) { return segy_shots(p, k, 6, 0, 2); },
+         {records_of_2}, {}},
+        {"SEG-Y without a count, of two records",
+         [](const std::string& p, int k) { return segy_shots(p, k, 0, 0, 2); }, {traces_question, records_of_2}, {}},
+        {"SEG-Y whose auxiliary count the file contradicts",
+         [](const std::string& p, int k) { return segy_shots(p, k, 6, 6); }, {}, {aux_note(6)}},
+        {"SEG-2 without a sample interval",
+         [](const std::string& p, int k) {
+             Seg2Plan plan;
+             for (int j = 1; j <= 4; ++j) {
+                 Seg2Trace tr;
+                 tr.ns = 50;
+                 tr.strings = {"RECEIVER_LOCATION " + std::to_string(2 * j), "SOURCE_LOCATION " + std::to_string(-k)};
+                 std::vector<float> v(50, 0.0f);
+                 for (std::size_t s = static_cast<std::size_t>(20 + j); s < v.size(); ++s) v[s] = 100.0f;
+                 tr.data = float_block(v, false);
+                 plan.traces.push_back(tr);
+             }
+             write_bytes(p, build_seg2(plan).bytes);
+             return p;
+         },
+         {std::string(kSampleIntervalPrompt)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<std::string> files = {c.make(path("1.sgy"), 1), c.make(path("2.sgy"), 2)};
+        const Shown shown = create_spread(files);
+        std::vector<std::string> prompts, notes;
+        for (int file = 0; file < 2; ++file) {
+            prompts.insert(prompts.end(), c.prompts.begin(), c.prompts.end());
+            notes.insert(notes.end(), c.notes.begin(), c.notes.end());
+        }
+        EXPECT_EQ(shown.prompts, prompts);
+        EXPECT_EQ(shown.messages, notes);
+        EXPECT_EQ(pick_file.NSHOTS, 2);
+    }
+}
+
+// A SEG-2 trace descriptor whose data size is not what its samples take in
+// its format is refused, naming the trace and both sizes; the other file
+// of the spread comes in.
+TEST_F(TraceFileReads, ASeg2DataSizeThatIsNotTheSamplesIsRefused) {
+    // Two traces of 500 samples of 32-bit integers, trace 2 as the file
+    // says it: data size in bytes 4-7, format code in byte 12.
+    auto file = [](std::uint32_t data_size, int format) {
+        Seg2Plan plan;
+        for (int j = 1; j <= 2; ++j) {
+            Seg2Trace tr;
+            tr.format = 2;
+            tr.ns = 500;
+            tr.strings = {"SAMPLE_INTERVAL 0.0005", "RECEIVER_LOCATION " + std::to_string(2 * j)};
+            std::vector<long long> v(500, 0);
+            for (int s = 0; s < 500; ++s) v[static_cast<std::size_t>(s)] = (s * 37 + j) % 1000;
+            tr.data = int32_block(v, false);
+            plan.traces.push_back(tr);
+        }
+        Seg2Layout l = build_seg2(plan);
+        set_at(l.bytes, l.trace_at[1] + 4, data_size, 4, false);
+        l.bytes[l.trace_at[1] + 12] = static_cast<std::uint8_t>(format);
+        return l.bytes;
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t data_size;
+        int format;
+        std::string message;  // "" when the file is read
+    };
+    const std::string lead = "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) ";
+    const Case cases[] = {
+        {"4 bytes a sample, as the samples are", 2000, 2, ""},
+        {"4 bytes a sample under the 20-bit code", 2000, 3,
+         lead + "2000 BYTES, BUT ITS 500 SAMPLES OF FORMAT CODE 3 TAKE 1250    TRACE:    2"},
+        {"a size far beyond the samples", 0xFFFFFFF0u, 2,
+         lead + "4294967280 BYTES, BUT ITS 500 SAMPLES OF FORMAT CODE 2 TAKE 2000    TRACE:    2"},
+        {"2 bytes a sample under the 32-bit code", 1000, 2,
+         lead + "1000 BYTES, BUT ITS 500 SAMPLES OF FORMAT CODE 2 TAKE 2000    TRACE:    2"},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string odd = path("1.sg2"), other = path("2.sg2");
+        write_bytes(odd, file(c.data_size, c.format));
+        write_bytes(other, file(2000, 2));
+        const Shown shown = create_spread({odd, other});
+        EXPECT_TRUE(shown.prompts.empty());
+        if (c.message.empty()) {
+            EXPECT_TRUE(shown.messages.empty());
+            EXPECT_EQ(pick_file.NSHOTS, 2);
+            return;
+        }
+        EXPECT_EQ(shown.messages,
+                  (std::vector<std::string>{c.message, std::string(kFilesNotImported) + "\n" + odd}));
+        ASSERT_EQ(pick_file.NSHOTS, 1);
+        EXPECT_EQ(pick_file.SHOTS[0].SRFILE, other);
+    }();
+}
+
+}  // namespace
+}  // namespace tv::test
