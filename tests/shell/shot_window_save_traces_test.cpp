@@ -337,13 +337,12 @@ TEST_F(ShotWindowSaveTraces, CreateSpreadAppendAndSaveTracesCountRecordsOfUnequa
         const std::size_t before = t::modal_log().size();
         t::answer_dialog(kImportFormatDialog, 1);
         t::answer_files({a, b});
-        for (int k = 0; k < 4; ++k) choose(3);  // the reading and the import pass, each file
+        for (int k = 0; k < 2; ++k) choose(3);  // once a file, for both passes
         t::answer_message_box(MB_RESULT_OK);    // the summary of the picking, if any
         ASSERT_TRUE(command(kCmdCreateSpread));
         t::drop_responders();
         ASSERT_EQ(pick_file.NSHOTS, 2);
-        ASSERT_FALSE(prompts.empty());
-        for (const std::string& p : prompts) EXPECT_EQ(p, "Record sequence number to read (1:     3):");
+        EXPECT_EQ(prompts, std::vector<std::string>(2, "Record sequence number to read (1:     3):"));
         for (const std::string& text : messages_since(before))
             EXPECT_EQ(text.find("SELECTED RECORD"), std::string::npos) << text;
         for (int s = 0; s < 2; ++s) {
@@ -354,7 +353,7 @@ TEST_F(ShotWindowSaveTraces, CreateSpreadAppendAndSaveTracesCountRecordsOfUnequa
         prompts.clear();
         t::answer_dialog(kImportFormatDialog, 1);
         t::answer_files({a});
-        for (int k = 0; k < 2; ++k) choose(2);
+        choose(2);
         t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(command(kCmdAppendData));
         t::drop_responders();

@@ -91,16 +91,18 @@ protected:
 // A SEG-Y file of one shot of 6 traces (field record 100 + k, the source at
 // 10 k m, geophones every 5 m), IEEE floats, most significant byte first,
 // with `ntr` data and `na` auxiliary traces per record in its binary header
-// and `shots` such shots one after the other.
+// and `shots` such shots one after the other. Trace i of a shot is 0 up to
+// sample 20 + i and 100 from there.
 std::string segy_shots(const std::string& path, int k, int ntr, int na = 0, int shots = 1) {
-    constexpr int kPer = 6;
-    SegyBuilder f(5, true, 50, ntr, na, 500, kPer * shots);
+    constexpr int kPer = 6, kNs = 50;
+    SegyBuilder f(5, true, kNs, ntr, na, 500, kPer * shots);
     for (int j = 1; j <= kPer * shots; ++j) {
         const int shot = k + (j - 1) / kPer;
         f.tr32(j, 9, 100 + shot);
         f.tr16(j, 71, -100);
         f.tr32(j, 73, 1000 * shot);
         f.tr32(j, 81, 500 * ((j - 1) % kPer));
+        for (int s = 1; s <= kNs; ++s) f.sample(j, s) = s > 20 + (j - 1) % kPer ? 100.0 : 0.0;
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << f.bytes();
     return path;
