@@ -73,15 +73,10 @@ void fit_direct(const SHOTTIMES& fwd, int direct_f, const SHOTTIMES& rev, int di
 
 // The absolute slope of (tF - tR) / 2 of layer L over the overlap into the sums.
 void fit_layer(const PICKFILE& pair, int layer, Work& w) {
-    int ff = 0, lf = 0, fr = 0, lr = 0, nf = 0, nr = 0;
-    bool fail = false;
-    FINDIPOINTERS(pair, layer, ff, lf, fr, lr, nf, nr, fail);
-    if (fail) return;
-    float xpmin = 0.0f, xpmax = 0.0f;
-    FINDXPMINMAX(pair, ff, lf, fr, lr, xpmin, xpmax, fail);
-    if (fail) return;
+    tv::PairSpans s;
+    if (!tv::find_pair_spans(pair, layer, s)) return;
     const float dx = pair.GEOSPACE;
-    const float extent = (xpmax - xpmin) / dx;
+    const float extent = (s.xpmax - s.xpmin) / dx;
     if (!(extent >= 5.0f) || extent > 2.0e9f) return;
     const int m = static_cast<int>(extent);
     if (static_cast<int>(w.x.size()) < m) {
@@ -90,11 +85,11 @@ void fit_layer(const PICKFILE& pair, int layer, Work& w) {
     }
     const SHOTTIMES& fwd = pair.SHOTS[0];
     const SHOTTIMES& rev = pair.SHOTS[1];
-    float x = xpmin;
+    float x = s.xpmin;
     for (int i = 0; i < m; ++i) {
         if (i > 0) x += dx;
-        const float tf = TERPOL(&fwd.OFFSETS[ff - 1], &fwd.TRTIMES[ff - 1], nf, x);
-        const float tr = TERPOL(&rev.OFFSETS[fr - 1], &rev.TRTIMES[fr - 1], nr, x);
+        const float tf = TERPOL(&fwd.OFFSETS[s.first_f - 1], &fwd.TRTIMES[s.first_f - 1], s.count_f, x);
+        const float tr = TERPOL(&rev.OFFSETS[s.first_r - 1], &rev.TRTIMES[s.first_r - 1], s.count_r, x);
         w.x[i] = x;
         w.f[i] = (tf - tr) * 0.5f;
     }

@@ -96,22 +96,6 @@ void position_source(const PICKFILE& pf, int s, float& depth, float& uphole) {
     uphole = s > 0 ? pf.SHOTS[s - 1].UPHOLE : 0.0f;
 }
 
-// The spans of one layer in the two halves of a pair (first, last and count
-// of each, 1-based) and the positions both cover, xpmin..xpmax.
-struct PairSpans {
-    int first_f = 0, last_f = 0, first_r = 0, last_r = 0, n_f = 0, n_r = 0;
-    float xpmin = 0.0f, xpmax = 0.0f;
-};
-
-// False when a half holds no point of layer l or the spans do not overlap.
-bool find_pair_spans(const PICKFILE& pair, int l, PairSpans& p) {
-    bool fail = false;
-    FINDIPOINTERS(pair, l, p.first_f, p.last_f, p.first_r, p.last_r, p.n_f, p.n_r, fail);
-    if (fail) return false;
-    FINDXPMINMAX(pair, p.first_f, p.last_f, p.first_r, p.last_r, p.xpmin, p.xpmax, fail);
-    return !fail;
-}
-
 // A fitted line: intercept a (ms), slope b (ms per distance unit) and RMS
 // error e (ms).
 struct Line {
@@ -624,8 +608,8 @@ void Run::sample_pair(const PairSpans& spans, int i, int j, int l, float xy, int
     // The two look-ups share TERPOL's one remembered interval, so that each
     // mostly misses it: where a half allows, the search past it walks from
     // where that half's last look-up ended.
-    const bool walk_f = bisectable_table(xf, spans.n_f);
-    const bool walk_r = bisectable_table(xr, spans.n_r);
+    const bool walk_f = bisectable_table(xf, spans.count_f);
+    const bool walk_r = bisectable_table(xr, spans.count_r);
     TerpolCursor cursor_f, cursor_r;
     auto look_up = [](bool walk, const float* x, const float* y, int n, float xv, TerpolCursor& c) {
         return walk ? terpol_walk(x, y, n, xv, c) : TERPOL(x, y, n, xv);
@@ -634,9 +618,9 @@ void Run::sample_pair(const PairSpans& spans, int i, int j, int l, float xy, int
     for (int n = 0; n < npts; ++n) {
         st_.GRMX[n] = g;
         const float tf =
-            look_up(walk_f, xf, h1.TRTIMES.data() + (f1 - 1), spans.n_f, g + xy, cursor_f) + h1.UPHOLE;
+            look_up(walk_f, xf, h1.TRTIMES.data() + (f1 - 1), spans.count_f, g + xy, cursor_f) + h1.UPHOLE;
         const float tr =
-            look_up(walk_r, xr, h2.TRTIMES.data() + (f2 - 1), spans.n_r, g - xy, cursor_r) + h2.UPHOLE;
+            look_up(walk_r, xr, h2.TRTIMES.data() + (f2 - 1), spans.count_r, g - xy, cursor_r) + h2.UPHOLE;
         st_.GRMTV[n] = (tf - tr + recip) / 2.0f;
         st_.GRMTG[n] = (tf + tr - recip) / 2.0f;
         g += dx();

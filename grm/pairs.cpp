@@ -110,3 +110,15 @@ void FINDXPMINMAX(const PICKFILE& pair, int first_f, int last_f, int first_r, in
     xpmax = std::min(rev.OFFSETS[last_r - 1], fwd.OFFSETS[last_f - 1]);
     fail = !(xpmin < xpmax);
 }
+
+namespace tv {
+
+bool find_pair_spans(const PICKFILE& pair, int layer, PairSpans& p) {
+    bool fail = false;
+    FINDIPOINTERS(pair, layer, p.first_f, p.last_f, p.first_r, p.last_r, p.count_f, p.count_r, fail);
+    if (fail) return false;
+    FINDXPMINMAX(pair, p.first_f, p.last_f, p.first_r, p.last_r, p.xpmin, p.xpmax, fail);
+    return !fail;
+}
+
+}  // namespace tv

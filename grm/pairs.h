@@ -79,3 +79,16 @@ void FINDIPOINTERS(const PICKFILE& pair, int layer, int& first_f, int& last_f, i
 // xpmin < xpmax (or when an index lies outside its half).
 void FINDXPMINMAX(const PICKFILE& pair, int first_f, int last_f, int first_r, int last_r,
                   float& xpmin, float& xpmax, bool& fail);
+
+namespace tv {
+// The spans of one layer in the two halves of a pair, as FINDIPOINTERS gives
+// them (first, last and count of each, 1-based), and the positions both
+// cover, xpmin..xpmax, as FINDXPMINMAX gives them.
+struct PairSpans {
+    int first_f = 0, last_f = 0, first_r = 0, last_r = 0, count_f = 0, count_r = 0;
+    float xpmin = 0.0f, xpmax = 0.0f;
+};
+// FINDIPOINTERS then FINDXPMINMAX for layer: false when a half holds no
+// point of the layer or the spans do not overlap.
+bool find_pair_spans(const PICKFILE& pair, int layer, PairSpans& spans);
+}  // namespace tv

@@ -201,25 +201,19 @@ bool BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile
     const float tab = segment.RECIPT;
     const float h = segment.XYSEG[0] * 0.5f;
 
-    int first_f = 0, last_f = 0, first_r = 0, last_r = 0, count_f = 0, count_r = 0;
-    bool fail = false;
-    FINDIPOINTERS(pair, layer, first_f, last_f, first_r, last_r, count_f, count_r, fail);
-    if (fail) return false;
-    float xpmin = 0.0f;
-    float xpmax = 0.0f;
-    FINDXPMINMAX(pair, first_f, last_f, first_r, last_r, xpmin, xpmax, fail);
-    if (fail) return false;
+    tv::PairSpans spans;
+    if (!tv::find_pair_spans(pair, layer, spans)) return false;
 
     const float dx = pair.GEOSPACE;
-    const float extent = (xpmax - h - h - xpmin) / dx;
+    const float extent = (spans.xpmax - h - h - spans.xpmin) / dx;
     // A grid with no position (or no finite count) is no analysis.
     if (!(extent >= 1.0f) || extent > 2.0e9f) return false;
     const int np = static_cast<int>(extent);
 
     Span fwd;
     Span rev;
-    if (!make_span(pair.SHOTS[0], first_f, count_f, fwd) ||
-        !make_span(pair.SHOTS[1], first_r, count_r, rev))
+    if (!make_span(pair.SHOTS[0], spans.first_f, spans.count_f, fwd) ||
+        !make_span(pair.SHOTS[1], spans.first_r, spans.count_r, rev))
         return false;
     Grid g;
     tv::FitLines fresh;
@@ -228,7 +222,7 @@ bool BUILDANAL(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& analfile
     SHOTTIMES& td = analfile.SHOTS[1];
     if (!room(va, np) || !room(td, np)) return false;
 
-    evaluate(fwd, rev, dx, xpmin + h, h, tab, np, g);
+    evaluate(fwd, rev, dx, spans.xpmin + h, h, tab, np, g);
     fit_intervals(model, g, np, h, fits, fresh);
 
     for (SHOTTIMES* curve : {&va, &td}) {

@@ -167,13 +167,8 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
     const int layer = segment.IREFR;
     const float tab = segment.RECIPT;
 
-    int first_f = 0, last_f = 0, first_r = 0, last_r = 0, count_f = 0, count_r = 0;
-    bool fail = false;
-    FINDIPOINTERS(pair, layer, first_f, last_f, first_r, last_r, count_f, count_r, fail);
-    if (fail) return;
-    float xpmin = 0.0f, xpmax = 0.0f;
-    FINDXPMINMAX(pair, first_f, last_f, first_r, last_r, xpmin, xpmax, fail);
-    if (fail) return;
+    tv::PairSpans spans;
+    if (!tv::find_pair_spans(pair, layer, spans)) return;
 
     const float dx = pair.GEOSPACE;
     const int k_max = std::max(0, nint(xyrange));
@@ -193,7 +188,7 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
     const int lines = std::max(model.NFAULTS, 0) + 1;
     for (int j = 1; j <= ntrials; ++j) {
         const float h = (hxy + static_cast<float>(j - ic)) * dx;
-        n[static_cast<std::size_t>(j)] = grid_points(xpmin, xpmax, h, dx);
+        n[static_cast<std::size_t>(j)] = grid_points(spans.xpmin, spans.xpmax, h, dx);
         room[static_cast<std::size_t>(j - 1)] = std::max({pair.NGEOMAX, n[static_cast<std::size_t>(j)], lines});
     }
     // Both curve records hold twelve arrays per slot entry; a tiny spacing
@@ -210,8 +205,8 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
         va.NGEO = nj;
         if (nj < 1) return false;
         const float h = (hxy + static_cast<float>(j - ic)) * dx;
-        if (!VELANAL(pair, xyvanal, xytdepth, model, j, nj, first_f, first_r, count_f, count_r, h, tab, xpmin + h,
-                     fits)) {
+        if (!VELANAL(pair, xyvanal, xytdepth, model, j, nj, spans.first_f, spans.first_r, spans.count_f,
+                     spans.count_r, h, tab, spans.xpmin + h, fits)) {
             va.NGEO = 0;
             return false;
         }
