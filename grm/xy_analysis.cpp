@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "grm/drawing_guard.h"
 #include "grm/fault_lines.h"
@@ -157,6 +158,138 @@ void draw_xy_analysis(std::array<AXISREC, 2>& xyaxes, const PICKFILE& xypf1, con
     PLOTXY(0.0f, 0.0f, 3, xyaxes[0]);
 }
 
+// The trial family of one X-Y analysis: 2 k_max + 1 trials, the centre
+// trial ic at the half-separation of hxy spacings, trial ic + k at hxy + k.
+struct Trials {
+    int k_max = 0, ntrials = 0, ic = 0;
+    float hxy = 0.0f, dx = 0.0f;
+    std::vector<int> n;     // grid points of trial j (1-based) at n[j]
+    std::vector<int> room;  // room of the slots of trial j at room[j - 1]
+
+    float h(int j) const { return (hxy + static_cast<float>(j - ic)) * dx; }
+    int points(int j) const { return n[static_cast<std::size_t>(j)]; }
+};
+
+// The value ranges of the curves: the velocity-analysis times, the
+// time-depths and their positions.
+struct CurveRanges {
+    Range v, t, x;
+};
+
+// What every trial is computed from: the pair, the model, the layer's spans
+// and the segment's reciprocal time.
+struct TrialInput {
+    const PICKFILE& pair;
+    const LAYERMODEL& model;
+    const tv::PairSpans& spans;
+    float tab;
+};
+
+// The trials of xyrange around hxy with their grids over the overlap. Every
+// slot holds its own grid (a negative half-separation gives more points than
+// the pair's shots have), and the fitted lines of every fault block. False,
+// said, when the storage cannot be obtained.
+bool size_trials(const TrialInput& in, float hxy, float xyrange, Trials& tr) {
+    tr.hxy = hxy;
+    tr.dx = in.pair.GEOSPACE;
+    tr.k_max = std::max(0, nint(xyrange));
+    tr.ntrials = 2 * tr.k_max + 1;
+    tr.ic = tr.k_max + 1;
+    try {
+        tr.n.assign(static_cast<std::size_t>(tr.ntrials + 1), 0);
+        tr.room.assign(static_cast<std::size_t>(tr.ntrials), 0);
+    } catch (const std::bad_alloc&) {
+        tv::grm_storage_failed();
+        return false;
+    }
+    const int lines = std::max(in.model.NFAULTS, 0) + 1;
+    for (int j = 1; j <= tr.ntrials; ++j) {
+        tr.n[static_cast<std::size_t>(j)] = grid_points(in.spans.xpmin, in.spans.xpmax, tr.h(j), tr.dx);
+        tr.room[static_cast<std::size_t>(j - 1)] = std::max({in.pair.NGEOMAX, tr.points(j), lines});
+    }
+    return true;
+}
+
+// Both curve records afresh, a slot per trial. Each holds twelve arrays per
+// slot entry; a tiny spacing would ask for more than the machine holds.
+bool make_curve_records(const Trials& tr, PICKFILE& xyvanal, PICKFILE& xytdepth) {
+    double entries = 0.0;
+    for (int r : tr.room) entries += r;
+    if (!tv::fits_in_memory(entries * 2.0 * 12.0 * sizeof(float))) return false;
+    return rebuild(xyvanal, tr.ntrials, tr.room, tr.dx) && rebuild(xytdepth, tr.ntrials, tr.room, tr.dx);
+}
+
+// Trial j into its slots, its curves widening the ranges; false (its NGEO 0)
+// when it has no grid point or cannot be computed.
+bool compute_trial(const TrialInput& in, const Trials& tr, int j, PICKFILE& xyvanal, PICKFILE& xytdepth,
+                   tv::FitTable& fits, CurveRanges& r) {
+    const int nj = tr.points(j);
+    SHOTTIMES& va = xyvanal.SHOTS[static_cast<std::size_t>(j - 1)];
+    va.NGEO = nj;
+    if (nj < 1) return false;
+    const float h = tr.h(j);
+    const tv::PairSpans& s = in.spans;
+    if (!VELANAL(in.pair, xyvanal, xytdepth, in.model, j, nj, s.first_f, s.first_r, s.count_f, s.count_r, h, in.tab,
+                 s.xpmin + h, fits)) {
+        va.NGEO = 0;
+        return false;
+    }
+    const SHOTTIMES& td = xytdepth.SHOTS[static_cast<std::size_t>(j - 1)];
+    widen(va.TRTIMES, nj, r.v);
+    widen(td.TRTIMES, nj, r.t);
+    widen(td.OFFSETS, nj, r.x);
+    return true;
+}
+
+// The centre trial, then the side trials outwards in pairs; false when the
+// centre has none.
+bool compute_trials(const TrialInput& in, const Trials& tr, PICKFILE& xyvanal, PICKFILE& xytdepth,
+                    tv::FitTable& fits, CurveRanges& r) {
+    if (!compute_trial(in, tr, tr.ic, xyvanal, xytdepth, fits, r)) return false;
+    for (int k = 1; k <= tr.k_max; ++k) {
+        compute_trial(in, tr, tr.ic + k, xyvanal, xytdepth, fits, r);
+        compute_trial(in, tr, tr.ic - k, xyvanal, xytdepth, fits, r);
+    }
+    return true;
+}
+
+// Shifts the side trials apart by k times xysep per cent of the largest
+// value (up after the centre, down before it), widening the ranges.
+void spread_trials(const Trials& tr, float xysep, PICKFILE& xyvanal, PICKFILE& xytdepth, CurveRanges& r) {
+    const float dv = 0.01f * r.v.hi * xysep;
+    const float dt = 0.01f * r.t.hi * xysep;
+    for (int k = 1; k <= tr.k_max; ++k) {
+        for (int side : {1, -1}) {
+            const int j = tr.ic + side * k;
+            const int nj = tr.points(j);
+            SHOTTIMES& va = xyvanal.SHOTS[static_cast<std::size_t>(j - 1)];
+            SHOTTIMES& td = xytdepth.SHOTS[static_cast<std::size_t>(j - 1)];
+            if (nj < 1 || va.NGEO < 1) continue;
+            shift(va.TRTIMES, nj, static_cast<float>(side * k) * dv);
+            shift(td.TRTIMES, nj, static_cast<float>(side * k) * dt);
+            widen(va.TRTIMES, nj, r.v);
+            widen(td.TRTIMES, nj, r.t);
+        }
+    }
+}
+
+// The upper graph over the velocity-analysis times, the lower over the
+// time-depths from 0 downwards, both over the curves' positions.
+void scale_xy_axes(CurveRanges& r, std::array<AXISREC, 2>& xyaxes) {
+    r.t.lo = 0.0f;
+    AXISREC& up = xyaxes[0];
+    AXISREC& low = xyaxes[1];
+    LINNX(r.v.lo, r.v.hi, up.YSTART, up.YSTEP, up.NY, up.KYDEC);
+    LINNX(0.0f, r.t.hi, low.YSTART, low.YSTEP, low.NY, low.KYDEC);
+    LINNX(r.x.lo, r.x.hi, low.XSTART, low.XSTEP, low.NX, low.KXDEC);
+    low.XLEN = kGraphWidth / static_cast<float>(std::max(low.NX, 1));
+    COPYXAXIS(up, low);
+    low.YSTART = low.YSTART + static_cast<float>(low.NY) * std::fabs(low.YSTEP);
+    low.YSTEP = -std::fabs(low.YSTEP);
+    set_frame(up, 4.25f, false);
+    set_frame(low, 1.25f, true);
+}
+
 }  // namespace
 
 void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, PICKFILE& xytdepth,
@@ -164,92 +297,16 @@ void BUILDXY(const PICKFILE& pair, const LAYERMODEL& model, PICKFILE& xyvanal, P
              float xysep, tv::FitTable& fits) {
     if (seg < 1 || seg > std::min(results.NSEGS, static_cast<int>(results.SEGS.size()))) return;
     const TDSEGMENT& segment = results.SEGS[static_cast<std::size_t>(seg - 1)];
-    const int layer = segment.IREFR;
-    const float tab = segment.RECIPT;
-
     tv::PairSpans spans;
-    if (!tv::find_pair_spans(pair, layer, spans)) return;
-
-    const float dx = pair.GEOSPACE;
-    const int k_max = std::max(0, nint(xyrange));
-    const int ntrials = 2 * k_max + 1;
-    const int ic = k_max + 1;
-    // Every slot holds its own grid (a negative half-separation gives more
-    // points than the pair's shots have), and the fitted lines of every fault
-    // block.
-    std::vector<int> n, room;
-    try {
-        n.assign(static_cast<std::size_t>(ntrials + 1), 0);
-        room.assign(static_cast<std::size_t>(ntrials), 0);
-    } catch (const std::bad_alloc&) {
-        tv::grm_storage_failed();
-        return;
-    }
-    const int lines = std::max(model.NFAULTS, 0) + 1;
-    for (int j = 1; j <= ntrials; ++j) {
-        const float h = (hxy + static_cast<float>(j - ic)) * dx;
-        n[static_cast<std::size_t>(j)] = grid_points(spans.xpmin, spans.xpmax, h, dx);
-        room[static_cast<std::size_t>(j - 1)] = std::max({pair.NGEOMAX, n[static_cast<std::size_t>(j)], lines});
-    }
-    // Both curve records hold twelve arrays per slot entry; a tiny spacing
-    // would ask for more than the machine holds.
-    double entries = 0.0;
-    for (int r : room) entries += r;
-    if (!tv::fits_in_memory(entries * 2.0 * 12.0 * sizeof(float))) return;
-    if (!rebuild(xyvanal, ntrials, room, dx) || !rebuild(xytdepth, ntrials, room, dx)) return;
-
-    Range v, t, x;
-    auto compute = [&](int j) {
-        const int nj = n[static_cast<std::size_t>(j)];
-        SHOTTIMES& va = xyvanal.SHOTS[static_cast<std::size_t>(j - 1)];
-        va.NGEO = nj;
-        if (nj < 1) return false;
-        const float h = (hxy + static_cast<float>(j - ic)) * dx;
-        if (!VELANAL(pair, xyvanal, xytdepth, model, j, nj, spans.first_f, spans.first_r, spans.count_f,
-                     spans.count_r, h, tab, spans.xpmin + h, fits)) {
-            va.NGEO = 0;
-            return false;
-        }
-        const SHOTTIMES& td = xytdepth.SHOTS[static_cast<std::size_t>(j - 1)];
-        widen(va.TRTIMES, nj, v);
-        widen(td.TRTIMES, nj, t);
-        widen(td.OFFSETS, nj, x);
-        return true;
-    };
-    if (!compute(ic)) return;
-    for (int k = 1; k <= k_max; ++k) {
-        compute(ic + k);
-        compute(ic - k);
-    }
-
-    const float dv = 0.01f * v.hi * xysep;
-    const float dt = 0.01f * t.hi * xysep;
-    for (int k = 1; k <= k_max; ++k) {
-        for (int side : {1, -1}) {
-            const int j = ic + side * k;
-            const int nj = n[static_cast<std::size_t>(j)];
-            SHOTTIMES& va = xyvanal.SHOTS[static_cast<std::size_t>(j - 1)];
-            SHOTTIMES& td = xytdepth.SHOTS[static_cast<std::size_t>(j - 1)];
-            if (nj < 1 || va.NGEO < 1) continue;
-            shift(va.TRTIMES, nj, static_cast<float>(side * k) * dv);
-            shift(td.TRTIMES, nj, static_cast<float>(side * k) * dt);
-            widen(va.TRTIMES, nj, v);
-            widen(td.TRTIMES, nj, t);
-        }
-    }
-
-    t.lo = 0.0f;
-    AXISREC& up = xyaxes[0];
-    AXISREC& low = xyaxes[1];
-    LINNX(v.lo, v.hi, up.YSTART, up.YSTEP, up.NY, up.KYDEC);
-    LINNX(0.0f, t.hi, low.YSTART, low.YSTEP, low.NY, low.KYDEC);
-    LINNX(x.lo, x.hi, low.XSTART, low.XSTEP, low.NX, low.KXDEC);
-    low.XLEN = kGraphWidth / static_cast<float>(std::max(low.NX, 1));
-    COPYXAXIS(up, low);
-    low.YSTART = low.YSTART + static_cast<float>(low.NY) * std::fabs(low.YSTEP);
-    low.YSTEP = -std::fabs(low.YSTEP);
-    set_frame(up, 4.25f, false);
-    set_frame(low, 1.25f, true);
+    if (!tv::find_pair_spans(pair, segment.IREFR, spans)) return;
+    const TrialInput in{pair, model, spans, segment.RECIPT};
+    Trials trials;
+    if (!size_trials(in, hxy, xyrange, trials)) return;
+    if (!make_curve_records(trials, xyvanal, xytdepth)) return;
+    CurveRanges ranges;
+    if (!compute_trials(in, trials, xyvanal, xytdepth, fits, ranges)) return;
+    spread_trials(trials, xysep, xyvanal, xytdepth, ranges);
+    scale_xy_axes(ranges, xyaxes);
 
     PLOTXY(1.0f, 0.0f, 1);
     int status = 0;
