@@ -26,7 +26,6 @@ namespace {
 
 using tv::kCmdCancel;
 using tv::kCmdOk;
-constexpr const char* kCannotWrite = "CANNOT WRITE FILE: ";
 constexpr const char* kFieldPattern = "(F9.1)";
 constexpr const char* kTimePattern = "(F9.3)";
 
@@ -87,7 +86,7 @@ class HeaderEditor {
     void flip();
     void clear_offline();
     void create_geometry();
-    void save_geometry(bool ask);
+    void save_geometry(bool save_as);
     void open_geometry();
     void write_back(bool ok);
     bool anything_edited() const;
@@ -228,32 +227,11 @@ void HeaderEditor::create_geometry() {
     cols_[0].put(n_);
 }
 
-void HeaderEditor::save_geometry(bool ask) {
+void HeaderEditor::save_geometry(bool save_as) {
     read_columns();
     std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
     for (int i = 0; i < n_; ++i) points[i] = {cols_[0].values[i], cols_[2].values[i], cols_[1].values[i]};
-    const bool confirmed = tv::geometry_values_confirmed(points);
-    select();
-    if (!confirmed) return;
-    if (ask || blank(geo_name_)) {
-        std::string name = geo_name_;
-        WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
-        const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
-        select();
-        if (!chosen || blank(name)) return;
-        geo_name_ = name;
-        ask = true;
-    }
-    const std::string name = trimmed_name(geo_name_);
-    switch (tv::write_geometry_file(name, points)) {
-    case tv::GeometryWrite::Written:
-        if (!ask) WINMSG(name + tv::kSavedSuffix);
-        break;
-    case tv::GeometryWrite::ReadOnly: WINMSG(tv::kGeometryReadOnly); break;
-    case tv::GeometryWrite::CannotOpen: WINMSG(tv::kGeometryCannotOpen + name); break;
-    case tv::GeometryWrite::Failed: WINMSG(kCannotWrite + name); break;
-    }
-    select();
+    tv::save_geometry_points(dialog_, geo_name_, points, save_as);
 }
 
 void HeaderEditor::open_geometry() {
@@ -505,6 +483,32 @@ bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoi
     IFileClose(handle);
     points = read_geometry_text(text, most);
     return true;
+}
+
+void save_geometry_points(int dialog, std::string& name, const std::vector<GeometryPoint>& points,
+                          bool save_as) {
+    const bool confirmed = geometry_values_confirmed(points);
+    WDialogSelect(dialog);
+    if (!confirmed) return;
+    const bool asked = save_as || blank(name);
+    if (asked) {
+        std::string chosen = name;
+        WSelectFile(kGeometryFileFilter, FILE_SAVE_ASK, chosen, kGeometryFileTitle);
+        const bool ok = WInfoDialog(DIALOG_INFO_RESULT) == 1;
+        WDialogSelect(dialog);
+        if (!ok || blank(chosen)) return;
+        name = chosen;
+    }
+    const std::string file = trimmed_name(name);
+    switch (write_geometry_file(file, points)) {
+    case GeometryWrite::Written:
+        if (!asked) WINMSG(file + kSavedSuffix);
+        break;
+    case GeometryWrite::ReadOnly: WINMSG(kGeometryReadOnly); break;
+    case GeometryWrite::CannotOpen: WINMSG(kGeometryCannotOpen + file); break;
+    case GeometryWrite::Failed: WINMSG(kGeometryCannotWrite + file); break;
+    }
+    WDialogSelect(dialog);
 }
 
 void install_shot_header_dialogs() {

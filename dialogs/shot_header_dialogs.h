@@ -117,6 +117,17 @@ enum class GeometryWrite { Written, CannotOpen, ReadOnly, Failed };
 GeometryWrite write_geometry_file(std::string_view name, const std::vector<GeometryPoint>& points);
 // Reads a geometry file (at most `most` lines); false when it cannot be opened.
 bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoint>& points);
+// Save Geometry (save_as false) and Save Geometry As (true) of the grid
+// editors, whose dialog is `dialog` and whose geometry file name is `name`
+// (blank until a file is chosen or opened): values the file holds only
+// rounded are asked about first (geometry_values_confirmed); Save As, or
+// Save while the name is blank, then asks for the file and keeps the name
+// chosen. A Save to the kept name, which the user did not choose just then,
+// says the name followed by kSavedSuffix; a failed write says why. The
+// dialog is current again afterwards.
+inline constexpr const char* kGeometryCannotWrite = "CANNOT WRITE FILE: ";
+void save_geometry_points(int dialog, std::string& name, const std::vector<GeometryPoint>& points,
+                          bool save_as);
 
 // The values the full editor keeps for the run (constant spacing and layout
 // kind handed to the geometry dialog, the numbers to add and to multiply by).

@@ -26,7 +26,6 @@ constexpr int kInlineColumn = 2;
 constexpr int kOfflineColumn = 3;
 constexpr int kElevationColumn = 4;
 constexpr int kTimeColumn = 5;
-constexpr const char* kCannotWrite = "CANNOT WRITE FILE: ";
 
 using tv::blank;
 using tv::trimmed_name;
@@ -64,7 +63,7 @@ class TravelTimeEditor {
     void add_or_multiply(bool add);
     void create_geometry();
     void open_geometry();
-    void save_geometry(bool ask);
+    void save_geometry(bool save_as);
     void write_back();
 
     SHOTTIMES& shot_;
@@ -188,31 +187,13 @@ void TravelTimeEditor::open_geometry() {
     }
 }
 
-void TravelTimeEditor::save_geometry(bool ask) {
+void TravelTimeEditor::save_geometry(bool save_as) {
     const std::vector<float>& x = read_column(kInlineColumn);
     const std::vector<float>& y = read_column(kOfflineColumn);
     const std::vector<float>& z = read_column(kElevationColumn);
     std::vector<tv::GeometryPoint> points(static_cast<std::size_t>(n_));
     for (std::size_t i = 0; i < points.size(); ++i) points[i] = {x[i], z[i], y[i]};
-    const bool confirmed = tv::geometry_values_confirmed(points);
-    select();
-    if (!confirmed) return;
-    if (ask || blank(geo_name_)) {
-        std::string name = geo_name_;
-        WSelectFile(tv::kGeometryFileFilter, FILE_SAVE_ASK, name, tv::kGeometryFileTitle);
-        const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
-        select();
-        if (!chosen || blank(name)) return;
-        geo_name_ = name;
-    }
-    const std::string name = trimmed_name(geo_name_);
-    switch (tv::write_geometry_file(name, points)) {
-        case tv::GeometryWrite::Written: break;
-        case tv::GeometryWrite::ReadOnly: WINMSG(tv::kGeometryReadOnly); break;
-        case tv::GeometryWrite::CannotOpen: WINMSG(tv::kGeometryCannotOpen + name); break;
-        case tv::GeometryWrite::Failed: WINMSG(kCannotWrite + name); break;
-    }
-    select();
+    tv::save_geometry_points(tv::kTravelTimeEditor, geo_name_, points, save_as);
 }
 
 // Stores what the user changed: the header values edited, and each row

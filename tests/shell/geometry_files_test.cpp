@@ -5,7 +5,8 @@
 // 0.06 ...), two where they do as before; a value the field holds only
 // rounded is asked about before the file is chosen, No the default, and a
 // value no field holds refuses the file. Each file read back by Open
-// Geometry of the same editor and by the geometry reader.
+// Geometry of the same editor and by the geometry reader. Save Geometry of
+// both asks for the file once and then saves to it, saying so.
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,14 @@ namespace t = tv::testing;
 // One of the two grid editors and how the main window opens it.
 struct Editor {
     const char* what;
-    int dialog, grid, save_as, open;
+    int dialog, grid, save, save_as, open;
     bool from_popup;  // the point pop-up's Edit Travel Time Data, else Edit > Shot Headers
 };
 const Editor kEditors[] = {
-    {"the Travel Time Editor", kTravelTimeEditor, kTravelTimeGrid, kTtSaveGeometryAs, kTtOpenGeometry, true},
-    {"Edit > Shot Headers", kShotHeaderWalkDialog, kGeophoneGrid, kSaveGeometryAsButton, kOpenGeometryButton, false},
+    {"the Travel Time Editor", kTravelTimeEditor, kTravelTimeGrid, kTtSaveGeometry, kTtSaveGeometryAs,
+     kTtOpenGeometry, true},
+    {"Edit > Shot Headers", kShotHeaderWalkDialog, kGeophoneGrid, kSaveGeometryButton, kSaveGeometryAsButton,
+     kOpenGeometryButton, false},
 };
 
 class GeometryFiles : public InterpretationTest {
@@ -48,6 +51,13 @@ protected:
         } else {
             choose(kCmdShotHeaders);
         }
+    }
+    // How many file dialogs were shown since `mark` of the modal log.
+    static int choosers_since(std::size_t mark) {
+        int n = 0;
+        for (std::size_t i = mark; i < t::modal_log().size(); ++i)
+            n += t::modal_log()[i].kind == t::ModalRequest::Kind::SelectFile;
+        return n;
     }
 };
 
@@ -149,6 +159,70 @@ TEST_F(GeometryFiles, SaveGeometryWritesEachPositionAsItReadsBackOrAsksFirst) {
                 EXPECT_EQ(t::pending_responders(), 0);
             }
         }
+    }
+}
+
+// Save Geometry of both editors: right after opening it asks for the file
+// as Save Geometry As does, and then says nothing more; once a file is
+// chosen (by either save, or by Open Geometry) it writes to that file
+// without asking and says "<name> Saved", the one sign the user has that
+// the grid went to a file not chosen just then.
+TEST_F(GeometryFiles, SaveGeometryAsksOnceThenSavesToTheKeptFileAndSaysSo) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    create_spread_of_copies(testdata_path("field_example_01/data"));
+    int n = 0;
+    for (const Editor& e : kEditors) {
+        SCOPED_TRACE(e.what);
+        const std::string kept = work + "/kept" + std::to_string(n) + ".GEO";
+        const std::string other = work + "/other" + std::to_string(n) + ".GEO";
+        const std::string opened = work + "/opened" + std::to_string(n++) + ".GEO";
+        const std::size_t mark = t::modal_log().size();
+        // The first geophone's inline field of a file.
+        const auto first_inline = [&](const std::string& path) { return file_text(path).substr(0, 10); };
+        DialogScript script;
+        script.then(e.dialog, [&] {
+            EXPECT_TRUE(t::type_grid_cell(e.dialog, e.grid, 2, 1, "12.5"));
+            t::answer_file(kept);
+            EXPECT_TRUE(t::click_button(e.dialog, e.save));
+        });
+        script.then(e.dialog, [&] {
+            EXPECT_EQ(choosers_since(mark), 1) << "Save with no file yet asks for one";
+            EXPECT_EQ(messages_since(mark), std::vector<std::string>{});
+            EXPECT_EQ(first_inline(kept), "     12.50");
+            EXPECT_TRUE(t::type_grid_cell(e.dialog, e.grid, 2, 1, "13.5"));
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(e.dialog, e.save));
+        });
+        script.then(e.dialog, [&] {
+            EXPECT_EQ(choosers_since(mark), 1) << "Save to the kept file asks nothing";
+            EXPECT_EQ(messages_since(mark), std::vector<std::string>{kept + " Saved"});
+            EXPECT_EQ(first_inline(kept), "     13.50");
+            t::answer_file(other);
+            EXPECT_TRUE(t::click_button(e.dialog, e.save_as));
+        });
+        script.then(e.dialog, [&] {
+            EXPECT_EQ(choosers_since(mark), 2);
+            EXPECT_EQ(messages_since(mark), std::vector<std::string>{kept + " Saved"}) << "Save As says nothing";
+            EXPECT_EQ(first_inline(other), "     13.50");
+            std::filesystem::copy_file(kept, opened);
+            t::answer_file(opened);
+            EXPECT_TRUE(t::click_button(e.dialog, e.open));
+        });
+        script.then(e.dialog, [&] {
+            EXPECT_TRUE(t::type_grid_cell(e.dialog, e.grid, 2, 1, "14.5"));
+            t::answer_message_box(MB_RESULT_OK);
+            EXPECT_TRUE(t::click_button(e.dialog, e.save));
+        });
+        script.then(e.dialog, [&] {
+            EXPECT_EQ(choosers_since(mark), 3) << "Save after Open Geometry asks nothing";
+            EXPECT_EQ(messages_since(mark), (std::vector<std::string>{kept + " Saved", opened + " Saved"}));
+            EXPECT_EQ(first_inline(opened), "     14.50");
+            EXPECT_EQ(first_inline(other), "     13.50");
+            EXPECT_TRUE(t::click_button(e.dialog, 2));
+        });
+        open_editor(e);
+        EXPECT_EQ(t::pending_responders(), 0);
+        t::drop_responders();
     }
 }
 
