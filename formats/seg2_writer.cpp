@@ -460,8 +460,7 @@ int Writer::write() {
         // The file's name on a line of its own after the message.
         if (file.failure() == tv::CreateFailure::ReadOnly)
             return fail(std::string(kReadOnly) + std::string(kLineBreak) + name_);
-        return fail(tv::with_create_failure_reason(
-            std::string(kOpen1) + name_ + std::string(kOpen2), file.failure(), name_));
+        return fail(tv::with_create_failure_reason(std::string(kOpen1) + name_, kOpen2, file.failure(), name_));
     }
 
     std::vector<std::uint8_t> block;

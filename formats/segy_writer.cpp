@@ -512,6 +512,28 @@ bool positions_numbered(const SHOTREC& sr, int n) {
     return true;
 }
 
+// The kept headers' trace sequence numbers (bytes 1-4 within the line, 5-8
+// within the file) where the file numbered its traces 1 to n and the record
+// holds fewer of them (Remove Traces): each field whose numbers rise with
+// the traces and leave no more gaps than traces were removed numbers the
+// traces written 1 to count, in their order. Numbers the file gave
+// otherwise stay as they were.
+void renumber_sequences(const SHOTREC& sr, int count, std::vector<SegyTraceHeader>& out) {
+    const int removed = sr.SEGYTRACES - count;
+    if (removed <= 0) return;
+    for (const int byte : {1, 5}) {
+        bool numbered = true;
+        std::int32_t last = 0;
+        for (int i = 0; i < count && numbered; ++i) {
+            const std::int32_t v = ms32(sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data(), byte);
+            numbered = v > last && v - (i + 1) <= removed;
+            last = v;
+        }
+        if (!numbered) continue;
+        for (int i = 0; i < count; ++i) mput32(out[static_cast<std::size_t>(i)].data(), byte, i + 1);
+    }
+}
+
 // Every trace header of the record as the file gets it, in machine order
 // without the pick: the kept ones brought up to date, or built ones, with
 // the values they hold only rounded. false with the refusal of a value no
@@ -543,6 +565,7 @@ bool prepare_trace_headers(const SHOTREC& sr, int count, const OutputLayout& o, 
             return false;
         }
     }
+    if (kept) renumber_sequences(sr, count, out);
     return true;
 }
 
@@ -733,8 +756,10 @@ int start_output_file(const SHOTREC& sr, const std::string& path, const OutputLa
         if (why == tv::CreateFailure::ReadOnly) {
             message(std::string(kReadOnlyLead) + " \"" + path + "\"" + std::string(kReadOnlyTail));
         } else {
-            // The file's name on a line of its own after the message.
-            message(std::string(kOpenOut) + std::string(kLineBreak) + path);
+            // The file's name on a line of its own after the message, then
+            // why it could not be made where that is known.
+            message(tv::with_create_failure_reason(std::string(kOpenOut) + std::string(kLineBreak) + path, "", why,
+                                                   path));
         }
         return -1;
     }

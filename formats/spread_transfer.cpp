@@ -150,9 +150,121 @@ void remember_whole(tv::ShownRecord& shown, const SHOTREC& sr, const SHOTTIMES& 
     if (tv::remember_shown(shown, sr, entry, shot.NGEO) != 0) tv::forget_shown(shown);
 }
 
+// The record's shot values into a copy of them under the same names
+// (tv::RecordValues, tv::ShownRecord).
+template <class Values>
+void take_shot_values(Values& v, const SHOTREC& sr) {
+    v.SHOTX = sr.SHOTX;
+    v.SHOTY = sr.SHOTY;
+    v.SHOTELEV = sr.SHOTELEV;
+    v.SHOTDEPTH = sr.SHOTDEPTH;
+    v.UPHOLE = sr.UPHOLE;
+    v.DELAY = sr.DELAY;
+    v.ISHOT = sr.ISHOT;
+}
+
 }  // namespace
 
 namespace tv {
+
+bool record_values_of(const SHOTREC& sr, std::size_t n, RecordValues& out) {
+    n = std::min({n, sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.GEOELE.size(), sr.SHOTLOCX.size(),
+                  sr.SHOTLOCY.size(), sr.GOFF.size()});
+    const auto first = [n](const std::vector<float>& v) {
+        return std::vector<float>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    RecordValues v;
+    try {
+        v.x = first(sr.GEOLOC);
+        v.y = first(sr.GEOLOCY);
+        v.z = first(sr.GEOELE);
+        v.sx = first(sr.SHOTLOCX);
+        v.sy = first(sr.SHOTLOCY);
+        v.offset = first(sr.GOFF);
+        v.UNITS = sr.UNITS;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    take_shot_values(v, sr);
+    out = std::move(v);
+    return true;
+}
+
+namespace {
+
+// The trace values of shown trace o that sr's trace i holds otherwise.
+std::uint8_t trace_changes(const SHOTREC& sr, std::size_t i, const ShownRecord& shown, std::size_t o) {
+    std::uint8_t bits = 0;
+    const auto differs = [&](const std::vector<float>& now, const std::vector<float>& then, SavedField f) {
+        if (i < now.size() && o < then.size() && !same(now[i], then[o])) bits |= field_bit(f);
+    };
+    differs(sr.GEOLOC, shown.x, SavedField::receiver_x);
+    differs(sr.GEOLOCY, shown.y, SavedField::receiver_y);
+    differs(sr.GEOELE, shown.z, SavedField::receiver_elevation);
+    differs(sr.SHOTLOCX, shown.sx, SavedField::source_x);
+    differs(sr.SHOTLOCY, shown.sy, SavedField::source_y);
+    return bits;
+}
+
+// The shot values that sr holds otherwise than the snapshot.
+std::uint16_t shot_changes(const SHOTREC& sr, const ShownRecord& shown) {
+    std::uint16_t bits = 0;
+    const auto differs = [&](bool changed, SavedField f) {
+        if (changed) bits |= field_bit(f);
+    };
+    differs(!same(sr.SHOTX, shown.SHOTX), SavedField::shot_x);
+    differs(!same(sr.SHOTY, shown.SHOTY), SavedField::shot_y);
+    differs(!same(sr.SHOTELEV, shown.SHOTELEV), SavedField::shot_elevation);
+    differs(!same(sr.SHOTDEPTH, shown.SHOTDEPTH), SavedField::shot_depth);
+    differs(!same(sr.UPHOLE, shown.UPHOLE), SavedField::uphole);
+    differs(!same(sr.DELAY, shown.DELAY), SavedField::delay);
+    differs(sr.ISHOT != shown.ISHOT, SavedField::shot_number);
+    differs(sr.UNITS != shown.UNITS, SavedField::unit);
+    return bits;
+}
+
+// What a snapshot of sr hands on to the next one: what the file holds and
+// what was written, and the values changed, by the traces of sr now (each
+// trace's place in the old snapshot is its origin there). False when there
+// is no memory for it.
+bool hand_on(const SHOTREC& sr, std::size_t n, const ShownRecord& old, ShownRecord& fresh) {
+    fresh.edited.assign(n, 0);
+    fresh.written.assign(n, 0);
+    if (old.record != &sr) return true;
+    fresh.edited_shot = old.edited_shot | shot_changes(sr, old);
+    fresh.written_shot = old.written_shot;
+    const bool known = !old.file.x.empty();
+    if (known) {
+        RecordValues& f = fresh.file;
+        f = old.file;
+        for (std::vector<float>* v : {&f.x, &f.y, &f.z, &f.sx, &f.sy, &f.offset}) v->assign(n, 0.0f);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int origin = i < old.origin.size() ? old.origin[i] : 0;
+        if (origin < 1 || static_cast<std::size_t>(origin) > old.x.size()) {
+            // A trace the old snapshot did not show: nothing of the file is known for it.
+            if (known) fresh.file = RecordValues{};
+            continue;
+        }
+        const auto o = static_cast<std::size_t>(origin - 1);
+        if (o < old.edited.size()) fresh.edited[i] = old.edited[o];
+        if (o < old.written.size()) fresh.written[i] = old.written[o];
+        fresh.edited[i] |= trace_changes(sr, i, old, o);
+        if (!fresh.file.x.empty() && o < old.file.x.size()) {
+            const RecordValues& a = old.file;
+            RecordValues& b = fresh.file;
+            b.x[i] = a.x[o];
+            b.y[i] = a.y[o];
+            b.z[i] = a.z[o];
+            b.sx[i] = a.sx[o];
+            b.sy[i] = a.sy[o];
+            b.offset[i] = a.offset[o];
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>& entry_of_trace,
                    int ngeo) {
@@ -163,9 +275,15 @@ int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>
         fresh.x.assign(sr.GEOLOC.begin(), sr.GEOLOC.begin() + static_cast<std::ptrdiff_t>(n));
         fresh.y.assign(sr.GEOLOCY.begin(), sr.GEOLOCY.begin() + static_cast<std::ptrdiff_t>(n));
         fresh.z.assign(sr.GEOELE.begin(), sr.GEOELE.begin() + static_cast<std::ptrdiff_t>(n));
+        fresh.sx.assign(n, 0.0f);
+        fresh.sy.assign(n, 0.0f);
+        std::copy_n(sr.SHOTLOCX.begin(), std::min(n, sr.SHOTLOCX.size()), fresh.sx.begin());
+        std::copy_n(sr.SHOTLOCY.begin(), std::min(n, sr.SHOTLOCY.size()), fresh.sy.begin());
+        fresh.UNITS = sr.UNITS;
         fresh.entry.assign(n, 0);
         fresh.origin.resize(n);
         fresh.file_trace.resize(n);
+        if (!hand_on(sr, n, shown, fresh)) throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         forget_shown(shown);
         return -1;
@@ -180,13 +298,7 @@ int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>
     fresh.record = &sr;
     fresh.ngeo = ngeo;
     fresh.DT = sr.DT;
-    fresh.DELAY = sr.DELAY;
-    fresh.UPHOLE = sr.UPHOLE;
-    fresh.SHOTX = sr.SHOTX;
-    fresh.SHOTY = sr.SHOTY;
-    fresh.SHOTDEPTH = sr.SHOTDEPTH;
-    fresh.SHOTELEV = sr.SHOTELEV;
-    fresh.ISHOT = sr.ISHOT;
+    take_shot_values(fresh, sr);
     shown = std::move(fresh);
     return 0;
 }

@@ -4,6 +4,8 @@
 // the transfer of what a window or editor changed in a record it showed
 // (tv::send_record_changes), which keeps everything else the shot holds.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,35 @@ inline constexpr std::string_view kEmptyShotSaveTail =
 // What a send or a change of a shot did.
 enum class RecordSend { nothing, sent, failed };
 
+// The values of a record that its trace file holds besides the samples and
+// the picks, and that Save Traces writes: the shot's, and each trace's
+// receiver and source positions, receiver elevation and offset (GEOLOC,
+// GEOLOCY, GEOELE, SHOTLOCX, SHOTLOCY, GOFF).
+struct RecordValues {
+    float SHOTX = 0.0f, SHOTY = 0.0f, SHOTELEV = 0.0f, SHOTDEPTH = 0.0f, UPHOLE = 0.0f, DELAY = 0.0f;
+    int ISHOT = 0;
+    std::string UNITS;
+    std::vector<float> x, y, z, sx, sy, offset;
+};
+
+// The record's values above for its first n traces (n at most what its
+// arrays hold). False when there is no memory for them.
+bool record_values_of(const SHOTREC& sr, std::size_t n, RecordValues& out);
+
+// The values of RecordValues one by one, for what a window changed and a
+// save wrote: the first kTraceFields are each trace's (the offset follows
+// the positions), the others the shot's.
+enum class SavedField {
+    receiver_x, receiver_y, receiver_elevation, source_x, source_y,
+    shot_x, shot_y, shot_elevation, shot_depth, uphole, delay, shot_number, unit
+};
+inline constexpr int kTraceFields = 5;
+inline constexpr int kSavedFields = 13;
+constexpr std::uint16_t field_bit(SavedField f) {
+    const int i = static_cast<int>(f);
+    return static_cast<std::uint16_t>(1u << (i < kTraceFields ? i : i - kTraceFields));
+}
+
 // What a record showed once the spread's values were laid over it: its shot
 // values and, for each trace as shown, the pick, GEOLOC, GEOLOCY, GEOELE and
 // the entry of the shot's geophone arrays laid onto it (1-based, 0 none).
@@ -68,12 +99,29 @@ struct ShownRecord {
     // Shift Data has moved samples of traces since the file was read or
     // saved: other shots' picks on the file no longer match them.
     bool samples_shifted = false;
+    // The traces' sources and the unit text as shown.
+    std::vector<float> sx, sy;
+    std::string UNITS;
+    // What the record's own trace file holds of its values (RecordValues),
+    // by trace as shown: the reader's values when the record was read (those
+    // it assumed for what the file does not say among them), then what Save
+    // Traces wrote. Empty arrays: not known.
+    RecordValues file;
+    // For each trace as shown (bit field_bit(f) of its byte for the trace's
+    // fields f) and for the shot (the word): the values a window changed in
+    // the record and sent since it was read, and those Save Traces wrote
+    // from the record into its file.
+    std::vector<std::uint8_t> edited, written;
+    std::uint16_t edited_shot = 0, written_shot = 0;
 };
 
 // Remembers what sr shows now: entry_of_trace(i) is the geophone entry of
 // the shot laid onto trace i + 1 (0 none; entries past the vector none), and
-// ngeo the shot's NGEO. Returns 0, or -1 when there is no memory for it (the
-// snapshot is then empty and a later send takes the whole record).
+// ngeo the shot's NGEO. A snapshot of sr before it (a send) hands on what the
+// file holds and what was written, by the traces still in the record, and
+// adds to the values changed those that differ from it. Returns 0, or -1
+// when there is no memory for it (the snapshot is then empty and a later
+// send takes the whole record).
 int remember_shown(ShownRecord& shown, const SHOTREC& sr, const std::vector<int>& entry_of_trace,
                    int ngeo);
 

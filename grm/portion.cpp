@@ -67,6 +67,12 @@ bool build(const PICKFILE& spread, PICKFILE& fresh, float xs, bool forward) {
         if (status != 0 || COPYSH(copy, shot) != 0) return false;
         copy.IORIGSHOT = k + 1;
         copy.LUNCHANGED = true;
+        // How the shot's trace file is read and what is laid over its record,
+        // so that the GRM window's shot window reads, shows and saves it as
+        // the main window's does.
+        copy.IFILEKIND = shot.IFILEKIND;
+        copy.IMPCHOICE = shot.IMPCHOICE;
+        copy.DELAY = shot.DELAY;
         ++m;
     }
     return true;

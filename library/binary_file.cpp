@@ -245,6 +245,17 @@ std::string with_create_failure_reason(std::string_view text, CreateFailure why,
     return message;
 }
 
+std::string with_create_failure_reason(std::string_view text, std::string_view hint, CreateFailure why,
+                                       std::string_view target) {
+    std::string message(text);
+    const std::string reason = create_failure_reason(why, target);
+    if (reason.empty())
+        message.append(hint);
+    else
+        message.append("\r\n").append(reason);
+    return message;
+}
+
 int commit_file(int handle) {
     auto it = g_pending.find(handle);
     if (it == g_pending.end()) return -1;

@@ -153,6 +153,11 @@ std::string create_failure_reason(CreateFailure why, std::string_view target);
 // own when one is known.
 std::string with_create_failure_reason(std::string_view text, CreateFailure why,
                                        std::string_view target);
+// The same for a message whose hint blames the file ("Be sure existing file
+// is not read-only"): text, then the reason on a line of its own when one is
+// known, else the hint after the text.
+std::string with_create_failure_reason(std::string_view text, std::string_view hint, CreateFailure why,
+                                       std::string_view target);
 inline constexpr std::string_view kReasonFolderNotWritable = "The folder cannot be written: ";
 inline constexpr std::string_view kReasonDiskFull = "The disk is full: ";
 inline constexpr std::string_view kReasonNameTooLong = "The file name is too long for its folder";

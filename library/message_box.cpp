@@ -53,6 +53,12 @@ void WINANSC(std::string_view message, bool& answer, bool& cancel) {
     cancel = result != MB_RESULT_OK && result != MB_RESULT_NO;
 }
 
+void tv::ask_yes_no_cancel(std::string_view message, bool& answer, bool& cancel) {
+    const int result = show_box(MB_YES_NO_CANCEL, MB_ICON_QUESTION, kSecondButton, message);
+    answer = result == MB_RESULT_OK;
+    cancel = result != MB_RESULT_OK && result != MB_RESULT_NO;
+}
+
 bool LKILL(int reset, int& type, WinMessage& message) {
     if (reset != 0) {
         g_poll.cancelled = false;

@@ -55,6 +55,13 @@ void WINANS(std::string_view message, bool& answer);
 // not be shown (so nothing is decided without the user).
 void WINANSC(std::string_view message, bool& answer, bool& cancel);
 
+namespace tv {
+// Yes, No and Cancel, question icon, No the default: for a question whose
+// Yes changes what the user may want kept. answer becomes true exactly for
+// Yes; cancel becomes true for Cancel and for a box that could not be shown.
+void ask_yes_no_cancel(std::string_view message, bool& answer, bool& cancel);
+}  // namespace tv
+
 // The cancel poll of long calculations, which show a progress dialog with a
 // Cancel button and call it between their steps.
 // - reset != 0 clears the cancel flag and answers false without looking at

@@ -13,6 +13,7 @@
 #include "dialogs/simple_dialogs.h"
 #include "formats/create_spread.h"
 #include "formats/seg2.h"
+#include "formats/saved_values.h"
 #include "formats/segy.h"
 #include "formats/spread_transfer.h"
 #include "grm/travel_time_axes.h"
@@ -53,6 +54,7 @@ constexpr std::string_view kNoiseTooLarge =
 constexpr std::string_view kCannotSaveTraces = "Only Sondravel, SEG-2 and SEG-Y files can be saved.";
 constexpr std::string_view kMultiRecordSegy =
     "Record is part of a multi-record SEG-Y file; use Export";
+constexpr std::string_view kNoMemoryForSave = "Not enough memory to save the traces: nothing was written.";
 constexpr std::string_view kReplaceTraceFile1 = "Replace the trace file ";
 constexpr std::string_view kReplaceTraceFile2 = " with the traces shown?";
 constexpr std::string_view kOthersOnTraceFile =
@@ -225,6 +227,13 @@ bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
     return status == 0 && records >= 2;
 }
 
+// Whether two names lead to one file.
+bool same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 bool replace_confirmed(const std::string& file) {
     std::string question(kReplaceTraceFile1);
     question.append(file).append(kReplaceTraceFile2);
@@ -233,12 +242,71 @@ bool replace_confirmed(const std::string& file) {
     return answer;
 }
 
-// Whether two names lead to one file.
-bool same_file(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+// Whether another program has written the trace file since the shot window
+// read the record from it (or Save Traces last wrote it): its identity, size
+// or time differ. A file that is gone has nothing to lose.
+bool changed_since_read(const SHOTREC& record, const std::string& file) {
+    if (shot_window.shown.record != &record || shot_window.read_file.empty()) return false;
+    if (file != shot_window.read_file && !same_file(file, shot_window.read_file)) return false;
+    const FileStamp now = IOsFileStamp(file);
+    return now.exists && now != shot_window.read_stamp;
 }
+
+bool changed_file_replace_confirmed(const std::string& file) {
+    std::string question(kTraceFileChanged);
+    question.append("\r\n").append(file).append("\r\n").append(kReplaceChangedTraceFile);
+    bool answer = false;
+    WINQUE(question, answer);
+    return answer;
+}
+
+// One line of the project's values question: the kind of value, on how many
+// traces, and where the project has it from.
+std::string project_value_line(const SavePlan& plan, SavedField f) {
+    const int n = plan.project(f);
+    const bool ground = f == SavedField::receiver_elevation || f == SavedField::shot_elevation;
+    std::string from = !plan.known() || f == SavedField::unit ? "from the project" : "from the spread";
+    if (plan.known() && ground)
+        from = layer_model.NTOPO >= 1 ? "from the project's topography" : "0: the project has no topography";
+    std::string what;
+    switch (f) {
+        case SavedField::receiver_x: what = "receiver positions"; break;
+        case SavedField::receiver_y: what = "receiver offline positions"; break;
+        case SavedField::receiver_elevation: what = "receiver elevations"; break;
+        case SavedField::source_x: what = "source positions"; break;
+        case SavedField::source_y: what = "source offline positions"; break;
+        case SavedField::shot_x: what = "the shot position"; break;
+        case SavedField::shot_y: what = "the shot's offline position"; break;
+        case SavedField::shot_elevation: what = "the source elevation"; break;
+        case SavedField::shot_depth: what = "the source depth"; break;
+        case SavedField::uphole: what = "the uphole time"; break;
+        case SavedField::delay: what = "the delay"; break;
+        case SavedField::shot_number: what = "the shot number"; break;
+        case SavedField::unit: what = "the unit of length"; break;
+    }
+    if (static_cast<int>(f) < kTraceFields) what += " of " + std::to_string(n) + (n == 1 ? " trace" : " traces");
+    return what + ", " + from;
+}
+
+// The question before the project's values go into the trace file: Yes
+// writes them, No (the default) keeps the file's, Cancel writes nothing.
+void ask_project_values(const SavePlan& plan, const std::string& file, bool& yes, bool& cancel) {
+    std::string question(kProjectValuesLead);
+    question.append("\r\n").append(file).append("\r\n");
+    const bool sources = plan.project(SavedField::source_x) > 0 || plan.project(SavedField::source_y) > 0;
+    for (int i = 0; i < kSavedFields; ++i) {
+        const auto f = static_cast<SavedField>(i);
+        if (plan.project(f) <= 0) continue;
+        // The shot's position is the traces' sources where the file holds
+        // one a trace.
+        if (sources && (f == SavedField::shot_x || f == SavedField::shot_y)) continue;
+        question.append("\r\n").append(project_value_line(plan, f));
+    }
+    question.append("\r\n\r\n").append(kProjectValuesTail);
+    yes = false;
+    ask_yes_no_cancel(question, yes, cancel);
+}
+
 
 // The shots of the spread, but shot `shown`, that read the trace file `file`.
 std::vector<int> other_shots_reading(const std::string& file, int shown) {
@@ -433,23 +501,45 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
     // leaves the file and the spread as they were.
     switch (shot.IFILEKIND) {
         case 4:
+        case 2:
             break;
         case 3:
             if (is_multi_record_segy(shot, file)) {
                 WINMSG(kMultiRecordSegy);
                 return false;
             }
-            if (!replace_confirmed(file)) return false;
-            break;
-        case 2:
-            if (!replace_confirmed(file)) return false;
+            if (!record.LSEGYHDR) {
+                WINMSG(kSegyHeadersNotKept);
+                return false;
+            }
             break;
         default: WINMSG(kCannotSaveTraces); return false;
     }
     // A record without a name of its own is saved through the file dialog;
     // the questions about the shot come when that chooses the shot's file.
     const bool through_dialog = shot.IFILEKIND == 4 && shotrec_unnamed(record);
+    if (!through_dialog) {
+        if (changed_since_read(record, file)) {
+            if (!changed_file_replace_confirmed(file)) return false;
+        } else if (shot.IFILEKIND != 4 && !replace_confirmed(file)) {
+            return false;
+        }
+    }
+    // The values the user did not change go into the file as the file holds
+    // them, the project's own only after the user agreed.
+    ShownRecord* shown = shot_window.shown.record == &record ? &shot_window.shown : nullptr;
+    SavePlan plan(record, shown != nullptr ? *shown : ShownRecord{});
+    bool project = false;
+    if (!through_dialog && plan.asks()) {
+        bool cancel = false;
+        ask_project_values(plan, file, project, cancel);
+        if (cancel) return false;
+    }
     if (!through_dialog && ask && !ask(own)) return false;
+    if (!through_dialog && !plan.apply(record, project)) {
+        WINMSG(kNoMemoryForSave);
+        return false;
+    }
     int status = 0;
     switch (shot.IFILEKIND) {
         case 4: {
@@ -479,11 +569,19 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             status = SEG2OUT(record, file, layout.big_endian, layout.format, false, false);
             break;
         }
-        default: return false;
+        default: status = -1; break;
     }
     // The writers have reported their failures; a record without a name of
     // its own may have gone into another file.
-    return status == 0 && same_file(file, own);
+    const bool saved = status == 0 && same_file(file, own);
+    if (saved && !through_dialog && shown != nullptr) {
+        // What the file holds now, and its state, for the next save.
+        plan.note_written(record, *shown);
+        shot_window.read_file = file;
+        shot_window.read_stamp = IOsFileStamp(file);
+    }
+    plan.restore(record);
+    return saved;
 }
 
 void reset_project_commands() { g_state = ProjectCommandState{}; }

@@ -130,6 +130,14 @@ int header_position(int s, int n) {
 void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, SHOTREC& sr, LayOver how,
                             ShownRecord* shown) {
     const SHOTTIMES& shot = pf.SHOTS[static_cast<std::size_t>(s - 1)];
+    // What the file holds, by the reader: the values the spread's are told
+    // apart from when the record is saved into its file.
+    RecordValues file;
+    if (shown != nullptr) {
+        forget_shown(*shown);
+        if (!record_values_of(sr, static_cast<std::size_t>(std::max(sr.LARRAYS ? sr.NTRACE : 0, 0)), file))
+            file = RecordValues{};
+    }
     // A shot the spread has moved moves the traces' own sources with it,
     // which the trace exports write: every trace's when the traces share one
     // source, else those at the record's shot.
@@ -209,7 +217,12 @@ void lay_spread_over_record(const PICKFILE& pf, int s, const LAYERMODEL& model, 
     } else if (how.window) {
         sr.LPICKS = true;
     }
-    if (shown != nullptr && remember_shown(*shown, sr, entry_of_trace, shot.NGEO) != 0) forget_shown(*shown);
+    if (shown != nullptr) {
+        if (remember_shown(*shown, sr, entry_of_trace, shot.NGEO) != 0)
+            forget_shown(*shown);
+        else if (file.x.size() == shown->x.size())
+            shown->file = std::move(file);
+    }
 }
 
 }  // namespace tv

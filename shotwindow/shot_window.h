@@ -13,6 +13,7 @@
 #include <string>
 
 #include "formats/spread_transfer.h"
+#include "kit/kit.h"
 #include "library/axis.h"
 #include "model/layer_model.h"
 #include "storage/pick_file.h"
@@ -69,6 +70,11 @@ struct ShotWindowState {
     // What the window showed of its record when the spread was laid over it
     // (or last sent): a send carries only what differs from it.
     ShownRecord shown;
+    // The trace file the record was read from and its state then (its
+    // identity, size and time), or after Save Traces last wrote it: a save
+    // sees by it that another program has written the file since.
+    std::string read_file;
+    FileStamp read_stamp;
 
     // The picking cursor and the readout's convert flag: true when the
     // readout takes the pointer's position (true at start), false when it

@@ -357,6 +357,8 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     const std::string found = locate_shot_file(st);
     if (found.empty()) return;
     SHOTREC fresh;
+    // Taken before the read: a change while it reads is a change since.
+    const FileStamp stamp = IOsFileStamp(found);
     if (read_shot_file(st, found, fresh, axes, parms) != 0) return;
     limit_trace_parameters(parms);
     {
@@ -390,6 +392,8 @@ void WINDOWSR(PICKFILE& picks, SHOTREC& record, LAYERMODEL& model, int& shot, AX
     // The spread's shot values, picks and geometry over the record's,
     // remembered as shown.
     lay_spread_over_record(picks, shot, model, record, {.window = true, .recorded_unmapped = false}, &w.shown);
+    w.read_file = found;
+    w.read_stamp = stamp;
 
     // The axes are kept from shot to shot unless asked for or the record's
     // shape (sample and trace counts, sample interval) changed.

@@ -207,9 +207,11 @@ bool tv::shotrec_fits_file(int nsamp, int ntrace, std::int64_t file_size) {
     return (bytes <= kSmallRecord || bytes <= kPerFileByte * size) && fits_in_memory(bytes);
 }
 
-tv::RecordLengthUnit tv::record_length_unit(const SHOTREC& sr) {
+tv::RecordLengthUnit tv::record_length_unit(const SHOTREC& sr) { return length_unit_of(sr.UNITS); }
+
+tv::RecordLengthUnit tv::length_unit_of(std::string_view units) {
     std::string u;
-    for (char c : sr.UNITS.substr(0, kSrUnitsChars))
+    for (char c : units.substr(0, std::min(units.size(), kSrUnitsChars)))
         if (c != ' ') u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (u == "M" || u == "(M)" || u.starts_with("MET")) return RecordLengthUnit::metres;
     if (u == "FT" || u == "(FT)" || u.starts_with("FEE") || u.starts_with("FOO")) return RecordLengthUnit::feet;

@@ -36,6 +36,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -295,6 +296,8 @@ SHOTREC shotrec_header_copy(SHOTREC& sr);
 // text, or none, is unknown.
 enum class RecordLengthUnit { unknown, metres, feet };
 RecordLengthUnit record_length_unit(const SHOTREC& sr);
+// The same for a unit text alone.
+RecordLengthUnit length_unit_of(std::string_view units);
 // Makes the record's unit text say the unit its positions are in.
 void set_record_length_unit(SHOTREC& sr, bool feet);
 

@@ -152,7 +152,8 @@ int write_records(const Session& run, const SHOTREC& sr, const AXISREC& axes, co
                   const std::string& path, const std::string* name) {
     tv::ContainerWriter out(path, tv::kTraceFileSignature);
     if (!out.is_open()) {
-        run.message(tv::with_create_failure_reason(cannot_open(path), out.failure_reason(), path));
+        run.message(tv::with_create_failure_reason(join({kCannotOpen, trimmed(path)}), kNotReadOnly,
+                                                   out.failure_reason(), path));
         return kFailed;
     }
 

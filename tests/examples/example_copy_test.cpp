@@ -137,15 +137,23 @@ TEST_F(ExampleCopy, ShotWindowSaveTracesAndShotHeadersUseTheCopysFiles) {
     EXPECT_EQ(shown_first_trace(), copied);
     EXPECT_EQ(message_boxes(), boxes);
 
-    std::string question;
-    t::respond([&](const ModalRequest& rq) {
-        question = rq.text;
-        t::ModalAnswer a;
-        a.button = MB_RESULT_OK;
-        return a;
-    });
+    // Yes to the replace question, then No (the default) to writing the
+    // project's source positions, which differ from the file's.
+    std::vector<std::string> questions;
+    for (const int answer : {MB_RESULT_OK, MB_RESULT_NO}) {
+        t::respond([&questions, answer](const ModalRequest& rq) {
+            questions.push_back(rq.text);
+            t::ModalAnswer a;
+            a.button = answer;
+            return a;
+        });
+    }
     ASSERT_TRUE(command(kCmdSaveTraces));
-    EXPECT_EQ(question, "Replace the trace file " + (copy / shot_name(1)).string() + " with the traces shown?");
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], "Replace the trace file " + (copy / shot_name(1)).string() + " with the traces shown?");
+    EXPECT_NE(questions[1].find("\n" + (copy / shot_name(1)).string() + "\n"), std::string::npos) << questions[1];
+    EXPECT_NE(questions[1].find("\nsource positions of 24 traces, from the spread\n"), std::string::npos)
+        << questions[1];
     EXPECT_EQ(first_trace(copy / shot_name(1)), copied);
     EXPECT_EQ(bytes_of(kExamples / shot_name(1)), original);
     EXPECT_EQ(bytes_of(fs::path(work) / shot_name(1)), decoy);
@@ -158,7 +166,7 @@ TEST_F(ExampleCopy, ShotWindowSaveTracesAndShotHeadersUseTheCopysFiles) {
         script.then(kShotHeaderWalkDialog, [] { EXPECT_TRUE(t::click_button(kShotHeaderWalkDialog, 2)); });
         ASSERT_TRUE(command(kCmdShotHeaders));
     }
-    EXPECT_EQ(message_boxes(), boxes + 1);  // only the Save Traces question
+    EXPECT_EQ(message_boxes(), boxes + 2);  // only the Save Traces questions
     for (int s = 1; s <= 5; ++s) EXPECT_EQ(stored_name(pick_file, s), shot_name(s));
 }
 

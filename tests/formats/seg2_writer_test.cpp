@@ -794,9 +794,9 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         const std::string path = tv::test::temp_dir() + "/missing/out.sg2";
         EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
+        // The folder named, and no word that blames the file.
         EXPECT_EQ(ui.messages[0], "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: " + path +
-                                      " Be sure existing file is not read-only\r\n"
-                                      "The folder does not exist: " +
+                                      "\r\nThe folder does not exist: " +
                                       fs::path(path).parent_path().string());
     }
 }

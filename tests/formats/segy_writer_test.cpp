@@ -890,10 +890,12 @@ TEST_F(SegyWriter, ReadOnlyTargetIsReported) {
     EXPECT_EQ(messages.back(), "File \"" + path + "\" is Read-Only. Please change file attributes");
     EXPECT_EQ(read_file_bytes(path), "kept");
 
-    // A file that cannot be made at all: the message, then the name.
+    // A file that cannot be made at all: the message, then the name and why.
     const std::string nowhere = tv::test::temp_dir() + "/no such folder/line.sgy";
     EXPECT_EQ(write(sr, nowhere, 1), -1);
-    EXPECT_EQ(messages.back(), "SEGYOUT - ERROR OPENING SEGY OUTPUT FILE\r\n" + nowhere);
+    EXPECT_EQ(messages.back(), "SEGYOUT - ERROR OPENING SEGY OUTPUT FILE\r\n" + nowhere +
+                                   "\r\nThe folder does not exist: " +
+                                   std::filesystem::path(nowhere).parent_path().string());
 }
 
 TEST_F(SegyWriter, WritesOneFileOverSeveralCalls) {

@@ -1,6 +1,7 @@
 // The shot-portion pick file: the records at a position and its two
 // neighbours that reach it in the chosen direction, copied with their source
-// index, the count that leaves spare elements, the header and the graph.
+// index and how their trace files are read, the count that leaves spare
+// elements, the header and the graph.
 #include "grm/portion.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,12 @@ PICKFILE portion_spread() {
                                      record(150, 50, 200), record(0, 10, 60)};
     PICKFILE spread = tv::test::hand_spread(shots, 5.0f, 2);
     spread.NGEOMAX = 40;  // shorter than the records: the copies grow
+    // Trace files of each kind, read by different choices, with delays.
+    for (std::size_t k = 0; k < spread.SHOTS.size(); ++k) {
+        spread.SHOTS[k].IFILEKIND = 2 + static_cast<int>(k % 3);
+        spread.SHOTS[k].IMPCHOICE = static_cast<int>(k);
+        spread.SHOTS[k].DELAY = -1.5f * static_cast<float>(k);
+    }
     return spread;
 }
 
@@ -85,6 +92,10 @@ TEST(BuildPortion, RecordsAtThePositionAndItsNeighboursThatReachIt) {
             EXPECT_EQ(copy.IORIGSHOT, c.copied[m]) << c.what;
             EXPECT_TRUE(copy.LUNCHANGED) << c.what;
             EXPECT_EQ(copy.SHOTX, src.SHOTX) << c.what;
+            // Its trace file is read and saved as the spread's shot's.
+            EXPECT_EQ(copy.IFILEKIND, src.IFILEKIND) << c.what;
+            EXPECT_EQ(copy.IMPCHOICE, src.IMPCHOICE) << c.what;
+            EXPECT_EQ(copy.DELAY, src.DELAY) << c.what;
             ASSERT_EQ(copy.NGEO, src.NGEO) << c.what;
             for (int k = 0; k < src.NGEO; ++k) {
                 EXPECT_EQ(copy.OFFSETS[k], src.OFFSETS[k]);

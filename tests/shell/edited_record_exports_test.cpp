@@ -192,9 +192,11 @@ public:
     }
 
     // File > Save Traces into the shot's own file (the question before a
-    // SEG-2 or SEG-Y file is replaced answered Yes).
-    static void save_traces(Kind kind, bool refused = false) {
+    // SEG-2 or SEG-Y file is replaced answered Yes, and with `project` the
+    // one whether to write the project's values into it).
+    static void save_traces(Kind kind, bool refused = false, bool project = false) {
         if (kind != Kind::sdv) t::answer_message_box(MB_RESULT_OK);
+        if (project) answer_project_values(MB_RESULT_OK);
         if (refused) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(shot_command(kCmdSaveTraces));
         ASSERT_TRUE(settle());
@@ -254,6 +256,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
         const char* what;
         std::function<void(EditedRecordExports&)> run;  // ends with the window on shot 1
         std::function<void()> shown;                    // what the window shows then
+        bool project = false;  // of the main window: Save Traces asks before it writes the spread's values
     };
     auto moved = [] {
         EXPECT_EQ(shot_record.SHOTX, -12.5f);
@@ -273,7 +276,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
              choose(kCmdShotHeaders);
              f.open_shot_1();
          },
-         moved},
+         moved, true},
         {"the Travel Time Editor",
          [](EditedRecordExports& f) {
              DialogScript script;
@@ -287,7 +290,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
          [] {
              EXPECT_EQ(shot_record.SHOTX, -20.0f);
              EXPECT_EQ(shot_record.GEOLOC[0], 1.5f);
-         }},
+         }, true},
         {"the point pop-up's Edit Shot Header",
          [](EditedRecordExports& f) {
              DialogScript script;
@@ -301,7 +304,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
          [] {
              EXPECT_EQ(shot_record.SHOTX, -12.5f);
              EXPECT_EQ(shot_record.DELAY, 4.0f);
-         }},
+         }, true},
         {"the shot window's Shot Header",
          [](EditedRecordExports& f) {
              f.open_shot_1();
@@ -366,7 +369,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
          [] {
              EXPECT_NEAR(shot_record.SHOTELEV, 104.0f, 1.0e-4);
              EXPECT_NEAR(shot_record.GEOELE[1], 108.8f, 1.0e-4);
-         }},
+         }, true},
     };
     for (Kind kind : {Kind::seg2, Kind::segy, Kind::sdv}) {
         for (const Edit& e : edits) {
@@ -390,7 +393,7 @@ TEST_F(EditedRecordExports, EveryWriterWritesWhatTheWindowShowsAfterEveryEdit) {
             const std::string sg2 = work + "/out.sg2", sgy = work + "/out.sgy";
             export_traces(sg2, true);
             export_traces(sgy, false);
-            save_traces(kind);
+            save_traces(kind, false, e.project);
             const std::string saved = pick_file.SHOTS[0].SRFILE;
 
             // The SEG-2 files: the program's reader and the tests' decoder.

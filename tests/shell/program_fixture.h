@@ -18,6 +18,7 @@
 #include "library/display_flags.h"
 #include "library/settings_location.h"
 #include "model/forward.h"
+#include "shell/commands.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "tests/common/testdata.h"
@@ -36,6 +37,18 @@ inline void answer_ok_until_dropped() {
             return a;
         };
     tv::testing::respond(ok);
+}
+
+// Save Traces' question whether to write the project's values into the
+// trace file, answered `result` (MB_RESULT_OK Yes, MB_RESULT_NO, or
+// MB_RESULT_CANCEL); the request it meets must be that question.
+inline void answer_project_values(int result) {
+    tv::testing::respond([result](const tv::testing::ModalRequest& r) {
+        EXPECT_EQ(r.text.rfind(std::string(tv::kProjectValuesLead), 0), 0u) << r.text;
+        tv::testing::ModalAnswer a;
+        a.button = result;
+        return a;
+    });
 }
 
 class ProgramTest : public ::testing::Test {

@@ -19,26 +19,26 @@ namespace tv::test {
 // The kinds of trace file Save Traces writes.
 enum class TraceFileKind { seg2, segy, sdv };
 
+// The record in a trace file, read as the program reads it (a SEG-Y file's
+// first record).
+inline SHOTREC read_trace_file(const std::string& path, TraceFileKind kind) {
+    SHOTREC sr;
+    int status = 0;
+    if (kind == TraceFileKind::sdv) {
+        AXISREC axes{};
+        TRPARMS parms{};
+        std::string name = path;
+        BIOSNDRV(sr, axes, parms, "RELOAD", name, status);
+    } else {
+        int record = kind == TraceFileKind::segy ? 1 : 0;
+        IMPORT(sr, path, record, status, false, record > 0, false);
+    }
+    EXPECT_EQ(status, 0) << path;
+    return sr;
+}
+
 class SaveTracesTest : public ShotWindowTest {
 protected:
-    // The record in a trace file, read as the program reads it (a SEG-Y
-    // file's first record).
-    static SHOTREC read_trace_file(const std::string& path, TraceFileKind kind) {
-        SHOTREC sr;
-        int status = 0;
-        if (kind == TraceFileKind::sdv) {
-            AXISREC axes{};
-            TRPARMS parms{};
-            std::string name = path;
-            BIOSNDRV(sr, axes, parms, "RELOAD", name, status);
-        } else {
-            int record = kind == TraceFileKind::segy ? 1 : 0;
-            IMPORT(sr, path, record, status, false, record > 0, false);
-        }
-        EXPECT_EQ(status, 0) << path;
-        return sr;
-    }
-
     // Edit > Remove Traces of trace `trace` alone.
     static void remove_trace(int trace) {
         tv::testing::answer_dialog(kRemoveTracesDialog, 1, [trace] {

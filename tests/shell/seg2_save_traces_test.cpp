@@ -112,8 +112,11 @@ public:
 
     // no_pick: the record holds no pick, and the question whether to save
     // it all the same, leaving its shot without geophones, is answered Yes.
-    static void save_traces(bool no_pick) {
+    // project: the record holds values of the project the file holds
+    // otherwise, and the question whether to write them is answered Yes.
+    static void save_traces(bool no_pick, bool project) {
         t::answer_message_box(MB_RESULT_OK);  // replace the file
+        if (project) answer_project_values(MB_RESULT_OK);
         if (no_pick) t::answer_message_box(MB_RESULT_OK);  // Yes
         ASSERT_TRUE(shot_command(kCmdSaveTraces));
         ASSERT_TRUE(settle());
@@ -227,8 +230,11 @@ TEST_F(Seg2SaveTraces, EveryStringTheEditDidNotChangeComesBackAsItStood) {
             const SHOTREC shown = shot_record;
             const std::string exported = work + "/export.sg2";
             ASSERT_NO_FATAL_FAILURE(export_seg2(exported));
+            // The shot the main window's Edit > Shot Headers moved is the
+            // spread's: written after the question.
             ASSERT_NO_FATAL_FAILURE(save_traces(std::none_of(shown.IBPICK.begin(), shown.IBPICK.end(),
-                                                             [](int p) { return p > 0; })));
+                                                             [](int p) { return p > 0; }),
+                                                !e.changed.empty() && e.changed[0] == "SOURCE_LOCATION"));
 
             std::vector<std::string> changed = e.changed;
             changed.push_back(kFirstBreak);  // the picks the record holds

@@ -369,7 +369,7 @@ double offset_tolerance(float shown) { return 0.5e-4 + 2.0e-7 * std::fabs(shown)
 // window's. `order` the original trace (1-based) of each trace written.
 void expect_file_says_what_was_shown(const SegyioFile& out, const SegyioFile& was, const SHOTREC& shown,
                                      const Kind& k, const std::vector<int>& order,
-                                     int format) {
+                                     int format, bool saved) {
     ASSERT_EQ(static_cast<int>(out.traces.size()), shown.NTRACE);
     ASSERT_EQ(order.size(), out.traces.size());
     for (const auto& [byte, value] : was.binary) {
@@ -379,9 +379,14 @@ void expect_file_says_what_was_shown(const SegyioFile& out, const SegyioFile& wa
         if (byte == 3215 && shown.NTRACE != kTraces) want = 0;
         EXPECT_EQ(out.binary.at(byte), want) << "binary byte " << byte;
     }
-    // The geophones the reader numbered 1 to n for a file without positions.
+    // The geophones the reader numbered 1 to n for a file without positions:
+    // Save Traces never writes a number the program gave as a position, nor
+    // does Export while the record holds them as numbered.
     bool numbered = k.segyio_own;
-    for (int j = 1; j <= shown.NTRACE; ++j) numbered = numbered && shown.GEOLOC[j - 1] == static_cast<float>(j);
+    for (int j = 1; !saved && j <= shown.NTRACE; ++j) numbered = numbered && shown.GEOLOC[j - 1] == static_cast<float>(j);
+    // Traces removed: the file numbered its traces 1 to n, and the traces
+    // written are numbered so again.
+    const bool renumbered = out.traces.size() < was.traces.size();
     for (std::size_t i = 0; i < out.traces.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "trace " << i + 1);
         const std::size_t o = static_cast<std::size_t>(order[i] - 1);
@@ -403,6 +408,10 @@ void expect_file_says_what_was_shown(const SegyioFile& out, const SegyioFile& wa
         const bool elevations_kept = group_unchanged(kElevations, 69);
         for (const auto& [byte, value] : a) {
             if (byte == 233 || byte == 237) continue;  // the pick, read back below
+            if ((byte == 1 || byte == 5) && renumbered && value == order[i]) {
+                EXPECT_EQ(b.at(byte), static_cast<long long>(i + 1)) << "sequence number " << byte;
+                continue;
+            }
             const bool coordinate = kCoordinates.count(byte) > 0 || byte == 71;
             const bool elevation = kElevations.count(byte) > 0 || byte == 69;
             if ((coordinate && coordinates_kept) || (elevation && elevations_kept)) {
@@ -419,6 +428,11 @@ void expect_file_says_what_was_shown(const SegyioFile& out, const SegyioFile& wa
                     EXPECT_EQ(b.at(byte), std::llround(shown.GOFF[i])) << "offset";
                 } else if (byte == 81 && numbered) {
                     EXPECT_EQ(b.at(byte), value) << "group x of a file without positions";
+                } else if (byte == 37 && numbered && saved) {
+                    // The distance of the positions the file holds.
+                    const auto at = [&](int f) { return segy_scaled(b.at(f), scalar); };
+                    const double d = std::hypot(at(81) - at(73), at(85) - at(77));
+                    EXPECT_NEAR(v, d, offset_tolerance(static_cast<float>(d))) << "offset under scalar " << scalar;
                 } else if (byte == 37) {
                     // The distance of the trace's positions, which no
                     // decimal holds exactly.
@@ -541,7 +555,7 @@ TEST_F(SegySaveTraces, EveryKindOfFileSaysWhatTheWindowShowsAndKeepsItsOwnBytes)
                 ASSERT_EQ(order.size(), static_cast<std::size_t>(removed ? kTraces - 1 : kTraces));
                 for (int j = 1; j <= static_cast<int>(order.size()); ++j)
                     EXPECT_EQ(order[j - 1], removed && j >= 2 ? j + 1 : j);
-                expect_file_says_what_was_shown(out, was, shown, k, order, save ? k.format : 5);
+                expect_file_says_what_was_shown(out, was, shown, k, order, save ? k.format : 5, save);
                 if (fatal_failures() > fatal) return;
                 std::vector<int> samples_of = order;
                 if (std::string(e.what) == "Flip Shot") std::reverse(samples_of.begin(), samples_of.end());
@@ -569,7 +583,8 @@ TEST_F(SegySaveTraces, EveryKindOfFileSaysWhatTheWindowShowsAndKeepsItsOwnBytes)
                     const std::size_t i = static_cast<std::size_t>(j - 1);
                     EXPECT_EQ(back.SHOTLOCX[i], shown.SHOTLOCX[i]) << j;
                     EXPECT_EQ(back.SHOTLOCY[i], shown.SHOTLOCY[i]) << j;
-                    EXPECT_EQ(back.GEOLOC[i], shown.GEOLOC[i]) << j;
+                    // A file without positions is numbered again by the reader.
+                    EXPECT_EQ(back.GEOLOC[i], k.segyio_own && save ? static_cast<float>(j) : shown.GEOLOC[i]) << j;
                     EXPECT_EQ(back.GEOELE[i], shown.GEOELE[i]) << j;
                     EXPECT_EQ(back.IBPICK[i], shown.IBPICK[i]) << j;
                     // The offset follows the trace's positions: the file's
@@ -579,6 +594,11 @@ TEST_F(SegySaveTraces, EveryKindOfFileSaysWhatTheWindowShowsAndKeepsItsOwnBytes)
                                        shown.GEOLOC[i] != read.GEOLOC[o] || shown.GEOLOCY[i] != read.GEOLOCY[o];
                     if (!moved) {
                         EXPECT_EQ(back.GOFF[i], read.GOFF[o]) << j;
+                    } else if (k.segyio_own && save) {
+                        // The distance from the source of the receiver the
+                        // file places at 0.
+                        EXPECT_NEAR(back.GOFF[i], std::hypot(back.SHOTLOCX[i], back.SHOTLOCY[i]),
+                                    offset_tolerance(back.GOFF[i])) << j;
                     } else if (!k.whole_offsets) {
                         EXPECT_NEAR(back.GOFF[i], shown.GOFF[i], offset_tolerance(shown.GOFF[i])) << j;
                     }

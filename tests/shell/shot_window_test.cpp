@@ -750,7 +750,8 @@ TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstFor
     SHOTTIMES& shot = pick_file.SHOTS[0];
     shot.SRFILE = path;
     shot.IFILEKIND = 3;
-    shot.IMPCHOICE = 6;
+    // Read with its headers, which the save keeps.
+    shot.IMPCHOICE = 1;
     shot.IRECORD = 1;
     shot.DELAY = 1.0e10f;
     loop_state.LLOADED = true;

@@ -1,0 +1,323 @@
+// What Save Traces writes into a record's own trace file of its values
+// besides the samples and the picks.
+
+#include "formats/saved_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "formats/seg2_internal.h"
+#include "formats/segy_internal.h"
+
+namespace tv {
+
+namespace {
+
+using tv::segy::ms16;
+using tv::segy::ms32;
+using tv::segy::scaled;
+
+// Equal as stored: the same bits.
+bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The traces the plan covers: those the record's arrays hold.
+std::size_t planned_traces(const SHOTREC& sr) {
+    const std::size_t n = sr.LARRAYS && sr.NTRACE > 0 ? static_cast<std::size_t>(sr.NTRACE) : 0;
+    return std::min({n, sr.GEOLOC.size(), sr.GEOLOCY.size(), sr.GEOELE.size(), sr.SHOTLOCX.size(),
+                     sr.SHOTLOCY.size(), sr.GOFF.size()});
+}
+
+// The trace fields of a record, of a snapshot and of a set of values, by
+// their place in SavedField.
+std::vector<float>& column(SHOTREC& sr, int f) {
+    switch (f) {
+        case 0: return sr.GEOLOC;
+        case 1: return sr.GEOLOCY;
+        case 2: return sr.GEOELE;
+        case 3: return sr.SHOTLOCX;
+        default: return sr.SHOTLOCY;
+    }
+}
+const std::vector<float>& column(const SHOTREC& sr, int f) { return column(const_cast<SHOTREC&>(sr), f); }
+std::vector<float>& column(RecordValues& v, int f) {
+    switch (f) {
+        case 0: return v.x;
+        case 1: return v.y;
+        case 2: return v.z;
+        case 3: return v.sx;
+        default: return v.sy;
+    }
+}
+const std::vector<float>& column(const RecordValues& v, int f) { return column(const_cast<RecordValues&>(v), f); }
+const std::vector<float>& shown_column(const ShownRecord& s, int f) {
+    switch (f) {
+        case 0: return s.x;
+        case 1: return s.y;
+        case 2: return s.z;
+        case 3: return s.sx;
+        default: return s.sy;
+    }
+}
+
+// The shot's real fields, in the order of SavedField from shot_x on.
+constexpr float SHOTREC::*kRecordReals[] = {&SHOTREC::SHOTX,     &SHOTREC::SHOTY,  &SHOTREC::SHOTELEV,
+                                            &SHOTREC::SHOTDEPTH, &SHOTREC::UPHOLE, &SHOTREC::DELAY};
+constexpr float RecordValues::*kValueReals[] = {&RecordValues::SHOTX,     &RecordValues::SHOTY,
+                                                &RecordValues::SHOTELEV,  &RecordValues::SHOTDEPTH,
+                                                &RecordValues::UPHOLE,    &RecordValues::DELAY};
+constexpr float ShownRecord::*kShownReals[] = {&ShownRecord::SHOTX,     &ShownRecord::SHOTY,  &ShownRecord::SHOTELEV,
+                                               &ShownRecord::SHOTDEPTH, &ShownRecord::UPHOLE, &ShownRecord::DELAY};
+constexpr int kShotReals = 6;
+// The trace fields an offset follows.
+constexpr std::uint8_t kPositionBits = field_bit(SavedField::receiver_x) | field_bit(SavedField::receiver_y) |
+                                       field_bit(SavedField::source_x) | field_bit(SavedField::source_y);
+constexpr int kShotNumber = 6, kUnit = 7;  // the shot fields after the reals
+
+// A unit text differs from another as the files say units: both known and
+// not the same.
+bool other_unit(const std::string& a, const std::string& b) {
+    const RecordLengthUnit ua = length_unit_of(a), ub = length_unit_of(b);
+    return ua != RecordLengthUnit::unknown && ub != RecordLengthUnit::unknown && ua != ub;
+}
+
+bool kept_seg2_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
+    const SHOTREC& a = sr.SEG2FILE->as_read;
+    if (sr.SEG2TRACE.size() < n) return false;
+    RecordValues v;
+    for (std::vector<float>* c : {&v.x, &v.y, &v.z, &v.sx, &v.sy, &v.offset}) c->resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int t = sr.SEG2TRACE[k];
+        if (t < 1) return false;
+        const auto i = static_cast<std::size_t>(t - 1);
+        if (i >= std::min({a.GEOLOC.size(), a.GEOLOCY.size(), a.GEOELE.size(), a.SHOTLOCX.size(),
+                           a.SHOTLOCY.size(), a.GOFF.size()}))
+            return false;
+        v.x[k] = a.GEOLOC[i];
+        v.y[k] = a.GEOLOCY[i];
+        v.z[k] = a.GEOELE[i];
+        v.sx[k] = a.SHOTLOCX[i];
+        v.sy[k] = a.SHOTLOCY[i];
+        v.offset[k] = a.GOFF[i];
+    }
+    for (int f = 0; f < kShotReals; ++f) v.*kValueReals[f] = a.*kRecordReals[f];
+    v.ISHOT = a.ISHOT;
+    v.UNITS = a.UNITS;
+    out = std::move(v);
+    return true;
+}
+
+bool kept_segy_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
+    if (sr.SEGYTRHEAD.size() < n) return false;
+    RecordValues v;
+    for (std::vector<float>* c : {&v.x, &v.y, &v.z, &v.sx, &v.sy, &v.offset}) c->resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint8_t* t = sr.SEGYTRHEAD[k].data();
+        const int sc = ms16(t, 71), se = ms16(t, 69);
+        v.offset[k] = scaled(ms32(t, 37), sc);
+        v.z[k] = scaled(ms32(t, 41), se);
+        v.sx[k] = scaled(ms32(t, 73), sc);
+        v.sy[k] = scaled(ms32(t, 77), sc);
+        v.x[k] = scaled(ms32(t, 81), sc);
+        v.y[k] = scaled(ms32(t, 85), sc);
+    }
+    // The shot position the writer does not write of a kept header: as
+    // the record holds it.
+    v.SHOTX = sr.SHOTX;
+    v.SHOTY = sr.SHOTY;
+    v.SHOTELEV = sr.SEGYSHOTELEV;
+    v.SHOTDEPTH = sr.SEGYSHOTDEPTH;
+    v.UPHOLE = sr.SEGYUPHOLE;
+    v.DELAY = sr.SEGYDELAY;
+    v.ISHOT = sr.ISHOT;
+    const int system = ms16(sr.SEGYBIN.data(), 55);
+    v.UNITS = system == 1 ? "m" : system == 2 ? "ft" : "";
+    out = std::move(v);
+    return true;
+}
+
+}  // namespace
+
+bool kept_file_values(const SHOTREC& sr, RecordValues& out) {
+    const std::size_t n = planned_traces(sr);
+    try {
+        if (sr.SEG2FILE != nullptr) return kept_seg2_values(sr, n, out);
+        if (sr.LSEGYHDR) return kept_segy_values(sr, n, out);
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+SavePlan::SavePlan(const SHOTREC& sr, const ShownRecord& shown) {
+    n_ = planned_traces(sr);
+    RecordValues kept;
+    const bool has_kept = kept_file_values(sr, kept);
+    const RecordValues& file = shown.file;
+    known_ = shown.record == &sr && !file.x.empty() && file.x.size() == shown.x.size() &&
+             shown.origin.size() == n_ && shown.sx.size() == shown.x.size() &&
+             shown.edited.size() == shown.x.size() && shown.written.size() == shown.x.size() &&
+             file.offset.size() == file.x.size();
+    active_ = has_kept || known_;
+    if (!active_) return;
+    try {
+        origin_.assign(n_, -1);
+        trace_from_.assign(n_, {});
+        for (std::vector<float>* c : {&base_.x, &base_.y, &base_.z, &base_.sx, &base_.sy, &base_.offset})
+            c->resize(n_);
+    } catch (const std::bad_alloc&) {
+        active_ = false;
+        return;
+    }
+    for (std::size_t k = 0; k < n_; ++k) {
+        int o = -1;
+        if (known_ && shown.origin[k] >= 1 && static_cast<std::size_t>(shown.origin[k]) <= file.x.size())
+            o = shown.origin[k] - 1;
+        origin_[k] = o;
+        const auto ok = static_cast<std::size_t>(o);
+        for (int f = 0; f < kTraceFields; ++f) {
+            const std::uint8_t bit = field_bit(static_cast<SavedField>(f));
+            const float rec = column(sr, f)[k];
+            From& from = trace_from_[k][static_cast<std::size_t>(f)];
+            float base = rec;
+            if (o >= 0) {
+                const float was = column(file, f)[ok];
+                base = (shown.written[ok] & bit) != 0 || !has_kept ? was : column(kept, f)[k];
+                if (!same(rec, shown_column(shown, f)[ok]) || (shown.edited[ok] & bit) != 0)
+                    from = From::user;
+                else if (!same(rec, was))
+                    from = From::project;
+            } else {
+                if (has_kept) base = column(kept, f)[k];
+                if (!same(rec, base)) from = From::project;
+            }
+            column(base_, f)[k] = base;
+            if (from == From::project) ++project_[static_cast<std::size_t>(f)];
+        }
+        if (o >= 0)
+            base_.offset[k] = (shown.written[ok] & kPositionBits) != 0 || !has_kept ? file.offset[ok] : kept.offset[k];
+        else
+            base_.offset[k] = has_kept ? kept.offset[k] : sr.GOFF[k];
+    }
+    const bool shot_known = known_;
+    for (int f = 0; f < kSavedFields - kTraceFields; ++f) {
+        const std::uint16_t bit = field_bit(static_cast<SavedField>(f + kTraceFields));
+        const bool written = shot_known && (shown.written_shot & bit) != 0;
+        const bool edited = shot_known && (shown.edited_shot & bit) != 0;
+        From& from = shot_from_[static_cast<std::size_t>(f)];
+        if (f < kShotReals) {
+            const float rec = sr.*kRecordReals[f];
+            const float was = file.*kValueReals[f];
+            float base = rec;
+            if (shot_known) {
+                base = written || !has_kept ? was : kept.*kValueReals[f];
+                if (!same(rec, shown.*kShownReals[f]) || edited)
+                    from = From::user;
+                else if (!same(rec, was))
+                    from = From::project;
+            } else if (has_kept) {
+                base = kept.*kValueReals[f];
+                if (!same(rec, base)) from = From::project;
+            }
+            base_.*kValueReals[f] = base;
+        } else if (f == kShotNumber) {
+            int base = sr.ISHOT;
+            if (shot_known) {
+                base = written || !has_kept ? file.ISHOT : kept.ISHOT;
+                if (sr.ISHOT != shown.ISHOT || edited)
+                    from = From::user;
+                else if (sr.ISHOT != file.ISHOT)
+                    from = From::project;
+            } else if (has_kept) {
+                base = kept.ISHOT;
+                if (sr.ISHOT != base) from = From::project;
+            }
+            base_.ISHOT = base;
+        } else {
+            std::string base = sr.UNITS;
+            if (shot_known) {
+                base = written || !has_kept ? file.UNITS : kept.UNITS;
+                if (sr.UNITS != shown.UNITS || edited)
+                    from = From::user;
+                else if (other_unit(sr.UNITS, base))
+                    from = From::project;
+            } else if (has_kept) {
+                base = kept.UNITS;
+                if (other_unit(sr.UNITS, base)) from = From::project;
+            }
+            base_.UNITS = std::move(base);
+        }
+        if (from == From::project) ++project_[static_cast<std::size_t>(f + kTraceFields)];
+    }
+}
+
+bool SavePlan::asks() const {
+    return std::any_of(project_.begin(), project_.end(), [](int n) { return n > 0; });
+}
+
+bool SavePlan::apply(SHOTREC& sr, bool project) {
+    if (!active_ || applied_) return true;
+    if (!record_values_of(sr, n_, held_) || held_.x.size() != n_) return false;
+    project_applied_ = project;
+    for (std::size_t k = 0; k < n_; ++k) {
+        for (int f = 0; f < kTraceFields; ++f)
+            if (!writes(trace_from_[k][static_cast<std::size_t>(f)])) column(sr, f)[k] = column(base_, f)[k];
+        bool as_file = true, as_record = true;
+        for (int f : {0, 1, 3, 4}) {
+            as_file = as_file && same(column(sr, f)[k], column(base_, f)[k]);
+            as_record = as_record && same(column(sr, f)[k], column(held_, f)[k]);
+        }
+        if (as_file)
+            sr.GOFF[k] = base_.offset[k];
+        else if (!as_record)
+            sr.GOFF[k] = std::hypot(sr.GEOLOC[k] - sr.SHOTLOCX[k], sr.GEOLOCY[k] - sr.SHOTLOCY[k]);
+    }
+    for (int f = 0; f < kShotReals; ++f)
+        if (!writes(shot_from_[static_cast<std::size_t>(f)])) sr.*kRecordReals[f] = base_.*kValueReals[f];
+    if (!writes(shot_from_[kShotNumber])) sr.ISHOT = base_.ISHOT;
+    if (!writes(shot_from_[kUnit])) sr.UNITS = base_.UNITS;
+    applied_ = true;
+    return true;
+}
+
+void SavePlan::restore(SHOTREC& sr) {
+    if (!applied_) return;
+    for (std::size_t k = 0; k < n_; ++k) {
+        for (int f = 0; f < kTraceFields; ++f) column(sr, f)[k] = column(held_, f)[k];
+        sr.GOFF[k] = held_.offset[k];
+    }
+    for (int f = 0; f < kShotReals; ++f) sr.*kRecordReals[f] = held_.*kValueReals[f];
+    sr.ISHOT = held_.ISHOT;
+    sr.UNITS = held_.UNITS;
+    applied_ = false;
+}
+
+void SavePlan::note_written(const SHOTREC& sr, ShownRecord& shown) const {
+    if (!known_ || !applied_ || shown.record != &sr) return;
+    RecordValues& file = shown.file;
+    for (std::size_t k = 0; k < n_; ++k) {
+        const int o = origin_[k];
+        if (o < 0) continue;
+        const auto ok = static_cast<std::size_t>(o);
+        if (ok >= file.x.size() || ok >= shown.written.size()) continue;
+        for (int f = 0; f < kTraceFields; ++f) {
+            if (!writes(trace_from_[k][static_cast<std::size_t>(f)])) continue;
+            column(file, f)[ok] = column(sr, f)[k];
+            shown.written[ok] |= field_bit(static_cast<SavedField>(f));
+        }
+        // The offset the file holds follows the positions written.
+        if ((shown.written[ok] & kPositionBits) != 0) file.offset[ok] = sr.GOFF[k];
+    }
+    for (int f = 0; f < kSavedFields - kTraceFields; ++f) {
+        if (!writes(shot_from_[static_cast<std::size_t>(f)])) continue;
+        if (f < kShotReals)
+            file.*kValueReals[f] = sr.*kRecordReals[f];
+        else if (f == kShotNumber)
+            file.ISHOT = sr.ISHOT;
+        else
+            file.UNITS = sr.UNITS;
+        shown.written_shot |= field_bit(static_cast<SavedField>(f + kTraceFields));
+    }
+}
+
+}  // namespace tv
