@@ -891,5 +891,61 @@ TEST_F(SaveTracesRecording, AReadOnlyFolderIsNamedAsSuch) {
     }
 }
 
+// The user's own changes go into the file whatever the answer to the
+// project's values: a pick on trace 2 and receiver 3 moved to 9.5 m in the
+// shot window's Shot Header, beside a topography at 100.25 m. No keeps every
+// elevation as the file holds it, Yes writes the topography's; receiver 3's
+// position and the pick go in either way, and no other position changes.
+TEST_F(SaveTracesRecording, TheUsersOwnChangesGoInWhateverTheAnswer) {
+    TV_REQUIRE_TESTDATA();
+    const std::string field = testdata_path("field_example_01/data/");
+    const ThreeFiles records[] = {
+        {"SEG-2 field shots", Kind::seg2,
+         [&](const std::string&) { return std::vector<std::string>{field + "2001.dat", field + "2002.dat"}; }, 0},
+        {"SEG-Y, big-endian IBM floats", Kind::segy,
+         [](const std::string& folder) {
+             return std::vector<std::string>{make_segy(folder, 1, true, 1), make_segy(folder, 2, true, 1)};
+         },
+         0},
+    };
+    for (const ThreeFiles& rec : records) {
+        const std::vector<std::string> files = rec.files(temp_dir());
+        for (const int answer : {MB_RESULT_NO, MB_RESULT_OK}) {
+            SCOPED_TRACE(::testing::Message() << rec.what << "; answered " << (answer == MB_RESULT_NO ? "No" : "Yes"));
+            TearDown();
+            SetUp();
+            ASSERT_NO_FATAL_FAILURE(create_spread(files[0], files[1], rec.choice));
+            ASSERT_EQ(pick_file.NSHOTS, 2);
+            import_topography("100.25");
+            ASSERT_NO_FATAL_FAILURE(open_shot_1());
+            tv::shot_window.cursor.trace = 2;
+            tv::shot_window.cursor.sample = 40;
+            ASSERT_TRUE(key(' '));
+            shot_header([] { EXPECT_TRUE(t::type_grid_cell(kShotHeaderDialog, kGeophoneGrid, 2, 3, "9.5")); });
+            ASSERT_EQ(shot_record.GEOLOC[2], 9.5f);
+            const int pick = shot_record.IBPICK[1];
+            ASSERT_GT(pick, 0);
+            const SHOTREC read = read_back(shot_file, rec.kind);
+
+            const std::vector<t::ModalRequest> requests = save_traces(answer);
+            const t::ModalRequest* q = project_question(requests);
+            ASSERT_NE(q, nullptr);
+            EXPECT_NE(q->text.find("\nreceiver elevations of 24 traces, from the project's topography\n"),
+                      std::string::npos)
+                << q->text;
+            const SHOTREC back = read_back(shot_file, rec.kind);
+            ASSERT_EQ(back.NTRACE, read.NTRACE);
+            EXPECT_EQ(back.IBPICK[1], pick);
+            EXPECT_EQ(back.GOFF[2], std::fabs(9.5f - back.SHOTLOCX[2])) << "the offset of the position written";
+            for (int j = 1; j <= read.NTRACE; ++j) {
+                SCOPED_TRACE(::testing::Message() << "trace " << j);
+                const std::size_t i = static_cast<std::size_t>(j - 1);
+                EXPECT_EQ(back.GEOELE[i], answer == MB_RESULT_OK ? 100.25f : read.GEOELE[i]);
+                EXPECT_EQ(back.GEOLOC[i], j == 3 ? 9.5f : read.GEOLOC[i]);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv::test
