@@ -33,6 +33,14 @@ std::uint32_t ibm_to_ieee_bits(std::uint32_t ibm);
 // equal values the first one), so that a trace is converted and scanned while
 // it is in the cache. in and out may be the same buffer.
 void ibm_to_ieee_range(const void* in, float* out, int n, float& lo, float& hi);
-// FINDNX over n samples, with the same result to the bit, four lanes at a time.
+// IEEE floats from in (their four bytes reversed first when reverse is
+// set: a most-significant-byte-first file) into out, n words, with their
+// range as ibm_to_ieee_range takes it, in the same pass.
+void ieee_range(const void* in, float* out, int n, bool reverse, float& lo, float& hi);
+// FINDNX over n samples, with the same result to the bit.
 void sample_range(const float* a, int n, float& lo, float& hi);
+// The three above run on the machine's widest vectors (32 bytes with AVX2)
+// unless told not to, then on the 16-byte ones every x86-64 machine has;
+// both give the same results to the bit. For the tests of both.
+void allow_wide_lanes(bool allowed);
 }  // namespace tv

@@ -107,11 +107,12 @@ ReaderState& reader_state() {
 
 void message(std::string_view text) { tv::trace_file_message(text); }
 
-// Reads n integer samples of the trace (16-bit or 32-bit words in the file's
-// byte order) through `words` into trace(1..n) as floats.
+// n integer samples of the trace (16-bit or 32-bit words in the file's
+// byte order, at `bytes`) through `words` into trace(1..n) as floats.
 template <class Word>
-bool read_integer_samples(int handle, std::vector<Word>& words, float* trace, int n, bool big_endian) {
-    if (JREDFIL(handle, words.data(), static_cast<int>(sizeof(Word)) * n) != 0) return false;
+void take_integer_samples(const std::uint8_t* bytes, std::vector<Word>& words, float* trace, int n,
+                          bool big_endian) {
+    std::memcpy(words.data(), bytes, sizeof(Word) * static_cast<std::size_t>(n));
     if (big_endian) {
         if constexpr (sizeof(Word) == 2) {
             I2SWAP(words.data(), n);
@@ -120,7 +121,6 @@ bool read_integer_samples(int handle, std::vector<Word>& words, float* trace, in
         }
     }
     for (int s = 0; s < n; ++s) trace[s] = static_cast<float>(words[static_cast<std::size_t>(s)]);
-    return true;
 }
 
 bool valid_format(int code) { return code >= 1 && code <= 5; }
@@ -357,19 +357,11 @@ void reset_segy_reader_state() { reader_state() = ReaderState{}; }
 }  // namespace tv
 
 // The whole trace wanted as it stands: read straight into the trace and
-// convert in place; the peak only when asked for, the range (FINDNX's, from
-// lo and hi) when range is given: IBM samples are converted and scanned in
-// one pass while the trace is in the cache.
-bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_endian, float* peak,
-                      float* range = nullptr) {
+// convert in place; the peak only when asked for.
+bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_endian, float* peak) {
     if (JREDFIL(handle, trace, 4 * ns) != 0) return false;
     if (format == 1) {
-        if (range) {
-            tv::ibm_to_ieee_range(trace, trace, ns, range[0], range[1]);
-            range = nullptr;
-        } else {
-            IBMTOIEEE(trace, trace, ns);
-        }
+        IBMTOIEEE(trace, trace, ns);
     } else {
         if (big_endian) F4SWAP(trace, ns);
         if (format == 2) {
@@ -380,7 +372,6 @@ bool read_whole_trace(float* trace, int handle, int ns, int format, bool big_end
             }
         }
     }
-    if (range) tv::sample_range(trace, ns, range[0], range[1]);
     if (peak) {
         *peak = 0.0f;
         for (int s = 0; s < ns; ++s) *peak = std::max(*peak, std::fabs(trace[s]));
@@ -1084,19 +1075,36 @@ void take_range(SHOTREC& work, int i, float lo, float hi) {
 // How reading the samples of a trace ended.
 enum class SamplesRead { done, short_read, failed };
 
-// The samples of trace i into its column, with its peak and the record's
-// range taken on the way while the trace is in the cache. The words of a
+// The record's traces come in blocks of this many bytes, their headers and
+// samples taken out of the block: one system call per block, and each
+// trace's samples converted from the block straight into their column.
+constexpr std::size_t kTraceBlockBytes = 256 * 1024;
+
+// The samples of trace i (the next bytes of `in`) into its column, with its
+// peak and the record's range taken in the same pass. The words of a
 // little-endian file of format code 1 are kept as they are, and counted,
 // until the record tells what they are (decode_little_code1). A short read
 // is the file's end; `failed` comes after the message.
-SamplesRead read_trace_samples(FileRead& r, int i) {
+SamplesRead read_trace_samples(FileRead& r, tv::BlockReader& in, int i) {
     SHOTREC& work = r.work;
     const bool big = r.st.big_endian;
     float* col = work.TRACES.column(i);
     const int n = static_cast<int>(r.ns);
     float range[2] = {kNoRangeLow, kNoRangeHigh};
+    if (r.format < 1 || r.format > 5 || r.format == 4) {
+        // TRCYIN stores nothing for the formats that come here.
+        std::fill_n(col, n, 0.0f);
+        int ts = 0;
+        TRCYIN(col, r.format, r.h, n, big, ts);
+        if (ts != 0) return SamplesRead::failed;
+        tv::sample_range(col, n, range[0], range[1]);
+        take_range(work, i, range[0], range[1]);
+        return SamplesRead::done;
+    }
+    const std::uint8_t* bytes = in.next(static_cast<std::size_t>(r.ns * r.b));
+    if (!bytes) return SamplesRead::short_read;
     if (r.little_code1) {
-        if (JREDFIL(r.h, col, 4 * n) != 0) return SamplesRead::short_read;
+        std::memcpy(col, bytes, 4 * static_cast<std::size_t>(n));
         for (int s = 0; s < n; ++s) {
             std::uint32_t w;
             std::memcpy(&w, col + s, 4);
@@ -1106,21 +1114,16 @@ SamplesRead read_trace_samples(FileRead& r, int i) {
         }
         return SamplesRead::done;
     }
-    if (r.format == 2 || r.format == 3) {
-        const bool read = r.format == 3 ? read_integer_samples(r.h, r.itrace, col, n, big)
-                                        : read_integer_samples(r.h, r.jtrace, col, n, big);
-        if (!read) return SamplesRead::short_read;
+    if (r.format == 3) {
+        take_integer_samples(bytes, r.itrace, col, n, big);
         tv::sample_range(col, n, range[0], range[1]);
-    } else if (r.format == 1 || r.format == 5) {
-        // TRCYIN's read, with the range taken on the way.
-        if (!read_whole_trace(col, r.h, n, r.format, big, nullptr, range)) return SamplesRead::short_read;
+    } else if (r.format == 2) {
+        take_integer_samples(bytes, r.jtrace, col, n, big);
+        tv::sample_range(col, n, range[0], range[1]);
+    } else if (r.format == 1) {
+        tv::ibm_to_ieee_range(bytes, col, n, range[0], range[1]);
     } else {
-        // TRCYIN stores nothing for the formats that come here.
-        std::fill_n(col, n, 0.0f);
-        int ts = 0;
-        TRCYIN(col, r.format, r.h, n, big, ts);
-        if (ts != 0) return SamplesRead::failed;
-        tv::sample_range(col, n, range[0], range[1]);
+        tv::ieee_range(bytes, col, n, big, range[0], range[1]);
     }
     take_range(work, i, range[0], range[1]);
     return SamplesRead::done;
@@ -1202,16 +1205,19 @@ int read_traces(FileRead& r, SHOTREC& sr) {
     tv::TraceFileProgress progress(!r.opt.count_only && !r.opt.given_record && n_all > 100, r.path);
     SegyTraceHeader th{};
     std::int64_t pos = r.record_start;
+    tv::BlockReader in(r.h, kTraceBlockBytes);
     for (int i = 1; i <= n_all; ++i) {
         progress.set(i, n_all);
         if (tv::trace_file_cancel_poll(0)) {
             message(kCancelled);
             return keep_read(r, sr, i - 1);
         }
-        if (JREDFIL(r.h, th.data(), kTraceHeaderBytes) != 0) {
+        const std::uint8_t* head = in.next(kTraceHeaderBytes);
+        if (!head) {
             message(file_end_message(r, i, pos, r.ns));
             return keep_read(r, sr, i - 1);
         }
+        std::memcpy(th.data(), head, kTraceHeaderBytes);
         const SegyTraceHeader raw = th;
         if (r.st.big_endian) SWAPTRHEAD(th);
         const std::uint8_t* t = th.data();
@@ -1225,7 +1231,7 @@ int read_traces(FileRead& r, SHOTREC& sr) {
             message(kZeroRate);
             return -1;
         }
-        const SamplesRead read = read_trace_samples(r, i);
+        const SamplesRead read = read_trace_samples(r, in, i);
         if (read == SamplesRead::short_read) message(file_end_message(r, i, pos, r.ns));
         if (read != SamplesRead::done) return keep_read(r, sr, i - 1);
         pos += kTraceHeaderBytes + r.ns * r.b;

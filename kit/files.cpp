@@ -21,6 +21,9 @@
 namespace {
 
 constexpr std::size_t READ_AHEAD = 64 * 1024;
+// What a read that misses the read-ahead after a move elsewhere in the file
+// fills at least.
+constexpr std::size_t SPARSE_FILL = 512;
 
 struct OpenFile {
     int fd = -1;
@@ -31,6 +34,8 @@ struct OpenFile {
     std::unique_ptr<unsigned char[]> buf;
     std::int64_t buf_start = 0;
     std::size_t buf_len = 0;
+    // Where the last read ended: a read that starts there goes on reading.
+    std::int64_t read_end = 0;
     // The name of a file IOsTempFile made ("" for a file opened by name).
     std::string temp_name;
 };
@@ -113,7 +118,13 @@ void read_bytes(const char* routine, int handle, unsigned char* out, int n, int&
         }
         if (!f->buf) f->buf = std::make_unique<unsigned char[]>(READ_AHEAD);
         std::int64_t at = f->pos + static_cast<std::int64_t>(got);
-        ssize_t r = pread_full(f->fd, f->buf.get(), READ_AHEAD, at);
+        // A read that goes on where the last one ended fills the whole
+        // read-ahead; one after a move elsewhere (a reader walking from
+        // header to header) only a little beyond what it asks for, so that
+        // the bytes it then skips are not copied.
+        const std::size_t fill =
+            f->pos == f->read_end ? READ_AHEAD : std::min(READ_AHEAD, std::max(rest, SPARSE_FILL));
+        ssize_t r = pread_full(f->fd, f->buf.get(), fill, at);
         if (r < 0) {
             f->buf_len = 0;
             tv::kit::record_error(KIT_ERR_FILE, routine);
@@ -124,9 +135,10 @@ void read_bytes(const char* routine, int handle, unsigned char* out, int n, int&
         std::size_t take = std::min(rest, f->buf_len);
         std::memcpy(out + got, f->buf.get(), take);
         got += take;
-        if (f->buf_len < READ_AHEAD) break;  // end of file
+        if (f->buf_len < fill) break;  // end of file
     }
     f->pos += static_cast<std::int64_t>(got);
+    f->read_end = f->pos;
     count = static_cast<int>(got);
 }
 

@@ -2,8 +2,10 @@
 // swaps, and the safe writer (temporary file renamed over the target).
 #include "library/binary_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "kit/kit.h"
@@ -139,6 +141,44 @@ int IRITFIL(int handle, std::string_view text, int n) {
     }
     return tv::file_write(handle, text.data(), n);
 }
+
+namespace tv {
+
+const std::uint8_t* BlockReader::next(std::size_t n) {
+    if (held_ - at_ >= n) {
+        const std::uint8_t* p = bytes_.get() + at_;
+        at_ += n;
+        return p;
+    }
+    if (ended_ || n > static_cast<std::size_t>(INT_MAX)) return nullptr;
+    // The bytes not handed out yet move to the front, then a block (or the
+    // item, if larger) is read behind them.
+    const std::size_t kept = held_ - at_;
+    const std::size_t room = std::max(block_, n);
+    if (room_ < room) {
+        std::unique_ptr<std::uint8_t[]> larger(new (std::nothrow) std::uint8_t[room]);
+        if (!larger) return nullptr;
+        if (kept > 0) std::memcpy(larger.get(), bytes_.get() + at_, kept);
+        bytes_ = std::move(larger);
+        room_ = room;
+    } else if (kept > 0) {
+        std::memmove(bytes_.get(), bytes_.get() + at_, kept);
+    }
+    at_ = 0;
+    held_ = kept;
+    const std::size_t wanted = std::min(room_, static_cast<std::size_t>(INT_MAX)) - kept;
+    const int missing = file_read(handle_, bytes_.get() + kept, static_cast<int>(wanted));
+    const std::size_t got = missing < 0 || static_cast<std::size_t>(missing) > wanted
+                                ? 0
+                                : wanted - static_cast<std::size_t>(missing);
+    held_ += got;
+    ended_ = got < wanted;
+    if (held_ < n) return nullptr;
+    at_ = n;
+    return bytes_.get();
+}
+
+}  // namespace tv
 
 int ISETFIL(int handle, std::int64_t position) {
     std::int64_t at = -1;

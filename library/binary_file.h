@@ -16,7 +16,9 @@
 // tv::SafeFile), so that a failed or cancelled write never destroys the
 // previous copy of a file.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -116,6 +118,32 @@ class ReadOnlyFile {
 
   private:
     int handle_;
+};
+
+// A file read on from the handle's position in blocks of at least `block`
+// bytes into memory of its own, handing out the next n bytes as a pointer
+// into that memory: for a reader that takes item after item (a trace header,
+// its samples) and converts each out of the memory, one system call per
+// block and not per item, and no copy through the read-ahead. The memory
+// holds at most the larger of a block and the largest item asked for; the
+// handle's position is left where the blocks have read to, and what the
+// reader holds is valid until the next call.
+class BlockReader {
+  public:
+    BlockReader(int handle, std::size_t block) : handle_(handle), block_(block) {}
+    // The next n bytes, or null when the file ends (or the read fails)
+    // before them, or no memory can be had for them; a null hands out
+    // nothing, so that a shorter item may still come.
+    const std::uint8_t* next(std::size_t n);
+
+  private:
+    int handle_;
+    std::size_t block_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t room_ = 0;
+    std::size_t at_ = 0;    // the first byte not handed out
+    std::size_t held_ = 0;  // the bytes read into the memory
+    bool ended_ = false;    // the file gave no more
 };
 
 }  // namespace tv

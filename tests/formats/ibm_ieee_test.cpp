@@ -1,5 +1,6 @@
 // IBM and IEEE conversion: the edge vectors bit for bit, the byte reversal,
-// exactness over the normal range, and in-place conversion.
+// exactness over the normal range, the conversions with the samples' range
+// on both widths of lanes, and in-place conversion.
 
 #include "formats/ibm_ieee.h"
 #include "library/numeric.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -156,7 +158,27 @@ TEST(IbmIeee, BranchFreeConversionMatchesTheBitLoopOnEveryExponentAndRandomWords
                 ASSERT_EQ(tv::ibm_to_ieee_bits(w), want) << std::hex << w;
             }
         }
+        // The conversion with the range, on both widths of lanes.
+        for (bool wide : {true, false}) {
+            tv::allow_wide_lanes(wide);
+            std::vector<float> ranged(static_cast<std::size_t>(n));
+            float lo = 1.0e30f, hi = -1.0e30f;
+            tv::ibm_to_ieee_range(file.data() + offset, ranged.data(), n, lo, hi);
+            tv::allow_wide_lanes(true);
+            ASSERT_EQ(std::memcmp(ranged.data(), out.data(), 4 * static_cast<std::size_t>(n)), 0) << wide;
+        }
     }
+}
+
+// Each case twice: on the machine's widest lanes and on the 16-byte ones.
+template <class Case>
+std::vector<std::pair<Case, bool>> cases_on_both_widths(const std::vector<Case>& cases) {
+    std::vector<std::pair<Case, bool>> both;
+    for (const Case& c : cases) {
+        both.emplace_back(c, true);
+        both.emplace_back(c, false);
+    }
+    return both;
 }
 
 // lo and hi as bits, so that +0 and -0 differ.
@@ -184,8 +206,22 @@ TEST(IbmIeee, ConversionWithTheRangeGivesIbmtoieeeAndFindnxToTheBit) {
         {"nothing counts", {kNaN, 1.0e20f, -1.0e-38f, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
         {"random", random},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // The short cases again, repeated to fill several 32-byte lanes twice over
+    // and a tail, so that the wide lanes meet them too.
+    const std::size_t shorts = cases.size() - 1;
+    for (std::size_t k = 2; k < shorts; ++k) {
+        std::vector<float> repeated;
+        while (repeated.size() < 37) repeated.insert(repeated.end(), cases[k].samples.begin(), cases[k].samples.end());
+        cases.push_back({cases[k].what, repeated});
+    }
+    // A negative zero first in a later lane of the wide vectors.
+    std::vector<float> late(40, -1.0f);
+    late[21] = -0.0f;
+    late[30] = 0.0f;
+    cases.push_back({"negative zero in a later wide lane", late});
+    for (const auto& [c, wide] : cases_on_both_widths(cases)) {
+        SCOPED_TRACE(std::string(c.what) + (wide ? ", wide lanes" : ", 16-byte lanes"));
+        tv::allow_wide_lanes(wide);
         const int n = static_cast<int>(c.samples.size());
         for (const auto& [lo0, hi0] : {std::pair{1.0e30f, -1.0e30f}, std::pair{0.0f, -0.0f},
                                         std::pair{-0.0f, 0.0f}, std::pair{-4.0f, 4.0f}}) {
@@ -210,6 +246,23 @@ TEST(IbmIeee, ConversionWithTheRangeGivesIbmtoieeeAndFindnxToTheBit) {
             EXPECT_EQ(std::memcmp(got.data(), expected.data(), 4 * in.size()), 0);
         }
         EXPECT_EQ(range_bits(glo, ghi), range_bits(lo, hi));
+        // IEEE words as a file of either byte order holds them: the samples
+        // bit for bit and FINDNX's range of them.
+        for (bool reverse : {true, false}) {
+            std::vector<std::uint32_t> words(c.samples.size());
+            for (std::size_t k = 0; k < words.size(); ++k)
+                words[k] = reverse ? reversed(bits(c.samples[k])) : bits(c.samples[k]);
+            std::vector<float> samples(c.samples.size());
+            float ilo = 1.0e30f, ihi = -1.0e30f;
+            tv::ieee_range(words.data(), samples.data(), n, reverse, ilo, ihi);
+            float flo = 1.0e30f, fhi = -1.0e30f;
+            FINDNX(c.samples.data(), n, flo, fhi);
+            if (n > 0) {
+                EXPECT_EQ(std::memcmp(samples.data(), c.samples.data(), 4 * words.size()), 0) << reverse;
+            }
+            EXPECT_EQ(range_bits(ilo, ihi), range_bits(flo, fhi)) << reverse;
+        }
+        tv::allow_wide_lanes(true);
     }
 }
 

@@ -242,7 +242,8 @@ TEST_F(Files, WritingBeyondTheEndFillsTheGapWithZeros) {
 }
 
 TEST_F(Files, ReadsOfEverySizeGiveTheFileBytes) {
-    // Mixed small and large reads across the read-ahead boundaries.
+    // Mixed small and large reads across the read-ahead boundaries, going
+    // on, moving back and moving on.
     std::mt19937 rng(7);
     std::string bytes(700000, '\0');
     for (char& c : bytes) c = static_cast<char>(rng());
@@ -265,6 +266,25 @@ TEST_F(Files, ReadsOfEverySizeGiveTheFileBytes) {
             std::int64_t pos = seek(h, -1000, SEEK_FROM_CURRENT);
             at -= 1000;
             ASSERT_EQ(pos, static_cast<std::int64_t>(at));
+        }
+    }
+    // A walker from header to header: a move forward, a small read, then
+    // reads that go on from where it stopped, past what the read after the
+    // move took in, up to the file's end and over it.
+    const int strides[] = {16240, 3, 70000, 600, 65536, 1};
+    const int follow[] = {116, 400, 700, 2, 70000};
+    at = 0;
+    for (int round = 0; at < bytes.size(); ++round) {
+        at = std::min(bytes.size(), at + static_cast<std::size_t>(strides[round % std::size(strides)]));
+        ASSERT_EQ(seek(h, static_cast<std::int64_t>(at), SEEK_FROM_START), static_cast<std::int64_t>(at));
+        for (int k = 0; k <= round % 4; ++k) {
+            const int n = follow[(round + k) % std::size(follow)];
+            int count = 0;
+            const std::string got = read(h, n, count);
+            const std::size_t expected = std::min<std::size_t>(static_cast<std::size_t>(n), bytes.size() - at);
+            ASSERT_EQ(static_cast<std::size_t>(count), expected) << "at " << at;
+            ASSERT_EQ(got, bytes.substr(at, expected)) << "at " << at;
+            at += expected;
         }
     }
     IFileClose(h);

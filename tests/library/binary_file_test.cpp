@@ -264,6 +264,43 @@ TEST(BinaryFile, SeeksAndPositions) {
     EXPECT_EQ(pos, -1);
 }
 
+// The next n bytes, item after item, from where the handle stood: items
+// within a block, across blocks, larger than a block, of no bytes; an item
+// that the file ends in gives null, and a shorter one after it what is left.
+TEST(BinaryFile, BlockReaderHandsOutTheFileItemByItem) {
+    std::string bytes(5000, '\0');
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + k / 251);
+    const std::string path = write_bytes(tv::test::temp_dir() + "/blocks.bin", bytes);
+    struct Case {
+        const char* what;
+        std::size_t block;
+        std::vector<std::size_t> items;
+    };
+    const Case cases[] = {
+        {"items within and across blocks", 64, {10, 20, 30, 4, 64, 1, 63, 65, 0, 2}},
+        {"items larger than the block", 16, {100, 3, 1000, 17}},
+        {"one block holds them all", 1 << 20, {240, 4000, 700}},
+        {"items up to the end and beyond it", 512, {4000, 900, 200, 1}},
+    };
+    for (const Case& c : cases) {
+        const tv::ReadOnlyFile file(path);
+        ASSERT_TRUE(file.is_open());
+        ASSERT_EQ(ISETFIL(file.handle(), 40), 0);
+        tv::BlockReader in(file.handle(), c.block);
+        std::size_t at = 40;
+        for (std::size_t n : c.items) {
+            const std::uint8_t* got = in.next(n);
+            if (at + n > bytes.size()) {
+                EXPECT_EQ(got, nullptr) << c.what << " at " << at;
+                continue;
+            }
+            ASSERT_NE(got, nullptr) << c.what << " at " << at;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(got), n), bytes.substr(at, n)) << c.what << " at " << at;
+            at += n;
+        }
+    }
+}
+
 TEST(ByteOrder, SwapsReverseWordsInPlace) {
     auto bytes = [](std::initializer_list<int> v) {
         std::vector<std::uint8_t> b;
