@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "kit/kit.h"
@@ -269,8 +268,9 @@ void show_no_break_note(const SHOTREC& sr, const PickTally& tally) {
     // short of room.
     WindowOutStatusBarNote(kPickNotePart, note);
     if (!ends) return;
-    char last[32];
-    std::snprintf(last, sizeof last, "%.2f", static_cast<double>(last_sample_time(sr)));
+    // The program's own numbers are written with a point under every locale.
+    std::string last = IFmtWriteF(last_sample_time(sr), 16, 2);
+    last.erase(0, last.find_first_not_of(' '));
     std::string text = std::string(kNothingToPickLead) + kRecordEndsBeforeShot +
                        " (its last sample lies at " + last + " ms).";
     if (tally.taken_away > 0)

@@ -29,6 +29,7 @@
 #include "shotwindow/picker_records.h"
 #include "shotwindow/training_command.h"
 #include "storage/trace_file.h"
+#include "tests/common/decimal_comma.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/shell/shot_window_fixture.h"
@@ -707,6 +708,47 @@ TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
                 EXPECT_TRUE(said.empty()) << said.front();
             }
         }
+        if (pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(tv::kCmdClose));
+    }
+}
+
+// The time of the last sample of a record that ends before its shot is
+// written with a point where the desktop writes 1,5, as every number the
+// program shows: one picker of the Pick menu and Repick Now on records whose
+// last sample lies a whole, a half and a quarter millisecond before the shot.
+TEST_F(PicksBeforeShotTest, TheLastSampleBeforeTheShotIsWrittenWithAPointUnderEveryLocale) {
+    tv::test::DecimalCommaLocale comma;
+    TV_SKIP_WITHOUT_DECIMAL_COMMA(comma);
+    struct Case {
+        float delay;
+        const char* last;  // as the message writes it, ms
+    };
+    const std::vector<Case> cases = {{-401.0f, "-1.00"}, {-900.5f, "-500.50"}, {-1400.25f, "-1000.25"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        TearDown();
+        SetUp();
+        std::vector<SHOTREC> records = {shot_record_of(1, kPre), end_record(c.delay), shot_record_of(3, kPre)};
+        create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "comma"));
+        ASSERT_TRUE(command(tv::kCmdPickBreaks));
+        ASSERT_TRUE(window_open(shot_window()));
+        key('N');
+        ASSERT_EQ(current_shot, 2);
+        const std::vector<std::string> want = {kNothingToPick + kRecordEndsBeforeShot + " (its last sample lies at " +
+                                               c.last + " ms)."};
+        std::size_t asked = t::modal_log().size();
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(tv::kCmdSimplePick));
+        EXPECT_EQ(messages_since(asked), want);
+        asked = t::modal_log().size();
+        t::answer_dialog(kPickParametersDialog, kRepickNowButton, [] {
+            ASSERT_TRUE(t::choose_tab(kPickParametersDialog, kPickParametersTab, kSimplePickPage));
+        });
+        t::answer_message_box(MB_RESULT_OK);
+        ASSERT_TRUE(shot_command(tv::kCmdPickParameters));
+        EXPECT_EQ(messages_since(asked), want);
+        EXPECT_EQ(t::pending_responders(), 0);
         if (pick_file.LASSIGNED) t::answer_message_box(MB_RESULT_OK);
         ASSERT_TRUE(shot_command(tv::kCmdClose));
     }
