@@ -365,7 +365,10 @@ FloatingMenu floating_menu() {
     for (std::size_t i = 0; i < menus.size(); ++i)
         for (QAction* a : menus[i]->actions()) {
             if (a->menu()) menus.push_back(a->menu());
-            else if (!a->isSeparator()) f.items.push_back(a->property("kit_id").toInt());
+            else if (!a->isSeparator()) {
+                f.items.push_back(a->property("kit_id").toInt());
+                f.hints.push_back(from_qstring(a->statusTip()));
+            }
         }
     return f;
 }

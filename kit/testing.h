@@ -92,6 +92,7 @@ struct FloatingMenu {
     int menu = 0, window = 0;
     int x = 0, y = 0;        // window units passed to WMenuFloating
     std::vector<int> items;  // identifiers in order (separators left out)
+    std::vector<std::string> hints;  // the hint each shows while highlighted, in the same order
 };
 FloatingMenu floating_menu();
 // Chooses an item of the open pop-up (false when there is none or no such item).

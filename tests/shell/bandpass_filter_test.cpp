@@ -328,6 +328,14 @@ TEST_F(BandpassFilter, FloatingMenusAndPropertiesUndoneAtTheClose) {
             const t::FloatingMenu f = t::floating_menu();
             EXPECT_TRUE(f.open);
             EXPECT_EQ(f.menu, c.menu);
+            // What each item says of itself while highlighted.
+            const std::vector<std::string> hints =
+                c.menu == kFilterTracesPopup
+                    ? std::vector<std::string>{"Print", "Autoscale data in this window",
+                                               "Return to last graphic state", "Trace properties",
+                                               "Cancel the Arrow Operation"}
+                    : std::vector<std::string>{"Print this graph", "Autoscale Graph", "Return to previous zoom"};
+            EXPECT_EQ(f.hints, hints);
             t::dismiss_floating_menu();
             // Something for the loop to take: a move over the impulse window.
             post(MSG_MOUSE_MOVE, filter_window_view().impulse, 0, 5000, 5000, 3000);
