@@ -157,6 +157,7 @@ bool HeaderEditor::open() {
     for (int c = 0; c < 3; ++c) {
         cols_[c].grid = tv::kGeophoneGrid;
         cols_[c].column = c + 2;
+        cols_[c].value_precision = true;
         cols_[c].values.assign(static_cast<std::size_t>(n_), 0.0f);
         for (int i = 0; i < n_; ++i) cols_[c].values[i] = at(*sources[c], i);
         cols_[c].put(n_, kFieldPattern);

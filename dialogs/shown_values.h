@@ -90,12 +90,16 @@ struct ShownColumn {
     bool missing_empty = false;
     std::vector<float> values;
     std::vector<std::string> texts;
+    bool value_precision = false;  // put without a pattern shows each value in value_precision_pattern
 
-    // Shows rows 1..n of `values` (in `pattern`, else the column's own).
+    // Shows rows 1..n of `values` in `pattern`, else at the precision of
+    // each value where the column asks for it, else in the column's own.
     void put(int n, std::string_view pattern = {}) {
         texts.assign(static_cast<std::size_t>(std::max(n, 0)), std::string());
         if (n < 1) return;
-        if (missing_empty)
+        if (pattern.empty() && value_precision)
+            put_grid_reals_at_value_precision(grid, column, values.data(), n, missing_empty);
+        else if (missing_empty)
             KSGRIDPUTREAL(grid, column, values.data(), n);
         else
             WGridPutReal(grid, column, values.data(), n, pattern);

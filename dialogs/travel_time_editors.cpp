@@ -101,6 +101,7 @@ void TravelTimeEditor::open() {
         col.grid = kGrid;
         col.column = c;
         col.missing_empty = c == kTimeColumn;
+        col.value_precision = true;
         col.values.resize(static_cast<std::size_t>(n_));
         for (int i = 0; i < n_; ++i) col.values[static_cast<std::size_t>(i)] = at(*sources[c - kInlineColumn], i);
         col.put(n_);

@@ -3,7 +3,10 @@
 #include "library/dialog_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <span>
 
 #include "kit/kit.h"
@@ -75,6 +78,29 @@ std::string_view dialog_real_pattern(float x) { return pattern_of(kDialogTable, 
 
 std::string_view grid_real_pattern(float x) { return pattern_of(kGridTable, x); }
 
+std::string value_precision_pattern(float x) {
+    const float a = std::fabs(x);
+    if (!std::isfinite(x) || a >= 1.0e7f || (a != 0.0f && a < 1.0e-4f)) return {};
+    // The fewest significant digits whose text reads back as x or as one of
+    // its two neighbouring reals; nine always read back as x itself.
+    const float below = std::nextafter(x, -std::numeric_limits<float>::infinity()),
+                above = std::nextafter(x, std::numeric_limits<float>::infinity());
+    char text[64];
+    std::string_view rounded;
+    for (int digits = 1; digits <= 9; ++digits) {
+        const auto written =
+            std::to_chars(text, text + sizeof text, static_cast<double>(x), std::chars_format::general, digits);
+        rounded = std::string_view(text, static_cast<std::size_t>(written.ptr - text));
+        float back = 0.0f;
+        const auto read = std::from_chars(rounded.data(), rounded.data() + rounded.size(), back);
+        if (read.ec == std::errc() && (back == x || back == below || back == above)) break;
+    }
+    if (rounded.find('e') != std::string_view::npos) return {};
+    const std::size_t point = rounded.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : rounded.size() - point - 1;
+    return "(F24." + std::to_string(std::max<std::size_t>(decimals, 1)) + ")";
+}
+
 }  // namespace tv
 
 void KSPUTREAL(int field, float x) {
@@ -107,6 +133,16 @@ void KSGRIDPUTREAL(int grid, int column, const float* values, int n) {
     }
     put_cells(grid, column, values, n,
               [](int g, int c, int row, float v) { WGridPutCellReal(g, c, row, v); });
+}
+
+void put_grid_reals_at_value_precision(int grid, int column, const float* values, int n, bool missing_empty) {
+    for (int row = 1; row <= n; ++row) {
+        const float v = values[row - 1];
+        if (missing_empty && isMissingLib(v))
+            WGridClearCell(grid, column, row);
+        else
+            WGridPutCellReal(grid, column, row, v, tv::value_precision_pattern(v));
+    }
 }
 
 void KSGRIDPUTREALG(int grid, int column, const float* values, int n) {

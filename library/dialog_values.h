@@ -8,6 +8,7 @@
 // (tv::kTableEnd). Columns and rows count from 1; value arrays are a pointer
 // to row 1 and a count n (n < 1: nothing is put or read).
 
+#include <string>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -24,6 +25,15 @@ std::string_view dialog_real_pattern(float x);
 // on a bound takes the next row down), "(F8.0)" for 0 and above 10000, down
 // to "(F8.5)" above 0.1 and "(1PE8.1)" from 0.1 down.
 std::string_view grid_real_pattern(float x);
+// The pattern that shows x at the precision of its value: with the fewest
+// significant digits whose text reads back as x or as a neighbouring real,
+// at least one decimal. Arithmetic leaves a position laid out or moved an
+// ulp off the decimal it stands for (1.0799999 for 1.08): it shows as that
+// decimal, while a value typed shows as typed (a text reads back as the
+// nearest real) and the cell's value keeps every bit until its text is
+// changed. Empty (the kit's default form) for magnitudes from 1.0e7 and
+// below 1.0e-4, and for what is not finite.
+std::string value_precision_pattern(float x);
 }  // namespace tv
 
 // Shows x in a field with the pattern its magnitude selects, or "Unknown".
@@ -40,6 +50,9 @@ void WDIALOGGETCHECKBOXL(int field, bool& value);
 // column call when no value is missing, else cell by cell with the missing
 // cells emptied.
 void KSGRIDPUTREAL(int grid, int column, const float* values, int n);
+// Fills rows 1..n cell by cell, each in value_precision_pattern; with
+// `missing_empty` a missing value empties its cell.
+void put_grid_reals_at_value_precision(int grid, int column, const float* values, int n, bool missing_empty);
 // Fills rows 1..n cell by cell through KSGRIDPUTCELLREAL, missing cells
 // emptied.
 void KSGRIDPUTREALG(int grid, int column, const float* values, int n);

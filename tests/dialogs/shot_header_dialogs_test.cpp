@@ -389,6 +389,39 @@ TEST_F(ShotHeaderDialogs, AddAndMultiplyActFromTheRememberedCell) {
     EXPECT_EQ(tv::shot_header_run_values().multiply, 3.0f);
 }
 
+// Add To and Multiply By show their results at the precision of the value
+// (1.05 + 0.03 gives 1.0799999 in reals, shown as 1.08) and OK stores them
+// as computed.
+TEST_F(ShotHeaderDialogs, AddOrMultiplyShowsItsResultsAtThePrecisionOfTheValue) {
+    struct Case {
+        const char* what;
+        int button;
+        const char* typed;
+        const char* number;
+        const char* shown;
+        float stored;
+    } cases[] = {
+        {"1.05 plus 0.03", 1115, "1.05", "0.03", "1.08", 1.05f + 0.03f},
+        {"2.35 times 3", 1116, "2.35", "3", "7.05", 2.35f * 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC sr = make_record(5);
+        script.then(kEditor, [&] {
+            EXPECT_TRUE(t::type_grid_cell(kEditor, 1107, 2, 5, c.typed));
+            EXPECT_TRUE(t::click_grid_cell(kEditor, 1107, 2, 5));
+            t::answer_dialog(118, 1, [&] { WDialogPutString(1062, c.number); });
+            EXPECT_TRUE(t::click_button(kEditor, c.button));
+        });
+        script.then(kEditor, [&] {
+            EXPECT_EQ(trimmed(t::grid_cell(kEditor, 1107, 2, 5)), c.shown);
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        EXPECT_EQ(edit(sr), 0);
+        EXPECT_EQ(sr.GEOLOC[4], c.stored);
+    }
+}
+
 TEST_F(ShotHeaderDialogs, AddOrMultiplyThatWouldLeaveTheRealsIsRefused) {
     // A number that would take a position of the grid beyond the reals is
     // refused with a message: the grid, the remembered number and the

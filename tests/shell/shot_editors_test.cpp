@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/geometry_dialog.h"
 #include "dialogs/shot_header_dialogs.h"
+#include "dialogs/simple_dialogs.h"
 #include "dialogs/travel_time_editors.h"
 #include "kit/testing.h"
 #include "resources/command_ids.h"
@@ -275,6 +278,106 @@ TEST_F(ShotEditors, UpholeTimesWithinTheRangeAndStoredBeyondIt) {
     edit_from_popup(kCmdEditTravelTimes);
     expect_same_shot(shot(), before);
     EXPECT_TRUE(pick_file.LSAVED);
+}
+
+// Positions and times show at the precision of their values: where Add To,
+// Multiply By or Create Geometry leave a value an ulp off the decimal it
+// stands for (1.05 + 0.03 gives 1.0799999 in reals), and where a stored
+// value is such a result, the cell shows that decimal, while a value typed
+// with every digit it needs shows as typed. OK stores the values as they
+// are: a cell left alone keeps every bit.
+TEST_F(ShotEditors, ValuesShowAtThePrecisionOfTheValue) {
+    struct Shown {
+        int column, row;
+        const char* text;
+    };
+    using Steps = std::function<void(DialogScript&)>;
+    struct Case {
+        const char* what;
+        std::function<void()> stored;  // on the shot before the editor opens
+        Steps steps;                   // the editor's steps before OK
+        std::vector<Shown> shown;      // after the steps
+        std::function<void()> kept;    // after OK
+    };
+    // Typed cells, then Add To or Multiply By from the column's first row.
+    struct Typed {
+        int column, row;
+        const char* text;
+    };
+    const auto number = [](std::vector<Typed> typed, int button, const char* value) -> Steps {
+        return [=](DialogScript& script) {
+            script.then(kEditor, [=] {
+                for (const Typed& c : typed) EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, c.column, c.row, c.text));
+                EXPECT_TRUE(t::click_grid_cell(kEditor, kGrid, typed.front().column, 1));
+                t::answer_dialog(kRealQuestionDialog, 1, [value] { WDialogPutString(kRealValueField, value); });
+                EXPECT_TRUE(t::click_button(kEditor, button));
+            });
+        };
+    };
+    const std::vector<Case> cases = {
+        {"Add To 0.03 on positions typed 1.05 and 2.35",
+         [] {},
+         number({{2, 1, "1.05"}, {2, 2, "2.35"}}, kTtAddTo, "0.03"),
+         {{2, 1, "1.08"}, {2, 2, "2.38"}},
+         [] {
+             EXPECT_EQ(shot().OFFSETS[0], 1.05f + 0.03f);
+             EXPECT_EQ(shot().OFFSETS[1], 2.35f + 0.03f);
+         }},
+        {"Multiply By 3 on times typed 2.35 and 10.15",
+         [] {},
+         number({{5, 1, "2.35"}, {5, 2, "10.15"}}, kTtMultiplyBy, "3"),
+         {{5, 1, "7.05"}, {5, 2, "30.45"}},
+         [] { EXPECT_EQ(shot().TRTIMES[0], 2.35f * 3.0f); }},
+        {"Create Geometry from 1 m every 0.0133333 m",
+         [] {},
+         [](DialogScript& script) {
+             script.then(kEditor, [] {
+                 EXPECT_TRUE(t::type_grid_cell(kEditor, kGrid, 2, 1, "1"));
+                 EXPECT_TRUE(t::click_button(kEditor, kTtCreateGeometry));
+             });
+             script.then(kGeometryDialog, [] {
+                 EXPECT_TRUE(t::click_button(kGeometryDialog, kConstantSpacingRadio));
+                 EXPECT_TRUE(t::type_text(kGeometryDialog, kSpacingField, "0.0133333"));
+                 EXPECT_TRUE(t::click_button(kGeometryDialog, 1));
+             });
+         },
+         {{2, 1, "1.0"}, {2, 2, "1.0133333"}, {2, 7, "1.08"}},
+         [] {
+             float x = 1.0f;
+             for (int i = 1; i < 7; ++i) x += 0.0133333f;
+             EXPECT_EQ(shot().OFFSETS[6], x);
+         }},
+        {"stored results of arithmetic, and values that need every digit",
+         [] {
+             shot().OFFSETS[0] = 1.05f + 0.03f;
+             shot().OFFSETS[1] = -0.12345678f;
+             shot().OFFLINES[0] = 0.001234567f;
+             shot().TRTIMES[0] = 0.45f * 7.0f;
+             shot().TRTIMES[1] = 12345.67f;
+         },
+         [](DialogScript&) {},
+         {{2, 1, "1.08"}, {2, 2, "-0.12345678"}, {3, 1, "0.001234567"}, {5, 1, "3.15"}, {5, 2, "12345.67"}},
+         [] {
+             EXPECT_EQ(shot().OFFSETS[0], 1.05f + 0.03f);
+             EXPECT_EQ(shot().TRTIMES[0], 0.45f * 7.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_surveyed();
+        c.stored();
+        DialogScript script;
+        c.steps(script);
+        script.then(kEditor, [&c] {
+            for (const Shown& s : c.shown)
+                EXPECT_EQ(trimmed(t::grid_cell(kEditor, kGrid, s.column, s.row)), s.text)
+                    << "column " << s.column << " row " << s.row;
+            EXPECT_TRUE(t::click_button(kEditor, 1));
+        });
+        edit_from_popup(kCmdEditTravelTimes);
+        EXPECT_EQ(t::pending_responders(), 0);
+        c.kept();
+    }
 }
 
 }  // namespace
