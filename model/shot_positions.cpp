@@ -22,6 +22,10 @@ int shot_node_count(const SHOTTIMES& shot, float spacing) {
     return 1 + k;
 }
 
+float same_receiver_distance(const PICKFILE& pf) {
+    return kSameReceiverFraction * smallest_geophone_spacing(pf, false);
+}
+
 }  // namespace tv
 
 namespace {
@@ -33,12 +37,16 @@ float grid_distance(float v, float dx) {
     return std::fabs(v - dx * static_cast<float>(k));
 }
 
-// The distinct geophone positions of the unmasked shots, ascending, compared
-// exactly: the first ngeopos entries of geopos, which holds kGeoPosChunk
-// entries doubled as often as needed. Of equal positions (0 and -0) the one
-// met first in shot order is kept. Sorted once (a redraw counts them again,
-// and an insertion into the ascending list was quadratic in the distinct
-// positions: 2.7 million of them took 20 s).
+// The distinct geophone positions of the unmasked shots, ascending: the
+// first ngeopos entries of geopos, which holds kGeoPosChunk entries doubled
+// as often as needed. Positions closer than tv::kSameReceiverFraction of the
+// smallest geophone spacing are one receiver (two layouts of one line made
+// by different arithmetic differ in their last bits), the smallest of them
+// kept; of equal positions (0 and -0) the one met first in shot order. The
+// rule depends on the positions alone, so a spread counts the same before
+// it is saved and after it is opened. Sorted once (a redraw counts them
+// again, and an insertion into the ascending list was quadratic in the
+// distinct positions: 2.7 million of them took 20 s).
 void collect_geophone_positions(const PICKFILE& pf, std::vector<float>& geopos, int& ngeopos) {
     const int nshots = std::min(pf.NSHOTS, static_cast<int>(pf.SHOTS.size()));
     std::size_t total = 0;
@@ -57,7 +65,11 @@ void collect_geophone_positions(const PICKFILE& pf, std::vector<float>& geopos, 
             if (!std::isnan(shot.OFFSETS[j])) all.push_back(shot.OFFSETS[j]);
     }
     std::stable_sort(all.begin(), all.end());
-    const std::size_t distinct = static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
+    // Each position against the last one kept.
+    const float same = tv::same_receiver_distance(pf);
+    std::size_t distinct = 0;
+    for (const float v : all)
+        if (distinct == 0 || !(v == all[distinct - 1] || v - all[distinct - 1] <= same)) all[distinct++] = v;
     std::size_t capacity = tv::kGeoPosChunk;
     while (capacity < distinct) capacity *= 2;
     std::vector<float> kept(capacity, 0.0f);

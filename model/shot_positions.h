@@ -1,7 +1,8 @@
 #pragma once
 // The position tables of a spread: its distinct shot positions (shots closer
 // than a quarter of the geophone spacing count as one), its distinct
-// geophone positions, the geophone range of each shot position and the
+// geophone positions (closer than a thousandth of the smallest spacing count
+// as one), the geophone range of each shot position and the
 // largest node count of one position.
 
 #include <string_view>
@@ -30,6 +31,13 @@ inline constexpr int kGeoPosChunk = 1000;
 // The node count of a shot at the spacing: 1 + nint(|last - first position|
 // / spacing), 0 for a shot without geophones or a count with no value.
 int shot_node_count(const SHOTTIMES& shot, float spacing);
+
+// Geophone positions closer than this fraction of the smallest geophone
+// spacing (GEOMINMAX's distances) are one receiver.
+inline constexpr float kSameReceiverFraction = 1.0e-3f;
+// That distance for the spread's unmasked shots; 0 (positions compared
+// exactly) when no distance counts as a spacing.
+float same_receiver_distance(const PICKFILE& pf);
 
 // NGEOPOS and GEOPOS alone, as SORTSHOTS makes them, for a spread whose
 // shots were replaced or added (the other tables wait for the next sorting);

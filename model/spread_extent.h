@@ -19,6 +19,29 @@ float GEOMINMAX(PICKFILE& pf);
 
 namespace tv {
 
+// The geophone layout of the shots as GEOMINMAX measures it (masked shots
+// left out unless masked_too): the smallest and largest position (1.0e30
+// and -1.0e30 when no shot has a geophone), the smallest mean spacing (1.0e20
+// when no shot has two geophones), and the distances between neighbouring
+// geophones of one shot that count as spacings, their smallest and largest
+// and up to ten classes of nearly equal values with their counts.
+struct GeophoneSpacings {
+    static constexpr int kMaxClasses = 10;
+    struct Class {
+        float value = 0.0f;
+        int count = 0;
+    };
+    float first = 1.0e30f, last = -1.0e30f;
+    float mean = 1.0e20f;
+    bool counted = false;  // some distance counts
+    float smallest = 1.0e20f, largest = -1.0e20f;
+    Class classes[kMaxClasses];
+    int nclasses = 0;
+};
+GeophoneSpacings measure_geophone_spacings(const PICKFILE& pf, bool masked_too);
+// Its smallest spacing alone (no classes kept); 0 when no distance counts.
+float smallest_geophone_spacing(const PICKFILE& pf, bool masked_too);
+
 // The nearest integer of q, halves away from zero, in n; false (n untouched)
 // when q is NaN, infinite or beyond the int range.
 bool nearest_int(double q, int& n);

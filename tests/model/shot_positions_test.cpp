@@ -218,7 +218,7 @@ TEST(SortShots, GeophoneListDoublesAndStaysAscending) {
         EXPECT_EQ(pf.GEOPOS[0], 1.0f);
         EXPECT_EQ(pf.GEOPOS[n - 1], static_cast<float>(n));
     }
-    // Positions are compared exactly: values a last digit apart both stay.
+    // Neighbours of one shot a last digit apart are its spacing: both stay.
     PICKFILE close = sorted({at(0.0f, {2.0f, std::nextafter(2.0f, 3.0f)})});
     EXPECT_EQ(close.NGEOPOS, 2);
     // Shots whose positions interleave come out as one ascending list; a
@@ -227,6 +227,49 @@ TEST(SortShots, GeophoneListDoublesAndStaysAscending) {
     ASSERT_EQ(mixed.NGEOPOS, 4);
     EXPECT_EQ(head(mixed.GEOPOS, 4), (std::vector<float>{0.0f, 1.0f, 3.0f, 6.0f}));
     EXPECT_FALSE(std::signbit(mixed.GEOPOS[0]));
+}
+
+// Geophone positions of different shots closer than a thousandth of the
+// smallest spacing are one receiver, the smallest of them kept, and
+// count_geophone_positions counts as the sorting does; a masked shot's
+// positions and spacing play no part, and without a spacing positions are
+// compared exactly.
+TEST(SortShots, PositionsCloserThanAThousandthOfTheSpacingAreOneReceiver) {
+    const std::vector<float> line = stations(0.0f, 10.0f, 2.0f);  // 6 geophones 2 m apart
+    const auto moved = [&](float by) {
+        std::vector<float> v = line;
+        for (float& x : v) x += by;
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ShotPoints> shots;
+        int receivers;
+        float first;
+    };
+    const std::vector<Case> cases = {
+        {"a last digit apart", {at(0.0f, line), at(10.0f, moved(1.0e-6f))}, 6, 0.0f},
+        {"just within a thousandth", {at(0.0f, moved(1.0e-6f)), at(10.0f, moved(0.0019f))}, 6, 1.0e-6f},
+        {"just beyond a thousandth", {at(0.0f, line), at(10.0f, moved(0.0021f))}, 12, 0.0f},
+        {"half a spacing apart", {at(0.0f, line), at(10.0f, moved(1.0f))}, 12, 0.0f},
+        {"a masked shot 1 mm apart does not count", {at(0.0f, line), at(10.0f, moved(0.001f), true)}, 6, 0.0f},
+        {"a masked shot's close spacing sets no distance",
+         {at(0.0f, line), at(10.0f, moved(1.0e-6f)), at(5.0f, {3.0f, 3.0005f}, true)},
+         6,
+         0.0f},
+        {"one geophone a shot: exactly", {at(0.0f, {5.0f}), at(10.0f, {std::nextafter(5.0f, 6.0f)})}, 2, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PICKFILE pf = sorted(c.shots);
+        EXPECT_EQ(pf.NGEOPOS, c.receivers);
+        ASSERT_GE(pf.NGEOPOS, 1);
+        EXPECT_EQ(pf.GEOPOS[0], c.first);
+        PICKFILE counted = hand_spread(c.shots, 2.0f);
+        tv::count_geophone_positions(counted);
+        EXPECT_EQ(counted.NGEOPOS, pf.NGEOPOS);
+        EXPECT_EQ(head(counted.GEOPOS, counted.NGEOPOS), head(pf.GEOPOS, pf.NGEOPOS));
+    }
 }
 
 TEST(SortShots, MeasuresAnUnmeasuredSpread) {
