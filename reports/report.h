@@ -88,6 +88,26 @@ struct ReportRecords {
 // redraw). Until one is installed the graphic page holds nothing.
 void set_report_graphic(std::function<void(ReportRecords&)> draw);
 
+namespace reports {
+// The station rows of the observed-times table at the line's own spacing:
+// the look-ups' tolerance is a quarter of the smallest geophone spacing of
+// the shots (GEOMINMAX's distances, masked shots included since they are
+// printed), at most kWidestStationTolerance project units, and a station
+// has as many decimals as write that spacing within half a percent, two to
+// six. A spread without a spacing keeps the widest tolerance and two
+// decimals.
+inline constexpr float kWidestStationTolerance = 0.09f;
+inline constexpr int kFewestStationDecimals = 2, kMostStationDecimals = 6;
+struct StationScale {
+    float tolerance = kWidestStationTolerance;
+    int decimals = kFewestStationDecimals;
+};
+StationScale station_scale(const PICKFILE& pf);
+// The station as its row shows it: fixed point with the scale's decimals,
+// right-justified in 8 characters or as wide as it needs.
+std::string station_text(float station, const StationScale& scale);
+}  // namespace reports
+
 // The any-table switch of the selection.
 bool any_table(const PRINTSELECT& s);
 
@@ -115,9 +135,14 @@ void RSPOUT(const PICKFILE& pf, int& IPAGE, float& YPOS);
 void RSPHEAD(const PICKFILE& pf, int& IPAGE, float& YPOS);
 void DATOUT(const PICKFILE& pf, const LAYERMODEL& model, int& IPAGE, float& YPOS);
 void DAHEAD(const PICKFILE& pf, int first, int last, int& IPAGE, float& YPOS);
-void SERCH0(const float* positions, const float* times, int ngeo, float shotx, float station,
+// The look-ups of the observed-times table: SERCH0 finds the shot or the
+// first geophone within `tolerance` of the station (cell "SHOT" or the
+// time); SERCHN lowers next to the smallest shot or geophone position beyond
+// station + tolerance, so that every position not found at one station is
+// the next (tv::reports::station_scale gives the tolerance).
+void SERCH0(const float* positions, const float* times, int ngeo, float shotx, float station, float tolerance,
             std::string& cell, bool& found, int& index);
-void SERCHN(const float* positions, int ngeo, float shotx, float station, float& next);
+void SERCHN(const float* positions, int ngeo, float shotx, float station, float tolerance, float& next);
 void TIOUT(std::string_view title, const TDRESULTS& td, bool timedepths, int& IPAGE, float& YPOS);
 void TIHEAD(std::string_view title, const TDRESULTS& td, bool timedepths, int& IPAGE, float& YPOS);
 void GRMOUT(std::string_view title, const DDSECTION& dd, bool timedepths, int& IPAGE, float& YPOS);

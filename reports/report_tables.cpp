@@ -2,12 +2,15 @@
 // time/intercept results and the GRM section.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/kit.h"
 #include "library/numeric.h"
 #include "library/report_text.h"
 #include "library/strings.h"
+#include "model/spread_extent.h"
 #include "reports/file_common.h"
 #include "reports/report.h"
 #include "reports/shot_type.h"
@@ -149,20 +152,48 @@ void RSPOUT(const PICKFILE& pf, int& IPAGE, float& YPOS) {
 
 // ---------------------------------------------------------------- observed travel times
 
-void SERCH0(const float* positions, const float* times, int ngeo, float shotx, float station,
+namespace tv::reports {
+
+StationScale station_scale(const PICKFILE& pf) {
+    StationScale scale;
+    const float d = smallest_geophone_spacing(pf, true);
+    if (!(d > 0.0f) || !std::isfinite(d)) return scale;
+    scale.tolerance = std::min(kWidestStationTolerance, 0.25f * d);
+    // As many decimals as write the spacing within half a percent (0.0133333
+    // with four, 0.01 with two, 0.3048 with three).
+    int decimals = kFewestStationDecimals;
+    while (decimals < kMostStationDecimals) {
+        const double unit = std::pow(10.0, -decimals);
+        if (std::fabs(std::round(d / unit) * unit - d) <= 0.005 * d) break;
+        ++decimals;
+    }
+    scale.decimals = decimals;
+    return scale;
+}
+
+std::string station_text(float station, const StationScale& scale) {
+    std::string t = IFmtWriteF(station, 24, scale.decimals);
+    t.erase(0, t.find_first_not_of(' '));
+    if (t.size() < 8) t.insert(0, 8 - t.size(), ' ');
+    return t;
+}
+
+}  // namespace tv::reports
+
+void SERCH0(const float* positions, const float* times, int ngeo, float shotx, float station, float tolerance,
             std::string& cell, bool& found, int& index) {
     found = false;
     index = 0;
     cell.assign(20, ' ');
     if (ngeo < 1) return;
-    if (std::fabs(shotx - station) <= 0.09f) {
+    if (std::fabs(shotx - station) <= tolerance) {
         cell = "    SHOT ";
         cell.resize(20, ' ');
         found = true;
         return;
     }
     for (int k = 1; k <= ngeo; ++k) {
-        if (std::fabs(positions[k - 1] - station) <= 0.09f) {
+        if (std::fabs(positions[k - 1] - station) <= tolerance) {
             cell = f82(times[k - 1]);
             cell.resize(20, ' ');
             found = true;
@@ -172,9 +203,9 @@ void SERCH0(const float* positions, const float* times, int ngeo, float shotx, f
     }
 }
 
-void SERCHN(const float* positions, int ngeo, float shotx, float station, float& next) {
+void SERCHN(const float* positions, int ngeo, float shotx, float station, float tolerance, float& next) {
     if (ngeo < 1) return;
-    const float t = station + 0.0999f;
+    const float t = station + tolerance;
     if (shotx > t && shotx < next) next = shotx;
     for (int k = 1; k <= ngeo; ++k)
         if (positions[k - 1] > t && positions[k - 1] < next) next = positions[k - 1];
@@ -209,6 +240,8 @@ void DATOUT(const PICKFILE& pf, const LAYERMODEL& model, int& IPAGE, float& YPOS
                           std::min({tv::shot_capacity(s), static_cast<int>(s.OFFSETS.size()),
                                     static_cast<int>(s.TRTIMES.size())}));
     };
+    // One row per geophone position at the line's own spacing.
+    const tv::reports::StationScale scale = tv::reports::station_scale(pf);
     bool newpage = false;
     int first = 1, last = std::min(5, nshots);
     std::string cell;
@@ -223,13 +256,15 @@ void DATOUT(const PICKFILE& pf, const LAYERMODEL& model, int& IPAGE, float& YPOS
         if (newpage) advance(title, YPOS, IPAGE, newpage);
         while (station < 1.0e10f) {
             if (newpage) DAHEAD(pf, first, last, IPAGE, YPOS);
-            centred(YPOS, 0.5f, f82(station), 8);
+            const std::string shown = tv::reports::station_text(station, scale);
+            centred(YPOS, 0.5f, shown, static_cast<int>(shown.size()));
             bool elevation_drawn = false;
             for (int k = first; k <= last; ++k) {
                 const SHOTTIMES& s = pf.SHOTS[k - 1];
                 bool found = false;
                 int index = 0;
-                SERCH0(s.OFFSETS.data(), s.TRTIMES.data(), ngeo(s), s.SHOTX, station, cell, found, index);
+                SERCH0(s.OFFSETS.data(), s.TRTIMES.data(), ngeo(s), s.SHOTX, station, scale.tolerance, cell, found,
+                       index);
                 if (!found) continue;
                 centred(YPOS, 2.8f + static_cast<float>(k - first), cell, 8);
                 if (!elevation_drawn) {
@@ -242,7 +277,7 @@ void DATOUT(const PICKFILE& pf, const LAYERMODEL& model, int& IPAGE, float& YPOS
             float next = 1.0e30f;
             for (int k = first; k <= last; ++k) {
                 const SHOTTIMES& s = pf.SHOTS[k - 1];
-                SERCHN(s.OFFSETS.data(), ngeo(s), s.SHOTX, station, next);
+                SERCHN(s.OFFSETS.data(), ngeo(s), s.SHOTX, station, scale.tolerance, next);
             }
             station = next;
         }

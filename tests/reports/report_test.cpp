@@ -228,6 +228,9 @@ TEST_F(Report, GraphicFirstThroughTheHook) {
     EXPECT_TRUE(print().empty());
 }
 
+// The stations of the listing: 10.05 lies within the look-up's tolerance
+// of 10 (at most 0.09 units, a quarter of the 10 m spacing) and shares its
+// row; 20.095 lies beyond it and has a row of its own, with its time.
 TEST_F(Report, DataListingStationsAndCells) {
     std::vector<SHOTTIMES> shots = {make_shot(0.0f, {10.0f, 10.05f, 20.0f, 30.0f}, {5.0f, 6.0f, 7.0f, 8.0f}),
                                     make_shot(30.0f, {20.095f, 40.0f}, {9.0f, 10.0f})};
@@ -251,6 +254,7 @@ TEST_F(Report, DataListingStationsAndCells) {
         {"    0.00", {{2.8f, "    SHOT"}}},
         {"   10.00", {{2.8f, "    5.00"}}},
         {"   20.00", {{2.8f, "    7.00"}}},
+        {"   20.09", {{3.8f, "    9.00"}}},
         {"   30.00", {{2.8f, "    8.00"}, {3.8f, "    SHOT"}}},
         {"   40.00", {{3.8f, "   10.00"}}},
     };
@@ -278,7 +282,7 @@ TEST_F(Report, DataListingStationsAndCells) {
     // Feet: elevations with one decimal.
     pf.UNITS = "(ft)";
     pages = print();
-    EXPECT_EQ(find(pages[0], "   100.0").size(), 5u);
+    EXPECT_EQ(find(pages[0], "   100.0").size(), 6u);
 }
 
 TEST_F(Report, DataListingBlocksOfFive) {
