@@ -898,6 +898,8 @@ RunEnd Run::go() {
         if (pass(true) == PassEnd::NoStorage) return no_storage();
         finish_second_pass();
         if (optimum_xy_repeat()) continue;
+        // Said before the window shows results it has none of.
+        if (!has_refracted_result(d_.results)) mon_.message(kNoRefractedSegmentUsed);
         return RunEnd::Normal;
     }
 }
@@ -977,6 +979,16 @@ bool Run::optimum_xy_repeat() {
 }
 
 }  // namespace
+
+bool has_refracted_result(const TDRESULTS& results) {
+    const int nsegs = std::min(results.NSEGS, static_cast<int>(results.SEGS.size()));
+    for (int k = 0; k < nsegs; ++k)
+        if (results.SEGS[static_cast<std::size_t>(k)].NPTS > 0) return true;
+    const int columns = std::min(results.NLTD + 1, static_cast<int>(results.NVFLAT.size()));
+    for (int col = 2; col <= columns; ++col)
+        if (results.NVFLAT[static_cast<std::size_t>(col - 1)] > 0) return true;
+    return false;
+}
 
 double grm_grid_points(const PICKFILE& spread) {
     double lo = spread.XFIRST, hi = spread.XLAST;

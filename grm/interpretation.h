@@ -29,6 +29,13 @@ inline constexpr std::string_view kNoDirectSegments =
     "No direct arrival segments were used - all discarded";
 inline constexpr std::string_view kNoTimeInterceptSegments =
     "No time/intercept segments were used - all discarded";
+// A run whose second pass kept no GRM segment and no time-intercept row of
+// a refractor: the window would show the direct arrivals alone.
+inline constexpr std::string_view kNoRefractedSegmentUsed =
+    "No refracted segment was usable: every velocity analysis and time-intercept segment of a refractor "
+    "was discarded, so the GRM window shows no time-depth, only the direct arrivals. To use refracted "
+    "segments, choose File > Refresh and Revise Parameters in the fitting errors: allow fits of more ms or "
+    "segments of fewer points, or a higher velocity where segments were ignored for theirs";
 inline constexpr std::string_view kOptimumPass2 =
     "Ready to start pass 2 for Optimum X-Y calculations";
 inline constexpr std::string_view kCannotAllocateAutoGrm = "Cannot allocate arrays in AutoGRM";
@@ -124,6 +131,10 @@ void release_grm_work_arrays(GrmState& st);
 // flags and the spread's saved flag are as they were at the start; on
 // ClosedInReview the results are released and their valid flag cleared.
 RunEnd run_grm_interpretation(GrmRunData& data, GrmState& st, GrmRunMonitor& monitor);
+
+// Whether the results hold a refracted result: a GRM segment with points or
+// a time-intercept row of a refractor.
+bool has_refracted_result(const TDRESULTS& results);
 
 // The X-Y value (the offset on each side of a sample) for the pair (i, j)
 // and refractor l under the parameters' method and the state's OPTPASS.
