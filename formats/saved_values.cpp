@@ -91,15 +91,13 @@ bool kept_seg2_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
         const int t = sr.SEG2TRACE[k];
         if (t < 1) return false;
         const auto i = static_cast<std::size_t>(t - 1);
-        if (i >= std::min({a.GEOLOC.size(), a.GEOLOCY.size(), a.GEOELE.size(), a.SHOTLOCX.size(),
-                           a.SHOTLOCY.size(), a.GOFF.size()}))
-            return false;
-        v.x[k] = a.GEOLOC[i];
-        v.y[k] = a.GEOLOCY[i];
-        v.z[k] = a.GEOELE[i];
-        v.sx[k] = a.SHOTLOCX[i];
-        v.sy[k] = a.SHOTLOCY[i];
-        v.offset[k] = a.GOFF[i];
+        if (i >= static_cast<std::size_t>(std::max(a.NTRACE, 0))) return false;
+        v.x[k] = seg2::value_as_read(a.GEOLOC, i);
+        v.y[k] = seg2::value_as_read(a.GEOLOCY, i);
+        v.z[k] = seg2::value_as_read(a.GEOELE, i);
+        v.sx[k] = seg2::value_as_read(a.SHOTLOCX, i);
+        v.sy[k] = seg2::value_as_read(a.SHOTLOCY, i);
+        v.offset[k] = seg2::value_as_read(a.GOFF, i);
     }
     for (int f = 0; f < kShotReals; ++f) v.*kValueReals[f] = a.*kRecordReals[f];
     v.ISHOT = a.ISHOT;

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
 
 #include "formats/seg2.h"
 #include "formats/seg2_internal.h"
@@ -51,6 +55,65 @@ std::string seg2_companion_not_read(const SHOTREC& sr) {
 }
 
 namespace seg2 {
+
+namespace {
+
+// Two elements of a per-trace array hold the same value: numbers by their
+// bits (0 and -0 differ, a NaN is itself), the rest as they compare.
+template <class T>
+bool same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    else if constexpr (std::is_same_v<T, double>)
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    else
+        return a == b;
+}
+
+template <class F>
+void each_array(F&& f) {
+    std::apply([&](auto... m) { (f(m), ...); }, kShotRecPerTraceArrays);
+}
+
+}  // namespace
+
+SHOTREC record_as_read(SHOTREC& sr) {
+    SHOTREC a = shotrec_header_copy(sr);
+    each_array([&](auto m) {
+        const auto& from = sr.*m;
+        auto& to = a.*m;
+        const bool uniform = !from.empty() && std::all_of(from.begin() + 1, from.end(), [&](const auto& v) {
+            return same(v, from.front());
+        });
+        if (uniform)
+            to.assign(1, from.front());
+        else
+            to = from;
+    });
+    a.LARRAYS = true;
+    return a;
+}
+
+SHOTREC one_trace_as_read(const SHOTREC& as_read) {
+    SHOTREC one = as_read;
+    each_array([&](auto m) {
+        auto& to = one.*m;
+        using Array = std::remove_reference_t<decltype(to)>;
+        Array(1, to.empty() ? typename Array::value_type{} : to.front()).swap(to);
+    });
+    one.NTRACE = 1;
+    return one;
+}
+
+void trace_as_read(const SHOTREC& as_read, std::size_t t, SHOTREC& one) {
+    each_array([&](auto m) {
+        const auto& from = as_read.*m;
+        auto& to = one.*m;
+        if (to.empty() || from.empty()) return;
+        to.front() = from[from.size() == 1 || t >= from.size() ? 0 : t];
+    });
+}
+
 std::string trimmed(std::string_view text) {
     return std::string(
         text.substr(0, static_cast<std::size_t>(INDSTR(text, static_cast<int>(text.size())))));

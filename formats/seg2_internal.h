@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ struct Seg2Original {
     // writer never writes; then the bytes from the offset that ends the list
     // to the block after it.
     struct Entry {
-        std::uint32_t at = 0, size = 0;
-        int row = -1;
+        std::uint32_t at = 0;
+        std::uint16_t size = 0;  // an entry's length is a 16-bit word
+        std::int16_t row = -1;
     };
     struct Strings {
         std::string bytes;
@@ -64,9 +66,12 @@ struct Seg2Original {
     int pointer_bytes = 0;                      // M
     std::string pointer_rest;                   // the pointer block's bytes after the N pointers
     Strings strings;                            // the file descriptor strings
-    std::vector<Trace> traces;                  // in the file's trace order
-    // The record as read (header and per-trace arrays, no samples), before
-    // any companion picks.
+    // In the file's trace order; a deque, which grows without copying what
+    // it holds (a file of 16,383 short traces keeps much of each).
+    std::deque<Trace> traces;
+    // The record as read, before any companion picks: its header and its
+    // per-trace arrays, each of one element where every trace holds the
+    // same (seg2::record_as_read); no samples.
     SHOTREC as_read;
     // The companion pick file beside the file that was there but gave no
     // pick, with the reason: "" when there was none or it was read.
@@ -182,12 +187,31 @@ void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float de
 // The same strings by row: out[r] is the string of row r, "" when the writer
 // writes none for it. A file's rows are its keywords in the order written
 // (file_string_row_count of them), a trace's the written keywords in their
-// place order (trace_string_row_count).
+// place order (trace_string_row_count). A trace's values may stand at
+// another place in sr's arrays than the trace in its record: `place`, the
+// trace's own (0-based), is what a trace without a channel number is
+// numbered by.
+inline constexpr std::size_t kSamePlace = static_cast<std::size_t>(-1);
 int file_string_row_count();
 int trace_string_row_count();
 void file_string_rows(const SHOTREC& sr, std::vector<std::string>& out);
 void trace_string_rows(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
-                       std::vector<std::string>& out);
+                       std::vector<std::string>& out, std::size_t place = kSamePlace);
+
+// The record as a read left it, kept small for the writer: sr's header and,
+// of each per-trace array, one element where every trace holds the same,
+// else every trace's (record_as_read). trace_as_read puts trace t's values
+// into `one`, a record of one trace made by one_trace_as_read.
+SHOTREC record_as_read(SHOTREC& sr);
+// Trace t's value in one of the arrays of a record as read (t below its
+// NTRACE); T{} of an array it does not hold.
+template <class T>
+T value_as_read(const std::vector<T>& array, std::size_t t) {
+    if (array.empty()) return T{};
+    return array[array.size() == 1 || t >= array.size() ? 0 : t];
+}
+SHOTREC one_trace_as_read(const SHOTREC& as_read);
+void trace_as_read(const SHOTREC& as_read, std::size_t t, SHOTREC& one);
 
 // FDBPARSE and TDBPARSE, each giving the row of the writer's strings that
 // the string's keyword is read into and written from, -1 for none: a keyword

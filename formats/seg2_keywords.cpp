@@ -480,9 +480,10 @@ struct Reading {
 // What the writer writes trace t from.
 struct Writing {
     const SHOTREC& sr;
-    std::size_t t;
+    std::size_t t;      // its values' place in sr's per-trace arrays
     bool remove_delay;  // the delay goes out as 0
     float descale;      // the descaling factor as written, 0: none
+    std::size_t place;  // the trace's place in its record, 0-based
 };
 
 struct TraceKeyword {
@@ -589,7 +590,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
     {"CHANNEL_NUMBER", "CHANNEL_NUMBER", 6, [](Reading& r) { truncated_into(r, r.sr.ICHANNEL); },
      always,
      [](const Writing& w, Keyword& k) {
-         k.i6(w.sr.ICHANNEL[w.t] > 0 ? w.sr.ICHANNEL[w.t] : static_cast<int>(w.t + 1));
+         k.i6(w.sr.ICHANNEL[w.t] > 0 ? w.sr.ICHANNEL[w.t] : static_cast<int>(w.place + 1));
      }},
     {"CHECKSUM", "", 0,
      [](Reading& r) {
@@ -933,9 +934,9 @@ void file_string_rows(const SHOTREC& sr, std::vector<std::string>& out) {
 }
 
 void trace_string_rows(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
-                       std::vector<std::string>& out) {
+                       std::vector<std::string>& out, std::size_t place) {
     out.assign(kWrittenOrder.size(), std::string());
-    const Writing w{sr, t, remove_delay, descale};
+    const Writing w{sr, t, remove_delay, descale, place == kSamePlace ? t : place};
     for (std::size_t row = 0; row < kWrittenOrder.size(); ++row) {
         const TraceKeyword* k = kWrittenOrder[row];
         if (!k->when(w)) continue;
@@ -953,7 +954,7 @@ void file_strings(const SHOTREC& sr, std::vector<std::string>& out) {
 
 void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
                    std::vector<std::string>& out) {
-    const Writing w{sr, t, remove_delay, descale};
+    const Writing w{sr, t, remove_delay, descale, t};
     for (const TraceKeyword* k : kWrittenOrder) {
         if (!k->when(w)) continue;
         Keyword s(k->written);

@@ -469,6 +469,11 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
         if (length <= list_end) {
             kept.closing.bytes.assign(reinterpret_cast<const char*>(lb), 2);
             list_closing_ = at;
+            // The room taken for the list goes back: the entries are fewer
+            // than one per 16 bytes, and the bytes are kept without their
+            // offsets.
+            kept.entries.shrink_to_fit();
+            kept.bytes.shrink_to_fit();
             return 0;
         }
         const int n_text = static_cast<int>(length) - 2;
@@ -500,7 +505,7 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
         }
         tv::Seg2Original::Entry entry;
         entry.at = static_cast<std::uint32_t>(kept.bytes.size());
-        entry.size = static_cast<std::uint32_t>(n_text);
+        entry.size = static_cast<std::uint16_t>(n_text);
         kept.bytes.append(raw);
         const int n = n_text - SEG2TERM.NSTRTERM;
         if (n > 2) {
@@ -512,7 +517,9 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
                 CHR_CHK(text, n);
                 checked = text;
             }
-            if (!parse(checked, n, entry.row)) return fail(kParseTraceBlock);
+            int row = -1;
+            if (!parse(checked, n, row)) return fail(kParseTraceBlock);
+            entry.row = static_cast<std::int16_t>(row);
         }
         kept.entries.push_back(entry);
         at += length;
@@ -767,10 +774,7 @@ int Reader::read_floats_in_place(int i, int ns, std::int64_t data_at, std::int64
 // and each trace's place in the file.
 void Reader::keep_record_as_read() {
     for (int j = 1; j <= ntrace_; ++j) sr_.SEG2TRACE[static_cast<std::size_t>(j - 1)] = j;
-    SHOTREC& a = kept_->as_read;
-    a = tv::shotrec_header_copy(sr_);
-    std::apply([&](auto... m) { ((a.*m = sr_.*m), ...); }, tv::kShotRecPerTraceArrays);
-    a.LARRAYS = true;
+    kept_->as_read = tv::seg2::record_as_read(sr_);
 }
 
 int Reader::read(bool header_only) {
@@ -817,7 +821,12 @@ int Reader::read(bool header_only) {
         FINDNX(sr_.GEOLOC.data(), ntrace_, lo, hi);
         sr_.GEOSPACE = (hi - lo) / static_cast<float>(ntrace_ - 1);
     }
-    keep_record_as_read();
+    try {
+        keep_record_as_read();
+    } catch (const std::bad_alloc&) {
+        tv::trace_file_message(kNoMemory);
+        return -1;
+    }
     if (!sr_.LPICKS) kept_->companion_not_read = tv::seg2::read_companion_picks(sr_, name_);
     sr_.SEG2FILE = std::move(kept_);
     if (replaced_ > 0) tv::trace_file_warning(std::string(kNonFinite) + std::to_string(replaced_));

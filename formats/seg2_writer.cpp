@@ -175,13 +175,14 @@ class Writer {
     std::vector<std::int32_t> i32_;
     std::vector<std::int16_t> i16_;
     std::vector<std::string> was_, now_;
+    SHOTREC one_;  // one trace of the record as read
 };
 
 const Original::Trace* Writer::kept_trace(std::size_t t) const {
     if (kept_ == nullptr || t >= sr_.SEG2TRACE.size()) return nullptr;
     const int k = sr_.SEG2TRACE[t];
     if (k < 1 || k > static_cast<int>(kept_->traces.size()) ||
-        static_cast<std::size_t>(k) > kept_->as_read.GEOLOC.size())
+        k > kept_->as_read.NTRACE)
         return nullptr;
     return &kept_->traces[static_cast<std::size_t>(k - 1)];
 }
@@ -416,8 +417,8 @@ void Writer::trace_strings_of(std::size_t t, std::vector<std::uint8_t>& out) {
         return;
     }
     const std::size_t file_t = static_cast<std::size_t>(sr_.SEG2TRACE[t] - 1);
-    const SHOTREC& a = kept_->as_read;
-    trace_string_rows(a, file_t, false, file_t < a.DESCALE.size() ? a.DESCALE[file_t] : 0.0f, was_);
+    trace_as_read(kept_->as_read, file_t, one_);
+    trace_string_rows(one_, 0, false, one_.DESCALE.front(), was_, file_t);
     append_strings(out, &k->strings, was_, now_, 4);
 }
 
@@ -477,6 +478,7 @@ int Writer::write() {
         } else if (format_ != 1) {
             i16_.resize(nsz);
         }
+        if (kept_ != nullptr) one_ = one_trace_as_read(kept_->as_read);
     } catch (const std::bad_alloc&) {
         return fail(block.capacity() == 0 ? kNoStringBuffer : kNoWorkArray);
     }

@@ -11,13 +11,15 @@
 // A file's kind comes from its first bytes (SEG-2 identifier, "SONDRAVL",
 // "Tarnoval") or else its name (.sgy, .segy: SEG-Y). For every SEG-2 file a
 // binary trace file of the same record is written first (by the program's
-// own writer) and mutated too. The run makes project files of its own as
-// well: spreads of many shot headers without geophones or of one geophone
-// each (hand-made, the counts of the header as large as the file holds), and
-// spreads of one long shot among many short ones, written by the program's
-// writer. Of a record key met many times (traces, shots) the first three
-// records are mutated for the rest. --scan sets how far into each file every
-// aligned word is also set to large values (default 1024 bytes). With --keep
+// own writer) and mutated too. The run makes a SEG-2 file of its own, of the
+// most traces (16,383) of 4 samples each, and project files: spreads of many
+// shot headers without geophones or of one geophone each (hand-made, the
+// counts of the header as large as the file holds), and spreads of one long
+// shot among many short ones, written by the program's writer. Of a record
+// key met many times (traces, shots) the first three records are mutated
+// for the rest; of a SEG-2 file's traces the first 48 and the last. --scan
+// sets how far into each file every aligned word is also set to large
+// values (default 1024 bytes). With --keep
 // the mutated files that break a rule (no message, a crash, more memory than
 // allowed) are kept in FOLDER. The exit status is 1 when any read broke a rule.
 //
@@ -201,7 +203,11 @@ void seg2_mutations(std::vector<Mutation>& out, const Bytes& b) {
     out.push_back({"every pointer at trace 1", [=](Bytes& x) {
                        for (std::size_t i = 0; i < pointers.size(); ++i) put(x, 32 + 4 * i, pointers[0], 4, big);
                    }});
+    // Each trace of the first 48 (the most the recorders' files hold) and
+    // the last stand for the rest.
+    auto stands = [&pointers](std::size_t i) { return i < 48 || i + 1 == pointers.size(); };
     for (std::size_t i = 1; i < pointers.size(); ++i) {
+        if (!stands(i)) continue;
         out.push_back({"pointer " + std::to_string(i + 1) + " repeats pointer " + std::to_string(i),
                        [=](Bytes& x) { put(x, 32 + 4 * i, pointers[i - 1], 4, big); }});
         for (std::uint64_t into : {4u, 32u, 64u})
@@ -211,7 +217,7 @@ void seg2_mutations(std::vector<Mutation>& out, const Bytes& b) {
     }
     for (std::size_t i = 0; i < pointers.size(); ++i) {
         const std::size_t t = pointers[i];
-        if (t + 32 > b.size()) continue;
+        if (t + 32 > b.size() || !stands(i)) continue;
         const std::string trace = "trace " + std::to_string(i + 1);
         large_values(out, trace + " pointer", 32 + 4 * i, 4, big, size);
         large_values(out, trace + " block size", t + 2, 2, big, size);
@@ -524,6 +530,27 @@ std::vector<std::string> own_projects(const std::string& folder) {
     return made;
 }
 
+// The run's own SEG-2 file, written by the program's writer: the most
+// traces a file holds, 16,383, of 4 samples each, where what the reader
+// keeps of each trace weighs most against the file's size.
+std::vector<std::string> own_seg2_files(const std::string& folder) {
+    constexpr int kTraces = 16383, kSamples = 4;
+    SHOTREC sr;
+    sr.NTRACE = kTraces;
+    sr.NSAMP = kSamples;
+    int status = 0;
+    ALLOCSR(sr, status);
+    if (status != 0) return {};
+    sr.DT = 0.5f;
+    for (int j = 1; j <= kTraces; ++j) {
+        sr.GEOLOC[static_cast<std::size_t>(j - 1)] = static_cast<float>(j);
+        for (int s = 1; s <= kSamples; ++s) sr.TRACES(s, j) = static_cast<float>(j % 100 - s);
+    }
+    tv::set_trace_file_ui(tv::silent_trace_file_ui());
+    const std::string path = folder + "/16383x4.sg2";
+    return SEG2OUT(sr, path, false, 1, false, false) == 0 ? std::vector<std::string>{path} : std::vector<std::string>{};
+}
+
 struct Totals {
     int runs = 0, read = 0, refused = 0, silent = 0, crashed = 0, over = 0;
     std::size_t worst = 0;  // the most one read's allocations held
@@ -556,7 +583,7 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
 
     // The SEG-2 files' binary trace files join the list, and the run's own
-    // project files.
+    // SEG-2 and project files.
     std::vector<std::string> files;
     for (const std::string& f : inputs) {
         files.push_back(f);
@@ -565,6 +592,7 @@ int main(int argc, char** argv) {
             if (!sdv.empty()) files.push_back(sdv);
         }
     }
+    for (const std::string& f : own_seg2_files(scratch)) files.push_back(f);
     for (const std::string& f : own_projects(scratch)) files.push_back(f);
 
     std::printf("%-34s %-5s %9s %6s %6s %7s %6s %7s %5s %10s %6s %8s\n", "file", "kind", "bytes", "runs",

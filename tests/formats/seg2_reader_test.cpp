@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -671,6 +672,51 @@ TEST(Seg2Reader, ARecordOutOfProportionToItsFileIsRefusedBeforeItIsAllocated) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].substr(0, c.message.size()), c.message);
         expect_same_record(sr, before);
+    }
+}
+
+// A record of the most traces a file holds, of few samples each, is read
+// within four times its file's size and 1 MiB: what the reader keeps of each
+// trace's strings and of the record as read weighs little beside the record.
+TEST(Seg2Reader, AFileOfTheMostTracesIsReadWithinFourTimesItsSize) {
+    struct Case {
+        const char* what;
+        int traces, samples, format;  // SEG2OUT's format
+        bool big_endian;
+    };
+    const Case cases[] = {
+        {"16,383 traces of 4 floats", 16383, 4, 1, false},
+        {"16,383 traces of 4 32-bit integers, most significant byte first", 16383, 4, 2, true},
+        {"16,383 traces of 1 float", 16383, 1, 1, false},
+        {"8,193 traces of 4 floats", 8193, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHOTREC written;
+        written.NTRACE = c.traces;
+        written.NSAMP = c.samples;
+        int status = 0;
+        ALLOCSR(written, status);
+        ASSERT_EQ(status, 0);
+        written.DT = 0.5f;
+        for (int j = 1; j <= c.traces; ++j) {
+            written.GEOLOC[static_cast<std::size_t>(j - 1)] = static_cast<float>(j);
+            for (int s = 1; s <= c.samples; ++s) written.TRACES(s, j) = static_cast<float>(j % 100 - s);
+        }
+        const std::string path = tv::test::temp_dir() + "/most.sg2";
+        UiRecorder ui;
+        ASSERT_EQ(SEG2OUT(written, path, c.big_endian, c.format, false, false), 0);
+        const std::size_t bytes = std::filesystem::file_size(path);
+        SHOTREC sr;
+        std::size_t peak = 0;
+        {
+            tv::test::CountAllocations count;
+            status = SEG2IN(sr, path);
+            peak = count.peak();
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(sr.NTRACE, c.traces);
+        EXPECT_LE(peak, 4 * bytes + (std::size_t{1} << 20)) << "a file of " << bytes << " bytes";
     }
 }
 
