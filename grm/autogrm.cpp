@@ -328,18 +328,7 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
     st.LSEGDRAG = false;
     st.IPAIRSHOWN = 0;
     st.OPTPASS = 1;
-    GrmRecords records;
-    records.pf = &pf;
-    records.model = &model;
-    records.results = &results;
-    records.section = &section;
-    records.tdaxes = &tdaxes;
-    records.daxes = &daxes;
-    records.eaxes = &eaxes;
-    records.ttaxes = &ttaxes;
-    records.tvaxes = &tvaxes;
-    records.traxes = &traxes;
-    records.trparms = &trparms;
+    GrmRecords records(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
     GrmLoopHandlers handlers;
     handlers.make_composite = [&]() {
         int status = 0;

@@ -27,8 +27,15 @@ struct TRPARMS;
 namespace tv {
 
 // The records the GRM window works on: the arguments of the GRM window's
-// entry, lent for the call.
+// entry, lent for the call, in the entry's order.
 struct GrmRecords {
+    GrmRecords() = default;
+    GrmRecords(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& section,
+               std::array<AXISREC, 2>& tdaxes, AXISREC& daxes, AXISREC& eaxes, AXISREC& ttaxes,
+               AXISREC& tvaxes, AXISREC& traxes, TRPARMS& trparms)
+        : pf(&pf), model(&model), results(&results), section(&section), tdaxes(&tdaxes), daxes(&daxes),
+          eaxes(&eaxes), ttaxes(&ttaxes), tvaxes(&tvaxes), traxes(&traxes), trparms(&trparms) {}
+
     PICKFILE* pf = nullptr;
     LAYERMODEL* model = nullptr;
     TDRESULTS* results = nullptr;

@@ -64,7 +64,7 @@ protected:
             a->KXDEC = a->KYDEC = 1;
             a->XORIG = 1.25f, a->YORIG = 1.25f;
         }
-        records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, &trparms};
+        records = tv::GrmRecords(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
     }
     void TearDown() override {
         EXPECT_EQ(t::pending_responders(), 0);

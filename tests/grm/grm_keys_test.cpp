@@ -53,7 +53,7 @@ protected:
         s.GRMSHOTREC = tv::test::sine_record(12, 300, 0.25f, 4.0f, 2.0f);
         tv::shot_window.traces_loaded = true;
         tv::grm_services().SCALETRACES(s.GRMSHOTREC, traxes, trparms, false);
-        records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, &trparms};
+        records = tv::GrmRecords(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
         place(5, 100);
     }
     void TearDown() override {

@@ -94,8 +94,7 @@ protected:
         make_axes(eaxes, 1.25f, 10.0f);
         make_axes(ttaxes, 4.25f, 10.0f);
         tv::grm_state().ZOOMSAVE = {daxes, eaxes, tvaxes, tdaxes[0], tdaxes[1], ttaxes};
-        records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, nullptr};
-        records.trparms = &trparms;
+        records = tv::GrmRecords(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
     }
     void TearDown() override { WindowClose(); }
 

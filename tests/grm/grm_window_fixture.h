@@ -70,17 +70,8 @@ protected:
                             tvaxes);
         st.GRMDISPLAY = 1;
         st.GRMWINDOW = 0;
-        records.pf = &flat.pf;
-        records.model = &flat.model;
-        records.results = &flat.results;
-        records.section = &flat.section;
-        records.tdaxes = &tdaxes;
-        records.daxes = &daxes;
-        records.eaxes = &eaxes;
-        records.ttaxes = &ttaxes;
-        records.tvaxes = &tvaxes;
-        records.traxes = &traxes;
-        records.trparms = &trparms;
+        records = tv::GrmRecords(flat.pf, flat.model, flat.results, flat.section, tdaxes, daxes, eaxes, ttaxes,
+                                 tvaxes, traxes, trparms);
         tv::GrmServices& sv = tv::grm_services();
         sv.DEPSECTDLG = [this](int& status) {
             ++section_dialogs;

@@ -24,6 +24,7 @@
 #include "storage/pick_file.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
+#include "storage/trace_params.h"
 #include "tests/dialogs/dialog_script.h"
 #include "tests/grm/grm_window_setup.h"
 #include "tests/common/numbers.h"
@@ -57,7 +58,7 @@ protected:
             a->KXDEC = a->KYDEC = 1;
             a->XORIG = 1.25f, a->YORIG = 1.25f;
         }
-        records = {&pf, &model, &results, &section, &tdaxes, &daxes, &eaxes, &ttaxes, &tvaxes, &traxes, nullptr};
+        records = tv::GrmRecords(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
     }
     void TearDown() override {
         EXPECT_EQ(t::pending_responders(), 0);
@@ -98,6 +99,7 @@ protected:
     DDSECTION section;
     std::array<AXISREC, 2> tdaxes{};
     AXISREC daxes, eaxes, ttaxes, tvaxes, traxes;
+    TRPARMS trparms;
     tv::GrmRecords records;
     tv::GrmLoopHandlers handlers;
     GrmLoopEnd end = GrmLoopEnd::refresh;
