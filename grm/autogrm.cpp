@@ -268,6 +268,120 @@ void release_segment_tables(TDRESULTS& results) {
     results.LMASKFLAT = Array2<Logical>();
 }
 
+// False, said, when the spread cannot be interpreted: it has no layers (the
+// Elevation and Depth views greyed then), or its spacing is not positive or
+// too small for the interpretation's grid. True offers both views again.
+bool spread_interpretable(const PICKFILE& pf) {
+    if (pf.NLAYERS <= 0) {
+        WMenuSetState(kCmdGrmElevation, 1, 0);
+        WMenuSetState(kCmdGrmDepth, 1, 0);
+        WINMSG(kNoLayersToInterpret);
+        return false;
+    }
+    if (!(pf.GEOSPACE > 0.0f)) {
+        WINMSG(kSpacingNotPositive);
+        return false;
+    }
+    if (!grm_grid_fits_spread(pf)) {
+        WINMSG(kSpacingTooSmall);
+        return false;
+    }
+    WMenuSetState(kCmdGrmElevation, 1, 1);
+    WMenuSetState(kCmdGrmDepth, 1, 1);
+    return true;
+}
+
+// The main window as the GRM window: no velocity labels (kept for the end),
+// no segment lit, no pointer movement while the run works.
+void take_display(GrmState& st) {
+    st.saved_LVLabels = display_flags.LVLabels;
+    display_flags.LVLabels = false;
+    st.ISEGLIT = 0;
+    WMessageEnable(MSG_MOUSE_MOVE, 0);
+}
+
+// Both sections and the results over the spread's positions.
+void frame_sections(const PICKFILE& pf, DDSECTION& section, DDSECTION& averaged, TDRESULTS& results) {
+    for (DDSECTION* s : {&section, &averaged}) {
+        s->DX = pf.GEOSPACE;
+        s->X1 = pf.XFIRST;
+        s->X2 = pf.XLAST;
+    }
+    results.SPACING = pf.GEOSPACE;
+}
+
+// Memory ran out: said, and the window's family and work arrays go.
+void storage_failed(GrmState& st) {
+    WINMSG(kCannotAllocateAutoGrm);
+    close_family();
+    int status = 0;
+    DEALLOCPF(st.PORTIONPF, status);
+    restore_display(st);
+    release_grm_work_arrays(st);
+}
+
+// No drag, zoom box, button, hit or pair shown yet; the first pass.
+void reset_window_state(GrmState& st) {
+    st.alloc_status = 0;
+    st.LFAULTDRAG = st.LVELDRAG = false;
+    st.IDOWNBUTTON = 0;
+    st.LZOOMBOX = false;
+    st.IPAIRHIT = st.IFLATHIT = st.IPAIRDOWN = st.IPOINTDOWN = 0;
+    st.LSEGDRAG = false;
+    st.IPAIRSHOWN = 0;
+    st.OPTPASS = 1;
+}
+
+// Make Composite Section of the window: the averaged section into the
+// composite one, its depth and elevation axes, the view again.
+GrmLoopHandlers window_handlers(GrmState& st, GrmRecords& r) {
+    GrmLoopHandlers handlers;
+    handlers.make_composite = [&st, r]() {
+        int status = 0;
+        AVERAGEGRM(*r.results, r.pf->NLAYERS, *r.section, st.XYOPT, status);
+        SCALEDYC(*r.daxes, *r.section);
+        SCALEZYC(*r.eaxes, *r.section, *r.model);
+        REFRESHGRM(st.GRMDISPLAY, *r.pf, *r.results, *r.section, *r.model, *r.tvaxes, *r.tdaxes, *r.daxes,
+                   *r.eaxes, false);
+        for (AXISREC* a : {r.daxes, r.eaxes}) {
+            a->YCLIP2 = 3.0f;
+            if (a->NY > 0) a->YLEN = 3.0f / static_cast<float>(a->NY);
+        }
+        st.LFAULTDRAG = st.LVELDRAG = false;
+    };
+    return handlers;
+}
+
+// Runs the interpretation and serves the window on its results until the
+// window closes or a run ends short; again after each Refresh, and after
+// the change question's Cancel, each time without the last run's segments.
+void run_and_serve(GrmRunData& data, GrmState& st, WindowMonitor& monitor, GrmRecords& records,
+                   const GrmLoopHandlers& handlers) {
+    for (;;) {
+        WindowSelect(0);
+        const RunEnd end = run_grm_interpretation(data, st, monitor);
+        if (end == RunEnd::NoStorage) {
+            storage_failed(st);
+            return;
+        }
+        if (end == RunEnd::Cancelled || end == RunEnd::ClosedInReview) {
+            common_exit(st, data.spread);
+            return;
+        }
+        after_run(st, records);
+        // X-Y Analysis needs a GRM segment to show.
+        WindowSelect(0);
+        WMenuSetState(kCmdXyAnalysis, 1, data.results.NSEGS > 0 ? 1 : 0);
+        const GrmLoopEnd loop = GRMLOOP(records, handlers);
+        release_segment_tables(data.results);
+        if (loop == GrmLoopEnd::closed) {
+            common_exit(st, data.spread);
+            return;
+        }
+        st.LFAULTDRAG = st.LVELDRAG = false;
+    }
+}
+
 }  // namespace
 
 }  // namespace tv
@@ -280,98 +394,19 @@ void AUTOGRM(PICKFILE& pf, LAYERMODEL& model, TDRESULTS& results, DDSECTION& sec
     WindowSelect(0);
     WMenu(30009);
     WMenuToolbar(30103);
-    if (pf.NLAYERS <= 0) {
-        WMenuSetState(tv::kCmdGrmElevation, 1, 0);
-        WMenuSetState(tv::kCmdGrmDepth, 1, 0);
-        WINMSG(kNoLayersToInterpret);
-        return;
-    }
-    if (!(pf.GEOSPACE > 0.0f)) {
-        WINMSG(kSpacingNotPositive);
-        return;
-    }
-    if (!grm_grid_fits_spread(pf)) {
-        WINMSG(kSpacingTooSmall);
-        return;
-    }
-    WMenuSetState(tv::kCmdGrmElevation, 1, 1);
-    WMenuSetState(tv::kCmdGrmDepth, 1, 1);
-    st.saved_LVLabels = display_flags.LVLabels;
-    display_flags.LVLabels = false;
-    st.ISEGLIT = 0;
-    WMessageEnable(MSG_MOUSE_MOVE, 0);
-    for (DDSECTION* s : {&section, &averaged}) {
-        s->DX = pf.GEOSPACE;
-        s->X1 = pf.XFIRST;
-        s->X2 = pf.XLAST;
-    }
-    results.SPACING = pf.GEOSPACE;
+    if (!spread_interpretable(pf)) return;
+    take_display(st);
+    frame_sections(pf, section, averaged, results);
     const GrmServices& sv = grm_services();
     if (sv.set_traces_loaded) sv.set_traces_loaded(false);
-    auto allocation_failure = [&]() {
-        WINMSG(kCannotAllocateAutoGrm);
-        close_family();
-        int status = 0;
-        DEALLOCPF(st.PORTIONPF, status);
-        restore_display(st);
-        release_grm_work_arrays(st);
-    };
     if (make_grm_work_arrays(pf, st) != 0) {
-        allocation_failure();
+        storage_failed(st);
         return;
     }
-    st.alloc_status = 0;
-    st.LFAULTDRAG = st.LVELDRAG = false;
-    st.IDOWNBUTTON = 0;
-    st.LZOOMBOX = false;
-    st.IPAIRHIT = st.IFLATHIT = st.IPAIRDOWN = st.IPOINTDOWN = 0;
-    st.LSEGDRAG = false;
-    st.IPAIRSHOWN = 0;
-    st.OPTPASS = 1;
+    reset_window_state(st);
     GrmRecords records(pf, model, results, section, tdaxes, daxes, eaxes, ttaxes, tvaxes, traxes, trparms);
-    GrmLoopHandlers handlers;
-    handlers.make_composite = [&]() {
-        int status = 0;
-        AVERAGEGRM(results, pf.NLAYERS, section, st.XYOPT, status);
-        SCALEDYC(daxes, section);
-        SCALEZYC(eaxes, section, model);
-        REFRESHGRM(st.GRMDISPLAY, pf, results, section, model, tvaxes, tdaxes, daxes, eaxes, false);
-        for (AXISREC* a : {&daxes, &eaxes}) {
-            a->YCLIP2 = 3.0f;
-            if (a->NY > 0) a->YLEN = 3.0f / static_cast<float>(a->NY);
-        }
-        st.LFAULTDRAG = st.LVELDRAG = false;
-    };
+    const GrmLoopHandlers handlers = window_handlers(st, records);
     WindowMonitor monitor(st, parms, model, tdaxes);
     GrmRunData data{pf, model, results, section, averaged, parms};
-    for (;;) {
-        WindowSelect(0);
-        const RunEnd end = run_grm_interpretation(data, st, monitor);
-        if (end == RunEnd::NoStorage) {
-            allocation_failure();
-            return;
-        }
-        if (end == RunEnd::Cancelled) {
-            common_exit(st, pf);
-            return;
-        }
-        if (end == RunEnd::ClosedInReview) {
-            common_exit(st, pf);
-            return;
-        }
-        after_run(st, records);
-        // X-Y Analysis needs a GRM segment to show.
-        WindowSelect(0);
-        WMenuSetState(tv::kCmdXyAnalysis, 1, results.NSEGS > 0 ? 1 : 0);
-        const GrmLoopEnd loop = GRMLOOP(records, handlers);
-        if (loop == GrmLoopEnd::closed) {
-            release_segment_tables(results);
-            common_exit(st, pf);
-            return;
-        }
-        // Refresh, or the change question's Cancel: the segments go and the
-        // interpretation runs again.
-        release_segment_tables(results);
-        st.LFAULTDRAG = st.LVELDRAG = false;
-    }
+    run_and_serve(data, st, monitor, records, handlers);
 }
