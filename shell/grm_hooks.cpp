@@ -19,6 +19,7 @@
 #include "shell/model_plot.h"
 #include "shell/program.h"
 #include "shell/redisplay.h"
+#include "shell/save_traces.h"
 #include "shell/travel_time_plot.h"
 #include "shotwindow/message_sink.h"
 #include "shotwindow/pick_window.h"

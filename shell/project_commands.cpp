@@ -1,27 +1,21 @@
 // The project file commands (Open, Save, Save As), Transfer Synthetic to
-// Data, Save Traces of the shot-record window, and Create Spread and Append.
+// Data, and Create Spread and Append; Save Traces, of the same menu group,
+// is shell/save_traces.cpp.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dialogs/simple_dialogs.h"
 #include "formats/create_spread.h"
-#include "formats/seg2.h"
-#include "formats/saved_values.h"
-#include "formats/segy.h"
-#include "formats/spread_transfer.h"
 #include "grm/travel_time_axes.h"
 #include "kit/kit.h"
 #include "library/display_flags.h"
 #include "library/message_box.h"
 #include "library/missing.h"
-#include "library/shot_file_paths.h"
 #include "model/noise.h"
 #include "model/shot_positions.h"
 #include "resources/command_ids.h"
@@ -33,13 +27,13 @@
 #include "shell/model_plot.h"
 #include "shell/plot_layout.h"
 #include "shell/redisplay.h"
+#include "shell/save_traces.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_events.h"
 #include "storage/project_file.h"
 #include "storage/records/grm_grid.h"
 #include "storage/records/grm_results.h"
 #include "storage/records/grm_section.h"
-#include "storage/trace_file.h"
 
 namespace tv {
 
@@ -51,24 +45,6 @@ constexpr std::string_view kSyntheticNotValid = "Sythetic data not valid. Please
 constexpr std::string_view kNoisePrompt = "Add random noise to Synthetic (ms)";
 constexpr std::string_view kNoiseTooLarge =
     "The noise amplitude is too large: the travel times would be beyond any number";
-constexpr std::string_view kCannotSaveTraces = "Only Sondravel, SEG-2 and SEG-Y files can be saved.";
-constexpr std::string_view kMultiRecordSegy =
-    "Record is part of a multi-record SEG-Y file; use Export";
-constexpr std::string_view kNoMemoryForSave = "Not enough memory to save the traces: nothing was written.";
-constexpr std::string_view kReplaceTraceFile1 = "Replace the trace file ";
-constexpr std::string_view kReplaceTraceFile2 = " with the traces shown?";
-constexpr std::string_view kOthersOnTraceFile =
-    "this trace file too: saving it without the traces removed here would take ";
-constexpr std::string_view kOthersLoseOne = ", with its position, time, layer and mask.";
-constexpr std::string_view kOthersLoseMany = ", with their positions, times, layers and masks.";
-constexpr std::string_view kSaveAnyway = "\r\n\r\nSave it anyway?";
-constexpr std::string_view kShiftedOnTraceFile =
-    "this trace file too: Shift Data has moved the samples of each trace picked here to start at its "
-    "pick, and ";
-constexpr std::string_view kShiftedPicksOne =
-    "that shot's picks, made on the samples as they were, would no longer lie on the breaks they mark.";
-constexpr std::string_view kShiftedPicksMany =
-    "those shots' picks, made on the samples as they were, would no longer lie on the breaks they mark.";
 
 // What Transfer Synthetic to Data keeps for the run.
 struct ProjectCommandState {
@@ -211,230 +187,6 @@ void transfer_synthetic() {
     redisplay();
 }
 
-// ---------------------------------------------------------------- Save Traces
-
-bool is_multi_record_segy(const SHOTTIMES& shot, const std::string& file) {
-    if (shot.IRECORD > 1) return true;
-    // A file that is gone holds no other record to lose.
-    if (!IOsFileExists(file)) return false;
-    // Counted by the traces' own lengths: records of one file may differ in
-    // length, and a count from the first record's length can miss the others.
-    SHOTREC scratch;
-    int records = 0;
-    int status = 0;
-    SEGYIN(scratch, file, records, status,
-           {.count_only = true, .trace_headers = false, .trace_headers_unasked = true});
-    return status == 0 && records >= 2;
-}
-
-// Whether two names lead to one file.
-bool same_file(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-bool replace_confirmed(const std::string& file) {
-    std::string question(kReplaceTraceFile1);
-    question.append(file).append(kReplaceTraceFile2);
-    bool answer = false;
-    WINQUE(question, answer);
-    return answer;
-}
-
-// Whether another program has written the trace file since the shot window
-// read the record from it (or Save Traces last wrote it): its identity, size
-// or time differ. A file that is gone has nothing to lose.
-bool changed_since_read(const SHOTREC& record, const std::string& file) {
-    if (shot_window.shown.record != &record || shot_window.read_file.empty()) return false;
-    if (file != shot_window.read_file && !same_file(file, shot_window.read_file)) return false;
-    const FileStamp now = IOsFileStamp(file);
-    return now.exists && now != shot_window.read_stamp;
-}
-
-bool changed_file_replace_confirmed(const std::string& file) {
-    std::string question(kTraceFileChanged);
-    question.append("\r\n").append(file).append("\r\n").append(kReplaceChangedTraceFile);
-    bool answer = false;
-    WINQUE(question, answer);
-    return answer;
-}
-
-// One line of the project's values question: the kind of value, on how many
-// traces, and where the project has it from.
-std::string project_value_line(const SavePlan& plan, SavedField f) {
-    const int n = plan.project(f);
-    const bool ground = f == SavedField::receiver_elevation || f == SavedField::shot_elevation;
-    std::string from = !plan.known() || f == SavedField::unit ? "from the project" : "from the spread";
-    if (plan.known() && ground)
-        from = layer_model.NTOPO >= 1 ? "from the project's topography" : "0: the project has no topography";
-    std::string what;
-    switch (f) {
-        case SavedField::receiver_x: what = "receiver positions"; break;
-        case SavedField::receiver_y: what = "receiver offline positions"; break;
-        case SavedField::receiver_elevation: what = "receiver elevations"; break;
-        case SavedField::source_x: what = "source positions"; break;
-        case SavedField::source_y: what = "source offline positions"; break;
-        case SavedField::shot_x: what = "the shot position"; break;
-        case SavedField::shot_y: what = "the shot's offline position"; break;
-        case SavedField::shot_elevation: what = "the source elevation"; break;
-        case SavedField::shot_depth: what = "the source depth"; break;
-        case SavedField::uphole: what = "the uphole time"; break;
-        case SavedField::delay: what = "the delay"; break;
-        case SavedField::shot_number: what = "the shot number"; break;
-        case SavedField::unit: what = "the unit of length"; break;
-    }
-    if (static_cast<int>(f) < kTraceFields) what += " of " + std::to_string(n) + (n == 1 ? " trace" : " traces");
-    return what + ", " + from;
-}
-
-// The question before the project's values go into the trace file: Yes
-// writes them, No (the default) keeps the file's, Cancel writes nothing.
-void ask_project_values(const SavePlan& plan, const std::string& file, bool& yes, bool& cancel) {
-    std::string question(kProjectValuesLead);
-    question.append("\r\n").append(file).append("\r\n");
-    const bool sources = plan.project(SavedField::source_x) > 0 || plan.project(SavedField::source_y) > 0;
-    for (int i = 0; i < kSavedFields; ++i) {
-        const auto f = static_cast<SavedField>(i);
-        if (plan.project(f) <= 0) continue;
-        // The shot's position is the traces' sources where the file holds
-        // one a trace.
-        if (sources && (f == SavedField::shot_x || f == SavedField::shot_y)) continue;
-        question.append("\r\n").append(project_value_line(plan, f));
-    }
-    question.append("\r\n\r\n").append(kProjectValuesTail);
-    yes = false;
-    ask_yes_no_cancel(question, yes, cancel);
-}
-
-
-// The shots of the spread, but shot `shown`, that read the trace file `file`.
-std::vector<int> other_shots_reading(const std::string& file, int shown) {
-    std::vector<int> shots;
-    const std::string folder = last_project_folder();
-    const int n = std::min(pick_file.NSHOTS, static_cast<int>(pick_file.SHOTS.size()));
-    for (int s = 1; s <= n; ++s) {
-        if (s == shown) continue;
-        const std::string found = find_shot_file(pick_file.SHOTS[static_cast<std::size_t>(s - 1)].SRFILE, folder);
-        if (!found.empty() && same_file(found, file)) shots.push_back(s);
-    }
-    return shots;
-}
-
-// "Shot 2" or "Shots 2, 4 and 5".
-std::string shots_named(const std::vector<int>& shots) {
-    std::string text = shots.size() == 1 ? "Shot " : "Shots ";
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        if (i > 0) text += i + 1 == shots.size() ? " and " : ", ";
-        text += std::to_string(shots[i]);
-    }
-    return text;
-}
-
-// What the spread takes from a trace file Save Traces writes: the shown
-// shot the record as a send gives it, the other shots that read the file
-// their geophones renumbered as the file.
-struct SpreadFollow {
-    std::vector<int> others;
-    FileNumbering numbering;
-};
-
-// The questions about the spread that a save of the shown record over
-// `file` must have answered before anything is written: a shot left without
-// geophones, geophones of other shots on traces the file no longer holds.
-bool spread_may_follow(SpreadFollow& follow, const std::string& file) {
-    const ShotWindowRecords r = shot_records();
-    follow.numbering = numbering_if_saved(r.record, shot_window.shown);
-    follow.others = other_shots_reading(file, r.shot);
-    if (send_would_empty_shot(r)) {
-        bool save = false;
-        WINQUE(std::string(kEmptyShotSaveLead) + std::to_string(r.shot) + std::string(kEmptyShotSaveTail), save);
-        if (!save) return false;
-    }
-    std::vector<int> losing;
-    int lost = 0;
-    for (const int s : follow.others) {
-        const int n = geophones_lost_by_renumbering(pick_file.SHOTS[static_cast<std::size_t>(s - 1)], follow.numbering);
-        if (n <= 0) continue;
-        losing.push_back(s);
-        lost += n;
-    }
-    if (lost > 0) {
-        const bool one = losing.size() == 1;
-        std::string question = shots_named(losing);
-        question.append(one ? " of the spread reads " : " of the spread read ")
-            .append(kOthersOnTraceFile)
-            .append(std::to_string(lost))
-            .append(lost == 1 ? " geophone" : " geophones")
-            .append(one ? " from that shot" : " from those shots")
-            .append(lost == 1 ? kOthersLoseOne : kOthersLoseMany)
-            .append(kSaveAnyway);
-        bool save = false;
-        WINQUE(question, save);
-        if (!save) return false;
-    }
-    // Shift Data moved the samples of this shot's picked traces: the picks
-    // of the other shots on the file were made on the samples as they were,
-    // and no longer lie where their breaks will be.
-    if (shot_window.shown.record == &r.record && shot_window.shown.samples_shifted) {
-        std::vector<int> picked;
-        for (const int s : follow.others)
-            if (pick_file.SHOTS[static_cast<std::size_t>(s - 1)].NGEO > 0) picked.push_back(s);
-        if (!picked.empty()) {
-            const bool one = picked.size() == 1;
-            std::string question = shots_named(picked);
-            question.append(one ? " of the spread reads " : " of the spread read ")
-                .append(kShiftedOnTraceFile)
-                .append(one ? kShiftedPicksOne : kShiftedPicksMany)
-                .append(kSaveAnyway);
-            bool save = false;
-            WINQUE(question, save);
-            if (!save) return false;
-        }
-    }
-    return true;
-}
-
-// The spread after the file was written: the other shots on the file
-// follow its numbering, then the shown shot takes the record as saved.
-void spread_follows(const SpreadFollow& follow, const std::string& file) {
-    bool changed = false;
-    for (const int s : follow.others) {
-        switch (follow_renumbered_file(pick_file.SHOTS[static_cast<std::size_t>(s - 1)], follow.numbering)) {
-            case RecordSend::failed: WINMSG(kSrttAllocFailed); break;
-            case RecordSend::sent: changed = true; break;
-            case RecordSend::nothing: break;
-        }
-    }
-    if (changed) {
-        mark_project_changed();
-        count_geophone_positions(pick_file);
-    }
-    // Read again, the project file would lay its picks by the old numbers.
-    if (!follow.numbering.unchanged()) note_trace_file_renumbered(file);
-    shot_traces_saved(shot_records());
-}
-
-void save_traces() {
-    if (current_shot < 1 || current_shot > pick_file.NSHOTS ||
-        current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
-        return;
-    const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
-    const std::string& name = shot_record_file.empty() ? shot.SRFILE : shot_record_file;
-    // The spread follows the file from the record the shot window shows.
-    if (!window_open(child_windows.IWINSHOT) || !shot_window.has_traces(shot_record)) {
-        (void)save_shot_traces(shot, name, shot_record, TRAXES, trace_parms);
-        return;
-    }
-    SpreadFollow follow;
-    std::string written;
-    const auto ask = [&](const std::string& file) {
-        written = file;
-        return spread_may_follow(follow, file);
-    };
-    if (save_shot_traces(shot, name, shot_record, TRAXES, trace_parms, ask)) spread_follows(follow, written);
-}
-
 // ---------------------------------------------------------------- Create Spread, Append
 
 void import_spread(bool create) {
@@ -490,99 +242,6 @@ void import_spread(bool create) {
 }
 
 }  // namespace
-
-bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
-                      TRPARMS& parms, const std::function<bool(const std::string& file)>& ask) {
-    // The file the shot's name leads to: a relative name lies in the
-    // project's folder, not in the current one.
-    const std::string own = stored_file_path(name, last_project_folder());
-    std::string file = own;
-    // Every refusal and question comes before a byte is written: a No
-    // leaves the file and the spread as they were.
-    switch (shot.IFILEKIND) {
-        case 4:
-        case 2:
-            break;
-        case 3:
-            if (is_multi_record_segy(shot, file)) {
-                WINMSG(kMultiRecordSegy);
-                return false;
-            }
-            if (!record.LSEGYHDR) {
-                WINMSG(kSegyHeadersNotKept);
-                return false;
-            }
-            break;
-        default: WINMSG(kCannotSaveTraces); return false;
-    }
-    // A record without a name of its own is saved through the file dialog;
-    // the questions about the shot come when that chooses the shot's file.
-    const bool through_dialog = shot.IFILEKIND == 4 && shotrec_unnamed(record);
-    if (!through_dialog) {
-        if (changed_since_read(record, file)) {
-            if (!changed_file_replace_confirmed(file)) return false;
-        } else if (shot.IFILEKIND != 4 && !replace_confirmed(file)) {
-            return false;
-        }
-    }
-    // The values the user did not change go into the file as the file holds
-    // them, the project's own only after the user agreed.
-    ShownRecord* shown = shot_window.shown.record == &record ? &shot_window.shown : nullptr;
-    SavePlan plan(record, shown != nullptr ? *shown : ShownRecord{});
-    bool project = false;
-    if (!through_dialog && plan.asks()) {
-        bool cancel = false;
-        ask_project_values(plan, file, project, cancel);
-        if (cancel) return false;
-    }
-    if (!through_dialog && ask && !ask(own)) return false;
-    if (!through_dialog && !plan.apply(record, project)) {
-        WINMSG(kNoMemoryForSave);
-        return false;
-    }
-    int status = 0;
-    switch (shot.IFILEKIND) {
-        case 4: {
-            // The program's own binary trace file: saved as designed.
-            const FileChooser dialog = trace_file_dialog();
-            const FileChooser choose = [&](int flags, std::string& path) {
-                if (!dialog(flags, path)) return false;
-                return !same_file(path, own) || !ask || ask(own);
-            };
-            status = run_trace_file(record, axes, parms, "SAVE", file, library_message_boxes(), choose);
-            break;
-        }
-        case 3: {
-            // The record goes back in its own file's layout; Export to SEG-Y
-            // starts from it.
-            const tv::SegyFileLayout layout = tv::segy_file_layout(record);
-            trace_output_options.format = layout.format;
-            trace_output_options.ebcdic = layout.ebcdic;
-            trace_output_options.msb_first = layout.big_endian;
-            tv::save_segy_traces(record, file, status);
-            break;
-        }
-        case 2: {
-            // The delay is kept: the record is written as it was read, in
-            // its file's own byte order and sample formats.
-            const Seg2Layout layout = seg2_own_layout(record);
-            status = SEG2OUT(record, file, layout.big_endian, layout.format, false, false);
-            break;
-        }
-        default: status = -1; break;
-    }
-    // The writers have reported their failures; a record without a name of
-    // its own may have gone into another file.
-    const bool saved = status == 0 && same_file(file, own);
-    if (saved && !through_dialog && shown != nullptr) {
-        // What the file holds now, and its state, for the next save.
-        plan.note_written(record, *shown);
-        shot_window.read_file = file;
-        shot_window.read_stamp = IOsFileStamp(file);
-    }
-    plan.restore(record);
-    return saved;
-}
 
 void reset_project_commands() { g_state = ProjectCommandState{}; }
 

@@ -20,6 +20,7 @@
 #include "model/forward.h"
 #include "shell/commands.h"
 #include "shell/program.h"
+#include "shell/save_traces.h"
 #include "shell/settings.h"
 #include "tests/common/testdata.h"
 #include "tests/storage/project_builders.h"

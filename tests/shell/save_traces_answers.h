@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kit/testing.h"
-#include "shell/commands.h"
+#include "shell/save_traces.h"
 
 namespace tv::test {
 

@@ -31,7 +31,7 @@
 #include "formats/segy.h"
 #include "kit/testing.h"
 #include "resources/command_ids.h"
-#include "shell/commands.h"
+#include "shell/save_traces.h"
 #include "storage/trace_file.h"
 #include "tests/common/other_user.h"
 #include "tests/common/trace_file_readers.h"
