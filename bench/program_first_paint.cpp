@@ -163,7 +163,7 @@ void ShotWindowFirstPaint(benchmark::State& state) {
     tv::test::fill_spread(tv::pick_file, 1, 48, 2);
     SHOTTIMES& shot = tv::pick_file.SHOTS[0];
     shot.SRFILE = shot_file();
-    shot.IFILEKIND = 2;
+    shot.IFILEKIND = tv::TraceFileKind::seg2;
     shot.IMPCHOICE = 1;
     shot.IRECORD = 1;
     shot.DELAY = 1.0e10f;

@@ -68,12 +68,12 @@ int read_shot_file(int choice, const std::string& name, SHOTREC& sr, int& record
     return status;
 }
 
-int file_kind(int choice) {
-    if (choice == 2) return 4;
+TraceFileKind file_kind(int choice) {
+    if (choice == 2) return TraceFileKind::sdv;
     switch (last_import_format()) {
-        case SEIS_SEG2: return 2;
-        case SEIS_SEGY: return 3;
-        default: return 1;
+        case SEIS_SEG2: return TraceFileKind::seg2;
+        case SEIS_SEGY: return TraceFileKind::segy;
+        default: return TraceFileKind::read_only;
     }
 }
 

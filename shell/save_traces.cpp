@@ -283,10 +283,10 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
     // Every refusal and question comes before a byte is written: a No
     // leaves the file and the spread as they were.
     switch (shot.IFILEKIND) {
-        case 4:
-        case 2:
+        case TraceFileKind::sdv:
+        case TraceFileKind::seg2:
             break;
-        case 3:
+        case TraceFileKind::segy:
             if (is_multi_record_segy(shot, file)) {
                 WINMSG(kMultiRecordSegy);
                 return false;
@@ -300,11 +300,11 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
     }
     // A record without a name of its own is saved through the file dialog;
     // the questions about the shot come when that chooses the shot's file.
-    const bool through_dialog = shot.IFILEKIND == 4 && shotrec_unnamed(record);
+    const bool through_dialog = shot.IFILEKIND == TraceFileKind::sdv && shotrec_unnamed(record);
     if (!through_dialog) {
         if (changed_since_read(record, file)) {
             if (!changed_file_replace_confirmed(file)) return false;
-        } else if (shot.IFILEKIND != 4 && !replace_confirmed(file)) {
+        } else if (shot.IFILEKIND != TraceFileKind::sdv && !replace_confirmed(file)) {
             return false;
         }
     }
@@ -325,7 +325,7 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
     }
     int status = 0;
     switch (shot.IFILEKIND) {
-        case 4: {
+        case TraceFileKind::sdv: {
             // The program's own binary trace file: saved as designed.
             const FileChooser dialog = trace_file_dialog();
             const FileChooser choose = [&](int flags, std::string& path) {
@@ -335,7 +335,7 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             status = run_trace_file(record, axes, parms, "SAVE", file, library_message_boxes(), choose);
             break;
         }
-        case 3: {
+        case TraceFileKind::segy: {
             // The record goes back in its own file's layout; Export to SEG-Y
             // starts from it.
             const tv::SegyFileLayout layout = tv::segy_file_layout(record);
@@ -345,7 +345,7 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             tv::save_segy_traces(record, file, status);
             break;
         }
-        case 2: {
+        case TraceFileKind::seg2: {
             // The delay is kept: the record is written as it was read, in
             // its file's own byte order and sample formats.
             const Seg2Layout layout = seg2_own_layout(record);

@@ -47,7 +47,7 @@ int read_shot(const SHOTTIMES& shot, const std::string& name, SHOTREC& sr) {
     SHOTREC fresh;
     int record = shot.IRECORD;
     int status = -1;
-    if (shot.IFILEKIND == 4) {
+    if (shot.IFILEKIND == tv::TraceFileKind::sdv) {
         AXISREC axes;
         TRPARMS parms;
         std::string file = name;

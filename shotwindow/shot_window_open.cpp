@@ -93,7 +93,7 @@ int read_shot_file(const SHOTTIMES& st, const std::string& found, SHOTREC& fresh
     int file_record = st.IRECORD;
     int read_status = 0;
     WCursorShape(1);
-    if (st.IFILEKIND == 4) {
+    if (st.IFILEKIND == TraceFileKind::sdv) {
         // The program's own binary trace file also brings back the axes and
         // the display parameters it was saved with.
         AXISREC stored_axes = axes;

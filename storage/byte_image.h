@@ -18,6 +18,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "library/logical.h"
 
@@ -36,6 +37,10 @@ struct Field {
     float R::*real_member = nullptr;
     bool R::*logical_member = nullptr;
     std::string R::*text_member = nullptr;
+    // An Int32 field the record holds as an enumeration over a 32-bit
+    // integer: its number read and set through these.
+    std::int32_t (*get_number)(const R&) = nullptr;
+    void (*set_number)(R&, std::int32_t) = nullptr;
 };
 
 template <class R>
@@ -53,6 +58,28 @@ constexpr Field<R> field(std::size_t offset, bool R::*m) {
 template <class R>
 constexpr Field<R> text(std::size_t offset, std::size_t width, std::string R::*m) {
     return {offset, width, Encoding::Text, nullptr, nullptr, nullptr, m};
+}
+
+template <class M>
+struct member_of;
+template <class R, class T>
+struct member_of<T R::*> {
+    using record = R;
+    using type = T;
+};
+
+// A 32-bit integer field held as an enumeration: number_field<&R::member>(offset).
+// Every number of the image reads into the member and back as it was.
+template <auto Member>
+constexpr auto number_field(std::size_t offset) {
+    using R = typename member_of<decltype(Member)>::record;
+    using E = typename member_of<decltype(Member)>::type;
+    static_assert(std::is_enum_v<E> && std::is_same_v<std::underlying_type_t<E>, std::int32_t>,
+                  "a number field is an enumeration over a 32-bit integer");
+    Field<R> f{offset, 4, Encoding::Int32};
+    f.get_number = [](const R& r) { return static_cast<std::int32_t>(r.*Member); };
+    f.set_number = [](R& r, std::int32_t v) { r.*Member = static_cast<E>(v); };
+    return f;
 }
 
 // True when the fields follow each other without gap or overlap from byte 0
@@ -86,7 +113,9 @@ void pack(const std::array<Field<R>, N>& table, const R& r, std::array<std::uint
     for (const auto& f : table) {
         std::uint8_t* p = out.data() + f.offset;
         switch (f.encoding) {
-        case Encoding::Int32: put_word(p, static_cast<std::uint32_t>(r.*f.int_member)); break;
+        case Encoding::Int32:
+            put_word(p, static_cast<std::uint32_t>(f.get_number != nullptr ? f.get_number(r) : r.*f.int_member));
+            break;
         case Encoding::Real32: put_word(p, std::bit_cast<std::uint32_t>(r.*f.real_member)); break;
         case Encoding::Logical:
             put_word(p, static_cast<std::uint32_t>(tv::logical_word(r.*f.logical_member)));
@@ -107,7 +136,15 @@ void unpack(const std::array<Field<R>, N>& table, const std::array<std::uint8_t,
     for (const auto& f : table) {
         const std::uint8_t* p = in.data() + f.offset;
         switch (f.encoding) {
-        case Encoding::Int32: r.*f.int_member = static_cast<std::int32_t>(get_word(p)); break;
+        case Encoding::Int32: {
+            const auto v = static_cast<std::int32_t>(get_word(p));
+            if (f.set_number != nullptr) {
+                f.set_number(r, v);
+            } else {
+                r.*f.int_member = v;
+            }
+            break;
+        }
         case Encoding::Real32: r.*f.real_member = std::bit_cast<float>(get_word(p)); break;
         case Encoding::Logical:
             r.*f.logical_member = tv::logical_of_word(static_cast<std::int32_t>(get_word(p)));

@@ -111,6 +111,20 @@ private:
     std::vector<T> data_;
 };
 
+namespace tv {
+// The kind of a shot's trace file (SHOTTIMES::IFILEKIND, stored as its
+// number): which reader reads the file again and which writer Save Traces
+// writes it with. A number none of these names (a project file's) is kept
+// as it was read; its file is read as a read_only one's and never written.
+enum class TraceFileKind : std::int32_t {
+    none = 0,       // no trace file read yet
+    read_only = 1,  // a format the program reads and does not write
+    seg2 = 2,
+    segy = 3,
+    sdv = 4,        // the program's own binary trace file (storage/trace_file.h)
+};
+}  // namespace tv
+
 // One shot of a spread.
 struct SHOTTIMES {
     // ---- stored as "SHOTHEAD" (byte offset in the image first)
@@ -132,7 +146,7 @@ struct SHOTTIMES {
     float GEOMAX = 0.0f;    // 312 largest OFFSETS value; tv::kNoGeoMax when the shot has none
     float SHOTELEV = 0.0f;  // 316 shot elevation
     float GEOINT = 0.0f;    // 320 geophone interval of the shot
-    int IFILEKIND = 0;      // 324 1 read-only format, 2 SEG-2, 3 SEG-Y, 4 binary trace file
+    tv::TraceFileKind IFILEKIND = tv::TraceFileKind::none;  // 324 kind of the SRFILE file
     bool LSHOTMASK = false; // 328 the whole shot is masked
     float DELAY = 0.0f;     // 332 delay time of the shot record, ms (tv::kNoDelay: not known)
     float XLIM1 = 0.0f;     // 336 position of the first planned geophone (tv::kNoPlan: none)

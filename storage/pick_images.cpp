@@ -10,6 +10,7 @@
 namespace {
 
 using tv::image::field;
+using tv::image::number_field;
 using tv::image::text;
 using tv::image::tiles_image;
 using tv::image::overlay;
@@ -62,7 +63,7 @@ constexpr std::array kShotHead = {
     field<S>(312, &S::GEOMAX),
     field<S>(316, &S::SHOTELEV),
     field<S>(320, &S::GEOINT),
-    field<S>(324, &S::IFILEKIND),
+    number_field<&S::IFILEKIND>(324),
     field<S>(328, &S::LSHOTMASK),
     field<S>(332, &S::DELAY),
     field<S>(336, &S::XLIM1),

@@ -572,7 +572,7 @@ protected:
             if (SRTOTT(sr, shot) != 0) return false;
             pf.NGEOMAX = std::max(pf.NGEOMAX, shot.NGEO);
             shot.SRFILE = file;
-            shot.IFILEKIND = 2;
+            shot.IFILEKIND = tv::TraceFileKind::seg2;
             shot.IMPCHOICE = 2;
             shot.DELAY = 1.0e10f;
             int ignored = 0;

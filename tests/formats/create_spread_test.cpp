@@ -139,7 +139,7 @@ TEST_F(CreateSpread, FieldSurveyGivesFivePickedShots) {
         EXPECT_EQ(shot.SHOTX, shotx[s]);
         EXPECT_EQ(shot.SHOTY, 0.0f);
         EXPECT_EQ(shot.SHOTYREC, 0.0f);
-        EXPECT_EQ(shot.IFILEKIND, 2);
+        EXPECT_EQ(shot.IFILEKIND, tv::TraceFileKind::seg2);
         EXPECT_EQ(shot.IMPCHOICE, 1);
         EXPECT_EQ(shot.SRFILE, files[s]);
         EXPECT_EQ(shot.LPICKED, from_file);
@@ -336,7 +336,7 @@ TEST_F(CreateSpread, AppendAddsShotsBehindTheOldOnes) {
     EXPECT_EQ(pf.SHOTS[1].OFFSETS, (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(pf.SHOTS[2].SHOTX, 55.0f);
     EXPECT_EQ(pf.SHOTS[2].NGEO, 40);
-    EXPECT_EQ(pf.SHOTS[2].IFILEKIND, 2);
+    EXPECT_EQ(pf.SHOTS[2].IFILEKIND, tv::TraceFileKind::seg2);
 }
 
 // The record question is asked once, its answer standing for both passes.
@@ -358,7 +358,7 @@ TEST_F(CreateSpread, MultiRecordSegyAsksOnceAndSegyFilesReadRecordOne) {
     ASSERT_EQ(pf.NSHOTS, 1);
     EXPECT_EQ(pf.SHOTS[0].SHOTX, 200.0f);
     EXPECT_EQ(pf.SHOTS[0].IRECORD, 2);
-    EXPECT_EQ(pf.SHOTS[0].IFILEKIND, 3);
+    EXPECT_EQ(pf.SHOTS[0].IFILEKIND, tv::TraceFileKind::segy);
     EXPECT_EQ(pf.SHOTS[0].NGEO, 4);
 
     // An earlier import that chose record 3 does not decide what the SEG-Y
@@ -373,7 +373,7 @@ TEST_F(CreateSpread, MultiRecordSegyAsksOnceAndSegyFilesReadRecordOne) {
     ASSERT_EQ(pf.NSHOTS, 2);
     EXPECT_EQ(pf.SHOTS[0].SHOTX, 0.0f);  // SEG-Y files: no trace headers, so no shot position
     EXPECT_EQ(pf.SHOTS[0].IMPCHOICE, 6);
-    EXPECT_EQ(pf.SHOTS[0].IFILEKIND, 3);
+    EXPECT_EQ(pf.SHOTS[0].IFILEKIND, tv::TraceFileKind::segy);
     EXPECT_EQ(pf.SHOTS[0].NGEO, 4);
 }
 
@@ -402,7 +402,7 @@ TEST_F(CreateSpread, BinaryTraceFilesWithoutAnIntervalAreAskedForIt) {
     ASSERT_EQ(run(true, 2, files), 0);
     ASSERT_EQ(pf.NSHOTS, 2);
     for (const SHOTTIMES& shot : pf.SHOTS) {
-        EXPECT_EQ(shot.IFILEKIND, 4);
+        EXPECT_EQ(shot.IFILEKIND, tv::TraceFileKind::sdv);
         EXPECT_EQ(shot.IMPCHOICE, 2);
         ASSERT_EQ(shot.NGEO, 5);
         for (int g = 0; g < 5; ++g) EXPECT_GT(shot.TRTIMES[g], 0.0f);

@@ -60,7 +60,7 @@ protected:
         // read through the wrong pick file shows the wrong trace count.
         for (int k = 0; k < 3; ++k) {
             pf.SHOTS[static_cast<std::size_t>(k)].SRFILE = files[static_cast<std::size_t>((k + 1) % 2)];
-            pf.SHOTS[static_cast<std::size_t>(k)].IFILEKIND = 2;
+            pf.SHOTS[static_cast<std::size_t>(k)].IFILEKIND = tv::TraceFileKind::seg2;
         }
         make_portion();
     }
@@ -82,7 +82,7 @@ protected:
             sh.NGEO = 4;
             sh.SHOTX = 0.0f;
             sh.SRFILE = files[static_cast<std::size_t>(k)];
-            sh.IFILEKIND = 2;
+            sh.IFILEKIND = tv::TraceFileKind::seg2;
             sh.LUNCHANGED = true;
             sh.IORIGSHOT = k + 1;
             for (int g = 0; g < 4; ++g) {

@@ -287,11 +287,11 @@ TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {
     int status = 0;
     ALLOCPF(s.PORTIONPF, 2, status);
     s.PORTIONPF.NSHOTS = 2;
-    s.PORTIONPF.SHOTS[0].IFILEKIND = 2;
+    s.PORTIONPF.SHOTS[0].IFILEKIND = tv::TraceFileKind::seg2;
     s.PORTIONPF.SHOTS[0].SRFILE = seg2;
     const std::string other = (dir / "shot.sg").string();
     { std::ofstream(other) << "kept"; }
-    s.PORTIONPF.SHOTS[1].IFILEKIND = 1;
+    s.PORTIONPF.SHOTS[1].IFILEKIND = tv::TraceFileKind::read_only;
     s.PORTIONPF.SHOTS[1].SRFILE = other;
 
     // No shot shown.

@@ -93,7 +93,7 @@ TEST_F(GrmSaveTraces, AsksEveryQuestionOfTheMainWindowsSaveTraces) {
         SetUp();
         open_grm_spread("saved");
         for (SHOTTIMES& shot : pick_file.SHOTS) {
-            shot.IFILEKIND = 2;
+            shot.IFILEKIND = tv::TraceFileKind::seg2;
             write_trace_file(shot.SRFILE, 0.25f);
         }
         answer_grm_start();

@@ -37,8 +37,10 @@ PICKFILE portion_spread() {
     PICKFILE spread = tv::test::hand_spread(shots, 5.0f, 2);
     spread.NGEOMAX = 40;  // shorter than the records: the copies grow
     // Trace files of each kind, read by different choices, with delays.
+    constexpr tv::TraceFileKind kKinds[] = {tv::TraceFileKind::seg2, tv::TraceFileKind::segy,
+                                            tv::TraceFileKind::sdv};
     for (std::size_t k = 0; k < spread.SHOTS.size(); ++k) {
-        spread.SHOTS[k].IFILEKIND = 2 + static_cast<int>(k % 3);
+        spread.SHOTS[k].IFILEKIND = kKinds[k % 3];
         spread.SHOTS[k].IMPCHOICE = static_cast<int>(k);
         spread.SHOTS[k].DELAY = -1.5f * static_cast<float>(k);
     }

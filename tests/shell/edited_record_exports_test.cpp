@@ -45,7 +45,7 @@ constexpr int kFloat = 1169;
 constexpr int kLsbFirst = 1174, kMsbFirst = 1175, kAscii = 1178, kEbcdic = 1173, kRemoveDelay = 1193;
 
 // The kinds of shot file a spread's record comes from.
-enum class Kind { seg2, segy, sdv };
+using Kind = TraceFileKind;
 const char* name_of(Kind k) {
     return k == Kind::seg2 ? "SEG-2 field record" : k == Kind::segy ? "SEG-Y with kept headers" : "SDV";
 }

@@ -65,9 +65,9 @@ float onset_ms(int j) {
     return static_cast<float>(onset_of(j) - 1) * kDt;
 }
 
-enum class Kind { Seg2, Segy, Sdv };
+using Kind = TraceFileKind;
 const char* name_of(Kind k) {
-    return k == Kind::Seg2 ? "SEG-2" : k == Kind::Segy ? "SEG-Y" : "SDV";
+    return k == Kind::seg2 ? "SEG-2" : k == Kind::segy ? "SEG-Y" : "SDV";
 }
 
 // Shot s of the line: from its shot on (sample 1 at the shot), and with
@@ -124,15 +124,15 @@ class PicksBeforeShotTest : public ShotWindowTest {
             SHOTREC& sr = records[k];
             const std::string base = work + "/" + stem + "_" + std::to_string(k + 1);
             switch (kind) {
-                case Kind::Seg2:
+                case Kind::seg2:
                     files.push_back(base + ".sg2");
                     tv::test::write_seg2(sr, files.back());
                     break;
-                case Kind::Segy:
+                case Kind::segy:
                     files.push_back(base + ".sgy");
                     tv::test::write_segy(sr, files.back());
                     break;
-                case Kind::Sdv: {
+                case Kind::sdv: {
                     files.push_back(base + ".SDV");
                     AXISREC axes{};
                     TRPARMS parms{};
@@ -141,6 +141,7 @@ class PicksBeforeShotTest : public ShotWindowTest {
                     EXPECT_EQ(status, 0);
                     break;
                 }
+                default: ADD_FAILURE() << "no trace file of this kind is written here"; break;
             }
         }
         return files;
@@ -151,7 +152,7 @@ class PicksBeforeShotTest : public ShotWindowTest {
         return create_spread_of(kind, write_shots(kind, pre));
     }
     std::vector<std::string> create_spread_of(Kind kind, const std::vector<std::string>& files) {
-        const int button = kImportFormatButtons[kind == Kind::Sdv ? 1 : 0];
+        const int button = kImportFormatButtons[kind == Kind::sdv ? 1 : 0];
         t::answer_dialog(kImportFormatDialog, 1, [button] {
             t::click_button(kImportFormatDialog, button);
             t::click_button(kImportFormatDialog, kImportMetresButton);
@@ -200,12 +201,12 @@ class PicksBeforeShotTest : public ShotWindowTest {
 // shot. The same shots recorded from their shot on give the same spread.
 TEST_F(PicksBeforeShotTest, CreateSpreadPicksNoBreakBeforeTheShot) {
     std::vector<float> first_kind;
-    for (Kind kind : {Kind::Seg2, Kind::Segy, Kind::Sdv}) {
+    for (Kind kind : {Kind::seg2, Kind::segy, Kind::sdv}) {
         SCOPED_TRACE(name_of(kind));
         TearDown();
         SetUp();
         const std::vector<std::string> boxes = create_spread(kind);
-        const char* ext = kind == Kind::Seg2 ? ".sg2" : kind == Kind::Segy ? ".sgy" : ".SDV";
+        const char* ext = kind == Kind::seg2 ? ".sg2" : kind == Kind::segy ? ".sgy" : ".SDV";
         EXPECT_EQ(boxes, (std::vector<std::string>{std::string(kNoBreakLead) + "1 trace" +
                                                    std::string(kNoBreakShots) + "1 shot" +
                                                    std::string(kNoBreakFallback) + "\nshot 2 (199_2" +
@@ -235,7 +236,7 @@ TEST_F(PicksBeforeShotTest, CreateSpreadPicksNoBreakBeforeTheShot) {
     // travel times.
     TearDown();
     SetUp();
-    (void)create_spread(Kind::Seg2, 0);
+    (void)create_spread(Kind::seg2, 0);
     std::vector<float> times;
     for (int s = 1; s <= kLineShots; ++s)
         for (int j = 1; j <= kTraces; ++j) times.push_back(spread_time(s, j));
@@ -277,7 +278,7 @@ TEST_F(PicksBeforeShotTest, EveryPickerOnEveryShotPicksNoBreakBeforeTheShot) {
         const char* what;
         std::function<void()> pick;
         float tolerance_ms;  // of a pick made from the arrival's onset
-        Kind kind = Kind::Seg2;
+        Kind kind = Kind::seg2;
     };
     constexpr float kAnywhere = 1.0e9f;
     const std::vector<Case> cases = {
@@ -298,8 +299,8 @@ TEST_F(PicksBeforeShotTest, EveryPickerOnEveryShotPicksNoBreakBeforeTheShot) {
         {"guided, wavelet", guide_line(4), kAnywhere},
         {"trained simple picker", trained, 3.0f},
         // The other record kinds that keep a negative delay.
-        {"Simple Pick, SEG-Y", menu(tv::kCmdSimplePick), 3.0f, Kind::Segy},
-        {"Hatherly Pick, SDV", menu(tv::kCmdHatherlyPick), 3.0f, Kind::Sdv},
+        {"Simple Pick, SEG-Y", menu(tv::kCmdSimplePick), 3.0f, Kind::segy},
+        {"Hatherly Pick, SDV", menu(tv::kCmdHatherlyPick), 3.0f, Kind::sdv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,7 +401,7 @@ TEST_F(PicksBeforeShotTest, NoAutomaticPickAtTheShotInstantButWhereTheBreakIs) {
                     const int first = first_pick_sample(records[0]);
                     const float fallback = static_cast<float>(first + 4) * dt + records[0].DELAY;
                     const std::vector<std::string> boxes =
-                        create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "line"));
+                        create_spread_of(Kind::seg2, write_records(Kind::seg2, records, "line"));
                     std::vector<float> times;
                     for (int s = 1; s <= 2; ++s)
                         for (int j = 1; j <= kTraces; ++j) times.push_back(spread_time(s, j));
@@ -543,7 +544,7 @@ TEST_F(PicksBeforeShotTest, TrainingOnAPartlyPickedRecordPicksTheUsersTracesNoWo
             tv::test::place_shot(sr, s == 1 ? 0.0f : 50.0f);
             records.push_back(std::move(sr));
         }
-        (void)create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "train"));
+        (void)create_spread_of(Kind::seg2, write_records(Kind::seg2, records, "train"));
         t::drop_responders();  // the summary's answer, where none came
         ASSERT_TRUE(command(tv::kCmdPickBreaks));
         ASSERT_TRUE(window_open(shot_window()));
@@ -612,20 +613,20 @@ TEST_F(PicksBeforeShotTest, ShotBeforeAtAndAfterTheRecordsEnd) {
         float delay;
         int pick;  // the pick of every trace of shot 2; 0 none
         bool at_last;
-        Kind kind = Kind::Seg2;
+        Kind kind = Kind::seg2;
         const char* why = kRecordEndsBeforeShot;  // of no pick
     };
     const std::vector<Case> cases = {
         {"50 ms before the end", -50.0f, 54, false},
         {"2 ms before the end", -398.0f, 400, true},
         {"1 ms before the end", -399.0f, 400, true},
-        {"at the end", -400.0f, 0, false, Kind::Seg2, kRecordEndsAtShot},
+        {"at the end", -400.0f, 0, false, Kind::seg2, kRecordEndsAtShot},
         {"just after the end", -401.0f, 0, false},
         {"far after the end", -900.0f, 0, false},
-        {"at the end, SEG-Y", -400.0f, 0, false, Kind::Segy, kRecordEndsAtShot},
-        {"at the end, SDV", -400.0f, 0, false, Kind::Sdv, kRecordEndsAtShot},
-        {"far after the end, SEG-Y", -900.0f, 0, false, Kind::Segy},
-        {"just after the end, SDV", -401.0f, 0, false, Kind::Sdv},
+        {"at the end, SEG-Y", -400.0f, 0, false, Kind::segy, kRecordEndsAtShot},
+        {"at the end, SDV", -400.0f, 0, false, Kind::sdv, kRecordEndsAtShot},
+        {"far after the end, SEG-Y", -900.0f, 0, false, Kind::segy},
+        {"just after the end, SDV", -401.0f, 0, false, Kind::sdv},
     };
     // Each picker; `box` queues the answer to the message box it is to show.
     const auto menu = [](int id) {
@@ -730,7 +731,7 @@ TEST_F(PicksBeforeShotTest, TheLastSampleBeforeTheShotIsWrittenWithAPointUnderEv
         TearDown();
         SetUp();
         std::vector<SHOTREC> records = {shot_record_of(1, kPre), end_record(c.delay), shot_record_of(3, kPre)};
-        create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "comma"));
+        create_spread_of(Kind::seg2, write_records(Kind::seg2, records, "comma"));
         ASSERT_TRUE(command(tv::kCmdPickBreaks));
         ASSERT_TRUE(window_open(shot_window()));
         key('N');
@@ -851,7 +852,7 @@ TEST_F(PicksBeforeShotTest, ADelayChangedAfterPickingIsToldAndNoPickerKeepsAPick
             records.push_back(shot_record_of(s, kPre));
             records.back().DELAY = 50.0f;
         }
-        (void)create_spread_of(Kind::Seg2, write_records(Kind::Seg2, records, "plus"));
+        (void)create_spread_of(Kind::seg2, write_records(Kind::seg2, records, "plus"));
         // The picks of shot 2 that a delay of -50 ms puts before the shot.
         const SHOTTIMES& shot = pick_file.SHOTS[1];
         ASSERT_EQ(shot.NGEO, kTraces);

@@ -166,7 +166,7 @@ TEST_F(ProjectCommands, FieldSurveyCreatedSavedAndOpenedAgain) {
         const SHOTTIMES& shot = pick_file.SHOTS[s];
         EXPECT_EQ(shot.SHOTX, shotx[s]);
         EXPECT_EQ(shot.NGEO, 24);
-        EXPECT_EQ(shot.IFILEKIND, 2);
+        EXPECT_EQ(shot.IFILEKIND, tv::TraceFileKind::seg2);
         EXPECT_EQ(shot.IMPCHOICE, 1);
         EXPECT_EQ(shot.SRFILE, field_files()[s]);
         EXPECT_EQ(shot.OFFSETS[23], 92.0f);
@@ -779,7 +779,7 @@ class SaveTraces : public ProjectCommands {
     }
 
     // Loads `file` as shot 1's record of kind `kind`.
-    void load(const std::string& file, int kind, int record = 0) {
+    void load(const std::string& file, TraceFileKind kind, int record = 0) {
         shot_record = SHOTREC{};
         int status = 0;
         IMPORT(shot_record, file, record, status, false, record > 0, false);
@@ -814,7 +814,7 @@ TEST_F(SaveTraces, Seg2ShotAskedThenWrittenWithItsDelay) {
     sr.DELAY = 10.0f;
     const std::string file = work + "/shot.sg2";
     write_seg2(sr, file);
-    load(file, 2);
+    load(file, TraceFileKind::seg2);
     shot_record.TRACES(3, 2) = 42.0f;
     const std::string original = bytes_of(file);
 
@@ -851,7 +851,7 @@ TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
     place_shot(sr, 12.0f);
     const std::string single = work + "/single.sgy";
     write_segy(sr, single);
-    load(single, 3);
+    load(single, TraceFileKind::segy);
     ASSERT_TRUE(shot_record.LSEGYHDR);
     const auto text = shot_record.SEGYTEXT;
     shot_record.TRACES(5, 1) = -3.5f;
@@ -874,7 +874,7 @@ TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
     };
     for (const Case c : {Case{1}, Case{2}}) {
         SCOPED_TRACE(c.record);
-        load(three, 3, c.record);
+        load(three, TraceFileKind::segy, c.record);
         const std::string original = bytes_of(three);
         boxes.clear();
         answer_boxes(1, MB_RESULT_OK);
@@ -889,14 +889,14 @@ TEST_F(SaveTraces, OtherFormatsAreRefusedAndTheFoundNameIsWritten) {
     SHOTREC sr = import_record(2, 30, 0.5f, 0.0f, 1.0f);
     const std::string file = work + "/found.sg2";
     write_seg2(sr, file);
-    load(file, 1);
+    load(file, TraceFileKind::read_only);
     answer_boxes(1, MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdSaveTraces));
     EXPECT_EQ(last_message_text(), "Only Sondravel, SEG-2 and SEG-Y files can be saved.");
 
     // A name stored the Windows way; the shot window read the file under
     // the name it found: that is the one written.
-    load(file, 2);
+    load(file, TraceFileKind::seg2);
     pick_file.SHOTS[0].SRFILE = "C:\\SURVEY\\found.sg2";
     shot_record_file = file;
     shot_record.TRACES(1, 1) = 9.0f;
@@ -1041,7 +1041,7 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordOnce) {
     ASSERT_EQ(pick_file.NSHOTS, 2);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, 200.0f);
     EXPECT_EQ(pick_file.SHOTS[0].IRECORD, 2);
-    EXPECT_EQ(pick_file.SHOTS[0].IFILEKIND, 3);
+    EXPECT_EQ(pick_file.SHOTS[0].IFILEKIND, tv::TraceFileKind::segy);
     EXPECT_EQ(pick_file.SHOTS[1].NGEO, 6);
     EXPECT_EQ(pick_file.NGEOMAX, 6);
 }

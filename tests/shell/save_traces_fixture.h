@@ -16,11 +16,8 @@
 
 namespace tv::test {
 
-// The kinds of trace file Save Traces writes.
-enum class TraceFileKind { seg2, segy, sdv };
-
-// The record in a trace file, read as the program reads it (a SEG-Y file's
-// first record).
+// The record in a trace file of a kind Save Traces writes (seg2, segy,
+// sdv), read as the program reads it (a SEG-Y file's first record).
 inline SHOTREC read_trace_file(const std::string& path, TraceFileKind kind) {
     SHOTREC sr;
     int status = 0;

@@ -171,6 +171,9 @@ protected:
 
     bool real() const { return kind == Kind::seg2; }
     bool segy() const { return kind == Kind::segy || kind == Kind::two_shots; }
+    TraceFileKind file_kind() const {
+        return real() ? TraceFileKind::seg2 : segy() ? TraceFileKind::segy : TraceFileKind::sdv;
+    }
 
     static std::vector<std::vector<float>> samples_of(const SHOTREC& sr) {
         std::vector<std::vector<float>> traces(static_cast<std::size_t>(sr.NTRACE));
@@ -180,7 +183,7 @@ protected:
     }
 
     SHOTREC read(const std::string& path) const {
-        return read_trace_file(path, real() ? TraceFileKind::seg2 : segy() ? TraceFileKind::segy : TraceFileKind::sdv);
+        return read_trace_file(path, file_kind());
     }
 
     // A trace file of the case's kind: a copy of a field record, or six
@@ -224,7 +227,7 @@ protected:
         SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(s - 1)];
         ASSERT_EQ(SRTOTT(sr, shot), 0);
         shot.SRFILE = path;
-        shot.IFILEKIND = real() ? 2 : segy() ? 3 : 4;
+        shot.IFILEKIND = file_kind();
         shot.IMPCHOICE = real() ? 2 : 1;
         shot.IRECORD = segy() ? 1 : 0;
         shot.DELAY = 1.0e10f;

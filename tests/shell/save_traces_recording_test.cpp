@@ -157,6 +157,7 @@ void expect_as_read(Kind kind, const std::string& path, const std::string& now, 
             expect_sdv_values(back, read);
             break;
         }
+        default: ADD_FAILURE() << "no trace file of this kind is written here"; break;
     }
 }
 

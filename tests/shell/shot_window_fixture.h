@@ -70,7 +70,7 @@ protected:
             SHOTTIMES& shot = pick_file.SHOTS[s - 1];
             EXPECT_EQ(SRTOTT(sr, shot), 0);
             shot.SRFILE = path;
-            shot.IFILEKIND = 2;
+            shot.IFILEKIND = tv::TraceFileKind::seg2;
             shot.IMPCHOICE = 2;
             shot.DELAY = 1.0e10f;
             int ignored = 0;

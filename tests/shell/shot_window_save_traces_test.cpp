@@ -40,7 +40,7 @@ int step_of(const SHOTREC& sr, int j) {
     return 0;
 }
 
-enum class Kind { seg2, segy, sdv };
+using Kind = TraceFileKind;
 
 class ShotWindowSaveTraces : public SaveTracesTest {
 protected:
@@ -65,13 +65,11 @@ protected:
             case Kind::seg2:
                 file = work + "/shot.sg2";
                 ASSERT_EQ(SEG2OUT(sr, file, false, 1, false, false), 0);
-                shot.IFILEKIND = 2;
                 break;
             case Kind::segy:
                 file = work + "/shot.sgy";
                 SEGYOUT(sr, file, 5, false, false, false, status, false, true, true, false, false);
                 ASSERT_EQ(status, 0);
-                shot.IFILEKIND = 3;
                 shot.IRECORD = 1;
                 break;
             case Kind::sdv: {
@@ -80,11 +78,12 @@ protected:
                 TRPARMS parms{};
                 BIOSNDRV(sr, axes, parms, "SAVE", file, status);
                 ASSERT_EQ(status, 0);
-                shot.IFILEKIND = 4;
                 break;
             }
+            default: FAIL() << "no trace file of this kind is written here";
         }
         DEALLOCSR(sr, status);
+        shot.IFILEKIND = kind;
         shot.SRFILE = file;
         shot.IMPCHOICE = 1;
         shot.DELAY = 1.0e10f;
@@ -94,9 +93,7 @@ protected:
 
     // The record in the trace file, read as the program reads it.
     SHOTREC read_back(Kind kind) const {
-        return read_trace_file(file, kind == Kind::sdv    ? TraceFileKind::sdv
-                                     : kind == Kind::segy ? TraceFileKind::segy
-                                                          : TraceFileKind::seg2);
+        return read_trace_file(file, kind);
     }
 };
 
@@ -284,7 +281,7 @@ TEST_F(ShotWindowSaveTraces, NextAndPreviousShotWalkRecordsOfUnequalLength) {
         for (int s = 1; s <= 3; ++s) {
             SHOTTIMES& shot = pick_file.SHOTS[s - 1];
             shot.SRFILE = file;
-            shot.IFILEKIND = 3;
+            shot.IFILEKIND = tv::TraceFileKind::segy;
             shot.IMPCHOICE = 1;
             shot.IRECORD = s;
             shot.DELAY = 1.0e10f;
@@ -387,7 +384,7 @@ TEST_F(ShotWindowSaveTraces, CreateSpreadAppendAndSaveTracesCountRecordsOfUnequa
     pick_file.SHOTS.resize(1);
     pick_file.CALCFLAG.assign(1, Logical(false));
     pick_file.SHOTS[0].SRFILE = file;
-    pick_file.SHOTS[0].IFILEKIND = 3;
+    pick_file.SHOTS[0].IFILEKIND = tv::TraceFileKind::segy;
     pick_file.SHOTS[0].IMPCHOICE = 1;
     pick_file.SHOTS[0].IRECORD = 1;
     pick_file.SHOTS[0].DELAY = 1.0e10f;

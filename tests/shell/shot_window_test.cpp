@@ -749,7 +749,7 @@ TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstFor
     pick_file.CALCFLAG.assign(1, Logical(false));
     SHOTTIMES& shot = pick_file.SHOTS[0];
     shot.SRFILE = path;
-    shot.IFILEKIND = 3;
+    shot.IFILEKIND = tv::TraceFileKind::segy;
     // Read with its headers, which the save keeps.
     shot.IMPCHOICE = 1;
     shot.IRECORD = 1;
@@ -899,7 +899,7 @@ TEST_F(ShotWindowTest, ABinaryTraceFileBringsBackItsDisplayParametersWithinTheir
     ASSERT_EQ(status, 0);
     DEALLOCSR(sr, status);
     pick_file.SHOTS[0].SRFILE = name;
-    pick_file.SHOTS[0].IFILEKIND = 4;
+    pick_file.SHOTS[0].IFILEKIND = tv::TraceFileKind::sdv;
     trace_parms = TRPARMS{};
     command(tv::kCmdPickBreaks);
     ASSERT_TRUE(window_open(child_windows.IWINSHOT));

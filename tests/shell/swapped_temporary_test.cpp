@@ -66,7 +66,7 @@ TEST_F(SwappedSaves, ASaveWritesOnlyTheFileItMade) {
         {"Save Traces into the shot's trace file", "shot.SDV",
          [](const std::string& path) {
              pick_file.SHOTS[0].SRFILE = path;
-             pick_file.SHOTS[0].IFILEKIND = 4;
+             pick_file.SHOTS[0].IFILEKIND = tv::TraceFileKind::sdv;
              shot_record_file.clear();
              ASSERT_TRUE(command(kCmdSaveTraces));
              ASSERT_TRUE(fs::exists(path));

@@ -398,17 +398,18 @@ TEST_F(TraceExportReaders, AMovedShotIsTheSourceOfEveryTraceInBothExports) {
     struct Origin {
         const char* what;
         std::string file;
-        int kind;  // the shot's trace file kind: 2 SEG-2, 3 SEG-Y
+        TraceFileKind kind;  // the shot's trace file kind
     };
     int n = 0;
-    for (const Origin& o : {Origin{"field record (SEG-2)", field_file, 2}, Origin{"record read from SEG-Y", segy_shot, 3}}) {
+    for (const Origin& o : {Origin{"field record (SEG-2)", field_file, TraceFileKind::seg2},
+                            Origin{"record read from SEG-Y", segy_shot, TraceFileKind::segy}}) {
         SCOPED_TRACE(o.what);
         pick_file.SHOTS[0].SRFILE = o.file;
         pick_file.SHOTS[0].IFILEKIND = o.kind;
         pick_file.SHOTS[0].IMPCHOICE = 1;
         command(kCmdPickBreaks);
         ASSERT_TRUE(window_open(shot_window()));
-        ASSERT_EQ(shot_record.LSEGYHDR, o.kind == 3);
+        ASSERT_EQ(shot_record.LSEGYHDR, o.kind == TraceFileKind::segy);
         move_shot("-10");
         ASSERT_EQ(shot_record.SHOTX, -10.0f);
 

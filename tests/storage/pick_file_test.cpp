@@ -29,7 +29,7 @@ SHOTTIMES make_shot(int capacity, int ngeo, int seed) {
     s.GEOMIN = 1.0f;
     s.GEOMAX = static_cast<float>(capacity);
     s.GEOINT = 2.0f;
-    s.IFILEKIND = 2;
+    s.IFILEKIND = tv::TraceFileKind::seg2;
     s.DELAY = -5.0f;
     s.XLIM1 = tv::kNoPlan;
     s.IMPCHOICE = 1;
@@ -501,7 +501,7 @@ TEST(COPYSH, CopiesHeaderWordsEntriesAndMaskAndKeepsTheDestinationsOwn) {
     dest.IORIGSHOT = 4;
     dest.NFITLINES = 2;
     dest.FWDVEL = {700.0f};
-    dest.IFILEKIND = 4;
+    dest.IFILEKIND = tv::TraceFileKind::sdv;
     dest.DELAY = 3.0f;
     dest.XLIM1 = 1.0f;
     dest.XLIM2 = 2.0f;
@@ -521,7 +521,7 @@ TEST(COPYSH, CopiesHeaderWordsEntriesAndMaskAndKeepsTheDestinationsOwn) {
     EXPECT_EQ(dest.GEOINT, src.GEOINT);
     EXPECT_EQ(dest.LSHOTMASK, src.LSHOTMASK);
     // The destination's own fields.
-    EXPECT_EQ(dest.IFILEKIND, 4);
+    EXPECT_EQ(dest.IFILEKIND, tv::TraceFileKind::sdv);
     EXPECT_EQ(dest.DELAY, 3.0f);
     EXPECT_EQ(dest.XLIM1, 1.0f);
     EXPECT_EQ(dest.XLIM2, 2.0f);

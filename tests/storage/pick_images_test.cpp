@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,7 @@ void put_text(Bytes& b, std::size_t offset, std::size_t width, const std::string
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 std::uint32_t bits(int x) { return static_cast<std::uint32_t>(x); }
+std::uint32_t bits(tv::TraceFileKind x) { return static_cast<std::uint32_t>(x); }
 
 // A numeric field of a fixture: its offset, the word stored there, and how
 // to read the same field from the record as a word. The words of one fixture
@@ -187,6 +189,21 @@ TEST(ShotHeadImage, PacksBackToTheSameBytesWithLogicalsNormalised) {
     SHOTTIMES again;
     tv::unpack_shothead(tv::pack_shothead(shot), again);
     EXPECT_EQ(to_bytes(tv::pack_shothead(again)), expected);
+}
+
+TEST(ShotHeadImage, AFileKindOfNoNameIsKeptAsRead) {
+    // The kinds the program names and numbers it does not (a later
+    // program's, a damaged file's) come back as the image held them.
+    for (const std::uint32_t word : {0u, 4u, 5u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(word);
+        Bytes fixture = shot_fixture();
+        put(fixture, 324, word);
+        SHOTTIMES shot;
+        tv::unpack_shothead(fixture, shot);
+        EXPECT_EQ(bits(shot.IFILEKIND), word);
+        const Bytes packed = to_bytes(tv::pack_shothead(shot));
+        EXPECT_TRUE(std::equal(packed.begin() + 324, packed.begin() + 328, fixture.begin() + 324));
+    }
 }
 
 TEST(ShotHeadImage, InMemoryFieldsAreNotPartOfTheImage) {

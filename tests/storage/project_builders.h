@@ -109,7 +109,7 @@ inline void fill_spread(PICKFILE& pf, int nshots, int ngeo, int layers) {
         shot.GEOMAX = shot.GEOXN;
         shot.SHOTELEV = 100.0f + fs;
         shot.GEOINT = 5.0f;
-        shot.IFILEKIND = 2;
+        shot.IFILEKIND = tv::TraceFileKind::seg2;
         shot.LSHOTMASK = s == 2;
         shot.DELAY = -2.0f;
         shot.XLIM1 = 1.0e30f;
