@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -77,14 +78,25 @@ constexpr std::string_view kTakenAsIeee1 =
     "The samples of this little-endian file are read as IEEE floats: its sample format code 1 "
     "(binary header bytes 3225-3226) means IBM floats to some programs and IEEE floats to others, "
     "and its ";
-constexpr std::string_view kTakenAsIeee2 = " nonzero samples are too few to tell which.";
+constexpr std::string_view kTakenAsIeee2 = " nonzero samples fit both (as IEEE floats ";
+constexpr std::string_view kTakenAsIeee3 = ", as IBM floats ";
+constexpr std::string_view kTakenAsIeee4 =
+    "): IEEE floats are taken, as recorders write them in little-endian files; too few samples lie next to "
+    "a power of 16, where IBM floats would show.";
 
-// Nonzero samples that, all normalized as IBM floats are, make a
-// little-endian file of format code 1 one of IBM floats: an IEEE float has
-// the four bits IBM's normalization sets to a nonzero digit all 0 in one
-// sample of 16, so 64 samples that all have them set are IEEE floats by
-// chance less than twice in a hundred files.
-constexpr std::int64_t kIbmEvidence = 64;
+// What tells IBM floats from IEEE floats in the words of a little-endian
+// file of format code 1, the word's bits read both ways: IBM normalization
+// sets the fraction's first hexadecimal digit (bits 20-23), which in an
+// IEEE float are the lowest bit of its exponent and the mantissa's first
+// three. Digit 0, which no normalized IBM float has, is an IEEE float just
+// above an even power of 2 (1 to 1.125 times it); digits 1 and 15, IBM
+// floats just above and below a power of 16, are the IEEE floats on either
+// side of that gap (1.125 to 1.25 times the power, and 0.9375 to 1 times
+// it). Samples that vary continuously fall into the gap about as often as
+// beside it, so a word of digit 0 makes the words IEEE floats, and 16 beside
+// the gap with none in it (IEEE floats by chance less than once in 30,000)
+// make them IBM floats. Words of the other digits fit both.
+constexpr std::int64_t kIbmEvidence = 16;
 
 constexpr int kChunkSamples = 100;
 constexpr float kNoRangeLow = 1.0e30f;
@@ -556,10 +568,12 @@ struct FileRead {
     std::vector<std::int16_t> itrace{};
     std::vector<std::int32_t> jtrace{};
 
-    // The words of a little-endian file of format code 1: nonzero samples,
-    // and those that are not normalized IBM floats.
+    // The words of a little-endian file of format code 1 (kIbmEvidence):
+    // nonzero samples, those that are not normalized IBM floats (first
+    // digit 0), and those of first digit 1 or 15.
     std::int64_t nonzero_words = 0;
     std::int64_t unnormalized_words = 0;
+    std::int64_t beside_gap_words = 0;
 };
 
 // A note about the file, given once for each file while the program runs
@@ -575,6 +589,13 @@ void tell_once(FileRead& r, const std::string& text) {
 
 // A number for a message, without the blanks of a field.
 std::string number(std::int64_t v) { return std::to_string(v); }
+
+// A sample value as a message shows it: six significant digits.
+std::string shown_value(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(v));
+    return text;
+}
 
 // The first trace (0-based) of record k of the file, and its traces.
 std::int64_t record_first(const FileRead& r, int k) {
@@ -1110,7 +1131,9 @@ SamplesRead read_trace_samples(FileRead& r, tv::BlockReader& in, int i) {
             std::memcpy(&w, col + s, 4);
             if ((w & 0x00FFFFFFu) == 0) continue;
             ++r.nonzero_words;
-            if ((w & 0x00F00000u) == 0) ++r.unnormalized_words;
+            const std::uint32_t digit = w >> 20 & 0xFu;
+            if (digit == 0) ++r.unnormalized_words;
+            if (digit == 1 || digit == 15) ++r.beside_gap_words;
         }
         return SamplesRead::done;
     }
@@ -1130,18 +1153,32 @@ SamplesRead read_trace_samples(FileRead& r, tv::BlockReader& in, int i) {
 }
 
 // The first n traces of a little-endian record of format code 1 as what
-// their words are: IBM floats when every nonzero word is a normalized IBM
-// float and there are enough of them to tell, else IEEE floats (the layout's
-// reading, which recorders' files of this kind need), said when words were
-// too few to tell. Then each trace's peak and the record's range.
+// their words are (kIbmEvidence): IEEE floats when a word is no normalized
+// IBM float, IBM floats when enough words lie beside the IEEE floats' gap
+// and none in it, else IEEE floats (the layout's reading, which recorders'
+// files of this kind need), said with the range of each reading. Then each
+// trace's peak and the record's range.
 void decode_little_code1(FileRead& r, int n) {
     if (!r.little_code1) return;
     SHOTREC& work = r.work;
-    const bool ibm = r.unnormalized_words == 0 && r.nonzero_words >= kIbmEvidence;
-    if (r.unnormalized_words == 0 && r.nonzero_words > 0 && !ibm)
-        tell_once(r, std::string(kTakenAsIeee1) + number(r.nonzero_words) + std::string(kTakenAsIeee2));
-    work.SEGYIBM = ibm;
     const int ns = static_cast<int>(r.ns);
+    const bool ibm = r.unnormalized_words == 0 && r.beside_gap_words >= kIbmEvidence;
+    if (r.unnormalized_words == 0 && r.nonzero_words > 0 && !ibm) {
+        float ieee_lo = kNoRangeLow, ieee_hi = kNoRangeHigh, ibm_lo = kNoRangeLow, ibm_hi = kNoRangeHigh;
+        std::vector<float> words(static_cast<std::size_t>(ns));
+        for (int i = 1; i <= n; ++i) {
+            const float* col = work.TRACES.column(i);
+            tv::sample_range(col, ns, ieee_lo, ieee_hi);
+            std::copy_n(col, ns, words.data());
+            F4SWAP(words.data(), ns);
+            tv::ibm_to_ieee_range(words.data(), words.data(), ns, ibm_lo, ibm_hi);
+        }
+        auto range = [](float lo, float hi) { return "from " + shown_value(lo) + " to " + shown_value(hi); };
+        tell_once(r, std::string(kTakenAsIeee1) + number(r.nonzero_words) + std::string(kTakenAsIeee2) +
+                         range(ieee_lo, ieee_hi) + std::string(kTakenAsIeee3) + range(ibm_lo, ibm_hi) +
+                         std::string(kTakenAsIeee4));
+    }
+    work.SEGYIBM = ibm;
     for (int i = 1; i <= n; ++i) {
         float* col = work.TRACES.column(i);
         float lo = kNoRangeLow, hi = kNoRangeHigh;

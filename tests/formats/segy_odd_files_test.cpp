@@ -254,7 +254,10 @@ TEST_F(SegyOddFiles, LittleEndianCodeOneIsReadAsWhatItsWordsAre) {
         if (c.said) {
             EXPECT_EQ(messages[0], "The samples of this little-endian file are read as IEEE floats: its sample format "
                                    "code 1 (binary header bytes 3225-3226) means IBM floats to some programs and IEEE "
-                                   "floats to others, and its 3 nonzero samples are too few to tell which.");
+                                   "floats to others, and its 3 nonzero samples fit both (as IEEE floats from 0 to "
+                                   "895.043, as IBM floats from 0 to 24514.7): IEEE floats are taken, as recorders "
+                                   "write them in little-endian files; too few samples lie next to a power of 16, "
+                                   "where IBM floats would show.");
         }
         for (int j = 1; j <= kTraces; ++j)
             for (int s = 1; s <= kNs; ++s) {

@@ -37,13 +37,15 @@ TEST_F(SegyReader, ReadsEverySampleFormatInBothByteOrders) {
         SHOTREC sr;
         ASSERT_EQ(read(sr, f.write()), 0);
         if (c.code == 1 && !c.big) {
-            // 18 nonzero samples that all look like IBM floats are too few
-            // to tell: read as IEEE floats, as the layout has it, and said.
+            // 18 nonzero samples that fit both readings: read as IEEE
+            // floats, as the layout has it, and said.
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0], "The samples of this little-endian file are read as IEEE floats: its sample "
                                    "format code 1 (binary header bytes 3225-3226) means IBM floats to some "
-                                   "programs and IEEE floats to others, and its 18 nonzero samples are too few "
-                                   "to tell which.");
+                                   "programs and IEEE floats to others, and its 18 nonzero samples fit both (as "
+                                   "IEEE floats from -1067.62 to 1067.62, as IBM floats from -34164 to 34164): IEEE "
+                                   "floats are taken, as recorders write them in little-endian files; too few "
+                                   "samples lie next to a power of 16, where IBM floats would show.");
         } else {
             EXPECT_TRUE(messages.empty());
         }

@@ -2,10 +2,15 @@
 // or leave a reading open, and what it says and asks of them: each
 // question and note of a file comes once, whatever the import's passes; a
 // SEG-2 trace whose data size is not what its samples take is refused,
-// naming the trace and both sizes.
+// naming the trace and both sizes; the words of a little-endian SEG-Y file
+// of format code 1 are read as what they tell, and where both IBM and IEEE
+// readings fit, the one taken is said.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +23,7 @@
 #include "formats/import_settings.h"
 #include "kit/testing.h"
 #include "resources/command_ids.h"
+#include "shotwindow/shot_window.h"
 #include "storage/pick_file.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/formats/seg2_fixture.h"
@@ -46,6 +52,9 @@ protected:
     }
     void TearDown() override {
         t::drop_responders();
+        int status = 0;
+        DEALLOCSR(shot_record, status);
+        reset_shot_window();
         if (!loop_state.finished) {
             pick_file.LSAVED = true;
             command(kCmdExit);
@@ -224,6 +233,120 @@ TEST_F(TraceFileReads, ASeg2DataSizeThatIsNotTheSamplesIsRefused) {
                   (std::vector<std::string>{c.message, std::string(kFilesNotImported) + "\n" + odd}));
         ASSERT_EQ(pick_file.NSHOTS, 1);
         EXPECT_EQ(pick_file.SHOTS[0].SRFILE, other);
+    }();
+}
+
+// The value of a word read as an IBM float, and as an IEEE float.
+double ibm_value(std::uint32_t w) {
+    const double f = std::ldexp(static_cast<double>(w & 0x00FFFFFFu), 4 * (static_cast<int>(w >> 24 & 0x7F) - 64) - 24);
+    return w >> 31 ? -f : f;
+}
+float ieee_value(std::uint32_t w) {
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+}
+std::uint32_t ieee_word(double v) {
+    const float f = static_cast<float>(v);
+    std::uint32_t w;
+    std::memcpy(&w, &f, 4);
+    return w;
+}
+
+// A little-endian SEG-Y file of format code 1 holds IBM or IEEE floats as
+// its words tell: a word no IBM float has makes them IEEE floats, enough
+// words beside the IEEE floats' gap (an IBM float just above or below a
+// power of 16) and none in it make them IBM floats; where both readings
+// fit, IEEE floats are taken and the message says so, with the samples'
+// range in each reading. The shot window shows the reading taken.
+TEST_F(TraceFileReads, LittleEndianCodeOneIsReadAsItsWordsTellAndSaidWhereBothFit) {
+    constexpr int kTraces = 6, kNs = 120;
+    // A decaying wavelet of thousands, of both signs; samples of one sign
+    // from `lo` to `hi`.
+    auto wavelet = [](int j, int s) { return 24000.0 * std::exp(-0.01 * s) * std::sin(0.3 * s + j) + 1000.0 * j; };
+    auto one_sign = [](double lo, double hi) {
+        return [lo, hi](int j, int s) { return lo + (hi - lo) * ((j * kNs + s) % 97) / 96.0; };
+    };
+    // The first few samples of trace 1, the rest 0.
+    auto few = [](std::function<double(int, int)> v, int n) {
+        return [v, n](int j, int s) { return j == 1 && s <= n ? v(j, s) : 0.0; };
+    };
+    struct Case {
+        const char* what;
+        bool ibm_words;                         // the file's words: IBM floats, else IEEE
+        std::function<double(int, int)> value;  // of sample s of trace j
+        bool read_as_ibm;
+        bool said;  // both readings fit
+    };
+    const Case cases[] = {
+        {"IEEE words of both signs, many", false, wavelet, false, false},
+        {"IEEE words of one sign from 1100 to 1700, many", false, one_sign(1100, 1700), false, true},
+        {"IEEE words of one sign, few", false, few(one_sign(1100, 1700), 3), false, true},
+        {"IEEE words of both signs, few", false, few([](int, int s) { return s % 2 ? 1200.0 : -1400.0; }, 4),
+         false, true},
+        {"IBM words of both signs, many", true, wavelet, true, false},
+        {"IBM words of one sign across 4096, many", true, one_sign(3500, 4700), true, false},
+        {"IBM words of one sign from 1100 to 1700, many", true, one_sign(1100, 1700), false, true},
+        {"IBM words of both signs, few", true, few(wavelet, 3), false, true},
+        {"all zero", true, [](int, int) { return 0.0; }, false, false},
+    };
+    const std::string lead = "The samples of this little-endian file are read as IEEE floats: its sample format "
+                             "code 1 (binary header bytes 3225-3226) means IBM floats to some programs and IEEE "
+                             "floats to others, and its ";
+    auto shown = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", v);
+        return std::string(text);
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        SegyBuilder f(1, false, kNs, kTraces);
+        f.encoding = c.ibm_words ? 1 : 5;
+        int nonzero = 0;
+        double ieee_lo = 1e30, ieee_hi = -1e30, ibm_lo = 1e30, ibm_hi = -1e30;
+        for (int j = 1; j <= kTraces; ++j) {
+            f.tr32(j, 81, 2 * j);
+            for (int s = 1; s <= kNs; ++s) {
+                const double v = c.value(j, s);
+                f.sample(j, s) = v;
+                const std::uint32_t w = c.ibm_words ? tv::test::ibm_word(v) : ieee_word(v);
+                nonzero += v != 0.0;
+                ieee_lo = std::min<double>(ieee_lo, ieee_value(w));
+                ieee_hi = std::max<double>(ieee_hi, ieee_value(w));
+                ibm_lo = std::min(ibm_lo, static_cast<double>(static_cast<float>(ibm_value(w))));
+                ibm_hi = std::max(ibm_hi, static_cast<double>(static_cast<float>(ibm_value(w))));
+            }
+        }
+        // Two such files make the spread; each says its own reading.
+        const std::vector<std::string> files = {path("1.sgy"), path("2.sgy")};
+        for (const std::string& file : files) std::ofstream(file, std::ios::binary) << f.bytes();
+        const Shown read = create_spread(files);
+        std::vector<std::string> said;
+        for (const std::string& m : read.messages)
+            if (m.find("little-endian") != std::string::npos) said.push_back(m);
+        if (c.said) {
+            const std::string message = lead + std::to_string(nonzero) + " nonzero samples fit both (as IEEE floats from " +
+                                        shown(ieee_lo) + " to " + shown(ieee_hi) + ", as IBM floats from " + shown(ibm_lo) +
+                                        " to " + shown(ibm_hi) +
+                                        "): IEEE floats are taken, as recorders write them in little-endian files; too "
+                                        "few samples lie next to a power of 16, where IBM floats would show.";
+            EXPECT_EQ(said, std::vector<std::string>(2, message));
+        } else {
+            EXPECT_TRUE(said.empty()) << said.front();
+        }
+        ASSERT_EQ(pick_file.NSHOTS, 2);
+        answer_ok_until_dropped();
+        ASSERT_TRUE(settle() && t::click_menu_item(0, kCmdPickBreaks) && settle());
+        t::drop_responders();
+        ASSERT_EQ(shot_record.NTRACE, kTraces);
+        for (int j = 1; j <= kTraces; ++j)
+            for (int s = 1; s <= kNs; ++s) {
+                const std::uint32_t w = c.ibm_words ? tv::test::ibm_word(f.sample(j, s)) : ieee_word(f.sample(j, s));
+                const float want = c.read_as_ibm ? static_cast<float>(ibm_value(w)) : ieee_value(w);
+                ASSERT_EQ(shot_record.TRACES(s, j), want) << "trace " << j << ", sample " << s;
+            }
     }();
 }
 
