@@ -335,16 +335,11 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             status = run_trace_file(record, axes, parms, "SAVE", file, library_message_boxes(), choose);
             break;
         }
-        case TraceFileKind::segy: {
-            // The record goes back in its own file's layout; Export to SEG-Y
-            // starts from it.
-            const tv::SegyFileLayout layout = tv::segy_file_layout(record);
-            trace_output_options.format = layout.format;
-            trace_output_options.ebcdic = layout.ebcdic;
-            trace_output_options.msb_first = layout.big_endian;
-            tv::save_segy_traces(record, file, status);
+        case TraceFileKind::segy:
+            // The record goes back in its own file's layout.
+            export_from_layout(segy_file_layout(record));
+            save_segy_traces(record, file, status);
             break;
-        }
         case TraceFileKind::seg2: {
             // The delay is kept: the record is written as it was read, in
             // its file's own byte order and sample formats.

@@ -33,8 +33,10 @@ void save_traces();
 // keeps the file's, or Cancel). `ask`, when given, asks the caller's own
 // questions last (given the file's full name); false stops the save. Only
 // the values the user changed in the record and the project's ones agreed
-// to are written; every other value goes out as the file holds it. True
-// when the shot's own file was written.
+// to are written; every other value goes out as the file holds it. A SEG-Y
+// save that gets past the questions leaves Export starting from the file's
+// layout (tv::export_from_layout), whether the write then succeeds or not.
+// True when the shot's own file was written.
 bool save_shot_traces(const SHOTTIMES& shot, const std::string& file, SHOTREC& record, AXISREC& axes,
                       TRPARMS& parms, const std::function<bool(const std::string& file)>& ask = {});
 

@@ -102,6 +102,12 @@ void print_shot(ShotWindowRecords& r) {
 
 }  // namespace
 
+void export_from_layout(const SegyFileLayout& layout) {
+    trace_output_options.format = layout.format;
+    trace_output_options.ebcdic = layout.ebcdic;
+    trace_output_options.msb_first = layout.big_endian;
+}
+
 void next_previous_shot(ShotWindowRecords r, int direction, bool from_key) {
     if (direction > 0 && r.shot >= r.picks.NSHOTS) {
         WINMSG(kLastShotShown);

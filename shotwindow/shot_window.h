@@ -118,6 +118,12 @@ struct TraceOutputOptions {
 };
 extern TraceOutputOptions trace_output_options;
 
+struct SegyFileLayout;
+// Export starts from a SEG-Y file's layout: its format code, byte order and
+// character set become the output options (the export name stays). Save
+// Traces of a SEG-Y record takes the file's own, so that Export offers it.
+void export_from_layout(const SegyFileLayout& layout);
+
 // The magnified pick window and the flat-layer refraction window as the shot
 // window reaches them; the program installs the routines at start-up. Empty
 // members do nothing (the window then has no readout, no magnified view and
