@@ -489,6 +489,81 @@ TEST_F(SaveTracesBeforeWriting, AnSdvRecord) { run_table(Kind::sdv); }
 
 TEST_F(SaveTracesBeforeWriting, TwoShotsOfTheSpreadOnOneFile) { run_table(Kind::two_shots); }
 
+// The question about the other shots of the spread that read the file names
+// them and counts what they lose in the singular or the plural: one table of
+// how many shots read the file beside the shown one (shot 2) and the edit,
+// each answered No, which leaves the file as it was.
+TEST_F(SaveTracesBeforeWriting, TheOtherShotsOnTheFileAreNamedAndCounted) {
+    const std::string lose = " of the spread %s this trace file too: saving it without the traces removed here "
+                             "would take ";
+    const std::string shifted = " of the spread %s this trace file too: Shift Data has moved the samples of each "
+                                "trace picked here to start at its pick, and ";
+    const auto text = [](const std::string& shots, const std::string& form, const char* verb,
+                         const std::string& tail) {
+        std::string t = form;
+        t.replace(t.find("%s"), 2, verb);
+        return shots + t + tail + "\n\nSave it anyway?";
+    };
+    struct Case {
+        int others;   // shots 3 .. 2 + others read the file too
+        int removed;  // traces removed; 0: Shift Data
+        std::string question;
+    };
+    const Case cases[] = {
+        {1, 2,
+         text("Shot 3", lose, "reads",
+              "2 geophones from that shot, with their positions, times, layers and masks.")},
+        {2, 1,
+         text("Shots 3 and 4", lose, "read",
+              "2 geophones from those shots, with their positions, times, layers and masks.")},
+        {3, 2,
+         text("Shots 3, 4 and 5", lose, "read",
+              "6 geophones from those shots, with their positions, times, layers and masks.")},
+        {2, 0,
+         text("Shots 3 and 4", shifted, "read",
+              "those shots' picks, made on the samples as they were, would no longer lie on the breaks "
+              "they mark.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.others) + " other shots, " +
+                     (c.removed > 0 ? std::to_string(c.removed) + " traces removed" : std::string("Shift Data")));
+        TearDown();
+        SetUp();
+        kind = Kind::two_shots;
+        data = work + "/data";
+        std::filesystem::create_directories(data);
+        file = make_file("A.sgy", 1);
+        original = read_file_bytes(file);
+        const int shots = 2 + c.others;
+        pick_file = PICKFILE{};
+        pick_file.NSHOTS = shots;
+        pick_file.GEOSPACE = 2.0f;
+        pick_file.SHOTS.resize(static_cast<std::size_t>(shots));
+        pick_file.CALCFLAG.assign(static_cast<std::size_t>(shots), Logical(false));
+        add_shot(1, make_file("F1.sgy", 2), 0);
+        for (int s = 2; s <= shots; ++s) add_shot(s, file, s - 2);
+        pick_file.LSAVED = true;
+        loop_state.LLOADED = true;
+        show(2);
+        if (c.removed == 0) shot_command(kCmdShiftData);
+        for (int k = 0; k < c.removed; ++k) remove_trace(2);
+
+        Script script;
+        g_script = &script;
+        script.watched = file;
+        script.original = original;
+        script.others_save = MB_RESULT_NO;
+        follow_script();
+        ASSERT_TRUE(shot_command(kCmdSaveTraces));
+        EXPECT_NE(std::find(script.asked.begin(), script.asked.end(), c.question), script.asked.end())
+            << ::testing::PrintToString(script.asked);
+        EXPECT_TRUE(read_file_bytes(file) == original) << "the file was written";
+        ASSERT_TRUE(shot_command(2));
+        t::drop_responders();
+        g_script = nullptr;
+    }
+}
+
 // Save Traces of an SDV shot with no edit gives back the file as it was,
 // byte for byte: the record, and the view stored with it, as the program
 // wrote them, also when the window was resized in between.
