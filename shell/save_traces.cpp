@@ -169,6 +169,19 @@ std::string shots_named(const std::vector<int>& shots) {
     return text;
 }
 
+// The question about other shots of the spread on the file: "Shot 2 of the
+// spread reads " or "Shots 2 and 4 of the spread read ", then `what`, then
+// whether to save all the same. True when the user says Yes.
+bool others_save_anyway(const std::vector<int>& shots, const std::string& what) {
+    std::string question = shots_named(shots);
+    question.append(shots.size() == 1 ? " of the spread reads " : " of the spread read ")
+        .append(what)
+        .append(kSaveAnyway);
+    bool save = false;
+    WINQUE(question, save);
+    return save;
+}
+
 // What the spread takes from a trace file Save Traces writes: the shown
 // shot the record as a send gives it, the other shots that read the file
 // their geophones renumbered as the file.
@@ -198,18 +211,12 @@ bool spread_may_follow(SpreadFollow& follow, const std::string& file) {
         lost += n;
     }
     if (lost > 0) {
-        const bool one = losing.size() == 1;
-        std::string question = shots_named(losing);
-        question.append(one ? " of the spread reads " : " of the spread read ")
-            .append(kOthersOnTraceFile)
-            .append(std::to_string(lost))
+        std::string what(kOthersOnTraceFile);
+        what.append(std::to_string(lost))
             .append(lost == 1 ? " geophone" : " geophones")
-            .append(one ? " from that shot" : " from those shots")
-            .append(lost == 1 ? kOthersLoseOne : kOthersLoseMany)
-            .append(kSaveAnyway);
-        bool save = false;
-        WINQUE(question, save);
-        if (!save) return false;
+            .append(losing.size() == 1 ? " from that shot" : " from those shots")
+            .append(lost == 1 ? kOthersLoseOne : kOthersLoseMany);
+        if (!others_save_anyway(losing, what)) return false;
     }
     // Shift Data moved the samples of this shot's picked traces: the picks
     // of the other shots on the file were made on the samples as they were,
@@ -219,15 +226,9 @@ bool spread_may_follow(SpreadFollow& follow, const std::string& file) {
         for (const int s : follow.others)
             if (pick_file.SHOTS[static_cast<std::size_t>(s - 1)].NGEO > 0) picked.push_back(s);
         if (!picked.empty()) {
-            const bool one = picked.size() == 1;
-            std::string question = shots_named(picked);
-            question.append(one ? " of the spread reads " : " of the spread read ")
-                .append(kShiftedOnTraceFile)
-                .append(one ? kShiftedPicksOne : kShiftedPicksMany)
-                .append(kSaveAnyway);
-            bool save = false;
-            WINQUE(question, save);
-            if (!save) return false;
+            std::string what(kShiftedOnTraceFile);
+            what.append(picked.size() == 1 ? kShiftedPicksOne : kShiftedPicksMany);
+            if (!others_save_anyway(picked, what)) return false;
         }
     }
     return true;
