@@ -126,7 +126,7 @@ const std::string& small_file(int kind) {
         SHOTREC sr;
         int status = SEG2IN(sr, seg2.path());
         if (status != 0) std::abort();
-        SEGYOUT(sr, segy.path(), 5, true, true, false, status, true, true, true, false, false);
+        SEGYOUT(sr, segy.path(), status, {.format = 5, .progress_by_caller = true});
         if (status != 0) std::abort();
         return true;
     }();

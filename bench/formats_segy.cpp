@@ -65,7 +65,8 @@ const std::string& bench_file(int format, bool big = true) {
     if (!written[k]) {
         SHOTREC sr = make_record();
         int status = 0;
-        SEGYOUT(sr, files[k]->path(), format, true, big, false, status, true, true, true, false, false);
+        SEGYOUT(sr, files[k]->path(), status,
+                {.format = format, .big_endian = big, .progress_by_caller = true});
         if (status != 0) std::abort();
         written[k] = true;
     }
@@ -247,7 +248,7 @@ void SegyWrite(benchmark::State& state) {
     const tv::bench::ScratchFile out("write.sgy");
     for (auto _ : state) {
         int status = 0;
-        SEGYOUT(sr, out.path(), 1, true, true, false, status, true, true, true, false, false);
+        SEGYOUT(sr, out.path(), status, {.format = 1, .progress_by_caller = true});
         if (status != 0) state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * (3600 + static_cast<std::int64_t>(kTraces) * (240 + 4 * kSamples)));

@@ -245,28 +245,42 @@ void reset_segy_reader_state();
 
 // ------------------------------------------------------------------ writing
 
-// Writes sr as a SEG-Y file `name` (trailing blanks are no part of it).
-//   format         1 IBM float (always big-endian), 2 int32, 3 int16 (both
-//                  saturated at their range), 5 IEEE float; any other code
-//                  is refused before anything is written, as are a sample
-//                  interval, delay or uphole time the header cannot hold
-//                  (the message names the value).
-//   ebcdic         EBCDIC textual header, else ASCII.
-//   big_endian     most significant byte first (ignored for format 1).
-//   fixed_length   every part of the file (textual and binary header, each
-//                  trace) has the length 240 + ns * b.
-//   status         0 written; 1 the start-byte dialog was cancelled
-//                  (nothing written); -1 failed or cancelled in the progress
-//                  dialog, after the message.
-//   progress_by_caller  the caller shows the progress dialog: only its bar
-//                  is set.
-//   new_file, close_file  a file may be written over several calls: the
-//                  first with new_file (headers written), further calls
-//                  append their traces, the last with close_file. A call
-//                  with close_file and no traces only closes the file.
-//   one_trace_per_record  binary bytes 13-14 = 1 and 15-16 = 0.
-//   peak_scaling   integer formats scale each trace to a peak of 2,000,000
-//                  (format 2) or 32,000 (format 3) at TRACEMAX.
+namespace tv {
+// What a SEGYOUT call writes, and how. The defaults write one whole record
+// into a file of its own in the standard's layout (IBM floats, most
+// significant byte first, EBCDIC textual header).
+struct SegyWriteOptions {
+    // 1 IBM float (always big-endian), 2 int32, 3 int16 (both saturated at
+    // their range), 5 IEEE float; any other code is refused before anything
+    // is written, as are a sample interval, delay or uphole time the header
+    // cannot hold (the message names the value).
+    int format = 1;
+    // EBCDIC textual header, else ASCII.
+    bool ebcdic = true;
+    // Most significant byte first (ignored for format 1).
+    bool big_endian = true;
+    // Every part of the file (textual and binary header, each trace) has the
+    // length 240 + ns * b.
+    bool fixed_length = false;
+    // The caller shows the progress dialog: only its bar is set.
+    bool progress_by_caller = false;
+    // A file may be written over several calls: the first with new_file
+    // (headers written), further calls append their traces, the last with
+    // close_file. A call with close_file and no traces only closes the file.
+    bool new_file = true;
+    bool close_file = true;
+    // Binary bytes 13-14 = 1 and 15-16 = 0.
+    bool one_trace_per_record = false;
+    // Integer formats scale each trace to a peak of 2,000,000 (format 2) or
+    // 32,000 (format 3) at TRACEMAX.
+    bool peak_scaling = false;
+};
+}  // namespace tv
+
+// Writes sr as a SEG-Y file `name` (trailing blanks are no part of it), as
+// `options` asks. status 0 written; 1 the start-byte dialog was cancelled
+// (nothing written); -1 failed or cancelled in the progress dialog, after
+// the message.
 // A record read from SEG-Y with its trace headers (LSEGYHDR) is written with
 // its own textual, binary and trace headers, every byte as read but what
 // the record now holds otherwise (whichever command changed it):
@@ -313,9 +327,8 @@ void reset_segy_reader_state();
 // that closes it, so a failed or cancelled write leaves the previous file
 // as it was. sr is not changed, except that LSEGYHDR is cleared when the
 // record holds no stored trace headers.
-void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool big_endian,
-             bool fixed_length, int& status, bool progress_by_caller, bool new_file,
-             bool close_file, bool one_trace_per_record, bool peak_scaling);
+void SEGYOUT(SHOTREC& sr, std::string_view name, int& status,
+             const tv::SegyWriteOptions& options = {});
 
 // Writes the textual header and the binary header (machine order; converted
 // here when big_endian) of a record of ns samples of bytes_per_sample bytes

@@ -851,10 +851,12 @@ int write_traces(const SHOTREC& sr, int count, const OutputLayout& o, bool kept,
     return 0;
 }
 
-// SEGYOUT's work for a layout settled by the caller.
-void write_segy(SHOTREC& sr, std::string_view name, OutputLayout o, bool fixed_length, int& status,
-                bool progress_by_caller, bool new_file, bool close_file, bool one_trace_per_record,
-                bool peak_scaling) {
+// SEGYOUT's work for a layout settled by the caller; the layout fields of
+// `options` are not read.
+void write_segy(SHOTREC& sr, std::string_view name, OutputLayout o,
+                const tv::SegyWriteOptions& options, int& status) {
+    const bool new_file = options.new_file, close_file = options.close_file;
+    const bool progress_by_caller = options.progress_by_caller;
     status = -1;
     const std::string path = trimmed(name);
     const int count = std::max(sr.NTRACE, 0) + std::max(sr.NAUX, 0);
@@ -880,12 +882,13 @@ void write_segy(SHOTREC& sr, std::string_view name, OutputLayout o, bool fixed_l
         return;
     }
     BusyPointer busy(true);
-    const int opened = new_file ? start_output_file(sr, path, o, fixed_length, one_trace_per_record)
+    const int opened = new_file ? start_output_file(sr, path, o, options.fixed_length,
+                                                    options.one_trace_per_record)
                                 : continue_output_file(o);
     if (opened != 0) return;
     tv::TraceFileProgress progress(!progress_by_caller && count > 100, path);
     if (!kept) sr.LSEGYHDR = false;
-    const float factor = peak_factor(sr, count, o.format, peak_scaling);
+    const float factor = peak_factor(sr, count, o.format, options.peak_scaling);
     if (write_traces(sr, count, o, kept, headers, factor, progress_by_caller, progress, buffer) != 0) return;
     if (close_file && !commit_open_file()) return;
     status = 0;
@@ -915,7 +918,8 @@ void save_segy_traces(SHOTREC& sr, std::string_view name, int& status) {
     o.ibm = own.ibm;
     o.big = own.big_endian;
     o.ebcdic = own.ebcdic;
-    write_segy(sr, name, o, false, status, false, true, true, false, false);
+    // A whole record into a file of its own, headers as the record holds them.
+    write_segy(sr, name, o, SegyWriteOptions{}, status);
 }
 }  // namespace tv
 
@@ -959,14 +963,11 @@ void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int n
         status = -1;
 }
 
-void SEGYOUT(SHOTREC& sr, std::string_view name, int format, bool ebcdic, bool big_endian,
-             bool fixed_length, int& status, bool progress_by_caller, bool new_file,
-             bool close_file, bool one_trace_per_record, bool peak_scaling) {
+void SEGYOUT(SHOTREC& sr, std::string_view name, int& status, const tv::SegyWriteOptions& options) {
     OutputLayout o;
-    o.format = format;
-    o.ibm = format == 1;
-    o.big = big_endian || format == 1;
-    o.ebcdic = ebcdic;
-    write_segy(sr, name, o, fixed_length, status, progress_by_caller, new_file, close_file,
-               one_trace_per_record, peak_scaling);
+    o.format = options.format;
+    o.ibm = options.format == 1;
+    o.big = options.big_endian || options.format == 1;
+    o.ebcdic = options.ebcdic;
+    write_segy(sr, name, o, options, status);
 }

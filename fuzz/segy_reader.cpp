@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0 && !sr.LARRAYS) return 0;
     for (int format : {1, 2, 3, 5}) {
         int ws = 0;
-        SEGYOUT(sr, out, format, format != 2, format == 3, format == 5, ws, false, true, true,
-                format == 2, format == 3);
+        SEGYOUT(sr, out, ws,
+                {.format = format, .ebcdic = format != 2, .big_endian = format == 3,
+                 .fixed_length = format == 5, .one_trace_per_record = format == 2,
+                 .peak_scaling = format == 3});
         if (ws != 0) continue;
         SHOTREC back;
         int r = 1;

@@ -78,8 +78,9 @@ void export_traces(ShotWindowRecords& r, int id) {
     } else {
         if (segy_output_parameters_dialog(o.format, o.msb_first, o.ebcdic) != 0) return;
         WCursorShape(1);
-        SEGYOUT(r.record, name, o.format, o.ebcdic, o.msb_first, false, status, false, true, true,
-                false, integers_would_clip(r.record, o.format));
+        SEGYOUT(r.record, name, status,
+                {.format = o.format, .ebcdic = o.ebcdic, .big_endian = o.msb_first,
+                 .peak_scaling = integers_would_clip(r.record, o.format)});
         WCursorShape(0);
     }
 }

@@ -215,7 +215,7 @@ TEST_F(TraceOutputDialogs, TheSegyWriterAsksThroughDialog228) {
         t::click_button(228, 2);
     }}));
     int status = 9;
-    SEGYOUT(sr, file, 3, false, false, false, status, false, true, true, false, false);
+    SEGYOUT(sr, file, status, {.format = 3, .ebcdic = false, .big_endian = false});
     EXPECT_EQ(asked, 228);
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(IOsFileExists(file));
@@ -224,7 +224,7 @@ TEST_F(TraceOutputDialogs, TheSegyWriterAsksThroughDialog228) {
         EXPECT_TRUE(t::type_text(228, 1403, "181"));
         t::click_button(228, 1);
     }}));
-    SEGYOUT(sr, file, 3, false, false, false, status, false, true, true, false, false);
+    SEGYOUT(sr, file, status, {.format = 3, .ebcdic = false, .big_endian = false});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(SEGYNSBYTES.ITRACEBYTE, 181);
     EXPECT_TRUE(IOsFileExists(file));

@@ -347,7 +347,9 @@ TEST_F(CreateSpread, MultiRecordSegyAsksOnceAndSegyFilesReadRecordOne) {
         SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
         place_shot(sr, 100.0f * r);
         int status = 0;
-        SEGYOUT(sr, file, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        SEGYOUT(sr, file, status,
+                {.format = 5, .ebcdic = false, .big_endian = false, .new_file = r == 1,
+                 .close_file = r == 3});
         ASSERT_EQ(status, 0);
     }
     write_segy(import_record(4, 50, 1.0f, 0.0f, 5.0f), path("other.sgy"));

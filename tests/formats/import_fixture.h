@@ -55,7 +55,7 @@ inline void write_seg2(const SHOTREC& sr, const std::string& path) {
 
 inline void write_segy(SHOTREC sr, const std::string& path) {
     int status = 0;
-    SEGYOUT(sr, path, 5, false, false, false, status, false, true, true, false, false);
+    SEGYOUT(sr, path, status, {.format = 5, .ebcdic = false, .big_endian = false});
     ASSERT_EQ(status, 0) << path;
 }
 

@@ -209,7 +209,7 @@ TEST_F(SegyRealFiles, SmallWrittenBackKeepsItsHeadersAndSamples) {
     ASSERT_EQ(read(sr, path("small.sgy")), 0);
     const std::string out = tv::test::temp_dir() + "/small.sgy";
     int status = 99;
-    SEGYOUT(sr, out, 1, true, true, false, status, false, true, true, false, false);
+    SEGYOUT(sr, out, status, {.format = 1});
     ASSERT_EQ(status, 0);
     const std::string a = read_file_bytes(path("small.sgy"));
     const std::string b = read_file_bytes(out);

@@ -44,7 +44,9 @@ class SegyWriter : public tv::test::SegyTest {
     int write(SHOTREC& sr, const std::string& path, int format, bool ebcdic = true, bool big = true,
               bool fixed = false, bool peak = false) {
         int status = 99;
-        SEGYOUT(sr, path, format, ebcdic, big, fixed, status, false, true, true, false, peak);
+        SEGYOUT(sr, path, status,
+                {.format = format, .ebcdic = ebcdic, .big_endian = big, .fixed_length = fixed,
+                 .peak_scaling = peak});
         return status;
     }
     static std::string out_path() { return tv::test::temp_dir() + "/out.sgy"; }
@@ -904,13 +906,17 @@ TEST_F(SegyWriter, WritesOneFileOverSeveralCalls) {
     SHOTREC second = record(8, 2);
     second.TRACES(1, 1) = -5.0f;
     int status = 99;
-    SEGYOUT(first, path, 5, false, false, false, status, false, true, false, false, false);
+    SEGYOUT(first, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .close_file = false});
     ASSERT_EQ(status, 0);
     EXPECT_FALSE(std::filesystem::exists(path));  // renamed into place when closed
-    SEGYOUT(second, path, 5, false, false, false, status, false, false, false, false, false);
+    SEGYOUT(second, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .new_file = false,
+             .close_file = false});
     ASSERT_EQ(status, 0);
     SHOTREC none;
-    SEGYOUT(none, path, 5, false, false, false, status, false, false, true, false, false);
+    SEGYOUT(none, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .new_file = false});
     ASSERT_EQ(status, 0);
     const std::string f = read_file_bytes(path);
     ASSERT_EQ(f.size(), 3600u + 5 * (240 + 32));
@@ -919,12 +925,16 @@ TEST_F(SegyWriter, WritesOneFileOverSeveralCalls) {
     EXPECT_EQ(v, -5.0f);
 
     // Going on without a file, or with another sample count, fails.
-    SEGYOUT(second, path, 5, false, false, false, status, false, false, true, false, false);
+    SEGYOUT(second, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .new_file = false});
     EXPECT_EQ(status, -1);
     EXPECT_EQ(messages.back(), "SEGYOUT - NO SEGY OUTPUT FILE IS OPEN");
-    SEGYOUT(first, path, 5, false, false, false, status, false, true, false, false, false);
+    SEGYOUT(first, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .close_file = false});
     SHOTREC other = record(9, 1);
-    SEGYOUT(other, path, 5, false, false, true, status, false, false, true, false, false);
+    SEGYOUT(other, path, status,
+            {.format = 5, .ebcdic = false, .big_endian = false, .fixed_length = true,
+             .new_file = false});
     EXPECT_EQ(status, -1);
     EXPECT_EQ(read_file_bytes(path), f);
 }

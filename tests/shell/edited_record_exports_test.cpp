@@ -116,7 +116,7 @@ public:
             } else {
                 // Written as Save Traces writes (EBCDIC, IEEE floats, most
                 // significant byte first), then given a layout of its own.
-                SEGYOUT(r, path, 5, true, true, false, status, false, true, true, false, false);
+                SEGYOUT(r, path, status, {.format = 5});
                 EXPECT_EQ(status, 0);
                 std::string f = file_text(path);
                 put_big(f, 3205, kLineNumber, 4);

@@ -866,7 +866,9 @@ TEST_F(SaveTraces, SegyFilesSingleRecordKeepsItsHeadersMultiRecordRefused) {
     const std::string three = work + "/three.sgy";
     for (int r = 1; r <= 3; ++r) {
         int status = 0;
-        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        SEGYOUT(sr, three, status,
+                {.format = 5, .ebcdic = false, .big_endian = false, .new_file = r == 1,
+                 .close_file = r == 3});
         ASSERT_EQ(status, 0);
     }
     struct Case {
@@ -1019,7 +1021,9 @@ TEST_F(ProjectCommands, MultiRecordSegyAsksItsRecordOnce) {
         SHOTREC sr = import_record(4, 50, 1.0f, 0.0f, 5.0f);
         place_shot(sr, 100.0f * r);
         int status = 0;
-        SEGYOUT(sr, three, 5, false, false, false, status, false, r == 1, r == 3, false, false);
+        SEGYOUT(sr, three, status,
+                {.format = 5, .ebcdic = false, .big_endian = false, .new_file = r == 1,
+                 .close_file = r == 3});
         ASSERT_EQ(status, 0);
     }
     write_segy(import_record(6, 50, 1.0f, 0.0f, 5.0f), other);

@@ -204,7 +204,7 @@ protected:
         sr.LPICKS = true;
         int status = 0;
         if (segy()) {
-            SEGYOUT(sr, path, 5, false, false, false, status, false, true, true, false, false);
+            SEGYOUT(sr, path, status, {.format = 5, .ebcdic = false, .big_endian = false});
         } else {
             // Saved as the shot window saves it, with the view it showed.
             AXISREC axes = TRAXES;

@@ -638,7 +638,7 @@ TEST_F(SaveTracesRecording, ARecordReadAsTraceDataAloneIsNotSavedOverItsFile) {
                false, false);
         ASSERT_EQ(status, 0);
         exported.push_back(made + "/export" + std::to_string(s) + ".sgy");
-        SEGYOUT(r, exported.back(), 5, false, true, false, status, false, true, true, false, false);
+        SEGYOUT(r, exported.back(), status, {.format = 5, .ebcdic = false});
         ASSERT_EQ(status, 0);
         DEALLOCSR(r, status);
     }

@@ -68,7 +68,7 @@ protected:
                 break;
             case Kind::segy:
                 file = work + "/shot.sgy";
-                SEGYOUT(sr, file, 5, false, false, false, status, false, true, true, false, false);
+                SEGYOUT(sr, file, status, {.format = 5, .ebcdic = false, .big_endian = false});
                 ASSERT_EQ(status, 0);
                 shot.IRECORD = 1;
                 break;
