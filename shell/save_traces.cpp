@@ -254,77 +254,43 @@ void spread_follows(const SpreadFollow& follow, const std::string& file) {
     shot_traces_saved(shot_records());
 }
 
-}  // namespace
-
-void save_traces() {
-    if (current_shot < 1 || current_shot > pick_file.NSHOTS ||
-        current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
-        return;
-    const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
-    const std::string& name = shot_record_file.empty() ? shot.SRFILE : shot_record_file;
-    // The spread follows the file from the record the shot window shows.
-    if (!window_open(child_windows.IWINSHOT) || !shot_window.has_traces(shot_record)) {
-        (void)save_shot_traces(shot, name, shot_record, TRAXES, trace_parms);
-        return;
-    }
-    SpreadFollow follow;
-    std::string written;
-    const auto ask = [&](const std::string& file) {
-        written = file;
-        return spread_may_follow(follow, file);
-    };
-    if (save_shot_traces(shot, name, shot_record, TRAXES, trace_parms, ask)) spread_follows(follow, written);
-}
-bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
-                      TRPARMS& parms, const std::function<bool(const std::string& file)>& ask) {
-    // The file the shot's name leads to: a relative name lies in the
-    // project's folder, not in the current one.
-    const std::string own = stored_file_path(name, last_project_folder());
-    std::string file = own;
-    // Every refusal and question comes before a byte is written: a No
-    // leaves the file and the spread as they were.
+// Whether Save Traces refuses to write the record over `file` at all (after
+// saying why): a kind of file it does not write, a SEG-Y file that holds
+// other records too, a SEG-Y record read without its headers.
+bool refused_by_kind(const SHOTTIMES& shot, const SHOTREC& record, const std::string& file) {
     switch (shot.IFILEKIND) {
         case TraceFileKind::sdv:
-        case TraceFileKind::seg2:
-            break;
+        case TraceFileKind::seg2: return false;
         case TraceFileKind::segy:
             if (is_multi_record_segy(shot, file)) {
                 WINMSG(kMultiRecordSegy);
-                return false;
+                return true;
             }
             if (!record.LSEGYHDR) {
                 WINMSG(kSegyHeadersNotKept);
-                return false;
+                return true;
             }
-            break;
-        default: WINMSG(kCannotSaveTraces); return false;
-    }
-    // A record without a name of its own is saved through the file dialog;
-    // the questions about the shot come when that chooses the shot's file.
-    const bool through_dialog = shot.IFILEKIND == TraceFileKind::sdv && shotrec_unnamed(record);
-    if (!through_dialog) {
-        if (changed_since_read(record, file)) {
-            if (!changed_file_replace_confirmed(file)) return false;
-        } else if (shot.IFILEKIND != TraceFileKind::sdv && !replace_confirmed(file)) {
             return false;
-        }
+        default: WINMSG(kCannotSaveTraces); return true;
     }
-    // The values the user did not change go into the file as the file holds
-    // them, the project's own only after the user agreed.
-    ShownRecord* shown = shot_window.shown.record == &record ? &shot_window.shown : nullptr;
-    SavePlan plan(record, shown != nullptr ? *shown : ShownRecord{});
-    bool project = false;
-    if (!through_dialog && plan.asks()) {
-        bool cancel = false;
-        ask_project_values(plan, file, project, cancel);
-        if (cancel) return false;
-    }
-    if (!through_dialog && ask && !ask(own)) return false;
-    if (!through_dialog && !plan.apply(record, project)) {
-        WINMSG(kNoMemoryForSave);
-        return false;
-    }
-    int status = 0;
+}
+
+// The question before the file is replaced: the changed-file question where
+// another program has written it since it was read, else (for a SEG-2 or
+// SEG-Y file) the replace question.
+bool replacement_confirmed(const SHOTTIMES& shot, const SHOTREC& record, const std::string& file) {
+    if (changed_since_read(record, file)) return changed_file_replace_confirmed(file);
+    return shot.IFILEKIND == TraceFileKind::sdv || replace_confirmed(file);
+}
+
+// Writes the record into `file` (which the binary trace file's dialog may
+// change) by the writer of the shot's kind of file; `own` is the shot's own
+// file, whose choice in that dialog asks the caller's questions. The
+// writers' status; they have reported their failures.
+int write_by_kind(const SHOTTIMES& shot, SHOTREC& record, AXISREC& axes, TRPARMS& parms,
+                  std::string& file, const std::string& own,
+                  const std::function<bool(const std::string& file)>& ask) {
+    int status = -1;
     switch (shot.IFILEKIND) {
         case TraceFileKind::sdv: {
             // The program's own binary trace file: saved as designed.
@@ -348,10 +314,63 @@ bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& r
             status = SEG2OUT(record, file, layout.big_endian, layout.format, false, false);
             break;
         }
-        default: status = -1; break;
+        default: break;
     }
-    // The writers have reported their failures; a record without a name of
-    // its own may have gone into another file.
+    return status;
+}
+
+}  // namespace
+
+void save_traces() {
+    if (current_shot < 1 || current_shot > pick_file.NSHOTS ||
+        current_shot > static_cast<int>(pick_file.SHOTS.size()) || !shot_record.LARRAYS)
+        return;
+    const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(current_shot - 1)];
+    const std::string& name = shot_record_file.empty() ? shot.SRFILE : shot_record_file;
+    // The spread follows the file from the record the shot window shows.
+    if (!window_open(child_windows.IWINSHOT) || !shot_window.has_traces(shot_record)) {
+        (void)save_shot_traces(shot, name, shot_record, TRAXES, trace_parms);
+        return;
+    }
+    SpreadFollow follow;
+    std::string written;
+    const auto ask = [&](const std::string& file) {
+        written = file;
+        return spread_may_follow(follow, file);
+    };
+    if (save_shot_traces(shot, name, shot_record, TRAXES, trace_parms, ask)) spread_follows(follow, written);
+}
+
+bool save_shot_traces(const SHOTTIMES& shot, const std::string& name, SHOTREC& record, AXISREC& axes,
+                      TRPARMS& parms, const std::function<bool(const std::string& file)>& ask) {
+    // The file the shot's name leads to: a relative name lies in the
+    // project's folder, not in the current one.
+    const std::string own = stored_file_path(name, last_project_folder());
+    std::string file = own;
+    // Every refusal and question comes before a byte is written: a No
+    // leaves the file and the spread as they were.
+    if (refused_by_kind(shot, record, file)) return false;
+    // A record without a name of its own is saved through the file dialog;
+    // the questions about the shot come when that chooses the shot's file.
+    const bool through_dialog = shot.IFILEKIND == TraceFileKind::sdv && shotrec_unnamed(record);
+    if (!through_dialog && !replacement_confirmed(shot, record, file)) return false;
+    // The values the user did not change go into the file as the file holds
+    // them, the project's own only after the user agreed.
+    ShownRecord* shown = shot_window.shown.record == &record ? &shot_window.shown : nullptr;
+    SavePlan plan(record, shown != nullptr ? *shown : ShownRecord{});
+    bool project = false;
+    if (!through_dialog && plan.asks()) {
+        bool cancel = false;
+        ask_project_values(plan, file, project, cancel);
+        if (cancel) return false;
+    }
+    if (!through_dialog && ask && !ask(own)) return false;
+    if (!through_dialog && !plan.apply(record, project)) {
+        WINMSG(kNoMemoryForSave);
+        return false;
+    }
+    const int status = write_by_kind(shot, record, axes, parms, file, own, ask);
+    // A record without a name of its own may have gone into another file.
     const bool saved = status == 0 && same_file(file, own);
     if (saved && !through_dialog && shown != nullptr) {
         // What the file holds now, and its state, for the next save.
