@@ -84,6 +84,12 @@ constexpr std::string_view kTakenAsIeee4 =
     "): IEEE floats are taken, as recorders write them in little-endian files; too few samples lie next to "
     "a power of 16, where IBM floats would show.";
 
+// A file whose traces give every receiver of a record one position.
+constexpr std::string_view kPlaced =
+    "The traces of this file give the receivers no positions: group x (trace bytes 81-84) is the same in "
+    "every trace of a record. They are placed 1 apart from 1 on, and each shot at its source x (trace bytes "
+    "73-76); the geometry is set in Edit > Shot Headers or the Travel Time Editor.";
+
 // What tells IBM floats from IEEE floats in the words of a little-endian
 // file of format code 1, the word's bits read both ways: IBM normalization
 // sets the fraction's first hexadecimal digit (bits 20-23), which in an
@@ -574,6 +580,9 @@ struct FileRead {
     std::int64_t nonzero_words = 0;
     std::int64_t unnormalized_words = 0;
     std::int64_t beside_gap_words = 0;
+
+    // The receivers were placed 1 apart: every trace gave the same group x.
+    bool receivers_placed = false;
 };
 
 // A note about the file, given once for each file while the program runs
@@ -1213,6 +1222,7 @@ void hand_over(FileRead& r, SHOTREC& sr, int n) {
         const auto [lo, hi] = std::minmax_element(work.GEOLOC.begin(), work.GEOLOC.begin() + n);
         work.GEOSPACE = (*hi - *lo) / static_cast<float>(n - 1);
         if (work.GEOSPACE == 0.0f) {
+            r.receivers_placed = true;
             for (int j = 0; j < n; ++j)
                 work.GEOLOC[static_cast<std::size_t>(j)] = static_cast<float>(j + 1);
             work.GEOSPACE = 1.0f;
@@ -1275,6 +1285,7 @@ int read_traces(FileRead& r, SHOTREC& sr) {
         if (tv::trace_file_cancel_poll(0)) return keep_read(r, sr, i);
     }
     hand_over(r, sr, n_all);
+    if (r.receivers_placed) tell_once(r, std::string(kPlaced));
     return 0;
 }
 

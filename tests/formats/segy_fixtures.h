@@ -22,6 +22,13 @@
 
 namespace tv::test {
 
+// What the reader says, once a file, of a file whose traces give every
+// receiver of a record the same group x.
+inline constexpr const char* kNoPositions =
+    "The traces of this file give the receivers no positions: group x (trace bytes 81-84) is the same in every "
+    "trace of a record. They are placed 1 apart from 1 on, and each shot at its source x (trace bytes 73-76); the "
+    "geometry is set in Edit > Shot Headers or the Travel Time Editor.";
+
 // The 32-bit IBM float of x, truncated (exact for the values the tests use).
 inline std::uint32_t ibm_word(double x) {
     if (x == 0.0) return 0;
@@ -120,6 +127,11 @@ struct SegyBuilder {
         for (int j = 1; j <= static_cast<int>(headers.size()); ++j) tr32(j, pos, v);
     }
     double& sample(int j, int s) { return samples[j - 1][s - 1]; }
+    // Gives trace j's receiver the group x j (bytes 81-84): the positions
+    // the reader places a file's receivers at when the traces give none.
+    void number_receivers() {
+        for (int j = 1; j <= static_cast<int>(headers.size()); ++j) tr32(j, 81, j);
+    }
     // Gives trace j n samples of its own (its header says so), valued as
     // the constructor values them.
     void resize_trace(int j, int n) {

@@ -243,6 +243,7 @@ TEST_F(SegyOddFiles, LittleEndianCodeOneIsReadAsWhatItsWordsAre) {
         SCOPED_TRACE(c.what);
         SegyBuilder f(1, false, kNs, kTraces);
         f.encoding = c.encoding;
+        f.number_receivers();
         for (int j = 1; j <= kTraces; ++j)
             for (int s = 1; s <= kNs; ++s)
                 f.sample(j, s) = j == 1 && s <= c.nonzero ? amplitude(j, s) : j > 1 && c.nonzero == kNs ? amplitude(j, s) : 0.0;
@@ -319,9 +320,11 @@ TEST_F(SegyOddFiles, FilesOfSegyioReadAsTheRecordTheyHold) {
                     ASSERT_EQ(sr.TRACES(s, j), y.traces[static_cast<std::size_t>(j - 1)].samples[static_cast<std::size_t>(s - 1)])
                         << j << " " << s;
         }
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 24: THE "
-                               "FILE HOLDS 24 TRACES, RECORDS OF THE DATA TRACES ALONE (24 PER RECORD)");
+        // segyio writes no positions: every group x is 0.
+        EXPECT_EQ(messages, (std::vector<std::string>{
+                                "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 24: THE "
+                                "FILE HOLDS 24 TRACES, RECORDS OF THE DATA TRACES ALONE (24 PER RECORD)",
+                                std::string(tv::test::kNoPositions)}));
     }
 }
 

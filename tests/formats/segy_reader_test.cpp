@@ -31,6 +31,7 @@ TEST_F(SegyReader, ReadsEverySampleFormatInBothByteOrders) {
         SCOPED_TRACE(testing::Message() << "format " << c.code << (c.big ? " big" : " little"));
         SegyBuilder f(c.code, c.big, 7, 3);
         f.encoding = c.encoding;
+        f.number_receivers();
         const bool ints = c.encoding == 2 || c.encoding == 3;
         for (int j = 1; j <= 3; ++j)
             for (int s = 1; s <= 7; ++s) f.sample(j, s) = ints ? (s - 4) * 1000 * j : (s - 4) * 118.625 * j;
@@ -250,6 +251,7 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
         SCOPED_TRACE(c.what);
         messages.clear();
         SegyBuilder f(5, true, c.lengths[0], 4, 0, c.intervals_us[0], 12);
+        f.number_receivers();
         for (int j = 1; j <= 12; ++j) {
             f.resize_trace(j, c.lengths[(j - 1) / 4]);
             f.tr16(j, 117, c.intervals_us[(j - 1) / 4]);
@@ -380,6 +382,7 @@ TEST_F(SegyReader, TakesTheCountAndIntervalThatTheFileLayoutBears) {
     unstated.all16(115, 0);
     unstated.all16(117, 0);
     unstated.all32(197, 123);  // the standard's shot point, not a count
+    unstated.number_receivers();
     SHOTREC sr;
     ASSERT_EQ(read(sr, unstated.write()), 0);
     EXPECT_EQ(sr.NSAMP, 6);

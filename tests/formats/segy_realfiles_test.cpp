@@ -18,6 +18,7 @@ namespace {
 
 using tv::test::get_be_le;
 using tv::test::read_file_bytes;
+using tv::test::kNoPositions;
 
 class SegyRealFiles : public tv::test::SegyTest {
   protected:
@@ -43,21 +44,23 @@ struct Readable {
     int ntr, naux, ns;
     float dt, delay;
     int traces_in_file;  // laid out in the file, samples of 4 bytes in IBM floats
+    bool placed;         // the traces give no positions: the reader says where it placed them
 };
 
 TEST_F(SegyRealFiles, ReadWithTheirCountsIntervalsAndSamples) {
     const Readable files[] = {
-        {"small.sgy", 25, 0, 50, 4.0f, 0.0f, 25},
-        {"tiny.sgy", 6, 0, 4, 1.0f, 0.0f, 6},          // six one-trace records
-        {"delay-scalar.sgy", 1, 0, 251, 4.0f, 10000.0f, 1},
+        {"small.sgy", 25, 0, 50, 4.0f, 0.0f, 25, true},
+        {"tiny.sgy", 6, 0, 4, 1.0f, 0.0f, 6, true},  // six one-trace records
+        {"delay-scalar.sgy", 1, 0, 251, 4.0f, 10000.0f, 1, false},
     };
     for (const Readable& r : files) {
         SCOPED_TRACE(r.name);
         const std::string f = read_file_bytes(path(r.name));
         SHOTREC sr;
         prompts.clear();
+        messages.clear();
         ASSERT_EQ(read(sr, path(r.name)), 0);
-        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(messages, r.placed ? std::vector<std::string>{kNoPositions} : std::vector<std::string>{});
         EXPECT_EQ(sr.NTRACE, r.ntr);
         EXPECT_EQ(sr.NAUX, r.naux);
         ASSERT_EQ(sr.NSAMP, r.ns);
@@ -127,7 +130,7 @@ TEST_F(SegyRealFiles, LittleEndianCodeOneOfIbmWordsReadsAsTheBigEndianFile) {
     SHOTREC lsb, msb;
     ASSERT_EQ(read(lsb, path("small-lsb.sgy")), 0);
     ASSERT_EQ(read(msb, path("small.sgy")), 0);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, std::vector<std::string>(2, kNoPositions));
     EXPECT_EQ(lsb.NTRACE, 25);
     EXPECT_EQ(lsb.NSAMP, 50);
     EXPECT_EQ(lsb.TRACES.storage(), msb.TRACES.storage());
@@ -173,10 +176,11 @@ TEST_F(SegyRealFiles, SeveralShotsAreReadAsTheirFieldRecords) {
                 ASSERT_EQ(sr.TRACES(s, i), static_cast<float>(ibm_at(f, o))) << i << " " << s;
             }
     }
-    EXPECT_EQ(messages, std::vector<std::string>{
+    EXPECT_EQ(messages, (std::vector<std::string>{
                             "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 61 AND AUXILIARY TRACES PER RECORD "
                             "(BINARY HEADER BYTES 3215-3216) 61, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) CHANGES "
-                            "AT TRACE 11: RECORDS OF 10, 12, 13 AND 26 TAKEN, NONE AUXILIARY"});
+                            "AT TRACE 11: RECORDS OF 10, 12, 13 AND 26 TAKEN, NONE AUXILIARY",
+                            kNoPositions}));
 }
 
 TEST_F(SegyRealFiles, RefusedWithTheirMessages) {

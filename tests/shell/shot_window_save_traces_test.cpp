@@ -236,6 +236,7 @@ std::string unequal_records(const std::string& path, const std::vector<int>& len
             const int j = 4 * r + i;
             f.resize_trace(j, lengths[static_cast<std::size_t>(r)]);
             f.tr16(j, 117, intervals_us[static_cast<std::size_t>(r)]);
+            f.tr32(j, 81, i);  // receivers at 1 to 4
         }
     const std::string bytes = f.bytes();
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

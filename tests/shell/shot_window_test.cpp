@@ -21,6 +21,7 @@
 #include "shotwindow/pick_window.h"
 #include "shotwindow/trace_edits.h"
 #include "tests/dialogs/dialog_script.h"
+#include "tests/formats/segy_fixtures.h"
 #include "tests/model/model_builders.h"
 #include "tests/shell/shot_window_fixture.h"
 
@@ -755,6 +756,13 @@ TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstFor
     shot.IRECORD = 1;
     shot.DELAY = 1.0e10f;
     loop_state.LLOADED = true;
+    // small.sgy gives its receivers no positions: the reader says so.
+    t::respond([](const t::ModalRequest& q) {
+        EXPECT_EQ(q.text, tv::test::kNoPositions);
+        t::ModalAnswer a;
+        a.button = MB_RESULT_OK;
+        return a;
+    });
     command(tv::kCmdPickBreaks);
     ASSERT_TRUE(window_open(child_windows.IWINSHOT));
     trace_output_options = TraceOutputOptions{};

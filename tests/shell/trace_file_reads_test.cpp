@@ -4,7 +4,8 @@
 // SEG-2 trace whose data size is not what its samples take is refused,
 // naming the trace and both sizes; the words of a little-endian SEG-Y file
 // of format code 1 are read as what they tell, and where both IBM and IEEE
-// readings fit, the one taken is said.
+// readings fit, the one taken is said; where a SEG-Y file gives its
+// receivers no positions, where they were placed is said.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "resources/command_ids.h"
 #include "shotwindow/shot_window.h"
 #include "storage/pick_file.h"
+#include "tests/common/trace_file_readers.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/formats/seg2_fixture.h"
 #include "tests/formats/segy_fixtures.h"
@@ -347,6 +349,74 @@ TEST_F(TraceFileReads, LittleEndianCodeOneIsReadAsItsWordsTellAndSaidWhereBothFi
                 const float want = c.read_as_ibm ? static_cast<float>(ibm_value(w)) : ieee_value(w);
                 ASSERT_EQ(shot_record.TRACES(s, j), want) << "trace " << j << ", sample " << s;
             }
+    }();
+}
+
+// A SEG-Y file whose traces give every receiver of a record the same group
+// x gives no positions: the receivers are placed 1 apart from 1 on, the shot
+// at its source x, and that is said once a file, whatever its records.
+TEST_F(TraceFileReads, AFileWithoutPositionsSaysWhereItsReceiversWerePlaced) {
+    constexpr int kTraces = 24, kNs = 50;
+    auto samples = [](int j) {
+        std::vector<float> t(kNs, 0.0f);
+        for (int s = 20 + j % 5; s < kNs; ++s) t[static_cast<std::size_t>(s)] = 100.0f;
+        return t;
+    };
+    // segyio's tools.from_array2D: its own headers, every group x 0.
+    auto from_array2d = [&](const std::string& p, int) {
+        SegyioWrite w;
+        w.how = "from_array2D";
+        for (int j = 1; j <= kTraces; ++j) w.traces.push_back(samples(j));
+        std::string error;
+        EXPECT_TRUE(write_with_segyio(p, w, error)) << error;
+        return p;
+    };
+    // Field records of 12 traces each, the source at 10 k m and group x
+    // given by `group_x` (of trace i of a record).
+    auto records = [&](int count, std::function<int(int)> group_x) {
+        return [=](const std::string& p, int k) {
+            SegyBuilder f(5, true, kNs, 12, 0, 500, 12 * count);
+            for (int j = 1; j <= 12 * count; ++j) {
+                f.tr32(j, 9, 100 * k + (j - 1) / 12);
+                f.tr32(j, 73, 10 * k);
+                f.tr32(j, 81, group_x((j - 1) % 12 + 1));
+                const std::vector<float> t = samples(j);
+                for (int s = 1; s <= kNs; ++s) f.sample(j, s) = t[static_cast<std::size_t>(s - 1)];
+            }
+            std::ofstream(p, std::ios::binary | std::ios::trunc) << f.bytes();
+            return p;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&, int)> make;  // shot file k of the spread
+        bool placed;
+        int geophones;
+        float first, last;  // the first and last geophone's position
+    };
+    const Case cases[] = {
+        {"segyio's from_array2D", from_array2d, true, kTraces, 1.0f, 24.0f},
+        {"every group x 250", records(1, [](int) { return 250; }), true, 12, 1.0f, 12.0f},
+        {"two records, every group x 0", records(2, [](int) { return 0; }), true, 12, 1.0f, 12.0f},
+        {"group x 5 m apart from 0", records(1, [](int i) { return 5 * (i - 1); }), false, 12, 0.0f, 55.0f},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<std::string> files = {c.make(path("1.sgy"), 1), c.make(path("2.sgy"), 2)};
+        const Shown shown = create_spread(files);
+        std::vector<std::string> notes;
+        for (const std::string& m : shown.messages)
+            if (m.find("positions") != std::string::npos) notes.push_back(m);
+        EXPECT_EQ(notes, c.placed ? std::vector<std::string>(2, kNoPositions) : std::vector<std::string>{});
+        ASSERT_EQ(pick_file.NSHOTS, 2);
+        for (int k = 0; k < 2; ++k) {
+            const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(k)];
+            EXPECT_EQ(shot.NGEO, c.geophones) << "shot " << k + 1;
+            EXPECT_EQ(shot.GEOX1, c.first) << "shot " << k + 1;
+            EXPECT_EQ(shot.GEOXN, c.last) << "shot " << k + 1;
+        }
     }();
 }
 
