@@ -236,25 +236,7 @@ void HeaderEditor::save_geometry(bool save_as) {
 }
 
 void HeaderEditor::open_geometry() {
-    std::string name = geo_name_;
-    WSelectFile(tv::kGeometryFileFilter, FILE_OPEN, name, tv::kGeometryFileTitle);
-    const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
-    select();
-    if (!chosen || blank(name)) return;
-    std::vector<tv::GeometryPoint> points;
-    if (!tv::read_geometry_file(name, n_, points)) {
-        WINMSG(tv::kGeometryCannotOpen + trimmed_name(name));
-        select();
-        return;
-    }
-    geo_name_ = name;
-    read_columns();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        cols_[0].values[i] = points[i].inline_position;
-        cols_[2].values[i] = points[i].elevation;
-        cols_[1].values[i] = points[i].offline;
-    }
-    put_columns();
+    tv::open_geometry_points(dialog_, geo_name_, n_, cols_[0], cols_[1], &cols_[2]);
 }
 
 // Whether the user changed anything the editor writes: a field's text, or a
@@ -510,6 +492,40 @@ void save_geometry_points(int dialog, std::string& name, const std::vector<Geome
     case GeometryWrite::Failed: WINMSG(kGeometryCannotWrite + file); break;
     }
     WDialogSelect(dialog);
+}
+
+void open_geometry_points(int dialog, std::string& name, int n, ShownColumn& inline_positions,
+                          ShownColumn& offline, ShownColumn* elevations) {
+    std::string chosen = name;
+    WSelectFile(kGeometryFileFilter, FILE_OPEN, chosen, kGeometryFileTitle);
+    const bool ok = WInfoDialog(DIALOG_INFO_RESULT) == 1;
+    WDialogSelect(dialog);
+    if (!ok || blank(chosen)) return;
+    const std::string file = trimmed_name(chosen);
+    std::vector<GeometryPoint> points;
+    if (!read_geometry_file(file, n, points)) {
+        WINMSG(kGeometryCannotOpen + file);
+        WDialogSelect(dialog);
+        return;
+    }
+    name = chosen;
+    ShownColumn* const columns[] = {&inline_positions, &offline, elevations};
+    for (ShownColumn* c : columns)
+        if (c) c->read(n);
+    const std::size_t got = std::min(points.size(), static_cast<std::size_t>(std::max(n, 0)));
+    for (std::size_t i = 0; i < got; ++i) {
+        inline_positions.values[i] = points[i].inline_position;
+        offline.values[i] = points[i].offline;
+        if (elevations) elevations->values[i] = points[i].elevation;
+    }
+    for (ShownColumn* c : columns)
+        if (c) c->put(n);
+    if (static_cast<int>(got) < n) {
+        WINMSG(std::string(kGeometryEndedAfter) + IFmtWrite("(I5)", {static_cast<int>(got)}) +
+               std::string(kGeometryEndedOf) + IFmtWrite("(I5)", {n}) +
+               std::string(kGeometryEndedPoints));
+        WDialogSelect(dialog);
+    }
 }
 
 void install_shot_header_dialogs() {

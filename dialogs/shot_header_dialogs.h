@@ -128,6 +128,24 @@ bool read_geometry_file(std::string_view name, int most, std::vector<GeometryPoi
 inline constexpr const char* kGeometryCannotWrite = "CANNOT WRITE FILE: ";
 void save_geometry_points(int dialog, std::string& name, const std::vector<GeometryPoint>& points,
                           bool save_as);
+// Open Geometry of the grid editors, whose dialog is `dialog` and whose
+// geometry file name is `name`: asks for the file (FILE_OPEN, the name
+// offered); after OK with a name that is not blank, reads at most n points
+// from the file under that name without its trailing blanks (as Save writes
+// it) and keeps the name. Rows 1.. of the grid columns `inline_positions`
+// and `offline` take the points' positions, and `elevations` their
+// elevations where the editor takes them (the Shot Header Editor's; nullptr
+// for the Travel Time Editor, whose elevations are read-only and never
+// stored); the other rows keep what the grid shows. A file of fewer points
+// than n says so (kGeometryEndedAfter, the count, kGeometryEndedOf, n,
+// kGeometryEndedPoints, each number as I5); one that cannot be opened says
+// kGeometryCannotOpen and the name, and changes nothing. The dialog is
+// current again afterwards.
+inline constexpr std::string_view kGeometryEndedAfter = "Geometry file ended after ";
+inline constexpr std::string_view kGeometryEndedOf = " of ";
+inline constexpr std::string_view kGeometryEndedPoints = " points";
+void open_geometry_points(int dialog, std::string& name, int n, ShownColumn& inline_positions,
+                          ShownColumn& offline, ShownColumn* elevations);
 
 // The values the full editor keeps for the run (constant spacing and layout
 // kind handed to the geometry dialog, the numbers to add and to multiply by).

@@ -13,7 +13,6 @@
 #include "dialogs/shown_values.h"
 #include "kit/kit.h"
 #include "library/dialog_values.h"
-#include "library/message_box.h"
 #include "library/missing.h"
 #include "resources/command_ids.h"
 
@@ -26,9 +25,6 @@ constexpr int kInlineColumn = 2;
 constexpr int kOfflineColumn = 3;
 constexpr int kElevationColumn = 4;
 constexpr int kTimeColumn = 5;
-
-using tv::blank;
-using tv::trimmed_name;
 
 // Element i (0-based) of a shot array, 0 past its end.
 template <class T>
@@ -157,35 +153,11 @@ void TravelTimeEditor::create_geometry() {
     y.put(n_);
 }
 
+// The elevations are read-only here and never stored: a geometry file
+// gives the positions only.
 void TravelTimeEditor::open_geometry() {
-    std::string name = geo_name_;
-    WSelectFile(tv::kGeometryFileFilter, FILE_OPEN, name, tv::kGeometryFileTitle);
-    const bool chosen = WInfoDialog(DIALOG_INFO_RESULT) == 1;
-    select();
-    if (!chosen || blank(name)) return;
-    std::vector<tv::GeometryPoint> points;
-    if (!tv::read_geometry_file(trimmed_name(name), n_, points)) {
-        WINMSG(tv::kGeometryCannotOpen + trimmed_name(name));
-        select();
-        return;
-    }
-    geo_name_ = name;
-    tv::ShownColumn& x = *column(kInlineColumn);
-    tv::ShownColumn& y = *column(kOfflineColumn);
-    x.read(n_);
-    y.read(n_);
-    const int got = std::min<int>(n_, static_cast<int>(points.size()));
-    for (int i = 0; i < got; ++i) {
-        x.values[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].inline_position;
-        y.values[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].offline;
-    }
-    x.put(n_);
-    y.put(n_);
-    if (got < n_) {
-        WINMSG(std::string(tv::kGeometryEndedAfter) + IFmtWrite("(I5)", {got}) + std::string(tv::kGeometryEndedOf) +
-               IFmtWrite("(I5)", {n_}) + std::string(tv::kGeometryEndedPoints));
-        select();
-    }
+    tv::open_geometry_points(tv::kTravelTimeEditor, geo_name_, n_, *column(kInlineColumn),
+                             *column(kOfflineColumn), nullptr);
 }
 
 void TravelTimeEditor::save_geometry(bool save_as) {

@@ -24,10 +24,6 @@ inline constexpr int kTtSaveGeometryAs = 1114;
 inline constexpr int kTtAddTo = 1115;
 inline constexpr int kTtMultiplyBy = 1116;
 
-inline constexpr std::string_view kGeometryEndedAfter = "Geometry file ended after ";
-inline constexpr std::string_view kGeometryEndedOf = " of ";
-inline constexpr std::string_view kGeometryEndedPoints = " points";
-
 // The values the Travel Time Editor keeps for the run: the numbers last
 // added and multiplied by, and the layout kind of Create Geometry.
 struct TravelTimeEditorRunValues {

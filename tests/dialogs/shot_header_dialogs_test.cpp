@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -576,11 +577,13 @@ TEST_F(ShotHeaderDialogs, GeometryFileSavedAndReadBack) {
               "   103.257    101.00      1.50\r\n"
               "     -4.00    102.00      2.00\r\n");
 
-    // Read into a record of four traces: row 4 keeps its values.
+    // Read into a record of four traces: row 4 keeps its values, and the
+    // editor says where the file ended.
     SHOTREC other = make_record(4);
     const SHOTREC before = other;
     script.then(kEditor, [&] {
         t::answer_file(path);
+        t::answer_message_box(MB_RESULT_OK);
         EXPECT_TRUE(t::click_button(kEditor, 1112));
     });
     script.then(kEditor, [] {
@@ -588,7 +591,12 @@ TEST_F(ShotHeaderDialogs, GeometryFileSavedAndReadBack) {
         EXPECT_TRUE(t::click_button(kEditor, 1));
     });
     EXPECT_EQ(edit(other), 0);
-    EXPECT_EQ(t::modal_log().back().flags, FILE_OPEN);
+    EXPECT_EQ(message_boxes_with("Geometry file ended after     3 of     4 points"), 1);
+    const auto chooser = std::find_if(t::modal_log().rbegin(), t::modal_log().rend(), [](const auto& r) {
+        return r.kind == t::ModalRequest::Kind::SelectFile;
+    });
+    ASSERT_NE(chooser, t::modal_log().rend());
+    EXPECT_EQ(chooser->flags, FILE_OPEN);
     EXPECT_EQ(other.GEOLOC, (std::vector<float>{12.5f, 103.257f, -4.0f, before.GEOLOC[3]}));
     EXPECT_EQ(other.GEOLOCY, (std::vector<float>{0.0f, 1.5f, 2.0f, before.GEOLOCY[3]}));
     EXPECT_EQ(other.GEOELE, (std::vector<float>{100.0f, 101.0f, 102.0f, before.GEOELE[3]}));

@@ -6,11 +6,15 @@
 // rounded is asked about before the file is chosen, No the default, and a
 // value no field holds refuses the file. Each file read back by Open
 // Geometry of the same editor and by the geometry reader. Save Geometry of
-// both asks for the file once and then saves to it, saying so.
+// both asks for the file once and then saves to it, saying so. Open Geometry
+// of both reads the file the user chose, says where a short one ended and
+// takes the elevations only where the editor stores them.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +227,94 @@ TEST_F(GeometryFiles, SaveGeometryAsksOnceThenSavesToTheKeptFileAndSaysSo) {
         open_editor(e);
         EXPECT_EQ(t::pending_responders(), 0);
         t::drop_responders();
+    }
+}
+
+// Open Geometry of both editors reads one way: the file under the name the
+// user chose without its trailing blanks, as Save writes it and the
+// messages name it; a file of fewer points than the shot's fills the rows it
+// holds, leaves the others as they were and says where it ended. The
+// elevations go into the Shot Header Editor's grid; the Travel Time
+// Editor's, read-only and never stored, stay as they were.
+TEST_F(GeometryFiles, OpenGeometryReadsTheChosenFileAndSaysWhereItEnded) {
+    if (testdata_dir().empty()) GTEST_SKIP() << "shared test-data folder not found";
+    create_spread_of_copies(testdata_path("field_example_01/data"));
+    const int shot_points = pick_file.SHOTS[0].NGEO;
+    ASSERT_GT(shot_points, 4);
+    struct Case {
+        const char* what;
+        int points;          // lines of the file
+        std::string blanks;  // after the name the user gives
+    };
+    const Case cases[] = {
+        {"a file of every point", shot_points, ""},
+        {"a file of two points", 2, ""},
+        {"a name with trailing blanks", shot_points, "   "},
+        {"a short file under a name with a trailing blank", 3, " "},
+        {"an empty file", 0, ""},
+    };
+    // Point i (0-based) of the files: apart from every position of the spread.
+    const auto point = [](int i) {
+        return GeometryPoint{1000.0f + static_cast<float>(i), 500.25f + static_cast<float>(i),
+                             0.5f * static_cast<float>(i)};
+    };
+    int k = 0;
+    for (const Editor& e : kEditors) {
+        const bool takes_elevations = !e.from_popup;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << e.what << "; " << c.what);
+            const std::string path = work + "/opened" + std::to_string(k++) + ".GEO";
+            std::vector<GeometryPoint> points;
+            for (int i = 0; i < c.points; ++i) points.push_back(point(i));
+            {
+                std::ofstream out(path, std::ios::binary);
+                out << geometry_file_text(points);
+            }
+            const std::size_t mark = t::modal_log().size();
+            // Columns 2 to 4 (inline, offline, elevation) of every row.
+            using Grid = std::vector<std::array<float, 3>>;
+            const auto shown = [&e] {
+                Grid g(static_cast<std::size_t>(t::grid_rows(e.dialog, e.grid)));
+                for (std::size_t r = 0; r < g.size(); ++r)
+                    for (int col = 0; col < 3; ++col)
+                        EXPECT_TRUE(IFmtReadF(trimmed(t::grid_cell(e.dialog, e.grid, col + 2,
+                                                                   static_cast<int>(r) + 1)),
+                                              2, g[r][static_cast<std::size_t>(col)]));
+                return g;
+            };
+            Grid before, after;
+            DialogScript script;
+            script.then(e.dialog, [&] {
+                before = shown();
+                t::answer_file(path + c.blanks);
+                if (c.points < shot_points) t::answer_message_box(MB_RESULT_OK);
+                EXPECT_TRUE(t::click_button(e.dialog, e.open));
+            });
+            script.then(e.dialog, [&] {
+                after = shown();
+                EXPECT_TRUE(t::click_button(e.dialog, 2));
+            });
+            open_editor(e);
+            EXPECT_EQ(t::pending_responders(), 0);
+            t::drop_responders();
+            std::vector<std::string> expected;
+            if (c.points < shot_points)
+                expected.push_back("Geometry file ended after " + IFmtWrite("(I5)", {c.points}) +
+                                   " of " + IFmtWrite("(I5)", {shot_points}) + " points");
+            EXPECT_EQ(messages_since(mark), expected);
+            ASSERT_EQ(before.size(), static_cast<std::size_t>(shot_points));
+            ASSERT_EQ(after.size(), before.size());
+            for (int r = 0; r < shot_points; ++r) {
+                SCOPED_TRACE(::testing::Message() << "row " << r + 1);
+                const std::array<float, 3>& was = before[static_cast<std::size_t>(r)];
+                std::array<float, 3> want = was;
+                if (r < c.points) {
+                    const GeometryPoint p = point(r);
+                    want = {p.inline_position, p.offline, takes_elevations ? p.elevation : was[2]};
+                }
+                EXPECT_EQ(after[static_cast<std::size_t>(r)], want);
+            }
+        }
     }
 }
 

@@ -356,8 +356,12 @@ TEST_F(ShotTransfer, TheShotHeaderEditorLeftWithoutAnEditAsksNothingAtTheCloseBo
         ASSERT_TRUE(open_typed());
         geometry = work + "/line.GEO";
         {
+            // A point for every trace, so that Open Geometry says nothing.
+            std::vector<GeometryPoint> points;
+            for (int i = 0; i < shot_record.NTRACE; ++i)
+                points.push_back({1.0f + static_cast<float>(i), 90.0f + static_cast<float>(i), 0.5f});
             std::ofstream out(geometry, std::ios::binary);
-            out << geometry_file_text({{1.0f, 90.0f, 0.5f}, {2.0f, 91.0f, 0.5f}, {3.0f, 92.0f, 0.5f}});
+            out << geometry_file_text(points);
         }
         ASSERT_TRUE(shot_record.LPICKSAVED);
         {
