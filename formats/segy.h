@@ -15,8 +15,10 @@
 // Sample formats (binary bytes 25-26): 1 IBM float (code 1 in a
 // little-endian file: IBM floats when its words are, else IEEE floats), 2
 // int32, 3 int16, 5 IEEE float; 4 is refused by the reader. Extended
-// textual headers are not part of the layout: a file that declares them
-// (binary bytes 305-306) is refused.
+// textual headers (binary bytes 305-306: how many, or -1 for as many as end
+// with the one that holds ((SEG: EndText))) of 3200 bytes each stand
+// between the binary header and the traces; a count the file cannot hold,
+// or -1 that no header ends, is refused naming the field.
 //
 // All binary numbers of a file use one byte order; the reader tells it from
 // the format code. A byte-order conversion touches only the fields of the

@@ -5,6 +5,7 @@
 // caller's at the end.
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,14 @@ using namespace tv::segy;
 constexpr std::string_view kOpen = "ERROR OPENING SEGY INPUT FILE";
 constexpr std::string_view kInvalidFormat = "INVALID DATA SAMPLE FORMAT CODE: ";
 constexpr std::string_view kMainHeader = "ERROR READING MAIN SEGY HEADER BLOCK";
-constexpr std::string_view kExtendedText = "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED: ";
+constexpr std::string_view kExtended = "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) ";
+constexpr std::string_view kExtendedRoom1 = ": THE FILE OF ";
+constexpr std::string_view kExtendedRoom2 = " BYTES HAS ROOM FOR ";
+constexpr std::string_view kExtendedRoom3 = " AFTER THE BINARY HEADER";
+constexpr std::string_view kExtendedNoEnd = ", BUT NONE OF THE FILE'S HEADERS AFTER THE BINARY HEADER HOLDS ((SEG: EndText))";
+constexpr std::string_view kExtendedNoCount = ": NEITHER A COUNT NOR -1";
+// The most extended textual headers a file declares by count.
+constexpr std::int64_t kMostExtended = 32767;
 constexpr std::string_view kTracesQuestion = "NUMBER OF TRACES MUST BE POSITIVE:";
 constexpr std::string_view kTracesNotPositive = "NUMBER OF TRACES MUST BE POSITIVE";
 constexpr std::string_view kRecordBeyond = "SELECTED RECORD GREATER THAN NUMBER OF RECORDS";
@@ -543,6 +551,7 @@ struct FileRead {
     SegyBinaryHeader raw_bin{};  // as in the file, for the 4-byte count
     std::int64_t size = 0;
     std::int64_t data_start = 0;
+    std::int64_t extended_headers = 0;  // extended textual headers before the traces
 
     // The record's layout.
     std::int64_t ntr = 0;  // data traces
@@ -644,6 +653,11 @@ std::string file_end_message(const FileRead& r, int i, std::int64_t start, std::
         text.append(" take bytes ").append(number(start + 1)).append(" to ");
         text.append(number(start + kTraceHeaderBytes + n * r.b)).append(".");
     }
+    if (r.extended_headers > 0) {
+        text.append(" The traces follow ").append(number(r.extended_headers));
+        text.append(r.extended_headers == 1 ? " extended textual header" : " extended textual headers");
+        text.append(" (binary header bytes 3505-3506), from byte ").append(number(r.data_start + 1)).append(".");
+    }
     // A count of traces per record the file cannot hold, of a file that
     // holds no whole record and ends where a trace would begin: the field.
     const std::int64_t traces = r.layout.traces();
@@ -654,6 +668,70 @@ std::string file_end_message(const FileRead& r, int i, std::int64_t start, std::
         text.append(kFileHolds).append(number(traces));
     }
     return text;
+}
+
+// Whether a 3200-byte header holds the stanza that ends the extended
+// textual headers, in ASCII or EBCDIC; case and blanks beside the words
+// aside.
+bool holds_end_text(std::string block) {
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) ECD2ASC(block, static_cast<int>(block.size()));
+        std::string squeezed;
+        for (char c : block)
+            if (c != ' ') squeezed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (squeezed.find("((SEG:ENDTEXT))") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The extended textual headers after the binary header (bytes 3505-3506:
+// how many, or -1 for as many as end with the one that holds the stanza
+// ((SEG: EndText))): the traces begin after them, and a record that keeps
+// its file's headers keeps their bytes. 0, or -1 after the message, which
+// names the field.
+int take_extended_headers(FileRead& r) {
+    if (r.opt.trace_headers) r.work.SEGYEXTTEXT.clear();
+    if (!r.binary_read) return 0;
+    // Bytes 61-400 are never converted: they stand in the file's order.
+    const int stated = get_s16(r.bin.data(), 305, r.st.big_endian);
+    if (stated == 0) return 0;
+    const std::int64_t room = std::max<std::int64_t>(r.size - r.data_start, 0) / kTextBytes;
+    std::int64_t blocks = 0;
+    std::string block;
+    if (stated > 0) {
+        if (stated > room) {
+            message(std::string(kExtended) + number(stated) + std::string(kExtendedRoom1) + number(r.size) +
+                    std::string(kExtendedRoom2) + number(room) + std::string(kExtendedRoom3));
+            return -1;
+        }
+        blocks = stated;
+    } else if (stated == -1) {
+        for (std::int64_t k = 0; k < std::min(room, kMostExtended) && blocks == 0; ++k) {
+            if (ISETFIL(r.h, r.data_start + k * kTextBytes) != 0 || ICREDFIL(r.h, block, kTextBytes) != 0) break;
+            if (holds_end_text(block)) blocks = k + 1;
+        }
+        if (blocks == 0) {
+            message(std::string(kExtended) + number(stated) + std::string(kExtendedNoEnd));
+            return -1;
+        }
+    } else {
+        message(std::string(kExtended) + number(stated) + std::string(kExtendedNoCount));
+        return -1;
+    }
+    if (r.opt.trace_headers) {
+        std::string& kept = r.work.SEGYEXTTEXT;
+        (void)ISETFIL(r.h, r.data_start);
+        for (std::int64_t k = 0; k < blocks; ++k) {
+            if (ICREDFIL(r.h, block, kTextBytes) != 0) {
+                message(kMainHeader);
+                return -1;
+            }
+            kept += block;
+        }
+    }
+    r.extended_headers = blocks;
+    r.data_start += blocks * kTextBytes;
+    return 0;
 }
 
 // The textual and binary headers, and what their presence settles: 0, or
@@ -668,15 +746,9 @@ int read_file_headers(FileRead& r) {
     }
     r.raw_bin = r.bin;
     if (r.binary_read && r.st.big_endian) tv::swap_segy_binary_header(r.raw_bin);
-    // Bytes 61-400 are never converted: they stand in the file's order.
-    const int extended = r.binary_read ? get_s16(r.bin.data(), 305, r.st.big_endian) : 0;
-    if (extended != 0) {
-        message(std::string(kExtendedText) + iw(extended, 5));
-        return -1;
-    }
     r.size = std::max<std::int64_t>(IOsFileSize(r.path), 0);
     r.data_start = (r.text_read ? kTextBytes : 0) + (r.binary_read ? kBinaryBytes : 0);
-    return 0;
+    return take_extended_headers(r);
 }
 
 // The counts and format of the binary header.

@@ -947,7 +947,14 @@ void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int n
             text += card;
         }
     }
+    // The extended textual headers of a kept binary header that declares
+    // them follow it as the file held them, in their own character set; any
+    // other file gets none, and its binary header (bytes 3505-3506, in the
+    // file's order) says so.
+    const bool extended = sr.LSEGYHDR && ebcdic == sr.SEGYEBCDIC && !fixed_length && !sr.SEGYEXTTEXT.empty() &&
+                          sr.SEGYEXTTEXT.size() % kTextBytes == 0 && (binary[304] != 0 || binary[305] != 0);
     SegyBinaryHeader bin = binary;
+    if (!extended) bin[304] = bin[305] = 0;
     if (big_endian) tv::swap_segy_binary_header(bin);
     // A kept header that states a count above 32767 in its unsigned 16-bit
     // field keeps it there.
@@ -959,7 +966,8 @@ void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int n
         bin_out.resize(static_cast<std::size_t>(length), 0);
     }
     if (IRITFIL(handle, text, static_cast<int>(text.size())) != 0 ||
-        JRITFIL(handle, bin_out.data(), static_cast<int>(bin_out.size())) != 0)
+        JRITFIL(handle, bin_out.data(), static_cast<int>(bin_out.size())) != 0 ||
+        (extended && IRITFIL(handle, sr.SEGYEXTTEXT, static_cast<int>(sr.SEGYEXTTEXT.size())) != 0))
         status = -1;
 }
 

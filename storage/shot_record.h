@@ -96,6 +96,8 @@ struct SHOTREC {
                                  // little-endian file told by the sample words)
     bool SEGYEBCDIC = false;     // textual header in EBCDIC
     std::string SEGYTEXTRAW;     // (3200) the textual header's bytes as the file holds them
+    std::string SEGYEXTTEXT;     // (3200 each) the extended textual headers' bytes as the file
+                                 // holds them, after the binary header; none: empty
     int SEGYTRACES = 0;          // data and auxiliary traces the file gives the record
     float SEGYSHOTELEV = 0.0f;   // source elevation, depth, uphole time and delay as read
     float SEGYSHOTDEPTH = 0.0f;  // (the reader takes them from the record's last trace)

@@ -448,8 +448,14 @@ TEST_F(SegyReader, RefusesUnusableCountsAndStartBytes) {
         {"zero interval", [](SegyBuilder& f) { f.bin16(17, 0); f.all16(117, 0); },
          "Traces have zero sample rate!"},
         {"format 4", [](SegyBuilder& f) { f.bin16(25, 4); }, "SEG-Y FORMAT NUMBER 4 IS UNSUPPORTED"},
-        {"extended text headers", [](SegyBuilder& f) { f.bin16(305, 2); },
-         "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     2"},
+        {"more extended textual headers than the file holds", [](SegyBuilder& f) { f.bin16(305, 2); },
+         "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) 2: THE FILE OF 4392 BYTES HAS ROOM FOR 0 "
+         "AFTER THE BINARY HEADER"},
+        {"extended textual headers up to one that ends them, none of which does", [](SegyBuilder& f) { f.bin16(305, -1); },
+         "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) -1, BUT NONE OF THE FILE'S HEADERS AFTER THE "
+         "BINARY HEADER HOLDS ((SEG: EndText))"},
+        {"extended textual headers neither counted nor ended", [](SegyBuilder& f) { f.bin16(305, -2); },
+         "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) -2: NEITHER A COUNT NOR -1"},
         {"bad format code", [](SegyBuilder& f) { f.bin16(25, 7); }, "ERROR READING MAIN SEGY HEADER BLOCK"},
         {"more samples than the file holds", [](SegyBuilder& f) { f.bin16(21, 30000); f.all16(115, 30000); f.bin16(13, 30000); },
          "END OF FILE HAS BEEN REACHED WHILE READING TRACES\r\nThe file ends at byte 4392, inside trace 1 of the "

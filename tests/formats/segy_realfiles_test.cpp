@@ -191,8 +191,7 @@ TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
     const Refused files[] = {
         {"Format8msb.sgy", "ERROR READING MAIN SEGY HEADER BLOCK"},
         {"text.sgy", "ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 3600, before trace 1 of the file."},
-        {"multi-text.sgy", "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     4"},
-        {"broken.sgy", "EXTENDED TEXTUAL FILE HEADERS ARE NOT SUPPORTED:     2"},
+
     };
     for (const Refused& r : files) {
         SCOPED_TRACE(r.name);
@@ -206,6 +205,21 @@ TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
         EXPECT_EQ(sr.SRNAME, "KEPT");
     }
     EXPECT_EQ(messages.front(), "INVALID DATA SAMPLE FORMAT CODE:     8");
+}
+
+// broken.sgy: two extended textual headers, then traces of 4 samples that
+// do not fill the file (segyio refuses it). The traces before its end are
+// read after the extended headers, and where the file ends is said.
+TEST_F(SegyRealFiles, BrokenIsReadUpToWhereItEndsAfterItsExtendedHeaders) {
+    SHOTREC sr;
+    EXPECT_EQ(read(sr, path("broken.sgy")), -1);
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 10836, inside "
+                                                 "the header of trace 4 of the file, which takes bytes 10769 to 11008. The "
+                                                 "traces follow 2 extended textual headers (binary header bytes "
+                                                 "3505-3506), from byte 10001."});
+    EXPECT_EQ(sr.NTRACE, 3);
+    EXPECT_EQ(sr.NSAMP, 4);
+    EXPECT_EQ(sr.SEGYEXTTEXT, read_file_bytes(path("broken.sgy")).substr(3600, 6400));
 }
 
 TEST_F(SegyRealFiles, SmallWrittenBackKeepsItsHeadersAndSamples) {
@@ -231,20 +245,21 @@ TEST_F(SegyRealFiles, SmallWrittenBackKeepsItsHeadersAndSamples) {
 }
 
 // Every file the program reads, saved with no edit in its own layout, is
-// the same file: its text, binary header, trace headers and samples, but
-// for the pick bytes 233-240 of each trace header. Each is
-// also read back by segyio, field by field and sample by sample.
+// the same file: its text, binary header, extended textual headers, trace
+// headers and samples, but for the pick bytes 233-240 of each trace header.
+// Each is also read back by segyio, field by field and sample by sample.
 TEST_F(SegyRealFiles, EveryReadableFileSavedWithoutAnEditIsTheSameFile) {
     struct Unedited {
         const char* name;
         bool big;
         bool all_records = false;  // its records read as one
+        int extended = 0;          // extended textual headers after the binary header
     };
     const Unedited files[] = {
         {"small.sgy", true},        {"small-lsb.sgy", false},   {"tiny.sgy", true},
         {"delay-scalar.sgy", true}, {"shot-gather.sgy", true, true}, {"f3.sgy", true},
         {"Format1msb.sgy", true},   {"Format2msb.sgy", true},   {"Format3msb.sgy", true},
-        {"Format5msb.sgy", true},
+        {"Format5msb.sgy", true},   {"multi-text.sgy", true, false, 4},
     };
     for (const Unedited& u : files) {
         SCOPED_TRACE(u.name);
@@ -261,9 +276,11 @@ TEST_F(SegyRealFiles, EveryReadableFileSavedWithoutAnEditIsTheSameFile) {
         std::string a = read_file_bytes(path(u.name));
         const std::string b = read_file_bytes(out);
         ASSERT_EQ(b.size(), a.size());
-        const std::size_t trace_bytes = (a.size() - 3600) / static_cast<std::size_t>(sr.NTRACE + sr.NAUX);
+        const std::size_t data = 3600 + 3200 * static_cast<std::size_t>(u.extended);
+        EXPECT_EQ(sr.SEGYEXTTEXT, a.substr(3600, data - 3600));
+        const std::size_t trace_bytes = (a.size() - data) / static_cast<std::size_t>(sr.NTRACE + sr.NAUX);
         std::string a_nopick = a, b_nopick = b;
-        for (std::size_t t = 3600; t < a.size(); t += trace_bytes) {
+        for (std::size_t t = data; t < a.size(); t += trace_bytes) {
             a_nopick.replace(t + 232, 8, 8, '\0');
             b_nopick.replace(t + 232, 8, 8, '\0');
         }

@@ -93,17 +93,18 @@ void expect_seg2_but_picks(const std::string& now, const std::string& was) {
     }
 }
 
-// A SEG-Y file written back against the one read: every byte but each
+// A SEG-Y file written back against the one read, whose traces begin at
+// byte `data` + 1 (after its extended textual headers): every byte but each
 // trace's pick and its tag (trace bytes 233-240).
-void expect_segy_but_picks(const std::string& now, const std::string& was, int traces) {
+void expect_segy_but_picks(const std::string& now, const std::string& was, int traces, std::size_t data = 3600) {
     ASSERT_EQ(now.size(), was.size());
     ASSERT_GT(traces, 0);
-    const std::size_t trace = (was.size() - 3600) / static_cast<std::size_t>(traces);
+    const std::size_t trace = (was.size() - data) / static_cast<std::size_t>(traces);
     for (std::size_t b = 0; b < was.size(); ++b) {
-        const std::size_t in_trace = b < 3600 ? 0 : (b - 3600) % trace;
-        if (b >= 3600 && in_trace >= 232 && in_trace < 240) continue;
+        const std::size_t in_trace = b < data ? 0 : (b - data) % trace;
+        if (b >= data && in_trace >= 232 && in_trace < 240) continue;
         if (now[b] != was[b]) {
-            ADD_FAILURE() << "byte " << b + 1 << " differs (trace " << (b < 3600 ? 0 : (b - 3600) / trace + 1)
+            ADD_FAILURE() << "byte " << b + 1 << " differs (trace " << (b < data ? 0 : (b - data) / trace + 1)
                           << ", its byte " << in_trace + 1 << ")";
             return;
         }
@@ -502,20 +503,22 @@ TEST_F(SaveTracesRecording, AnUneditedSaveGivesBackEveryFileButItsPicks) {
             if (kind == Kind::seg2) {
                 expect_seg2_but_picks(written, original);
             } else {
-                expect_segy_but_picks(written, original, shot_record.NTRACE + shot_record.NAUX);
+                expect_segy_but_picks(written, original, shot_record.NTRACE + shot_record.NAUX,
+                                      3600 + shot_record.SEGYEXTTEXT.size());
             }
         }
     }
     // The five field shots, the record of seg2/ that is SEG-2, and the SEG-Y
     // files of one record of samples the reader takes (formats 1, 2, 3 and
-    // 5) that are not damaged or empty; shot-gather.sgy holds several
-    // records, which Save Traces refuses.
+    // 5) that are not damaged or empty, multi-text.sgy after its four
+    // extended textual headers too; shot-gather.sgy holds several records,
+    // which Save Traces refuses.
     std::vector<std::string> expected;
     for (const char* name : {"2001.dat", "2002.dat", "2003.dat", "2004.dat", "2005.dat"})
         expected.push_back(testdata_path(std::string("field_example_01/data/") + name));
     expected.push_back(testdata_path("seg2/20180307_031245000.0.seg2"));
     for (const char* name : {"Format1msb", "Format2msb", "Format3msb", "Format5msb", "delay-scalar", "f3",
-                             "small-lsb", "small", "tiny"})
+                             "multi-text", "small-lsb", "small", "tiny"})
         expected.push_back(testdata_path(std::string("segy/") + name + ".sgy"));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(saved, expected);

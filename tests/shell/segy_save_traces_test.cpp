@@ -95,6 +95,16 @@ public:
         InterpretationTest::TearDown();
     }
 
+    // Pick Breaks on the spread made: the shot window open on shot 1, every
+    // message on the way answered with OK.
+    void open_first_shot() {
+        answer_ok_until_dropped();
+        choose(kCmdPickBreaks);
+        t::drop_responders();
+        ASSERT_TRUE(window_open(shot_window()));
+        ASSERT_EQ(current_shot, 1);
+    }
+
     // Shot file 300`shot`.sgy of `kind` in `folder`, from the first samples of
     // the field survey's shot 200`shot`: geophones every 10 m from 0 at
     // elevations 100 + 10 j, the source at x -20 m (shot 2: 250 m), y 50 m,
@@ -791,11 +801,7 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
         EXPECT_EQ(said, o.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{o.message});
         ASSERT_EQ(pick_file.NSHOTS, 2);
         // The record read is the one asked for, whole.
-        answer_ok_until_dropped();
-        choose(kCmdPickBreaks);
-        t::drop_responders();
-        ASSERT_TRUE(window_open(shot_window()));
-        ASSERT_EQ(current_shot, 1);
+        ASSERT_NO_FATAL_FAILURE(open_first_shot());
         ASSERT_EQ(shot_record.NTRACE, o.traces);
         for (int i = 1; i <= o.traces; ++i) {
             const int j = o.first_trace + i - 1;
@@ -855,6 +861,118 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
     if (window_open(shot_window())) {
         EXPECT_NE(shot_record.TRACES(1, 1), 1.0f + 1 / 1024.0f) << "record 1 shown for record 2";
     }
+}
+
+// A file with extended textual headers (binary header bytes 3505-3506: how
+// many, or -1 for as many as end with ((SEG: EndText))) is read: its traces
+// follow them. Save Traces keeps them, with the rest of the file's layout:
+// the file saved is the file read but for its picks. A count the file
+// cannot hold, or -1 that no header ends, is refused naming the field.
+TEST_F(SegySaveTraces, ExtendedTextualHeadersAreReadAndKeptOnSave) {
+    constexpr int kNs = 200, kPer = 6;
+    // An extended header of 40 lines of 80 characters, its first line
+    // `first`, in ASCII or EBCDIC.
+    auto header = [](const std::string& first, bool ebcdic) {
+        std::string h;
+        for (int k = 1; k <= 40; ++k) {
+            std::string line = k == 1 ? first : "EXTENDED LINE " + std::to_string(k);
+            line.resize(80, ' ');
+            h += line;
+        }
+        if (ebcdic)
+            for (char& c : h) {
+                const char u = c;
+                c = SegyBuilder::to_ebcdic(std::string(1, u))[0];
+                if (u >= 'a' && u <= 'i') c = static_cast<char>(0x81 + (u - 'a'));
+                if (u >= 'j' && u <= 'r') c = static_cast<char>(0x91 + (u - 'j'));
+                if (u >= 's' && u <= 'z') c = static_cast<char>(0xA2 + (u - 's'));
+                if (u == '(') c = '\x4D';
+                if (u == ')') c = '\x5D';
+                if (u == ':') c = '\x7A';
+                if (u == '.') c = '\x4B';
+            }
+        return h;
+    };
+    // One shot of six traces (field record 101, source at 10 m, geophones
+    // every 5 m; trace j 0 up to sample 40 + j) after `headers`, binary
+    // header bytes 3505-3506 `stated`.
+    auto shot = [](const std::string& headers, int stated, bool ebcdic) {
+        SegyBuilder f(5, true, kNs, kPer, 0, 500, kPer);
+        f.ebcdic = ebcdic;
+        f.bin16(305, stated);
+        for (int j = 1; j <= kPer; ++j) {
+            f.tr32(j, 9, 101);
+            f.tr32(j, 73, 10);
+            f.tr32(j, 81, 5 * (j - 1));
+            for (int s = 1; s <= 40 + j; ++s) f.sample(j, s) = 0.0;
+        }
+        std::string b = f.bytes();
+        b.insert(3600, headers);
+        return b;
+    };
+    const std::string stanza = "((SEG: Example ver 1.0))", end = "((SEG: EndText))";
+    const std::string field = "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) ";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int headers;          // the extended headers read (-1: refused)
+        std::string message;  // the refusal
+    };
+    const Case cases[] = {
+        {"one, counted, in ASCII", shot(header(stanza, false), 1, false), 1, ""},
+        {"two, counted, in EBCDIC", shot(header(stanza, true) + header(stanza, true), 2, true), 2, ""},
+        {"two, the second ending them", shot(header(stanza, false) + header(end, false), -1, false), 2, ""},
+        {"two, the second ending them, in EBCDIC", shot(header(stanza, true) + header(end, true), -1, true), 2, ""},
+        {"ten counted where the file holds two and its traces", shot(header(stanza, false) + header(stanza, false), 10,
+                                                                       false),
+         -1, field + "10: THE FILE OF 16240 BYTES HAS ROOM FOR 3 AFTER THE BINARY HEADER"},
+        {"three counted where the file holds two", shot(header(stanza, false) + header(stanza, false), 3, false), -1,
+         "END OF FILE HAS BEEN REACHED WHILE READING TRACES\nThe file ends at byte 16240, inside trace 3 of the file, "
+         "whose 200 samples of 4 bytes take bytes 15281 to 16320. The traces follow 3 extended textual headers (binary "
+         "header bytes 3505-3506), from byte 13201."},
+        {"up to one that ends them, none of which does", shot(header(stanza, false), -1, false), -1,
+         field + "-1, BUT NONE OF THE FILE'S HEADERS AFTER THE BINARY HEADER HOLDS ((SEG: EndText))"},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string file = work + "/extended.sgy", other = work + "/other.sgy";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::ofstream(other, std::ios::binary) << shot("", 0, false);
+        const std::size_t before = t::modal_log().size();
+        t::answer_dialog(kImportFormatDialog, 1);
+        t::answer_files({file, other});
+        answer_ok_until_dropped();
+        ASSERT_TRUE(command(kCmdCreateSpread));
+        t::drop_responders();
+        std::vector<std::string> said = messages_since(before);
+        if (c.headers < 0) {
+            EXPECT_EQ(said, (std::vector<std::string>{c.message, std::string(kFilesNotImported) + "\n" + file}));
+            EXPECT_EQ(pick_file.NSHOTS, 1);
+            return;
+        }
+        EXPECT_TRUE(said.empty()) << said.front();
+        ASSERT_EQ(pick_file.NSHOTS, 2);
+        ASSERT_NO_FATAL_FAILURE(open_first_shot());
+        ASSERT_EQ(shot_record.NTRACE, kPer);
+        for (int j = 1; j <= kPer; ++j)
+            EXPECT_EQ(shot_record.TRACES(kNs, j), static_cast<float>(j + kNs / 1024.0)) << "trace " << j;
+        answer_ok_until_dropped();
+        ASSERT_TRUE(shot_command(kCmdSaveTraces));
+        t::drop_responders();
+        // The file saved is the file read, but for the picks (trace header
+        // bytes 233-240).
+        const std::string after = file_text(file);
+        ASSERT_EQ(after.size(), c.bytes.size());
+        const std::size_t data = 3600 + 3200 * static_cast<std::size_t>(c.headers);
+        EXPECT_EQ(after.substr(0, data), c.bytes.substr(0, data));
+        for (int j = 0; j < kPer; ++j) {
+            const std::size_t h = data + static_cast<std::size_t>(j) * (240 + 4 * kNs);
+            EXPECT_EQ(after.substr(h, 232), c.bytes.substr(h, 232)) << "trace " << j + 1;
+            EXPECT_EQ(after.substr(h + 240, 4 * kNs), c.bytes.substr(h + 240, 4 * kNs)) << "trace " << j + 1;
+        }
+    }();
 }
 
 // A record without SEG-Y headers of its own (a SEG-2 field record, the
