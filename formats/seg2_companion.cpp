@@ -2,7 +2,8 @@
 // (three heading lines, then position and time) or PIK (one heading line,
 // then an ignored word, position and time), one pick a line, times in ms.
 // The lines are read by the text-file reader every text import shares (LF,
-// CR LF or CR line ends; a UTF-8 mark dropped, UTF-16 with its mark decoded).
+// CR LF or CR line ends; a UTF-8 mark dropped, UTF-16 decoded, with its mark
+// or without).
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,8 @@ Ended read_picks(SHOTREC& sr, int handle, int headings, int position_word) {
         int p = 1;
         for (std::string& w : words) NXTWRD(line, kLineChars, p, w, kWordChars);
         // A line without a word or without a readable position holds no
-        // pick, nor does one holding NUL bytes (the text of a UTF-16 file
-        // without its byte-order mark).
+        // pick, nor does one holding NUL bytes (a file of UTF-16 without its
+        // byte-order mark that the reader did not tell by its first units).
         if (tv::seg2::trimmed(line).empty() || line.find('\0') != std::string::npos) continue;
         float position = 0.0f, time = 0.0f;
         if (!number(words[position_word - 1], position)) continue;

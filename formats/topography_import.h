@@ -10,10 +10,10 @@
 // the boundaries' ends.
 //
 // Rows: LF, CR LF and a lone CR end lines, and a UTF-16 file (with its
-// byte-order mark) is read as text (tv::TextLineReader); a line is its first
-// 256 bytes; lines count from 1, blank ones too; blank space, commas and
-// unprintable characters separate words, but a control character inside a
-// word leaves it no number (tv::clean_words). A line with
+// byte-order mark or without) is read as text (tv::TextLineReader); a line
+// is its first 256 bytes; lines count from 1, blank ones too; blank space,
+// commas and unprintable characters separate words, but a control character
+// inside a word leaves it no number (tv::clean_words). A line with
 // no number in the chosen columns (a heading, a note) is passed over while
 // fewer than two positions are held and ends the reading once two are. A row
 // that lacks a chosen word, holds one that is no number ("nan"), is written

@@ -40,20 +40,26 @@ bool low_surrogate(unsigned u) {
 
 void TextDecoder::feed(std::string_view bytes, bool last, std::string& out) {
     if (form_ == Form::Unknown) {
-        // The mark is told by the first three bytes.
+        // The mark is told by the first three bytes; without one, UTF-16 by
+        // its first units.
         held_.append(bytes);
         if (held_.size() < 3 && !last) return;
         std::string_view head = held_;
-        form_ = Form::Bytes;
+        Form form = Form::Bytes;
         if (head.starts_with("\xEF\xBB\xBF")) {
             head.remove_prefix(3);
         } else if (head.starts_with("\xFF\xFE")) {
-            form_ = Form::Utf16Le;
+            form = Form::Utf16Le;
             head.remove_prefix(2);
         } else if (head.starts_with("\xFE\xFF")) {
-            form_ = Form::Utf16Be;
+            form = Form::Utf16Be;
             head.remove_prefix(2);
+        } else {
+            const Form unmarked = unmarked_form(head, last);
+            if (unmarked == Form::Unknown) return;
+            form = unmarked;
         }
+        form_ = form;
         const std::string first(head);
         std::string().swap(held_);
         feed(first, last, out);
@@ -64,6 +70,28 @@ void TextDecoder::feed(std::string_view bytes, bool last, std::string& out) {
         return;
     }
     decode(bytes, last, out);
+}
+
+// A file without a mark is UTF-16 when its first kUnmarkedUnits units (or
+// all of a shorter file, two at least) are each a character of the first 256
+// that text holds (a printable one, a tab or a line end) and a zero byte,
+// the zero first (big-endian) or second (little-endian): text in a single
+// byte holds no zero byte. Unknown while the bytes held do not tell yet.
+TextDecoder::Form TextDecoder::unmarked_form(std::string_view head, bool last) {
+    auto text_char = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 0x20 || u == '\t' || u == '\r' || u == '\n';
+    };
+    bool little = true, big = true;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i + 1 < head.size() && units < kUnmarkedUnits && (little || big); i += 2, ++units) {
+        little = little && head[i + 1] == '\0' && text_char(head[i]) && head[i] != '\0';
+        big = big && head[i] == '\0' && text_char(head[i + 1]) && head[i + 1] != '\0';
+    }
+    if (!little && !big) return Form::Bytes;
+    if (units < kUnmarkedUnits && !last) return Form::Unknown;
+    if (units < 2) return Form::Bytes;
+    return little ? Form::Utf16Le : Form::Utf16Be;
 }
 
 void TextDecoder::decode(std::string_view bytes, bool last, std::string& out) {

@@ -8,8 +8,9 @@
 // CR followed by anything else ends its line, so "a\r\rb" is "a", "" and
 // "b"); a last line without its end still counts; a line is its first 256
 // bytes, the rest of a longer one is skipped. A UTF-8 byte-order mark at the
-// start is dropped, and a file that starts with a UTF-16 byte-order mark is
-// read as text, decoded to UTF-8 (tv::TextDecoder).
+// start is dropped, and a file of UTF-16 (told by its byte-order mark, or
+// without one by its first units) is read as text, decoded to UTF-8
+// (tv::TextDecoder).
 
 #include <cstdint>
 #include <string>
@@ -24,9 +25,11 @@ inline constexpr std::size_t kTextLineChars = 256;
 
 // Turns the bytes of a text file, fed in order, into the bytes its lines
 // hold: a UTF-8 byte-order mark at the start is dropped; a file that starts
-// with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is
-// decoded to UTF-8, a unit that is no character (an unpaired surrogate, an
-// odd last byte) becoming U+FFFD; any other file passes as it is.
+// with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian), or
+// without a mark whose first 16 units are characters of the first 256 each
+// beside a zero byte, is decoded to UTF-8, a unit that is no character (an
+// unpaired surrogate, an odd last byte) becoming U+FFFD; any other file
+// passes as it is.
 class TextDecoder {
   public:
     // Appends the text of the file's next bytes to `out`; `last` when no
@@ -38,6 +41,8 @@ class TextDecoder {
 
   private:
     enum class Form { Unknown, Bytes, Utf16Le, Utf16Be };
+    static constexpr std::size_t kUnmarkedUnits = 16;
+    static Form unmarked_form(std::string_view head, bool last);
     void decode(std::string_view bytes, bool last, std::string& out);
     Form form_ = Form::Unknown;
     std::string held_;   // the file's first bytes until the mark is known

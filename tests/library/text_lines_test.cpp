@@ -86,6 +86,19 @@ TEST(TextLines, LineEndsLastLinesAndLongLines) {
         {"UTF-16 units that are no character", tv::test::utf16(u"a", true) + std::string("\x00\xD8" "b\x00" "c", 5),
          {"a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}},
         {"a file of only a mark", "\xFE\xFF", {}},
+        // UTF-16 without its mark was read byte by byte, every other byte NUL.
+        {"UTF-16 little-endian without its mark", tv::test::utf16(u"0 100\r\n10 101\r\n20 102\r\n", true).substr(2),
+         {"0 100", "10 101", "20 102"}},
+        {"UTF-16 big-endian without its mark, lone CRs", tv::test::utf16(u"0 100\r10 101\r20 102", false).substr(2),
+         {"0 100", "10 101", "20 102"}},
+        {"UTF-16 without its mark, shorter than 16 units", tv::test::utf16(u"0 1\n2 3", true).substr(2), {"0 1", "2 3"}},
+        {"UTF-16 without its mark, across the reader's chunks", tv::test::utf16(split_pair, true).substr(2),
+         split_pair_lines},
+        // Bytes that only look like the start of UTF-16 pass as they are.
+        {"one unit and a zero byte", std::string("a\0", 2), {std::string("a\0", 2)}},
+        {"zero bytes beside no text", std::string("\0\0\0\x01\n", 5), {std::string("\0\0\0\x01", 4)}},
+        {"text beside zero bytes after the first units",
+         std::string("0 100\r\n") + std::string("1\0" "2\0", 4), {"0 100", std::string("1\0" "2\0", 4)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +116,8 @@ TEST(TextLines, ThePreviewOfAFileStartIsDecodedAsTheReaderReadsIt) {
     // Cut within a unit: the half unit is left out of the preview.
     EXPECT_EQ(tv::decoded_text(tv::test::utf16(u"0 1", true).substr(0, 7), false), "0 ");
     EXPECT_EQ(tv::decoded_text("\xEF\xBB", false), "\xEF\xBB");
+    EXPECT_EQ(tv::decoded_text(tv::test::utf16(u"0 100\r\n10 101\r\n20 102", true).substr(2), false),
+              "0 100\r\n10 101\r\n20 102");
 }
 
 TEST(TextLines, WriterEndsLinesWithCrLfAndKeepsTheOldFileOnFailure) {

@@ -37,6 +37,7 @@
 #include "storage/records/grm_section.h"
 #include "storage/trace_file.h"
 #include "tests/common/other_user.h"
+#include "tests/common/text_encodings.h"
 #include "tests/formats/flat_fixture.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/shell/own_loop_answers.h"
@@ -959,6 +960,61 @@ TEST_F(ProjectCommands, MultipleShotAsciiFileThroughTheWizard) {
     ASSERT_TRUE(command(kCmdCreateSpread));
     set_dialog_wait_hook(nullptr);
     EXPECT_TRUE(snapshot() == before);
+}
+
+// A multiple-shot ASCII file of travel times in UTF-16 is read whatever its
+// line ends and byte order, with its byte-order mark or without one: the
+// file without its mark was read byte by byte ("No travel times found").
+TEST_F(ProjectCommands, MultipleShotAsciiFileOfUtf16IsReadWithOrWithoutItsMark) {
+    const std::vector<std::string> lines = {"Shot,Shot Station,Geophone Station,Time (s)", "1,0,10,0.010", "1,0,20,0.020",
+                                            "2,30,10,0.015", "2,30,20,0.005"};
+    struct Case {
+        const char* what;
+        bool little, mark;
+        std::string end;
+        bool last_end = true;
+    };
+    const Case cases[] = {
+        {"little-endian without its mark, CR LF", true, false, "\r\n"},
+        {"big-endian without its mark, LF", false, false, "\n"},
+        {"little-endian without its mark, lone CR", true, false, "\r"},
+        {"big-endian without its mark, CR LF, the last line without its end", false, false, "\r\n", false},
+        {"little-endian with its mark, LF", true, true, "\n"},
+        {"big-endian with its mark, lone CR", false, true, "\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_empty();
+        std::u16string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            text += std::u16string(lines[i].begin(), lines[i].end());
+            if (c.last_end || i + 1 < lines.size()) text += std::u16string(c.end.begin(), c.end.end());
+        }
+        const std::string bytes = utf16(text, c.little);
+        const std::string file = work + "/times.csv";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << (c.mark ? bytes : bytes.substr(2));
+        t::answer_dialog(kImportFormatDialog, 1, [] {
+            t::click_button(kImportFormatDialog, 1212);
+            t::click_button(kImportFormatDialog, 1128);
+        });
+        t::answer_file(file);
+        set_dialog_wait_hook(steps({[](int dialog) {
+            ASSERT_EQ(dialog, 134);
+            t::click_button(134, 1315);  // seconds
+            t::click_button(134, 1);
+        }}));
+        const std::size_t before = t::modal_log().size();
+        answer_ok_until_dropped();
+        ASSERT_TRUE(command(kCmdCreateSpread));
+        t::drop_responders();
+        set_dialog_wait_hook(nullptr);
+        for (std::size_t i = before; i < t::modal_log().size(); ++i)
+            if (t::modal_log()[i].kind == t::ModalRequest::Kind::MessageBox) ADD_FAILURE() << t::modal_log()[i].text;
+        ASSERT_EQ(pick_file.NSHOTS, 2);
+        EXPECT_EQ(pick_file.SHOTS[1].SHOTX, 30.0f);
+        EXPECT_EQ(pick_file.SHOTS[0].TRTIMES[1], 20.0f);
+        EXPECT_EQ(pick_file.SHOTS[1].TRTIMES[1], 5.0f);
+    }
 }
 
 // A MAVREL GRM data file through the wizard's third choice replaces the

@@ -49,7 +49,7 @@ std::vector<std::string> pick_lines(bool vs) {
 }
 
 // The lines joined by `end`, then put in the encoding.
-enum class Encoding { Bytes, Utf8Mark, Utf16LeMark, Utf16BeMark, Utf16NoMark };
+enum class Encoding { Bytes, Utf8Mark, Utf16LeMark, Utf16BeMark, Utf16LeNoMark, Utf16BeNoMark };
 
 std::string encoded(const std::vector<std::string>& lines, const std::string& end, bool last_end, Encoding e) {
     std::string text;
@@ -61,7 +61,7 @@ std::string encoded(const std::vector<std::string>& lines, const std::string& en
     if (e == Encoding::Utf8Mark) return "\xEF\xBB\xBF" + text;
     std::string out = e == Encoding::Utf16LeMark ? "\xFF\xFE" : e == Encoding::Utf16BeMark ? "\xFE\xFF" : "";
     for (char c : text) {
-        const bool big = e == Encoding::Utf16BeMark;
+        const bool big = e == Encoding::Utf16BeMark || e == Encoding::Utf16BeNoMark;
         out += big ? std::string(1, '\0') + c : std::string(1, c) + '\0';
     }
     return out;
@@ -132,6 +132,9 @@ TEST_F(Seg2CompanionFiles, PicksAreReadInEveryLineEndAndEncoding) {
         {"UTF-16 LE with its mark", "\r\n", true, Encoding::Utf16LeMark},
         {"UTF-16 BE with its mark", "\n", true, Encoding::Utf16BeMark},
         {"UTF-16 LE, CR", "\r", false, Encoding::Utf16LeMark},
+        // Read as text whose every other byte was a NUL: no pick.
+        {"UTF-16 LE without its mark", "\r\n", true, Encoding::Utf16LeNoMark},
+        {"UTF-16 BE without its mark, LF", "\n", false, Encoding::Utf16BeNoMark},
     };
     for (const bool vs : {true, false}) {
         for (const Case& c : cases) {
@@ -181,9 +184,6 @@ TEST_F(Seg2CompanionFiles, APickFileThatGivesNoPickIsNamedAndTheAutomaticPicksRe
     const Case cases[] = {
         {"VS of its headings only", "shot1.VS",
          [](const std::string& p) { write_text(p, "shot 1\r\nposition time\r\nm ms\r\n"); },
-         " (no pick could be read from it)"},
-        {"PIK of UTF-16 without its mark", "shot1.PIK",
-         [](const std::string& p) { write_text(p, encoded(pick_lines(false), "\r\n", true, Encoding::Utf16NoMark)); },
          " (no pick could be read from it)"},
         {"VS of words where the positions are", "shot1.vs",
          [](const std::string& p) { write_text(p, "h\nh\nh\none 3\ntwo 4.5\n"); }, " (no pick could be read from it)"},
