@@ -209,6 +209,7 @@ struct MadeShot {
     SHOTTIMES shot;
     RecordPicking told;
     std::string unread_companion;  // the pick file beside it the automatic picks replace
+    std::string untaken_companion; // the picks of that file not taken as they stand
 };
 
 // A file of the reading pass: whether the import pass takes it, and the shot
@@ -225,6 +226,7 @@ bool make_shot(SHOTREC& sr, const std::string& name, int choice, int record, Mad
     made.shot.IRECORD = record;
     made.shot.IFILEKIND = file_kind(choice);
     made.unread_companion = seg2_companion_not_read(sr);
+    made.untaken_companion = seg2_companion_untaken(sr);
     return complete_shot(sr, name, choice, made.shot, made.told);
 }
 
@@ -288,6 +290,7 @@ struct Imported {
     int at_last_sample = 0;
     std::vector<std::pair<std::string_view, std::vector<NamedShot>>> no_pick;
     std::vector<std::string> unread_companions;  // pick files the automatic picks replace
+    std::vector<std::string> untaken_companions; // pick files of picks not taken as they stand
 };
 
 // The file's name without its folder.
@@ -301,6 +304,7 @@ std::string bare_name(const std::string& name) {
 void take_shot(MadeShot& made, const std::string& name, int index, Imported& imported) {
     imported.shots.push_back(std::move(made.shot));
     if (!made.unread_companion.empty()) imported.unread_companions.push_back(made.unread_companion);
+    if (!made.untaken_companion.empty()) imported.untaken_companions.push_back(made.untaken_companion);
     const RecordPicking& told = made.told;
     if (told.no_break.empty()) return;
     NamedShot named{index, bare_name(name), told.no_break};
@@ -346,6 +350,7 @@ int import_pass(const std::vector<std::string>& files, std::vector<ReadFile>& re
                 if (status == 0) {
                     ngeomax = std::max(ngeomax, sr.NTRACE);
                     made.unread_companion = seg2_companion_not_read(sr);
+                    made.untaken_companion = seg2_companion_untaken(sr);
                     if (complete_shot(sr, name, choice, made.shot, made.told)) {
                         take_shot(made, name, index, imported);
                     } else {
@@ -394,7 +399,8 @@ int trace_total(const std::vector<NamedShot>& shots) {
 
 // The text of the one summary box: the files left out, the traces given a
 // pick where the picking found none and those given none, with their shots,
-// the pick files beside SEG-2 files that gave no pick and, when nothing came
+// the pick files beside SEG-2 files that gave no pick, those whose picks
+// were not all taken as they stand and, when nothing came
 // in, that no shot could be imported (each reader has said what was wrong
 // with its file). Empty when there is nothing to say.
 std::string import_summary(const std::vector<std::string>& left_out, const Imported& imported) {
@@ -434,6 +440,11 @@ std::string import_summary(const std::vector<std::string>& left_out, const Impor
         paragraph();
         summary.append(kSeg2CompanionsReplaced);
         for (const std::string& file : imported.unread_companions) summary.append(kLineBreak).append(file);
+    }
+    if (!imported.untaken_companions.empty()) {
+        paragraph();
+        summary.append(kSeg2CompanionPicksUntaken);
+        for (const std::string& file : imported.untaken_companions) summary.append(kLineBreak).append(file);
     }
     if (imported.shots.empty()) {
         paragraph();

@@ -122,7 +122,11 @@ void TDBPARSE(SHOTREC& sr, std::string_view text, int i, int n, float& first_bre
 
 // Read the picks of an opened companion text file (VS: three heading lines,
 // position and time words; PIK: one heading line, an ignored word, position,
-// time) into IBPICK of the traces nearest to each position. Nothing is shown.
+// time) into IBPICK of the traces nearest to each position, as far as the
+// record's trace count of lines: a pick at the record's first time one
+// sample later, one before it none, a later line for the same trace in place
+// of the earlier. A line without a position or a time word holds no pick; a
+// time word that is not a number ends the picks. Nothing is shown.
 void VSFILEIN(SHOTREC& sr, int handle);
 void PIKFILEIN(SHOTREC& sr, int handle);
 
@@ -170,14 +174,29 @@ Seg2Layout seg2_own_layout(const SHOTREC& sr);
 
 // The companion pick file beside the SEG-2 file the record was read from
 // that was there but gave no pick, and why ("/data/2001.VS (no pick could be
-// read from it)"); "" when there was none or it gave picks, or the record
-// is of no SEG-2 file.
+// read from it)", "/data/2001.VS (none of its 4 picks could be taken: 4
+// before the record's first time, 0 ms)"); "" when there was none or it
+// gave picks, or the record is of no SEG-2 file.
 std::string seg2_companion_not_read(const SHOTREC& sr);
 
 // The head of the import's note on such files: the automatic picks replace
 // them.
 inline constexpr std::string_view kSeg2CompanionsReplaced =
     "The automatic picks replace these pick files, which gave no pick:";
+
+// What of the picks of that companion file the record could not take as
+// they stand, when it gave some: how many were left out and why (before the
+// record's first time, a later line for the same trace, past the record's
+// traces), and how many at the record's first time were taken one sample
+// later ("/data/2001.VS: of its 24 picks, 1 left out (1 before the record's
+// first time, 0 ms), and 2 at the record's first time, 0 ms, taken one
+// sample later, at 0.5 ms"); "" when it gave every pick where it is, or
+// none.
+std::string seg2_companion_untaken(const SHOTREC& sr);
+
+// The head of the import's note on such files.
+inline constexpr std::string_view kSeg2CompanionPicksUntaken =
+    "Not every pick of these pick files could be taken as it stands:";
 
 // The candidates for a record's companion pick file of `kind` ("VS" or
 // "PIK"): the file-name part's extension (from its last ".") replaced by

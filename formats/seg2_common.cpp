@@ -54,6 +54,10 @@ std::string seg2_companion_not_read(const SHOTREC& sr) {
     return sr.SEG2FILE ? sr.SEG2FILE->companion_not_read : std::string();
 }
 
+std::string seg2_companion_untaken(const SHOTREC& sr) {
+    return sr.SEG2FILE ? sr.SEG2FILE->companion_untaken : std::string();
+}
+
 namespace seg2 {
 
 namespace {

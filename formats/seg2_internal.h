@@ -76,6 +76,9 @@ struct Seg2Original {
     // The companion pick file beside the file that was there but gave no
     // pick, with the reason: "" when there was none or it was read.
     std::string companion_not_read;
+    // What of that file's picks the record could not take as they stand:
+    // "" when it gave every pick where it is.
+    std::string companion_untaken;
 };
 
 }  // namespace tv
@@ -222,10 +225,20 @@ int parse_file_string(std::string_view text, int n, SHOTREC& sr);
 int parse_trace_string(SHOTREC& sr, std::string_view text, int i, int n, float& first_break,
                        bool& receiver_location, int& status);
 
+// What the reading of a companion pick file tells: the file's name and why
+// it gave no pick (not_read), or what of its picks the record could not take
+// as they stand (untaken); both "" when none was there or it gave every pick
+// where it is.
+struct CompanionNote {
+    std::string not_read;
+    std::string untaken;
+};
+
 // Reads the picks of the companion pick file of the SEG-2 file `seg2_name`
-// into the record, when there is one: the VS file, else the PIK file. ""
-// when none was there or it gave a pick; else the file's name and why it
-// gave none.
-std::string read_companion_picks(SHOTREC& sr, std::string_view seg2_name);
+// into the record, when there is one: the VS file, else the PIK file. A pick
+// at the record's first time is taken one sample later (sample 0 is no
+// pick); one before it, or a later line's trace again, or past the record's
+// traces, is left out.
+CompanionNote read_companion_picks(SHOTREC& sr, std::string_view seg2_name);
 
 }  // namespace tv::seg2

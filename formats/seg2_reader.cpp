@@ -827,7 +827,11 @@ int Reader::read(bool header_only) {
         tv::trace_file_message(kNoMemory);
         return -1;
     }
-    if (!sr_.LPICKS) kept_->companion_not_read = tv::seg2::read_companion_picks(sr_, name_);
+    if (!sr_.LPICKS) {
+        tv::seg2::CompanionNote note = tv::seg2::read_companion_picks(sr_, name_);
+        kept_->companion_not_read = std::move(note.not_read);
+        kept_->companion_untaken = std::move(note.untaken);
+    }
     sr_.SEG2FILE = std::move(kept_);
     if (replaced_ > 0) tv::trace_file_warning(std::string(kNonFinite) + std::to_string(replaced_));
     return 0;

@@ -1,7 +1,8 @@
 // The pick files beside SEG-2 records (name.VS, name.PIK), through File >
 // Create Spread: their picks become the shots' times whatever the line ends
-// and the encoding of the text, and a pick file that gives no pick is named
-// in the import's summary, whose automatic picks then replace it.
+// and the encoding of the text, a pick at the record's first time is taken,
+// and a pick file that gives no pick, or picks the record cannot take as
+// they stand, is named in the import's summary, with how many and why.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -213,6 +214,90 @@ TEST_F(Seg2CompanionFiles, APickFileThatGivesNoPickIsNamedAndTheAutomaticPicksRe
         EXPECT_TRUE(has_file_times(2));
         std::filesystem::remove(bad);
         std::filesystem::remove(work + "/shot1.PIK");
+    }
+}
+
+// A pick file's own lines, as VS or PIK.
+std::vector<std::string> own_lines(bool vs, const std::vector<std::string>& picks) {
+    std::vector<std::string> lines = vs ? std::vector<std::string>{"shot 1", "position time", "m ms"}
+                                        : std::vector<std::string>{"trace position time"};
+    int n = 0;
+    for (const std::string& p : picks) lines.push_back(vs || p.empty() ? p : std::to_string(++n) + " " + p);
+    return lines;
+}
+
+TEST_F(Seg2CompanionFiles, APickAtTheRecordsFirstTimeIsTakenAndPicksLeftOutAreCountedInTheSummary) {
+    struct Case {
+        const char* what;
+        float delay;                      // of shot 1's record, ms
+        std::vector<std::string> picks;   // "position time" of shot 1's file
+        std::vector<std::pair<int, float>> times;  // shot 1's traces and times
+        const char* note;                 // after the file's name; "" none
+        bool replaced;                    // the automatic picks replace the file
+    };
+    const Case cases[] = {
+        {"every pick where it is", 0.0f, {"0 0.5", "2 4.5", "4 6", "6 7.5"},
+         {{1, 0.5f}, {2, 4.5f}, {3, 6.0f}, {4, 7.5f}}, "", false},
+        {"a pick at 0 ms", 0.0f, {"0 0", "2 4.5", "4 6", "6 7.5"},
+         {{1, 0.5f}, {2, 4.5f}, {3, 6.0f}, {4, 7.5f}},
+         ": of its 4 picks, 1 at the record's first time, 0 ms, taken one sample later, at 0.5 ms", false},
+        {"a pick nearer 0 ms than the first sample", 0.0f, {"2 4.5", "0 0.2", "4 6", "6 7.5"},
+         {{1, 0.5f}, {2, 4.5f}, {3, 6.0f}, {4, 7.5f}},
+         ": of its 4 picks, 1 at the record's first time, 0 ms, taken one sample later, at 0.5 ms", false},
+        {"a pick before the first time", 0.0f, {"0 -3", "2 4.5", "4 6", "6 7.5"},
+         {{2, 4.5f}, {3, 6.0f}, {4, 7.5f}},
+         ": of its 4 picks, 1 left out (1 before the record's first time, 0 ms)", false},
+        {"two lines for one trace", 0.0f, {"0 3", "2 9", "2 4.5", "6 7.5"},
+         {{1, 3.0f}, {2, 4.5f}, {4, 7.5f}},
+         ": of its 4 picks, 1 left out (1 for a trace a later line of the file also gives)", false},
+        {"more picks than traces", 0.0f, {"0 3", "2 4.5", "4 6", "6 7.5", "", "6 8", "6", "end"},
+         {{1, 3.0f}, {2, 4.5f}, {3, 6.0f}, {4, 7.5f}},
+         ": of its 5 picks, 1 left out (1 past the record's 4 traces)", false},
+        {"of every kind, with a delay", -2.0f, {"0 -2", "2 -3", "4 6", "4 6.5", "6 7.5", "6 8"},
+         {{1, -1.5f}, {3, 6.5f}},
+         ": of its 6 picks, 4 left out (1 before the record's first time, -2 ms; 1 for a trace a later "
+         "line of the file also gives; 2 past the record's 4 traces), and 1 at the record's first time, "
+         "-2 ms, taken one sample later, at -1.5 ms",
+         false},
+        {"every pick before the first time", 0.0f, {"0 -3", "2 -1", "4 -6", "6 -7.5"}, {},
+         " (none of its 4 picks could be taken: 4 before the record's first time, 0 ms)", true},
+    };
+    for (const bool vs : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (vs ? "VS, " : "PIK, ") << c.what);
+            TearDown();
+            SetUp();
+            if (c.delay != 0.0f) {
+                SHOTREC sr = import_record(4, 60, 0.5f, 0.0f, 2.0f);
+                place_shot(sr, -2.0f);
+                sr.DELAY = c.delay;
+                write_seg2(sr, shot(1));
+                int status = 0;
+                DEALLOCSR(sr, status);
+            }
+            const std::string file = work + (vs ? "/shot1.VS" : "/shot1.pik");
+            write_text(file, encoded(own_lines(vs, c.picks), "\r\n", true, Encoding::Bytes));
+            write_text(work + (vs ? "/shot2.VS" : "/shot2.pik"), encoded(pick_lines(vs), "\n", true, Encoding::Bytes));
+            const std::string note = file + c.note;
+            const std::vector<std::string> boxes = create_spread();
+            if (*c.note == '\0')
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+            else
+                EXPECT_EQ(boxes, std::vector<std::string>{std::string(c.replaced ? kSeg2CompanionsReplaced
+                                                                                 : kSeg2CompanionPicksUntaken) +
+                                                          "\n" + note});
+            ASSERT_EQ(pick_file.NSHOTS, 2);
+            const SHOTTIMES& s = pick_file.SHOTS[0];
+            if (!c.replaced) {
+                std::vector<std::pair<int, float>> times;
+                for (int g = 0; g < s.NGEO; ++g)
+                    times.emplace_back(s.MapLoc[static_cast<std::size_t>(g)], s.TRTIMES[static_cast<std::size_t>(g)]);
+                EXPECT_EQ(times, c.times);
+            } else {
+                EXPECT_EQ(s.NGEO, 4);  // the automatic picks
+            }
+            EXPECT_TRUE(has_file_times(2));
+        }
     }
 }
 
