@@ -4,7 +4,9 @@
 // reads go straight into the caller's buffer. Writes go straight to the file,
 // so a write that fails is reported by the call that made it.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
@@ -275,6 +278,54 @@ void IFileReadChar(int handle, std::string& text, int n, int& count) {
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     read_bytes("IFileReadChar", handle, reinterpret_cast<unsigned char*>(text.data()), n, count);
     text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+}
+
+void IFileReadPieces(int handle, const FilePiece* pieces, std::size_t n, std::int64_t& count) {
+    count = -1;
+    OpenFile* f = find(handle);
+    if (!f || (n > 0 && !pieces)) {
+        tv::kit::record_error(f ? KIT_ERR_BAD_ARGUMENT : KIT_ERR_FILE, "IFileReadPieces");
+        return;
+    }
+    std::vector<iovec> io;
+    io.reserve(std::min<std::size_t>(n, IOV_MAX));
+    std::int64_t got = 0;
+    std::size_t k = 0;      // the piece being filled
+    std::size_t done = 0;   // of its bytes, those filled
+    for (;;) {
+        while (k < n && done == pieces[k].bytes) {
+            ++k;
+            done = 0;
+        }
+        if (k == n) break;
+        io.clear();
+        for (std::size_t j = k; j < n && io.size() < IOV_MAX; ++j) {
+            const std::size_t skip = j == k ? done : 0;
+            if (pieces[j].bytes > skip)
+                io.push_back({static_cast<unsigned char*>(pieces[j].into) + skip, pieces[j].bytes - skip});
+        }
+        const ssize_t r = ::preadv(f->fd, io.data(), static_cast<int>(io.size()), static_cast<off_t>(f->pos + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            tv::kit::record_error(KIT_ERR_FILE, "IFileReadPieces");
+            return;
+        }
+        if (r == 0) break;  // end of file
+        got += r;
+        // On from the pieces the read filled, into the one it ended in.
+        for (std::size_t left = static_cast<std::size_t>(r); left > 0;) {
+            const std::size_t take = std::min(left, pieces[k].bytes - done);
+            left -= take;
+            done += take;
+            if (done == pieces[k].bytes) {
+                ++k;
+                done = 0;
+            }
+        }
+    }
+    f->pos += got;
+    f->read_end = f->pos;
+    count = got;
 }
 
 void IFileWrite(int handle, const void* buffer, int n, int& count) {

@@ -9,6 +9,7 @@
 //
 // Each section below is kept by the part of the kit that implements it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -151,6 +152,17 @@ void IFileOpen(std::string_view name, int& handle, int mode);
 void IFileRead(int handle, void* buffer, int n, int& count);
 // As IFileRead; text becomes the count bytes read ("" on failure).
 void IFileReadChar(int handle, std::string& text, int n, int& count);
+// One buffer of a read into several: `bytes` bytes into `into`.
+struct FilePiece {
+    void* into;
+    std::size_t bytes;
+};
+// Reads the bytes of the file at the handle's position into the pieces in
+// turn, as one run of the file (each piece takes the bytes after the
+// previous one's), straight into them past the read-ahead and in as few
+// system calls as the system allows. count = bytes moved: fewer than the
+// pieces hold at the end of the file, which is no failure; -1 on failure.
+void IFileReadPieces(int handle, const FilePiece* pieces, std::size_t n, std::int64_t& count);
 // Writes n bytes of buffer at the handle's position. count = n, or -1.
 void IFileWrite(int handle, const void* buffer, int n, int& count);
 // As IFileWrite with the first n bytes of text; when text is shorter than n,

@@ -290,6 +290,62 @@ TEST_F(Files, ReadsOfEverySizeGiveTheFileBytes) {
     IFileClose(h);
 }
 
+// A read into several pieces fills them in turn with the file's bytes from
+// the position on, empty pieces and more pieces than one system call takes
+// among them, up to the file's end; the position moves on by what came, and
+// a small read after it (through the read-ahead) goes on from there.
+TEST_F(Files, ReadsIntoPiecesFillThemInTurn) {
+    std::mt19937 rng(11);
+    std::string bytes(300000, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    const std::string f = path("pieces");
+    put(f, bytes);
+    struct Case {
+        std::int64_t from;
+        std::vector<std::size_t> sizes;
+    };
+    std::vector<std::size_t> many(3000, 7);  // more than IOV_MAX pieces
+    many[5] = 0;
+    const Case cases[] = {
+        {0, {32}},
+        {100, {0, 492, 64000, 0, 4, 492, 64000}},
+        {1, many},
+        {299000, {600, 600, 600}},  // past the end: 1000 bytes come
+        {300000, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", " << c.sizes.size() << " pieces");
+        const int h = open(f, FILE_READ);
+        ASSERT_GE(h, 1);
+        ASSERT_EQ(seek(h, c.from, SEEK_FROM_START), c.from);
+        std::vector<std::string> room;
+        for (std::size_t n : c.sizes) room.emplace_back(n, '?');
+        std::vector<FilePiece> pieces;
+        for (std::string& r : room) pieces.push_back({r.data(), r.size()});
+        std::int64_t count = -1;
+        IFileReadPieces(h, pieces.data(), pieces.size(), count);
+        std::size_t at = static_cast<std::size_t>(c.from), total = 0;
+        for (std::size_t n : c.sizes) total += n;
+        const std::size_t expected = std::min(total, bytes.size() - at);
+        ASSERT_EQ(count, static_cast<std::int64_t>(expected));
+        for (const std::string& r : room) {
+            const std::size_t got = std::min(r.size(), bytes.size() - std::min(at, bytes.size()));
+            ASSERT_EQ(r.substr(0, got), bytes.substr(std::min(at, bytes.size()), got)) << "at " << at;
+            ASSERT_EQ(r.substr(got), std::string(r.size() - got, '?')) << "at " << at;
+            at += r.size();
+        }
+        EXPECT_EQ(seek(h, 0, SEEK_FROM_CURRENT), c.from + static_cast<std::int64_t>(expected));
+        int n = 0;
+        const std::string next = read(h, 5, n);
+        EXPECT_EQ(next, bytes.substr(std::min(bytes.size(), static_cast<std::size_t>(c.from) + expected), 5));
+        IFileClose(h);
+    }
+    std::int64_t count = 0;
+    IFileReadPieces(987654, nullptr, 0, count);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(InfoError(1), KIT_ERR_FILE);
+}
+
 TEST_F(Files, ReadsSeeWritesMadeSince) {
     const std::string f = path("shared");
     put(f, "aaaaaaaa");
