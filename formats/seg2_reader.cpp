@@ -304,10 +304,23 @@ class Reader {
     }
     // Bytes [at, at + n) of the file where the memory holds them all, else null.
     const std::uint8_t* held_bytes(std::int64_t at, std::int64_t n) const {
-        if (at < held_at_ || n < 0 || at - held_at_ + n > static_cast<std::int64_t>(held_size_)) return nullptr;
-        return held_.get() + (at - held_at_);
+        if (n < 0) return nullptr;
+        if (at >= held_at_ && at - held_at_ + n <= static_cast<std::int64_t>(held_size_))
+            return held_.get() + (at - held_at_);
+        if (at >= spared_at_ && at - spared_at_ + n <= spared_size_) return spared_ + (at - spared_at_);
+        return spared_bytes(at, n);
     }
+    const std::uint8_t* spared_bytes(std::int64_t at, std::int64_t n) const;
     void hold(std::int64_t from, std::int64_t to);
+    void plan_runs(int ns, std::int64_t data, std::int64_t tail);
+    void read_run(int r);
+    // Whether the samples of trace i, in a block of `block` bytes with
+    // `data` bytes of samples, are in its column already.
+    bool in_column(int i, std::uint32_t block, std::int64_t data) const {
+        if (runs_.empty() || data != run_data_ || block != run_block_[static_cast<std::size_t>(i - 1)]) return false;
+        const int r = run_of_[static_cast<std::size_t>(i - 1)];
+        return r >= 0 && runs_[static_cast<std::size_t>(r)].state == Run::kRead;
+    }
     int read_file_block();
     template <class Parse>
     int read_strings(bool trace_strings, std::int64_t start, std::int64_t block_end,
@@ -341,6 +354,36 @@ class Reader {
     std::size_t held_size_ = 0;
     bool receiver_location_ = false;
     std::shared_ptr<tv::Seg2Original> kept_;  // what the file said, for the writer
+    // The runs of the file read in one go each, the samples of their traces
+    // straight into the columns and the bytes around them into spare_
+    // (plan_runs): each a stretch of the file of traces one after another.
+    struct Run {
+        enum State { kUnread, kRead, kFailed };
+        std::int64_t from = 0, to = 0;                 // bytes [from, to) of the file
+        std::size_t first = 0, end = 0;                // its parts, in parts_
+        State state = kUnread;
+    };
+    // A part of a run: bytes [at, at + bytes) of the file into the column of
+    // trace `trace` (from 1), or, trace 0, into spare_ from `offset`.
+    struct Part {
+        std::int64_t at = 0;
+        std::size_t bytes = 0;
+        int trace = 0;
+        std::size_t offset = 0;
+        int run = 0;
+    };
+    std::vector<Run> runs_;
+    std::vector<Part> parts_;
+    std::vector<Part> spare_parts_;     // the parts into spare_, in file order
+    std::vector<int> run_of_;                // each trace's run, -1 for none
+    std::vector<std::uint32_t> run_block_;   // each trace's descriptor block, as planned
+    std::int64_t run_data_ = 0;              // the bytes of samples of each trace of a run
+    std::unique_ptr<std::uint8_t[]> spare_;
+    // The part of spare_ last looked in, read: bytes [spared_at_, spared_at_
+    // + spared_size_) of the file at spared_.
+    mutable std::int64_t spared_at_ = 0;
+    mutable std::int64_t spared_size_ = 0;
+    mutable const std::uint8_t* spared_ = nullptr;
 };
 
 // The most bytes after a trace's samples that a read of them into their
@@ -384,6 +427,153 @@ void Reader::hold(std::int64_t from, std::int64_t to) {
     if (shortfall < 0 || static_cast<std::size_t>(shortfall) > asked - n) return;
     held_at_ = from;
     held_size_ = n;
+}
+
+// The most bytes a run takes: about what a core's cache holds, so that its
+// samples are ranged while they are there (in runs of 4 MiB a file of
+// traces of 256 KB read 1.2 times slower), and a long record shows its
+// progress and can be cancelled.
+constexpr std::int64_t kMostRunBytes = std::int64_t{512} << 10;
+
+// The fewest bytes of samples a trace of a run has: the plan takes some 250
+// bytes a trace, a few percent of such a trace's (the short traces of a
+// record come in one read of 64 KiB anyway).
+constexpr std::int64_t kLeastRunData = 4096;
+
+// Bytes [at, at + n) where a run read has put them into spare_, else null;
+// the part they lie in is then looked in first (held_bytes): a trace's
+// strings are read one after another out of one part.
+const std::uint8_t* Reader::spared_bytes(std::int64_t at, std::int64_t n) const {
+    auto it = std::upper_bound(spare_parts_.begin(), spare_parts_.end(), at,
+                               [](std::int64_t a, const Part& p) { return a < p.at; });
+    if (it == spare_parts_.begin()) return nullptr;
+    const Part& part = *(it - 1);
+    if (at + n > part.at + static_cast<std::int64_t>(part.bytes) ||
+        runs_[static_cast<std::size_t>(part.run)].state != Run::kRead)
+        return nullptr;
+    spared_at_ = part.at;
+    spared_size_ = static_cast<std::int64_t>(part.bytes);
+    spared_ = spare_.get() + part.offset;
+    return spared_ + (at - part.at);
+}
+
+// Plans the reads of the traces' 32-bit floats in the machine's byte order
+// (of ns samples, data bytes each, as trace 1 has them, whose descriptor
+// block takes `block` bytes and is followed by `tail` bytes after its
+// samples): the traces in the order of the file go in runs of traces one
+// after another, each run read in one go (read_run), the samples straight
+// into their columns and the rest into spare_, from which the traces'
+// descriptors, strings and tails are read. A trace's descriptor block is
+// taken to be what is left of its stretch of the file (up to the next
+// trace, or the end of the file after the last) beside its samples and a
+// tail as long as trace 1's; a trace whose block says otherwise when it is
+// read is read as before, and its column overwritten then. Only traces
+// whose samples take at least as many bytes as the rest go into a run, so
+// that spare_ never holds more than the record, only traces of at least
+// kLeastRunData bytes of samples, and only what lies inside the file.
+void Reader::plan_runs(int ns, std::int64_t data, std::int64_t tail) {
+    if (ns <= 0 || data < kLeastRunData || tail < 0 || sr_.TRACES.rows() < ns || sr_.TRACES.cols() < ntrace_) return;
+    std::vector<std::pair<std::uint32_t, int>> order;
+    try {
+        order.reserve(static_cast<std::size_t>(ntrace_));
+        for (int i = 1; i <= ntrace_; ++i)
+            order.emplace_back(
+                get32(reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]), big_endian_),
+                i);
+        std::sort(order.begin(), order.end());
+        run_of_.assign(static_cast<std::size_t>(ntrace_), -1);
+        run_block_.assign(static_cast<std::size_t>(ntrace_), 0);
+        std::size_t spare = 0;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::int64_t at = order[k].first;
+            const std::int64_t end = std::min<std::int64_t>(k + 1 < order.size() ? order[k + 1].first : size_, size_);
+            const std::int64_t block = end - at - data - tail;
+            if (block < kBlockBytes || block > 65535 || block + tail > data) continue;
+            // A new run where the trace does not follow the last, or would
+            // make the last longer than kMostRunBytes.
+            if (runs_.empty() || runs_.back().to != at || runs_.back().to - runs_.back().from + (end - at) > kMostRunBytes) {
+                Run run;
+                run.from = run.to = at;
+                run.first = run.end = parts_.size();
+                runs_.push_back(run);
+            }
+            const int r = static_cast<int>(runs_.size() - 1);
+            const auto add = [&](std::int64_t from, std::int64_t to, int trace) {
+                if (to <= from) return;
+                // The bytes after a trace's samples and the next trace's
+                // block: one part.
+                if (trace == 0 && parts_.size() > runs_.back().first && parts_.back().trace == 0) {
+                    const std::size_t more = static_cast<std::size_t>(to - from);
+                    parts_.back().bytes += more;
+                    spare_parts_.back().bytes += more;
+                    spare += more;
+                    return;
+                }
+                Part part;
+                part.at = from;
+                part.bytes = static_cast<std::size_t>(to - from);
+                part.trace = trace;
+                part.run = r;
+                if (trace == 0) {
+                    part.offset = spare;
+                    spare += part.bytes;
+                    spare_parts_.push_back(part);
+                }
+                parts_.push_back(part);
+            };
+            add(at, at + block, 0);
+            add(at + block, at + block + data, order[k].second);
+            add(at + block + data, end, 0);
+            runs_.back().to = end;
+            runs_.back().end = parts_.size();
+            run_of_[static_cast<std::size_t>(order[k].second - 1)] = r;
+            run_block_[static_cast<std::size_t>(order[k].second - 1)] = static_cast<std::uint32_t>(block);
+        }
+        spare_.reset(new std::uint8_t[std::max<std::size_t>(spare, 1)]);  // filled by the reads alone
+    } catch (const std::bad_alloc&) {
+        runs_.clear();
+        parts_.clear();
+        spare_parts_.clear();
+        return;
+    }
+    run_data_ = data;
+}
+
+// Reads run r: the part of it the memory holds already copied from there,
+// the rest in one read of the file. A run the file does not deliver in full
+// is failed, and its traces are read as before.
+void Reader::read_run(int r) {
+    Run& run = runs_[static_cast<std::size_t>(r)];
+    if (run.state != Run::kUnread) return;
+    run.state = Run::kFailed;
+    // The part of the run held in memory: a start of it.
+    std::int64_t from = run.from;
+    if (run.from >= held_at_ && run.from < held_at_ + static_cast<std::int64_t>(held_size_))
+        from = std::min(run.to, held_at_ + static_cast<std::int64_t>(held_size_));
+    std::vector<FilePiece> pieces;
+    try {
+        pieces.reserve(run.end - run.first);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (std::size_t k = run.first; k < run.end; ++k) {
+        const Part& part = parts_[k];
+        auto* into = part.trace > 0 ? reinterpret_cast<std::uint8_t*>(sr_.TRACES.column(part.trace))
+                                    : spare_.get() + part.offset;
+        std::size_t skip = 0;
+        if (part.at < from) {
+            skip = static_cast<std::size_t>(std::min<std::int64_t>(from - part.at, static_cast<std::int64_t>(part.bytes)));
+            std::memcpy(into, held_.get() + (part.at - held_at_), skip);
+        }
+        if (skip < part.bytes) pieces.push_back({into + skip, part.bytes - skip});
+    }
+    if (from < run.to) {
+        std::int64_t count = -1;
+        if (ISETFIL(handle_, from) != 0) return;
+        IFileReadPieces(handle_, pieces.data(), pieces.size(), count);
+        if (count != run.to - from) return;
+    }
+    run.state = Run::kRead;
 }
 
 int Reader::read_file_block() {
@@ -552,7 +742,8 @@ int Reader::read_trace(int i) {
     const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
     const std::int64_t span_end = next != positions_.end() ? static_cast<std::int64_t>(*next) : size_;
     // The whole block, up to the next, in one read, unless the read of the
-    // samples before brought its descriptor block.
+    // samples before, or the trace's run, brought its descriptor block.
+    if (!runs_.empty() && run_of_[static_cast<std::size_t>(i - 1)] >= 0) read_run(run_of_[static_cast<std::size_t>(i - 1)]);
     if (!held_bytes(pointer, kBlockBytes)) hold(pointer, span_end);
     if (!set_position(pointer)) return fail(kSeekTrace);
     std::uint8_t b[kBlockBytes];
@@ -603,6 +794,10 @@ int Reader::read_trace(int i) {
         if (status != 0) {
             tv::trace_file_message(kNoMemory);
             return -1;
+        }
+        if (format == 4 && !big_endian_) {
+            plan_runs(ns, bytes.read, span_end - (static_cast<std::int64_t>(pointer) + block + bytes.read));
+            if (!runs_.empty() && run_of_[0] >= 0) read_run(run_of_[0]);
         }
     } else if (ns != sr_.NSAMP) {
         std::string m(kUnequal1);
@@ -655,8 +850,20 @@ int Reader::read_trace(int i) {
     int replaced = 0;
     // The samples decoded where they lie when they are in memory, else read
     // into the buffer (or the column) first.
+    if (format == 4 && in_column(i, block, bytes.read)) {
+        // Read into its column with the run of the trace.
+        DECODETRACE(sr_,
+                    std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(sr_.TRACES.column(i)),
+                                            static_cast<std::size_t>(bytes.read)),
+                    i, 4, 1, ns, 4, false, st, &replaced);
+        if (st != 0) return fail(kReadData);
+        replaced_ += replaced;
+        return read_tail(kept, data_at + bytes.read, span_end);
+    }
     std::uint8_t* held = const_cast<std::uint8_t*>(held_bytes(data_at, bytes.read));
-    if (!held && format == 4 && !big_endian_ && ns > 0) {
+    // (Not where runs are read: a read past the column would overwrite the
+    // samples of a run in the columns after it.)
+    if (!held && format == 4 && !big_endian_ && ns > 0 && runs_.empty()) {
         // 32-bit floats as the machine holds them, read straight into their
         // column where the read is long enough to bypass the kit's read-ahead.
         const int direct = read_floats_in_place(i, ns, data_at, bytes.read, block, next, replaced);

@@ -463,4 +463,111 @@ TEST(Seg2KeptFile, LongTracesAreReadAndKeptTheSame) {
     }
 }
 
+// The 32-bit float traces of a file in the machine's byte order, read many
+// at a time, in the layouts a file can have beside the one the reader plans
+// from its first trace: blocks of every size, bytes after a trace's samples,
+// traces in the file in another order than their numbers, a gap wider than
+// a record keeps, a later trace of fewer samples or of another format, the
+// last trace cut short. Every trace has its own samples and strings, and a
+// file in trace order, of traces of one length, whose gaps a record keeps,
+// comes back as the same bytes.
+TEST(Seg2KeptFile, FloatTracesReadManyAtATimeInEveryLayout) {
+    constexpr int kTraces = 6, kSamples = 1200;
+    // Sample k (1-based) of trace j.
+    const auto sample = [](int k, int j) { return static_cast<float>((k * 37 + 11 * j) % 401 - 200); };
+    // The file of traces (in the file in the order `order` gives), trace
+    // `shorter` (if any) with 900 samples and trace `whole` of 32-bit integers.
+    const auto file = [&](const std::vector<int>& order, int shorter, int whole) {
+        Seg2Plan s;
+        s.file_strings = {"COMPANY the company"};
+        for (int j : order) {
+            Seg2Trace t;
+            t.ns = j == shorter ? 900 : kSamples;
+            std::vector<float> v;
+            std::vector<long long> w;
+            for (int k = 1; k <= t.ns; ++k) {
+                v.push_back(sample(k, j));
+                w.push_back(static_cast<long long>(sample(k, j)));
+            }
+            t.format = j == whole ? 2 : 4;
+            t.data = j == whole ? int32_block(w, false) : float_block(v, false);
+            t.strings = {"CHANNEL_NUMBER " + std::to_string(j), "RECEIVER_LOCATION " + std::to_string(5 * j),
+                         "OWN_WORD " + std::string(static_cast<std::size_t>(13 * j), 'k'), "SAMPLE_INTERVAL 0.000125"};
+            s.traces.push_back(t);
+        }
+        Seg2Layout l = build_seg2(s);
+        // Trace j's pointer to its block wherever the order put it.
+        for (std::size_t at = 0; at < order.size(); ++at)
+            set_at(l.bytes, 32 + 4 * static_cast<std::size_t>(order[at] - 1), l.trace_at[at], 4, false);
+        return l;
+    };
+    // `count` bytes put in at `at`, the pointers behind it moved on.
+    const auto insert = [](Seg2Layout l, std::size_t at, std::size_t count) {
+        l.bytes.insert(l.bytes.begin() + static_cast<std::ptrdiff_t>(at), count, std::uint8_t{0xE5});
+        for (std::size_t i = 0; i < l.trace_at.size(); ++i) {
+            const std::size_t p = 32 + 4 * i;
+            const std::size_t v = l.bytes[p] | l.bytes[p + 1] << 8 | l.bytes[p + 2] << 16 | std::size_t{l.bytes[p + 3]} << 24;
+            if (v >= at) set_at(l.bytes, p, v + count, 4, false);
+        }
+        for (std::size_t& t : l.trace_at)
+            if (t >= at) t += count;
+        for (std::size_t& d : l.data_at)
+            if (d >= at) d += count;
+        return l;
+    };
+    const std::vector<int> in_order = {1, 2, 3, 4, 5, 6};
+    const Seg2Layout plain = file(in_order, 0, 0);
+    const std::size_t end_of_2 = plain.trace_at[2], end_of_4 = plain.trace_at[4], end_of_3 = plain.trace_at[3];
+    struct Case {
+        const char* layout;
+        Bytes bytes;
+        int shorter = 0, whole = 0;
+        int status = 0;
+        bool same_bytes = true;
+    };
+    Bytes cut = plain.bytes;
+    cut.resize(cut.size() - 100);
+    const std::vector<Case> cases = {
+        {"as built", plain.bytes},
+        {"bytes after two traces' samples", insert(insert(plain, end_of_4, 12), end_of_2, 4).bytes},
+        {"traces in another order", file({4, 1, 6, 2, 5, 3}, 0, 0).bytes, 0, 0, 0, false},
+        {"a gap wider than a record keeps", insert(plain, end_of_3, 70000).bytes, 0, 0, 0, false},
+        {"a later trace of fewer samples", file(in_order, 4, 0).bytes, 4, 0, 0, false},
+        {"a trace of 32-bit integers", file(in_order, 0, 3).bytes, 0, 3},
+        {"the last trace cut short", cut, 0, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const std::string path = tv::test::temp_dir() + "/runs.sg2";
+        write_bytes(path, c.bytes);
+        UiRecorder ui;
+        SHOTREC sr;
+        ASSERT_EQ(SEG2IN(sr, path), c.status) << ::testing::PrintToString(ui.messages);
+        if (c.status != 0) {
+            EXPECT_EQ(ui.messages.size(), 1u);
+            EXPECT_FALSE(sr.LARRAYS);
+            continue;
+        }
+        EXPECT_EQ(ui.messages.size(), c.shorter > 0 ? 1u : 0u) << ::testing::PrintToString(ui.messages);
+        ASSERT_EQ(sr.NTRACE, kTraces);
+        ASSERT_EQ(sr.NSAMP, kSamples);
+        for (int j = 1; j <= kTraces; ++j) {
+            const int ns = j == c.shorter ? 900 : kSamples;
+            float peak = 0.0f;
+            for (int k = 1; k <= kSamples; ++k) {
+                ASSERT_EQ(sr.TRACES(k, j), k <= ns ? sample(k, j) : 0.0f) << "trace " << j << " sample " << k;
+                if (k <= ns) peak = std::max(peak, std::fabs(sample(k, j)));
+            }
+            EXPECT_EQ(sr.GEOLOC[static_cast<std::size_t>(j - 1)], 5.0f * static_cast<float>(j)) << "trace " << j;
+            EXPECT_EQ(sr.TRACEMAX[static_cast<std::size_t>(j - 1)], peak) << "trace " << j;
+        }
+        if (c.same_bytes) {
+            const std::string out = tv::test::temp_dir() + "/runs-back.sg2";
+            const tv::Seg2Layout own = tv::seg2_own_layout(sr);
+            ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+            EXPECT_TRUE(read_bytes(out) == c.bytes) << "not the same bytes";
+        }
+    }
+}
+
 }  // namespace
