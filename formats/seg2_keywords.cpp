@@ -232,6 +232,10 @@ class Values {
     // after its message unless the keyword ignores it silently.
     bool real(float& v, Bad bad = Bad::Message) {
         word();
+        if (word_.empty()) {  // as LBADREAL reads a blank
+            v = 0.0f;
+            return true;
+        }
         if (plain_real(word_, v) || !LBADREAL(word_, v)) return true;
         report(bad);
         return false;
@@ -240,7 +244,18 @@ class Values {
     // Next word as an integer; "*" (missing) reads 0.
     bool integer(int& v, Bad bad = Bad::Message) {
         word();
+        if (word_.empty()) {  // as LBADINT reads a blank
+            v = 0;
+            return true;
+        }
         if (plain_integer(word_, v)) return true;
+        // A word that begins with neither a sign nor a digit and holds no
+        // "*" is no integer to LBADINT either (a file name, a text).
+        if (!word_.empty() && word_[0] != '+' && word_[0] != '-' && (word_[0] < '0' || word_[0] > '9') &&
+            word_.find('*') == std::string_view::npos) {
+            report(bad);
+            return false;
+        }
         int x = 0;
         if (LBADINT(word_, x)) {
             report(bad);

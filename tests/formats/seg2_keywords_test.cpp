@@ -235,7 +235,7 @@ TEST(Seg2Keywords, NumberWordsReadAsTheGeneralNumberReaderReadsThem) {
         "12345678901234567890", "1234567890123456789012", "0.1234567890123456789", "1234567890123456789*",
         "*", "1.0*", "3.4028235e38", "3.4028236e38", "1e39", "-1e39", "1e-38", "1e-45", "1e-46",
         "1e-400", "0e99999999", "1e99999999", "0.000000000000000001", "00000000000000000012", "+-5",
-        "1..5", "1.5.", "--1", "abc", "1,5", "0x10", "inf", "nan", "1e5e5"};
+        "1..5", "1.5.", "--1", "abc", "1,5", "0x10", "inf", "nan", "1e5e5", ""};
     for (const std::string& word : words) {
         SCOPED_TRACE(word);
         std::string padded = word;
@@ -250,6 +250,30 @@ TEST(Seg2Keywords, NumberWordsReadAsTheGeneralNumberReaderReadsThem) {
         const float got = sr.DELAY;
         const float want = bad ? 77.0f : 1000.0f * expected;
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+    }
+}
+
+// Every integer word reads as the general integer reader reads it: the
+// value, 0 for a blank or a word holding "*", or bad with its message and
+// the value before kept (a file name, a text, a real, a number too large).
+TEST(Seg2Keywords, IntegerWordsReadAsTheGeneralIntegerReaderReadsThem) {
+    const std::string words[] = {"",   "5",       "-5",         "+7",          "007",          "+",
+                                 "-",  "abc",     "C:\\x.dat", "x*",          "*",            "1*",
+                                 "3.5", "1e3",    "12345678901", "2147483647", "2147483648", "-2147483648",
+                                 "5a", "\t5",     ".5",          "-x"};
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        std::string padded = word;
+        padded.resize(30, ' ');
+        int value = 0;
+        const bool bad = LBADINT(padded, value);
+        if (!bad && word.find('*') != std::string::npos) value = 0;
+        UiRecorder ui;
+        SHOTREC sr = record_with_arrays(1, 1);
+        sr.IRCVSTATION[0] = 77;
+        EXPECT_EQ(parse_trace_string(sr, "RECEIVER_STATION " + word), 0);
+        EXPECT_EQ(ui.messages.size(), bad ? 1u : 0u);
+        EXPECT_EQ(sr.IRCVSTATION[0], bad ? 77 : value);
     }
 }
 
