@@ -1,15 +1,20 @@
-// The Create Spread import over 100 SEG-2 shot files of 48 traces of 4000
-// samples (written here by our writer), beside its floor: reading the same
-// 100 files once with the SEG-2 reader. The import reads each file once (its
-// reading pass's record becomes the shot: a second read would only repeat
-// it), picks each record and transfers the picks, so it should stay within
-// 1.4 times the reading.
+// The Create Spread import over SEG-2 shot files (written here by our
+// writer), beside its floor: reading the same files once with the SEG-2
+// reader. The import reads each file once (its reading pass's record becomes
+// the shot: a second read would only repeat it), picks each record and
+// transfers the picks. Arguments: the files, their traces of 4000 samples,
+// and the pre-trigger in samples (the record starts that long before the
+// shot). Each iteration also reads the files once, outside the time
+// measured: the counter x_floor is the import's time over that reading's.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -23,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 100;
-constexpr int kTraces = 48;
 constexpr int kSamples = 4000;
 
 // The folder of the files, removed at the program's end.
@@ -45,67 +48,94 @@ class ScratchFolder {
     fs::path path_;
 };
 
-const std::vector<std::string>& shot_files() {
+// The files of a case, written once.
+const std::vector<std::string>& shot_files(int files, int traces, int pretrigger) {
     static const ScratchFolder folder;
-    static const std::vector<std::string> files = [] {
-        tv::set_trace_file_ui(tv::silent_trace_file_ui());
-        std::vector<std::string> names;
-        SHOTREC sr;
-        sr.NSAMP = kSamples;
-        sr.NTRACE = kTraces;
-        int st = 0;
-        ALLOCSR(sr, st);
-        if (st != 0) std::abort();
-        sr.DT = 0.25f;
-        for (int k = 1; k <= kFiles; ++k) {
-            sr.SHOTX = 2.0f * static_cast<float>(k);
-            for (int j = 1; j <= kTraces; ++j) {
-                float* t = sr.TRACES.column(j);
-                // Noise, then a first break that moves out with the offset.
-                const int onset = 40 + 3 * j + k % 7;
-                for (int s = 0; s < kSamples; ++s)
-                    t[s] = s < onset ? static_cast<float>((s * 37 + j * 11) % 7 - 3)
-                                     : static_cast<float>((s * 53 + j) % 2001 - 1000);
-                sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f;
-                sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 2.0f * static_cast<float>(j);
-                sr.SHOTLOCX[static_cast<std::size_t>(j - 1)] = sr.SHOTX;
-            }
-            const std::string name = (folder.path() / ("shot" + std::to_string(k) + ".sg2")).string();
-            if (SEG2OUT(sr, name, false, 1, false, false) != 0) std::abort();
-            names.push_back(name);
+    static std::map<std::tuple<int, int, int>, std::vector<std::string>> written;
+    std::vector<std::string>& names = written[{files, traces, pretrigger}];
+    if (!names.empty()) return names;
+    tv::set_trace_file_ui(tv::silent_trace_file_ui());
+    SHOTREC sr;
+    sr.NSAMP = kSamples;
+    sr.NTRACE = traces;
+    int st = 0;
+    ALLOCSR(sr, st);
+    if (st != 0) std::abort();
+    sr.DT = 0.25f;
+    sr.DELAY = -sr.DT * static_cast<float>(pretrigger);
+    for (int k = 1; k <= files; ++k) {
+        sr.SHOTX = 2.0f * static_cast<float>(k);
+        for (int j = 1; j <= traces; ++j) {
+            float* t = sr.TRACES.column(j);
+            // Noise, then a first break that moves out with the offset.
+            const int onset = pretrigger + 40 + 3 * j + k % 7;
+            for (int s = 0; s < kSamples; ++s)
+                t[s] = s < onset ? static_cast<float>((s * 37 + j * 11) % 7 - 3)
+                                 : static_cast<float>((s * 53 + j) % 2001 - 1000);
+            sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = 1000.0f;
+            sr.GEOLOC[static_cast<std::size_t>(j - 1)] = 2.0f * static_cast<float>(j);
+            sr.SHOTLOCX[static_cast<std::size_t>(j - 1)] = sr.SHOTX;
         }
-        return names;
-    }();
-    return files;
+        const std::string name = (folder.path() / ("shot" + std::to_string(files) + "-" + std::to_string(traces) + "-" +
+                                                   std::to_string(pretrigger) + "-" + std::to_string(k) + ".sg2"))
+                                     .string();
+        if (SEG2OUT(sr, name, false, 1, false, false) != 0) std::abort();
+        names.push_back(name);
+    }
+    return names;
+}
+
+template <typename F>
+double seconds_of(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each file read once by the SEG-2 reader; false when one did not read.
+bool read_each_once(const std::vector<std::string>& files) {
+    for (const std::string& name : files) {
+        SHOTREC sr;
+        if (SEG2IN(sr, name) != 0) return false;
+        benchmark::DoNotOptimize(sr.TRACES.data());
+    }
+    return true;
 }
 
 void BM_CreateSpreadImport(benchmark::State& state) {
-    const std::vector<std::string>& files = shot_files();
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<std::string>& files =
+        shot_files(count, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     tv::ImportHooks hooks;
     hooks.pick_record = [](SHOTREC& sr, tv::RecordPicking& told) { return tv::import_pick_traces(sr, &told); };
     tv::set_import_hooks(hooks);
+    double ours = 0.0, least = 0.0;
     for (auto _ : state) {
-        PICKFILE pf;
-        LAYERMODEL model;
-        const int status = tv::run_import(pf, model, true, 1, "(m)", files, nullptr);
-        if (status != 0 || pf.NSHOTS != kFiles) state.SkipWithError("import failed");
-        benchmark::DoNotOptimize(pf.SHOTS.data());
+        ours += seconds_of([&] {
+            PICKFILE pf;
+            LAYERMODEL model;
+            const int status = tv::run_import(pf, model, true, 1, "(m)", files, nullptr);
+            if (status != 0 || pf.NSHOTS != count) state.SkipWithError("import failed");
+            benchmark::DoNotOptimize(pf.SHOTS.data());
+        });
+        state.PauseTiming();
+        least += seconds_of([&] {
+            if (!read_each_once(files)) state.SkipWithError("read failed");
+        });
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.SetItemsProcessed(state.iterations() * count);
+    if (least > 0.0) state.counters["x_floor"] = ours / least;
 }
-BENCHMARK(BM_CreateSpreadImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateSpreadImport)->Args({100, 48, 0})->Args({200, 96, 200})->Unit(benchmark::kMillisecond);
 
 void BM_Seg2ReadOnce(benchmark::State& state) {
-    const std::vector<std::string>& files = shot_files();
-    for (auto _ : state) {
-        for (const std::string& name : files) {
-            SHOTREC sr;
-            if (SEG2IN(sr, name) != 0) state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(sr.TRACES.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kFiles);
+    const std::vector<std::string>& files =
+        shot_files(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    for (auto _ : state)
+        if (!read_each_once(files)) state.SkipWithError("read failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
 }
-BENCHMARK(BM_Seg2ReadOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Seg2ReadOnce)->Args({100, 48, 0})->Args({200, 96, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
