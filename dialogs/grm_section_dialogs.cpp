@@ -13,6 +13,8 @@
 #include "kit/kit.h"
 #include "library/dialog_values.h"
 #include "library/display_flags.h"
+#include "library/message_box.h"
+#include "library/text_conversion.h"
 #include "storage/records/grm_section.h"
 #include "resources/command_ids.h"
 
@@ -156,8 +158,8 @@ bool open_time_depth_editor(const DDSECTION& s, TimeDepthEditor& e) {
     WMenu(kTimeDepthMenu);
     WMenuToolbar(kTimeDepthToolbar);
     e.growth = WInfoWindow(WIN_INFO_HEIGHT) - before;
-    // While the editor is open an unreadable cell reads as no value; closing
-    // it gives the kit back its defaults for every later dialog.
+    // While the editor is open an emptied cell reads as no value; closing it
+    // gives the kit back its defaults for every later dialog.
     WSetEmptyValues(200000000, 1.0e20f);
     return true;
 }
@@ -240,6 +242,32 @@ bool typed_velocities_sound(const tv::TimeDepthEditor& e, const std::vector<std:
     return true;
 }
 
+// The time-depths the user typed since the editor opened: a cell left
+// empty is no value, any other must be a number ("25,5" is none: the point
+// is the decimal sign). False after the first that is none was refused,
+// the cell selected; the cells the section came with are taken as they are.
+bool typed_time_depths_sound(const tv::TimeDepthEditor& e) {
+    WindowSelect(e.window);
+    WDialogSelect(tv::kTimeDepthDialog);
+    const Index np = static_cast<Index>(e.np);
+    for (int k = 1; k <= e.nr; ++k) {
+        const int column = 2 * k + 2;
+        for (int row = 1; row <= e.np; ++row) {
+            const Index i = static_cast<Index>(column - 3) * np + static_cast<Index>(row - 1);
+            std::string text;
+            WGridGetCellString(tv::kTimeDepthGrid, column, row, text);
+            if ((i < e.shown.size() && text == e.shown[i]) || text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            float value = 0.0f;
+            if (!LBADREAL(text, value)) continue;
+            WINWRN(WDialogNumberRefusal(text));
+            WGridSetCell(tv::kTimeDepthGrid, column, row);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void TIMEDEPTHDLG(DDSECTION& s, int& status) {
@@ -254,7 +282,7 @@ void TIMEDEPTHDLG(DDSECTION& s, int& status) {
         WMessage(type, msg);
         if (type != MSG_MENU) continue;
         if (msg.value1 == tv::kCmdOk) {
-            if (!typed_velocities_sound(editor, opened)) continue;
+            if (!typed_velocities_sound(editor, opened) || !typed_time_depths_sound(editor)) continue;
             status = 0;
             tv::read_time_depth_editor(editor, s);
             break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "library/display_flags.h"
 #include "resources/command_ids.h"
 #include "storage/records/grm_section.h"
+#include "tests/common/decimal_comma.h"
 
 namespace {
 
@@ -305,6 +307,62 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorTakesOnlyTypedVelocities) {
     EXPECT_EQ(s.DDVEL(3, 1), 503.0f);
 }
 
+// A time-depth typed with a comma, or as no number at all, is refused by
+// OK with the cell kept and selected, under the C locale and where the
+// desktop writes 1,5; mended with a point it is taken, and an emptied cell
+// is no value as before.
+TEST_F(GrmSectionDialogs, TimeDepthEditorRefusesATypedTimeDepthThatIsNoNumber) {
+    const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
+    struct Step {
+        int row;
+        const char* typed;
+        std::string message;  // "" when OK takes the editor's values
+    };
+    const Step steps[] = {
+        {2, "25,5", DIALOG_DECIMAL_POINT},
+        {1, "abc", DIALOG_ENTER_NUMBER},
+        {3, "", ""},  // emptied: no value
+    };
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "de_DE.UTF-8" : "C");
+        std::unique_ptr<tv::test::DecimalCommaLocale> locale;
+        if (comma) {
+            locale = std::make_unique<tv::test::DecimalCommaLocale>();
+            if (!locale->active()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+        }
+        const std::size_t asked_before = t::modal_log().size();
+        DDSECTION s = section(3);
+        std::size_t next = 0;
+        std::vector<std::string> shown_again;
+        t::set_idle_handler([&] {
+            if (next > 0) {
+                // Still open after the refusal, with what was typed; mended.
+                const Step& before = steps[next - 1];
+                shown_again.push_back(trimmed(t::grid_cell(d, g, 4, before.row)));
+                EXPECT_TRUE(t::type_grid_cell(d, g, 4, before.row, "25.5"));
+            }
+            ASSERT_LT(next, std::size(steps));
+            const Step& step = steps[next++];
+            EXPECT_TRUE(t::type_grid_cell(d, g, 4, step.row, step.typed));
+            if (!step.message.empty()) t::answer_message_box(1);
+            t::post_message(MSG_MENU, 0, 1);
+        });
+        int status = 5;
+        TIMEDEPTHDLG(s, status);
+        t::set_idle_handler({});
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(next, std::size(steps));
+        std::vector<std::string> messages;
+        for (std::size_t i = asked_before; i < t::modal_log().size(); ++i) messages.push_back(t::modal_log()[i].text);
+        EXPECT_EQ(messages, (std::vector<std::string>{steps[0].message, steps[1].message}));
+        EXPECT_EQ(shown_again, (std::vector<std::string>{"25,5", "abc"}));
+        EXPECT_EQ(s.DDTD(2, 1), 25.5f);
+        EXPECT_EQ(s.DDTD(1, 1), 25.5f);
+        EXPECT_EQ(s.DDTD(3, 1), kNull);
+        EXPECT_EQ(s.DDVEL(2, 1), 502.0f);  // the velocities left alone
+    }
+}
+
 TEST_F(GrmSectionDialogs, TimeDepthEditorLoopTakesOnlyOkAndCancel) {
     struct Case {
         std::vector<int> commands;
@@ -390,16 +448,16 @@ TEST_F(GrmSectionDialogs, TimeDepthEditorKeepsTheCellsLeftAlone) {
     }
 }
 
-// While the editor is open an unreadable time-depth reads as no value; once
-// it is closed, after OK or Cancel, an empty field of any later dialog reads
-// as the kit's default 0 again.
+// While the editor is open an emptied time-depth reads as no value; once it
+// is closed, after OK or Cancel, an empty field of any later dialog reads as
+// the kit's default 0 again.
 TEST_F(GrmSectionDialogs, TimeDepthEditorGivesBackTheEmptyValues) {
     const int d = tv::kTimeDepthDialog, g = tv::kTimeDepthGrid;
     for (int command : {1, 2}) {
         SCOPED_TRACE(command == 1 ? "OK" : "Cancel");
         DDSECTION s = section(2);
         t::set_idle_handler([&] {
-            EXPECT_TRUE(t::type_grid_cell(d, g, 4, 1, "abc"));
+            EXPECT_TRUE(t::type_grid_cell(d, g, 4, 1, ""));
             t::post_message(MSG_MENU, 0, command);
         });
         int status = 5;
