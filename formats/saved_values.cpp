@@ -82,6 +82,13 @@ bool other_unit(const std::string& a, const std::string& b) {
     return ua != RecordLengthUnit::unknown && ub != RecordLengthUnit::unknown && ua != ub;
 }
 
+// Whether the record's own file has a place for the shot field f: a SEG-2
+// file says no source depth and no uphole time (its reader gives 0 for
+// both, its writer writes neither), so the project's cannot go into it.
+bool file_holds(const SHOTREC& sr, SavedField f) {
+    return sr.SEG2FILE == nullptr || (f != SavedField::shot_depth && f != SavedField::uphole);
+}
+
 bool kept_seg2_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
     const SHOTREC& a = sr.SEG2FILE->as_read;
     if (sr.SEG2TRACE.size() < n) return false;
@@ -245,6 +252,8 @@ SavePlan::SavePlan(const SHOTREC& sr, const ShownRecord& shown) {
             }
             base_.UNITS = std::move(base);
         }
+        // A value the file has no place for is no value to ask about.
+        if (from == From::project && !file_holds(sr, static_cast<SavedField>(f + kTraceFields))) from = From::file;
         if (from == From::project) ++project_[static_cast<std::size_t>(f + kTraceFields)];
     }
 }

@@ -303,6 +303,18 @@ class SaveTracesRecording : public InterpretationTest {
         choose(kCmdShotHeaders);
     }
 
+    // The main window's Edit > Shot Headers with shot 1's source depth and
+    // uphole time typed.
+    static void shot_depth_and_uphole(const char* depth, const char* uphole) {
+        DialogScript script;
+        script.then(kShotHeaderWalkDialog, [depth, uphole] {
+            EXPECT_TRUE(t::type_text(kShotHeaderWalkDialog, kShotDepthField, depth));
+            EXPECT_TRUE(t::type_text(kShotHeaderWalkDialog, kUpholeField, uphole));
+            EXPECT_TRUE(t::click_button(kShotHeaderWalkDialog, 1));
+        });
+        choose(kCmdShotHeaders);
+    }
+
     // The shot window's Shot Header with `edit` done in it, then OK.
     static void shot_header(const std::function<void()>& edit) {
         DialogScript script;
@@ -463,6 +475,67 @@ TEST_F(SaveTracesRecording, TheProjectsValuesGoIntoTheFileOnlyAfterYes) {
                     }
                 }
             }
+        }
+    }
+}
+
+// The project's source depth and uphole time, typed in the main window's
+// Edit > Shot Headers: a SEG-Y file holds both (trace bytes 49-52 and
+// 95-96) and the question names them, its Yes writes them; a SEG-2 file has
+// no place for either, so the question does not name them (it is not
+// asked) and the file comes back as it was but for its picks.
+TEST_F(SaveTracesRecording, TheQuestionNamesOnlyValuesTheFileHasAPlaceFor) {
+    TV_REQUIRE_TESTDATA();
+    const std::string field = testdata_path("field_example_01/data/");
+    struct Record {
+        const char* what;
+        Kind kind;
+        std::function<std::vector<std::string>(const std::string& folder)> files;
+        bool holds;
+    };
+    const Record records[] = {
+        {"a SEG-2 field shot", Kind::seg2, [&](const std::string&) {
+             return std::vector<std::string>{field + "2001.dat", field + "2002.dat"};
+         }, false},
+        {"SEG-Y, big-endian IBM floats", Kind::segy, [](const std::string& folder) {
+             return std::vector<std::string>{make_segy(folder, 1, true, 1), make_segy(folder, 2, true, 1)};
+         }, true},
+    };
+    for (const Record& rec : records) {
+        const std::string made = temp_dir();
+        const std::vector<std::string> files = rec.files(made);
+        for (const int answer : {MB_RESULT_OK, MB_RESULT_NO}) {
+            SCOPED_TRACE(::testing::Message() << rec.what << "; answered " << (answer == MB_RESULT_OK ? "Yes" : "No"));
+            TearDown();
+            SetUp();
+            ASSERT_NO_FATAL_FAILURE(create_spread(files[0], files[1]));
+            ASSERT_EQ(pick_file.NSHOTS, 2);
+            shot_depth_and_uphole("1.5", "2.25");
+            ASSERT_NO_FATAL_FAILURE(open_shot_1());
+            const SHOTREC read = read_back(shot_file, rec.kind);
+            const std::vector<t::ModalRequest> requests = save_traces(answer);
+            const t::ModalRequest* q = project_question(requests);
+            const std::string written = file_text(shot_file);
+            if (!rec.holds) {
+                EXPECT_EQ(q, nullptr) << "asked about values the file has no place for:\n" << q->text;
+                expect_as_read(rec.kind, shot_file, written, original, read, kSegyTraces);
+                continue;
+            }
+            ASSERT_NE(q, nullptr) << "no question before the project's values were written";
+            for (const char* line : {"the source depth, from the spread", "the uphole time, from the spread"})
+                EXPECT_NE(q->text.find(std::string("\n") + line), std::string::npos) << q->text;
+            if (answer == MB_RESULT_NO) {
+                expect_as_read(rec.kind, shot_file, written, original, read, kSegyTraces);
+                continue;
+            }
+            const SHOTREC back = read_back(shot_file, rec.kind);
+            EXPECT_EQ(back.SHOTDEPTH, 1.5f);
+            EXPECT_EQ(back.UPHOLE, 2.25f);
+            SegyioFile y;
+            std::string error;
+            ASSERT_TRUE(read_with_segyio(shot_file, back.SEGYBIGEND, y, error)) << error;
+            for (const SegyioTrace& tr : y.traces)
+                EXPECT_EQ(segy_scaled(tr.fields.at(49), tr.elevation_scalar), 1.5);
         }
     }
 }
