@@ -89,6 +89,14 @@ TEST_F(GeometryFiles, SaveGeometryWritesEachPositionAsItReadsBackOrAsksFirst) {
         {"a position 10 characters hold only rounded", {"1", "2", "0.0001234567"},
          {"      1.00", "      2.00", ".000123457"},
          "The inline position of geophone 3, 0.0001234567, will be written as 0.000123457" + rounded_why, ""},
+        // Of two rounded values the first is named, the other counted, by
+        // how much at most as the texts shown differ.
+        {"two positions 10 characters hold only rounded", {"1", "0.0001234567", "0.0002345678"},
+         {"      1.00", ".000123457", ".000234568"},
+         "The inline position of geophone 2, 0.0001234567, will be written as 0.000123457: a geometry file holds "
+         "each value in 10 characters. 1 more value will be written rounded too, by up to 0.0000000003.\n\nWrite "
+         "the geometry file with these values rounded?",
+         ""},
         {"a position no field of 10 characters holds", {"1", "12345678901"}, {}, "",
          "Geometry file not written: the inline position of geophone 2, 12345678848, does not fit its field of 10 "
          "characters"},
