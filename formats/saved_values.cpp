@@ -9,15 +9,14 @@
 #include <new>
 
 #include "formats/seg2_internal.h"
-#include "formats/segy_internal.h"
+#include "formats/segy_fields.h"
 
 namespace tv {
 
 namespace {
 
-using tv::segy::ms16;
-using tv::segy::ms32;
-using tv::segy::scaled;
+namespace segy_field = tv::segy::trace_field;
+using tv::segy::scaled_value;
 
 // Equal as stored: the same bits.
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -119,13 +118,12 @@ bool kept_segy_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
     for (std::vector<float>* c : {&v.x, &v.y, &v.z, &v.sx, &v.sy, &v.offset}) c->resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint8_t* t = sr.SEGYTRHEAD[k].data();
-        const int sc = ms16(t, 71), se = ms16(t, 69);
-        v.offset[k] = scaled(ms32(t, 37), sc);
-        v.z[k] = scaled(ms32(t, 41), se);
-        v.sx[k] = scaled(ms32(t, 73), sc);
-        v.sy[k] = scaled(ms32(t, 77), sc);
-        v.x[k] = scaled(ms32(t, 81), sc);
-        v.y[k] = scaled(ms32(t, 85), sc);
+        v.offset[k] = scaled_value(t, segy_field::source_receiver_distance);
+        v.z[k] = scaled_value(t, segy_field::receiver_group_elevation);
+        v.sx[k] = scaled_value(t, segy_field::source_x);
+        v.sy[k] = scaled_value(t, segy_field::source_y);
+        v.x[k] = scaled_value(t, segy_field::group_x);
+        v.y[k] = scaled_value(t, segy_field::group_y);
     }
     // The shot position the writer does not write of a kept header: as
     // the record holds it.
@@ -136,7 +134,7 @@ bool kept_segy_values(const SHOTREC& sr, std::size_t n, RecordValues& out) {
     v.UPHOLE = sr.SEGYUPHOLE;
     v.DELAY = sr.SEGYDELAY;
     v.ISHOT = sr.ISHOT;
-    const int system = ms16(sr.SEGYBIN.data(), 55);
+    const int system = tv::segy::get(sr.SEGYBIN.data(), tv::segy::binary_field::measurement_system);
     v.UNITS = system == 1 ? "m" : system == 2 ? "ft" : "";
     out = std::move(v);
     return true;

@@ -22,9 +22,7 @@ inline constexpr int kTraceHeaderBytes = 240;
 inline constexpr int kLargest16BitCount = 32767;  // above it the 4-byte counts are used
 inline constexpr int kLargestInterval = 65535;    // microseconds in an unsigned 16-bit field
 
-// Pick and its tag in the trace header.
-inline constexpr int kPickByte = 233;
-inline constexpr int kTagByte = 237;
+// The tag the writer puts beside its pick (formats/segy_fields.h).
 inline constexpr std::string_view kPickTag = "BRAK";
 
 // The usable start bytes of the 4-byte sample counts.
@@ -32,7 +30,9 @@ inline constexpr int kLastTraceStartByte = kTraceHeaderBytes - 3;  // 237
 inline constexpr int kLastBinaryStartByte = kBinaryBytes - 3;      // 397
 inline constexpr std::string_view kBadStartByte = "INVALID START BYTE OF 4-BYTE SAMPLE COUNT: ";
 
-// Numbers at 1-based byte positions of a header buffer.
+// Numbers at 1-based byte positions of a header buffer: under the named
+// fields of formats/segy_fields.h, and at the 4-byte sample counts' start
+// bytes, which the user chooses.
 inline std::uint32_t get_u16(const std::uint8_t* h, int pos, bool big_endian) {
     const std::uint8_t* p = h + pos - 1;
     return big_endian ? static_cast<std::uint32_t>(p[0] << 8 | p[1])
@@ -58,12 +58,6 @@ inline void put_32(std::uint8_t* h, int pos, std::int32_t v, bool big_endian) {
     const auto u = static_cast<std::uint32_t>(v);
     for (int k = 0; k < 4; ++k) p[big_endian ? 3 - k : k] = static_cast<std::uint8_t>(u >> (8 * k));
 }
-// Machine order (the headers as the record keeps them).
-inline std::uint32_t mu16(const std::uint8_t* h, int pos) { return get_u16(h, pos, false); }
-inline int ms16(const std::uint8_t* h, int pos) { return get_s16(h, pos, false); }
-inline std::int32_t ms32(const std::uint8_t* h, int pos) { return get_s32(h, pos, false); }
-inline void mput16(std::uint8_t* h, int pos, std::int64_t v) { put_16(h, pos, v, false); }
-inline void mput32(std::uint8_t* h, int pos, std::int32_t v) { put_32(h, pos, v, false); }
 
 // A real as a 32-bit file integer: rounded half away from zero (or
 // truncated), saturated at the range; NaN gives 0.

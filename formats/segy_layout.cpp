@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "formats/segy.h"
+#include "formats/segy_fields.h"
 #include "formats/segy_internal.h"
 #include "kit/kit.h"
 #include "library/binary_file.h"
@@ -187,12 +188,12 @@ std::string segy_built_card(int k, const SHOTREC& sr, const SegyBinaryHeader& bi
     case 4: place_all(card, kCard4); break;
     case 5:
         place_all(card, kCard5);
-        place(card, 23, iw(ms16(binary.data(), 13), 5));
+        place(card, 23, iw(get(binary.data(), binary_field::data_traces_per_ensemble), 5));
         break;
     case 6:
         place_all(card, kCard6);
-        place(card, 20, iw(mu16(binary.data(), 17), 5));
-        place(card, 43, iw(mu16(binary.data(), 21), 5));
+        place(card, 20, iw(get(binary.data(), binary_field::sample_interval), 5));
+        place(card, 43, iw(get(binary.data(), binary_field::samples_per_trace), 5));
         place(card, 74, iw(bytes_per_sample, 5));
         break;
     case 7: place_all(card, kCard7); break;
@@ -268,6 +269,22 @@ std::string trimmed(std::string_view text) {
 }
 
 std::string iw(long long v, int w) { return IFmtWriteI(v, w); }
+
+std::string bytes_of(const Field& first, const Field& last) {
+    const int from = first.header == Header::binary ? kTextBytes : 0;
+    return std::to_string(from + first.byte) + "-" + std::to_string(from + last.last_byte());
+}
+
+std::string place_of(const Field& first, const Field& last) {
+    return std::string(first.header == Header::binary ? "binary header bytes " : "trace bytes ") +
+           bytes_of(first, last);
+}
+
+std::string named_in_capitals(std::string_view name, const Field& first, const Field& last) {
+    std::string text = std::string(name) + " (" + place_of(first, last) + ")";
+    LCTOUC(text, static_cast<int>(text.size()));
+    return text;
+}
 
 }  // namespace segy
 }  // namespace tv

@@ -17,6 +17,7 @@
 
 #include "formats/ibm_ieee.h"
 #include "formats/segy.h"
+#include "formats/segy_fields.h"
 #include "formats/segy_internal.h"
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
@@ -31,7 +32,6 @@ using namespace tv::segy;
 constexpr std::string_view kOpen = "ERROR OPENING SEGY INPUT FILE";
 constexpr std::string_view kInvalidFormat = "INVALID DATA SAMPLE FORMAT CODE: ";
 constexpr std::string_view kMainHeader = "ERROR READING MAIN SEGY HEADER BLOCK";
-constexpr std::string_view kExtended = "EXTENDED TEXTUAL FILE HEADERS (BINARY HEADER BYTES 3505-3506) ";
 constexpr std::string_view kExtendedRoom1 = ": THE FILE OF ";
 constexpr std::string_view kExtendedRoom2 = " BYTES HAS ROOM FOR ";
 constexpr std::string_view kExtendedRoom3 = " AFTER THE BINARY HEADER";
@@ -64,11 +64,9 @@ constexpr std::string_view kLineBreak = "\r\n";
 // cannot hold (": THE FILE HOLDS 12"):
 //   "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 48, BUT THE FIELD
 //   RECORD NUMBER (TRACE BYTES 9-12) CHANGES AT TRACE 25: RECORDS OF 24 TAKEN"
-constexpr std::string_view kDataTraces = "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) ";
-constexpr std::string_view kAndAuxiliary = " AND AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) ";
+// (the fields' names and bytes from formats/segy_fields.h).
 constexpr std::string_view kButThe = ", BUT THE ";
-constexpr std::string_view kFieldRecordField = "FIELD RECORD NUMBER (TRACE BYTES 9-12)";
-constexpr std::string_view kSourceField = "SOURCE POSITION (TRACE BYTES 73-80)";
+constexpr std::string_view kSourcePosition = "source position";  // source x and y
 constexpr std::string_view kChangesAt = " CHANGES AT TRACE ";
 constexpr std::string_view kChangeAt = " CHANGE AT TRACE ";
 constexpr std::string_view kRecordsOf = ": RECORDS OF ";
@@ -77,26 +75,25 @@ constexpr std::string_view kLastAuxiliary1 = ", THE LAST ";
 constexpr std::string_view kLastAuxiliary2 = " OF EACH AUXILIARY";
 constexpr std::string_view kNoneAuxiliary = ", NONE AUXILIARY";
 constexpr std::string_view kFileHolds = ": THE FILE HOLDS ";
-constexpr std::string_view kAuxiliaryIgnored1 = "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) "
-                                                "TAKEN AS 0, NOT ";
+constexpr std::string_view kAuxiliaryIgnored1 = " TAKEN AS 0, NOT ";
 constexpr std::string_view kAuxiliaryIgnored2 = ": THE FILE HOLDS ";
 constexpr std::string_view kAuxiliaryIgnored3 = " TRACES, RECORDS OF THE DATA TRACES ALONE (";
 constexpr std::string_view kAuxiliaryIgnored4 = " PER RECORD)";
-constexpr std::string_view kTakenAsIeee1 =
-    "The samples of this little-endian file are read as IEEE floats: its sample format code 1 "
-    "(binary header bytes 3225-3226) means IBM floats to some programs and IEEE floats to others, "
-    "and its ";
+constexpr std::string_view kTakenAsIeee1 = "The samples of this little-endian file are read as IEEE floats: its ";
+constexpr std::string_view kTakenAsIeeeCode = " means IBM floats to some programs and IEEE floats to others, and its ";
 constexpr std::string_view kTakenAsIeee2 = " nonzero samples fit both (as IEEE floats ";
 constexpr std::string_view kTakenAsIeee3 = ", as IBM floats ";
 constexpr std::string_view kTakenAsIeee4 =
     "): IEEE floats are taken, as recorders write them in little-endian files; too few samples lie next to "
     "a power of 16, where IBM floats would show.";
 
-// A file whose traces give every receiver of a record one position.
-constexpr std::string_view kPlaced =
-    "The traces of this file give the receivers no positions: group x (trace bytes 81-84) is the same in "
-    "every trace of a record. They are placed 1 apart from 1 on, and each shot at its source x (trace bytes "
-    "73-76); the geometry is set in Edit > Shot Headers or the Travel Time Editor.";
+// A file whose traces give every receiver of a record one position. The
+// note names bytes 81-84 by the standard's word, group x, as a field of the
+// file (the writer's messages name the record's value, the receiver x).
+constexpr std::string_view kPlaced1 = "The traces of this file give the receivers no positions: group x (";
+constexpr std::string_view kPlaced2 =
+    ") is the same in every trace of a record. They are placed 1 apart from 1 on, and each shot at its ";
+constexpr std::string_view kPlaced3 = "; the geometry is set in Edit > Shot Headers or the Travel Time Editor.";
 
 // What tells IBM floats from IEEE floats in the words of a little-endian
 // file of format code 1, the word's bits read both ways: IBM normalization
@@ -132,6 +129,13 @@ ReaderState& reader_state() {
 }
 
 void message(std::string_view text) { tv::trace_file_message(text); }
+
+// The fields the notes name, with their bytes.
+std::string data_traces_named() { return named_in_capitals(binary_field::data_traces_per_ensemble) + " "; }
+std::string and_auxiliary_named() {
+    return " AND " + named_in_capitals(binary_field::auxiliary_traces_per_ensemble) + " ";
+}
+std::string extended_named() { return named_in_capitals(binary_field::extended_textual_headers) + " "; }
 
 // n integer samples of the trace (16-bit or 32-bit words in the file's
 // byte order, at `bytes`) through `words` into trace(1..n) as floats.
@@ -189,38 +193,38 @@ int clamp_int(std::int64_t v) {
 
 // Fills the trace's fields from its header (machine order).
 void take_trace_header(SHOTREC& sr, int i, const SegyTraceHeader& th, int ns) {
+    namespace f = trace_field;
     const std::uint8_t* t = th.data();
     const std::size_t j = static_cast<std::size_t>(i - 1);
-    const int sc = ms16(t, 71);
-    const int se = ms16(t, 69);
+    auto i16 = [t](const Field& field) { return static_cast<std::int16_t>(get(t, field)); };
     sr.SEGYTRHEAD[j] = th;
-    sr.ISRCSTATION[j] = ms32(t, 9);
-    sr.IRCVSTATION[j] = ms32(t, 13);
-    sr.LDEADTR[j] = ms16(t, 29) == 2;
-    sr.IVSTACK[j] = ms16(t, 31);
-    sr.GOFF[j] = scaled(ms32(t, 37), sc);
-    sr.GEOELE[j] = scaled(ms32(t, 41), se);
-    sr.SHOTELEV = scaled(ms32(t, 45), se);
-    sr.SHOTDEPTH = scaled(ms32(t, 49), se);
-    sr.SHOTLOCX[j] = sr.SHOTX = scaled(ms32(t, 73), sc);
-    sr.SHOTLOCY[j] = sr.SHOTY = scaled(ms32(t, 77), sc);
-    sr.GEOLOC[j] = scaled(ms32(t, 81), sc);
-    sr.GEOLOCY[j] = scaled(ms32(t, 85), sc);
-    sr.UPHOLE = static_cast<float>(ms16(t, 95)) / 1000.0f;
-    sr.TOTSTATIC[j] = static_cast<float>(ms16(t, 103));
-    sr.DELAY = static_cast<float>(ms16(t, 109));
-    sr.IFXGAIN[j] = ms16(t, 121);
-    sr.INOTCH[j] = static_cast<std::int16_t>(ms16(t, 145));
-    sr.ILOCUT[j] = static_cast<std::int16_t>(ms16(t, 149));
-    sr.IHICUT[j] = static_cast<std::int16_t>(ms16(t, 151));
-    sr.IYEAR[j] = static_cast<std::int16_t>(ms16(t, 157));
-    sr.IDAY[j] = static_cast<std::int16_t>(ms16(t, 159));
-    sr.IHOUR[j] = static_cast<std::int16_t>(ms16(t, 161));
-    sr.IMINUTE[j] = static_cast<std::int16_t>(ms16(t, 163));
-    sr.ISECOND[j] = static_cast<std::int16_t>(ms16(t, 165));
-    sr.ITBASE[j] = static_cast<std::int16_t>(ms16(t, 167));
-    const std::int32_t pick = ms32(t, kPickByte);
-    const bool tagged = std::memcmp(t + kTagByte - 1, kPickTag.data(), 4) == 0;
+    sr.ISRCSTATION[j] = get(t, f::field_record_number);
+    sr.IRCVSTATION[j] = get(t, f::trace_in_field_record);
+    sr.LDEADTR[j] = get(t, f::trace_identification) == 2;
+    sr.IVSTACK[j] = get(t, f::vertically_summed_traces);
+    sr.GOFF[j] = scaled_value(t, f::source_receiver_distance);
+    sr.GEOELE[j] = scaled_value(t, f::receiver_group_elevation);
+    sr.SHOTELEV = scaled_value(t, f::surface_elevation_at_source);
+    sr.SHOTDEPTH = scaled_value(t, f::source_depth_below_surface);
+    sr.SHOTLOCX[j] = sr.SHOTX = scaled_value(t, f::source_x);
+    sr.SHOTLOCY[j] = sr.SHOTY = scaled_value(t, f::source_y);
+    sr.GEOLOC[j] = scaled_value(t, f::group_x);
+    sr.GEOLOCY[j] = scaled_value(t, f::group_y);
+    sr.UPHOLE = static_cast<float>(get(t, f::uphole_time_at_source)) / 1000.0f;
+    sr.TOTSTATIC[j] = static_cast<float>(get(t, f::total_static_applied));
+    sr.DELAY = static_cast<float>(get(t, f::delay_recording_time));
+    sr.IFXGAIN[j] = get(t, f::instrument_gain_constant);
+    sr.INOTCH[j] = i16(f::notch_filter_frequency);
+    sr.ILOCUT[j] = i16(f::low_cut_frequency);
+    sr.IHICUT[j] = i16(f::high_cut_frequency);
+    sr.IYEAR[j] = i16(f::year_data_recorded);
+    sr.IDAY[j] = i16(f::day_of_year);
+    sr.IHOUR[j] = i16(f::hour_of_day);
+    sr.IMINUTE[j] = i16(f::minute_of_hour);
+    sr.ISECOND[j] = i16(f::second_of_minute);
+    sr.ITBASE[j] = i16(f::time_basis_code);
+    const std::int32_t pick = get(t, f::first_break_pick);
+    const bool tagged = std::memcmp(t + f::pick_tag.byte - 1, kPickTag.data(), kPickTag.size()) == 0;
     if (tagged && pick > 0 && pick < ns) {
         sr.IBPICK[j] = pick;
         sr.LPICKS = true;
@@ -298,7 +302,7 @@ struct TraceWalk {
 };
 
 // The first bytes of a trace header the walk reads: up to its sample count.
-constexpr int kWalkedHeaderBytes = 116;
+constexpr int kWalkedHeaderBytes = trace_field::samples_in_trace.last_byte();
 
 // `visit(header)` is called with the first kWalkedHeaderBytes bytes (in the
 // file's order) of each whole trace passed.
@@ -314,7 +318,7 @@ TraceWalk walk_traces(int handle, std::int64_t start, std::int64_t size, std::in
         }
         std::uint8_t header[kWalkedHeaderBytes];
         if (ISETFIL(handle, pos) != 0 || JREDFIL(handle, header, kWalkedHeaderBytes) != 0) break;
-        const std::int64_t stated = get_u16(header, 115, big_endian);
+        const std::int64_t stated = get(header, trace_field::samples_in_trace, big_endian);
         const std::int64_t n = stated > 0 ? stated : ns;
         if (n < 1 || size - pos - kTraceHeaderBytes < n * b) break;
         visit(static_cast<const std::uint8_t*>(header));
@@ -352,12 +356,13 @@ struct KeyRuns {
 
     // Bytes 1-80 of the next trace header, in the file's order.
     void take(const std::uint8_t* header, bool big_endian) {
-        const int scalar = get_s16(header, 71, big_endian);
-        auto position = [&](int pos) {
-            const double v = get_s32(header, pos, big_endian);
+        const int scalar = get(header, trace_field::coordinate_scalar, big_endian);
+        auto position = [&](const Field& f) {
+            const double v = get(header, f, big_endian);
             return scalar < 0 ? v / -scalar : scalar > 0 ? v * scalar : v;
         };
-        const Key key{get_s32(header, 9, big_endian), position(73), position(77)};
+        const Key key{get(header, trace_field::field_record_number, big_endian), position(trace_field::source_x),
+                      position(trace_field::source_y)};
         ++traces;
         const bool record = key.record != last.record, source = key.x != last.x || key.y != last.y;
         if (runs.empty() || record || source) {
@@ -500,11 +505,11 @@ void SEGYHI(int handle, SegyBinaryHeader& binary, SHOTREC& sr, bool trace_header
             status = -1;
             return;
         }
-        const int little = get_s16(binary.data(), 25, false);
+        const int little = get(binary.data(), binary_field::data_sample_format_code, false);
         if (valid_format(little)) {
             big_endian = false;
         } else {
-            const int swapped = get_s16(binary.data(), 25, true);
+            const int swapped = get(binary.data(), binary_field::data_sample_format_code, true);
             if (!valid_format(swapped)) {
                 // Neither byte order gives a known code. The file's own
                 // order is the one that reads the code as a small number
@@ -649,22 +654,23 @@ std::string file_end_message(const FileRead& r, int i, std::int64_t start, std::
         text.append(", inside ").append(trace).append(", whose ").append(number(n)).append(" samples of ");
         text.append(number(r.b)).append(" bytes");
         if (r.use_headers && n == r.stated_first && n != r.binary_ns)
-            text.append(" (as its header says, trace bytes 115-116)");
+            text.append(" (as its header says, ").append(place_of(trace_field::samples_in_trace)).append(")");
         text.append(" take bytes ").append(number(start + 1)).append(" to ");
         text.append(number(start + kTraceHeaderBytes + n * r.b)).append(".");
     }
     if (r.extended_headers > 0) {
         text.append(" The traces follow ").append(number(r.extended_headers));
         text.append(r.extended_headers == 1 ? " extended textual header" : " extended textual headers");
-        text.append(" (binary header bytes 3505-3506), from byte ").append(number(r.data_start + 1)).append(".");
+        text.append(" (").append(place_of(binary_field::extended_textual_headers)).append("), from byte ");
+        text.append(number(r.data_start + 1)).append(".");
     }
     // A count of traces per record the file cannot hold, of a file that
     // holds no whole record and ends where a trace would begin: the field.
     const std::int64_t traces = r.layout.traces();
     if (start >= r.size && r.binary_read && r.record_sizes.empty() && r.layout.known && !r.layout.partial &&
         r.records <= 1 && traces > 0 && r.ntr + r.na > traces) {
-        text.append(kLineBreak).append(kDataTraces).append(number(r.ntr));
-        if (r.na > 0) text.append(kAndAuxiliary).append(number(r.na));
+        text.append(kLineBreak).append(data_traces_named()).append(number(r.ntr));
+        if (r.na > 0) text.append(and_auxiliary_named()).append(number(r.na));
         text.append(kFileHolds).append(number(traces));
     }
     return text;
@@ -693,14 +699,14 @@ int take_extended_headers(FileRead& r) {
     if (r.opt.trace_headers) r.work.SEGYEXTTEXT.clear();
     if (!r.binary_read) return 0;
     // Bytes 61-400 are never converted: they stand in the file's order.
-    const int stated = get_s16(r.bin.data(), 305, r.st.big_endian);
+    const int stated = get(r.bin.data(), binary_field::extended_textual_headers, r.st.big_endian);
     if (stated == 0) return 0;
     const std::int64_t room = std::max<std::int64_t>(r.size - r.data_start, 0) / kTextBytes;
     std::int64_t blocks = 0;
     std::string block;
     if (stated > 0) {
         if (stated > room) {
-            message(std::string(kExtended) + number(stated) + std::string(kExtendedRoom1) + number(r.size) +
+            message(extended_named() + number(stated) + std::string(kExtendedRoom1) + number(r.size) +
                     std::string(kExtendedRoom2) + number(room) + std::string(kExtendedRoom3));
             return -1;
         }
@@ -711,11 +717,11 @@ int take_extended_headers(FileRead& r) {
             if (holds_end_text(block)) blocks = k + 1;
         }
         if (blocks == 0) {
-            message(std::string(kExtended) + number(stated) + std::string(kExtendedNoEnd));
+            message(extended_named() + number(stated) + std::string(kExtendedNoEnd));
             return -1;
         }
     } else {
-        message(std::string(kExtended) + number(stated) + std::string(kExtendedNoCount));
+        message(extended_named() + number(stated) + std::string(kExtendedNoCount));
         return -1;
     }
     if (r.opt.trace_headers) {
@@ -753,11 +759,12 @@ int read_file_headers(FileRead& r) {
 
 // The counts and format of the binary header.
 void take_trace_counts(FileRead& r) {
+    namespace f = binary_field;
     const std::uint8_t* bin = r.bin.data();
-    r.ntr = ms16(bin, 13);
-    r.na = std::max(0, ms16(bin, 15));
-    r.ns = r.binary_ns = mu16(bin, 21);
-    if (ms16(bin, 25) > 0) r.st.format = ms16(bin, 25);
+    r.ntr = get(bin, f::data_traces_per_ensemble);
+    r.na = std::max(0, get(bin, f::auxiliary_traces_per_ensemble));
+    r.ns = r.binary_ns = get(bin, f::samples_per_trace);
+    if (get(bin, f::data_sample_format_code) > 0) r.st.format = get(bin, f::data_sample_format_code);
     r.b = r.st.format == 3 ? 2 : 4;
     r.little_code1 = r.binary_read && !r.st.big_endian && r.st.format == 1;
 }
@@ -765,8 +772,9 @@ void take_trace_counts(FileRead& r) {
 // The 16-bit sample count a trace header at file offset `pos` states, 0
 // when the file does not hold that header.
 std::int64_t stated_at(const FileRead& r, std::int64_t pos) {
+    const Field& f = trace_field::samples_in_trace;
     std::uint8_t count[2];
-    if (pos + kTraceHeaderBytes > r.size || ISETFIL(r.h, pos + 114) != 0 || JREDFIL(r.h, count, 2) != 0)
+    if (pos + kTraceHeaderBytes > r.size || ISETFIL(r.h, pos + f.byte - 1) != 0 || JREDFIL(r.h, count, 2) != 0)
         return 0;
     return get_u16(count, 1, r.st.big_endian);
 }
@@ -839,14 +847,15 @@ void take_runs(FileRead& r) {
     r.record_sizes = runs;
     const std::int64_t smallest = *std::min_element(runs.begin(), runs.end() - (r.layout.partial ? 1 : 0));
     if (r.na >= smallest) r.na = 0;
-    std::string text(kDataTraces);
+    std::string text = data_traces_named();
     text.append(number(r.binary_ntr));
-    if (r.binary_na > 0) text.append(kAndAuxiliary).append(number(r.binary_na));
+    if (r.binary_na > 0) text.append(and_auxiliary_named()).append(number(r.binary_na));
     text.append(kButThe);
     const KeyRuns& keys = r.keys;
-    if (keys.record_changed) text.append(kFieldRecordField);
+    if (keys.record_changed) text.append(named_in_capitals(trace_field::field_record_number));
     if (keys.record_changed && keys.source_changed) text.append(" AND ");
-    if (keys.source_changed) text.append(kSourceField);
+    if (keys.source_changed)
+        text.append(named_in_capitals(kSourcePosition, trace_field::source_x, trace_field::source_y));
     text.append(keys.record_changed && keys.source_changed ? kChangeAt : kChangesAt).append(number(keys.first_change));
     // The sizes in the order they come, each once; the first eight.
     constexpr std::size_t kMostSizes = 8;
@@ -911,7 +920,8 @@ int settle_trace_counts(FileRead& r) {
         return 0;
     }
     const std::int64_t held = r.layout.whole;
-    const std::string aux_ignored = std::string(kAuxiliaryIgnored1) + number(r.na) +
+    const std::string aux_ignored = named_in_capitals(binary_field::auxiliary_traces_per_ensemble) +
+                                    std::string(kAuxiliaryIgnored1) + number(r.na) +
                                     std::string(kAuxiliaryIgnored2) + number(held) +
                                     std::string(kAuxiliaryIgnored3) + number(r.ntr) +
                                     std::string(kAuxiliaryIgnored4);
@@ -1013,8 +1023,8 @@ int take_record_header(FileRead& r, int& record) {
     work.NSAMP = static_cast<int>(r.ns);
     if (r.binary_read) {
         work.NAUX = static_cast<int>(r.na);
-        work.ISHOT = ms32(r.bin.data(), 1);
-        work.DT = static_cast<float>(mu16(r.bin.data(), 17)) / 1000.0f;
+        work.ISHOT = get(r.bin.data(), binary_field::job_identification_number);
+        work.DT = static_cast<float>(get(r.bin.data(), binary_field::sample_interval)) / 1000.0f;
         work.SEGYBIN = r.bin;
         r.skip_traces = record_first(r, r.k);
         if (!r.opt.given_record) record = r.k;
@@ -1070,8 +1080,9 @@ int settle_first_trace(FileRead& r, const std::uint8_t* t) {
     SHOTREC& work = r.work;
     const bool big = r.st.big_endian;
     const std::int64_t ntotal = r.ntr + r.na;
-    const std::int64_t stated = r.use_headers ? mu16(t, 115) : 0;
-    if (r.use_headers && mu16(t, 117) > 0) work.DT = static_cast<float>(mu16(t, 117)) / 1000.0f;
+    const std::int64_t stated = r.use_headers ? get(t, trace_field::samples_in_trace) : 0;
+    if (r.use_headers && get(t, trace_field::sample_interval) > 0)
+        work.DT = static_cast<float>(get(t, trace_field::sample_interval)) / 1000.0f;
     r.stated_first = stated;
     if (stated > 0 && !(r.layout.known && !r.layout.walked)) r.ns = stated;
     if (r.ns < 1) {
@@ -1121,7 +1132,7 @@ int settle_first_trace(FileRead& r, const std::uint8_t* t) {
     work.NAUX = static_cast<int>(r.na);
     for (std::size_t j = 0; j < work.GEOLOC.size(); ++j) work.GEOLOC[j] = static_cast<float>(j + 1);
     work.LPICKS = false;
-    work.FSTEXT[0] = acquisition_date(ms16(t, 157), ms16(t, 159));
+    work.FSTEXT[0] = acquisition_date(get(t, trace_field::year_data_recorded), get(t, trace_field::day_of_year));
     work.IFSLEN[0] = INDSTR(work.FSTEXT[0], static_cast<int>(tv::kFsTextChars));
     try {
         if (r.format == 3) r.itrace.resize(static_cast<std::size_t>(r.ns));
@@ -1142,7 +1153,7 @@ int settle_first_trace(FileRead& r, const std::uint8_t* t) {
 // own header, `t` in machine order, `raw` as in the file); false after the
 // message.
 bool same_layout(const FileRead& r, const std::uint8_t* t, const SegyTraceHeader& raw) {
-    std::int64_t stated = mu16(t, 115);
+    std::int64_t stated = get(t, trace_field::samples_in_trace);
     bool same = true;
     if (stated == 0) {
         if (r.four_byte) {
@@ -1156,7 +1167,7 @@ bool same_layout(const FileRead& r, const std::uint8_t* t, const SegyTraceHeader
         message(std::string(kSamplesDiffer) + iw(r.ns, 6) + std::string(kVersus) + iw(stated, 6));
         return false;
     }
-    const std::uint32_t us = mu16(t, 117);
+    const std::uint32_t us = get(t, trace_field::sample_interval);
     const float dt = static_cast<float>(us) / 1000.0f;
     if (us > 0 && !LNLYEQ(r.work.DT, dt)) {
         message(std::string(kIntervalDiffers) + IFmtWriteF(r.work.DT, 6, 3) + std::string(kVersus) +
@@ -1255,7 +1266,9 @@ void decode_little_code1(FileRead& r, int n) {
             tv::ibm_to_ieee_range(words.data(), words.data(), ns, ibm_lo, ibm_hi);
         }
         auto range = [](float lo, float hi) { return "from " + shown_value(lo) + " to " + shown_value(hi); };
-        tell_once(r, std::string(kTakenAsIeee1) + number(r.nonzero_words) + std::string(kTakenAsIeee2) +
+        const Field& code = binary_field::data_sample_format_code;
+        tell_once(r, std::string(kTakenAsIeee1) + std::string(code.name) + " 1 (" + place_of(code) + ")" +
+                         std::string(kTakenAsIeeeCode) + number(r.nonzero_words) + std::string(kTakenAsIeee2) +
                          range(ieee_lo, ieee_hi) + std::string(kTakenAsIeee3) + range(ibm_lo, ibm_hi) +
                          std::string(kTakenAsIeee4));
     }
@@ -1357,7 +1370,11 @@ int read_traces(FileRead& r, SHOTREC& sr) {
         if (tv::trace_file_cancel_poll(0)) return keep_read(r, sr, i);
     }
     hand_over(r, sr, n_all);
-    if (r.receivers_placed) tell_once(r, std::string(kPlaced));
+    if (r.receivers_placed) {
+        const Field& x = trace_field::source_x;
+        tell_once(r, std::string(kPlaced1) + place_of(trace_field::group_x) + std::string(kPlaced2) +
+                         std::string(x.name) + " (" + place_of(x) + ")" + std::string(kPlaced3));
+    }
     return 0;
 }
 

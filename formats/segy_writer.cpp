@@ -13,7 +13,9 @@
 
 #include "formats/ibm_ieee.h"
 #include "formats/segy.h"
+#include "formats/segy_fields.h"
 #include "formats/segy_internal.h"
+#include "formats/segy_scalars.h"
 #include "formats/trace_file_ui.h"
 #include "kit/kit.h"
 #include "library/binary_file.h"
@@ -101,8 +103,8 @@ struct OutputLayout {
 // The interval, in microseconds, that the reader took from a kept record's
 // headers: the first trace's own, else the binary header's.
 std::uint32_t interval_as_read(const SHOTREC& sr) {
-    const std::uint32_t own = sr.SEGYTRHEAD.empty() ? 0 : mu16(sr.SEGYTRHEAD[0].data(), 117);
-    return own > 0 ? own : mu16(sr.SEGYBIN.data(), 17);
+    const std::uint32_t own = sr.SEGYTRHEAD.empty() ? 0 : get(sr.SEGYTRHEAD[0].data(), trace_field::sample_interval);
+    return own > 0 ? own : get(sr.SEGYBIN.data(), binary_field::sample_interval);
 }
 bool interval_changed(const SHOTREC& sr) {
     return static_cast<float>(interval_as_read(sr)) / 1000.0f != sr.DT;
@@ -117,41 +119,43 @@ bool interval_changed(const SHOTREC& sr) {
 // format code is that of what is written. A header built from the record's
 // fields states everything.
 SegyBinaryHeader binary_header(const SHOTREC& sr, const OutputLayout& o, bool one_trace_per_record) {
+    namespace f = binary_field;
     SegyBinaryHeader bin{};
+    std::uint8_t* b = bin.data();
     const int ns = sr.NSAMP;
     const int ns16 = ns <= kLargest16BitCount ? ns : 0;
     const tv::RecordLengthUnit unit = tv::record_length_unit(sr);
     const int system = unit == tv::RecordLengthUnit::feet ? 2 : 1;
-    mput16(bin.data(), 25, o.format);
+    put(b, f::data_sample_format_code, o.format);
     if (!sr.LSEGYHDR) {
-        mput32(bin.data(), 1, sr.ISHOT);
-        mput16(bin.data(), 13, one_trace_per_record ? 1 : sr.NTRACE);
-        mput16(bin.data(), 15, one_trace_per_record ? 0 : sr.NAUX);
-        mput16(bin.data(), 17, o.interval_us);
-        mput16(bin.data(), 19, o.interval_us);
-        mput16(bin.data(), 21, ns16);
-        mput16(bin.data(), 23, ns16);
-        mput16(bin.data(), 29, 1);
-        mput16(bin.data(), 55, system);
+        put(b, f::job_identification_number, sr.ISHOT);
+        put(b, f::data_traces_per_ensemble, one_trace_per_record ? 1 : sr.NTRACE);
+        put(b, f::auxiliary_traces_per_ensemble, one_trace_per_record ? 0 : sr.NAUX);
+        put(b, f::sample_interval, o.interval_us);
+        put(b, f::field_sample_interval, o.interval_us);
+        put(b, f::samples_per_trace, ns16);
+        put(b, f::field_samples_per_trace, ns16);
+        put(b, f::trace_sorting_code, 1);
+        put(b, f::measurement_system, system);
         return bin;
     }
     bin = sr.SEGYBIN;
-    mput16(bin.data(), 25, o.format);
+    put(b, f::data_sample_format_code, o.format);
     const int written = std::max(sr.NTRACE, 0) + std::max(sr.NAUX, 0);
     const bool traces_as_read = written == sr.SEGYTRACES;
     if (one_trace_per_record) {
-        mput16(bin.data(), 13, 1);
-        mput16(bin.data(), 15, 0);
-    } else if (!traces_as_read && ms16(bin.data(), 13) > 1) {
-        mput16(bin.data(), 13, sr.NTRACE);
-        mput16(bin.data(), 15, sr.NAUX);
+        put(b, f::data_traces_per_ensemble, 1);
+        put(b, f::auxiliary_traces_per_ensemble, 0);
+    } else if (!traces_as_read && get(b, f::data_traces_per_ensemble) > 1) {
+        put(b, f::data_traces_per_ensemble, sr.NTRACE);
+        put(b, f::auxiliary_traces_per_ensemble, sr.NAUX);
     }
-    if (interval_changed(sr)) mput16(bin.data(), 17, o.interval_us);
-    if (static_cast<int>(mu16(bin.data(), 21)) != ns && !(ns > kLargest16BitCount && mu16(bin.data(), 21) == 0))
-        mput16(bin.data(), 21, ns16);
-    const int said = ms16(bin.data(), 55);
+    if (interval_changed(sr)) put(b, f::sample_interval, o.interval_us);
+    const int stated = get(b, f::samples_per_trace);
+    if (stated != ns && !(ns > kLargest16BitCount && stated == 0)) put(b, f::samples_per_trace, ns16);
+    const int said = get(b, f::measurement_system);
     if (unit != tv::RecordLengthUnit::unknown && (said == 1 || said == 2) && said != system)
-        mput16(bin.data(), 55, system);
+        put(b, f::measurement_system, system);
     return bin;
 }
 
@@ -167,183 +171,6 @@ std::string shown_time(float v) {
     std::string text = IFmtWriteF(v, 16, 3);
     if (text.find('*') != std::string::npos) text = IFmtWriteE(v, 16, 6);
     return std::string(text.substr(text.find_first_not_of(' ')));
-}
-
-// ---------------------------------------------------------------- scalars
-
-// The factor num / den a scalar s stands for (the reader's `scaled`).
-struct Factor {
-    std::int64_t num = 1, den = 1;
-};
-Factor factor_of(int s) {
-    if (s < 0) return {1, -static_cast<std::int64_t>(s)};
-    if (s > 0) return {s, 1};
-    return {};
-}
-
-// One field of a trace header under a scalar: its byte, the integer the
-// kept header holds (`raw`, under the header's scalar) and, when the record
-// holds it otherwise, the value to write. A `derived` field (the offset, the
-// distance of the trace's positions, which no decimal holds exactly) is
-// written as near as its group's scalar allows: it neither decides whether
-// the group reads back exactly nor is it asked about.
-struct ScaledField {
-    int byte = 0;
-    std::int32_t raw = 0;
-    bool changed = false;
-    float value = 0.0f;
-    bool derived = false;
-};
-
-// A field's integer under scalar s: an unchanged one the same value exactly
-// (or none), a changed one rounded; false when it does not fit 32 bits.
-bool integer_under(const ScaledField& f, int was, int s, std::int32_t& out) {
-    const Factor a = factor_of(was), b = factor_of(s);
-    if (!f.changed) {
-        const std::int64_t num = static_cast<std::int64_t>(f.raw) * a.num * b.den;
-        const std::int64_t den = a.den * b.num;
-        if (num % den != 0) return false;
-        const std::int64_t v = num / den;
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return false;
-        out = static_cast<std::int32_t>(v);
-        return true;
-    }
-    if (std::isnan(f.value)) {
-        out = 0;
-        return true;
-    }
-    const double v = std::round(static_cast<double>(f.value) * static_cast<double>(b.den) / static_cast<double>(b.num));
-    if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
-        return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-// True when the integer v under scalar s reads back as the field's value.
-bool reads_back(const ScaledField& f, std::int32_t v, int s) {
-    return !f.changed || std::isnan(f.value) || scaled(v, s) == f.value;
-}
-
-// The scalars a trace's fields may take, the coarsest first (the standard's
-// 1, 10, 100, 1000, 10000 as multipliers and divisors).
-constexpr int kScalars[] = {10000, 1000, 100, 10, 1, -10, -100, -1000, -10000};
-
-// The scalar for one group of a trace's fields (the coordinates, or the
-// elevations and depths) and their integers under it: of the scalars under
-// which every value fits 32 bits and every unchanged value stays exactly
-// what it was, one under which every changed value reads back as the record
-// holds it, when there is one, else the one that comes closest; among
-// equals the one that brings the derived values closest, then `first` (a
-// kept header's own scalar, -100 for a built header), then the coarsest. A
-// kept group with nothing changed keeps its own. False when no scalar
-// holds the values; `exact` false when the values chosen round one.
-bool choose_scalar(const std::vector<ScaledField>& fields, int was, int first, int& scalar,
-                   std::vector<std::int32_t>& out, bool& exact) {
-    out.assign(fields.size(), 0);
-    std::vector<std::int32_t> trial(fields.size(), 0);
-    bool any_changed = false;
-    for (const ScaledField& f : fields) any_changed = any_changed || f.changed;
-    bool found = false;
-    double best_error = 0.0, best_derived = 0.0;
-    auto consider = [&](int s) {
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            if (!integer_under(fields[k], was, s, trial[k])) return;
-        double error = 0.0, derived = 0.0;
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (!fields[k].changed || std::isnan(fields[k].value)) continue;
-            const double e = std::fabs(static_cast<double>(scaled(trial[k], s)) - static_cast<double>(fields[k].value));
-            (fields[k].derived ? derived : error) = std::max(fields[k].derived ? derived : error, e);
-        }
-        if (found && !(error < best_error || (error == best_error && derived < best_derived))) return;
-        found = true;
-        best_error = error;
-        best_derived = derived;
-        scalar = s;
-        out = trial;
-    };
-    consider(first);
-    if (!any_changed && found) {
-        exact = true;
-        return true;
-    }
-    for (int s : kScalars)
-        if (s != first) consider(s);
-    exact = !found || best_error == 0.0;
-    return found;
-}
-
-// The names of the fields a refusal names.
-std::string_view field_name(int byte) {
-    switch (byte) {
-    case 37: return "OFFSET";
-    case 41: return "RECEIVER ELEVATION";
-    case 45: return "SOURCE ELEVATION";
-    case 49: return "SOURCE DEPTH";
-    case 73: return "SOURCE X";
-    case 77: return "SOURCE Y";
-    case 81: return "RECEIVER X";
-    case 85: return "RECEIVER Y";
-    default: return "VALUE";
-    }
-}
-
-// The refusal of a group no scalar holds: the changed value of largest
-// magnitude, its field and its trace. A scalar that holds the value alone
-// may not hold the trace's other values of the group as they are.
-std::string unholdable(const std::vector<ScaledField>& fields, int trace, int scalar_byte) {
-    const ScaledField* worst = nullptr;
-    for (const ScaledField& f : fields)
-        if (f.changed && (worst == nullptr || !(std::fabs(f.value) <= std::fabs(worst->value)))) worst = &f;
-    std::string text = "SEGYOUT - TRACE " + std::to_string(trace) + ": ";
-    if (worst == nullptr) return text + "NO SCALAR HOLDS ITS VALUES";
-    std::string v = IFmtWriteE(worst->value, 16, 6);
-    v = v.substr(v.find_first_not_of(' '));
-    return text + std::string(field_name(worst->byte)) + " " + v + " CANNOT BE WRITTEN: NO SCALAR IN TRACE BYTES " +
-           std::to_string(scalar_byte) + "-" + std::to_string(scalar_byte + 1) + " HOLDS IT AND THE TRACE'S OTHER " +
-           (scalar_byte == 69 ? "ELEVATIONS AND DEPTHS" : "COORDINATES") + " IN 32 BITS";
-}
-
-using tv::RoundedValue;
-// The values a file will hold rounded, gathered before anything is written.
-using RoundedValues = std::vector<RoundedValue>;
-
-// The changed values of a group chosen under a scalar that rounds them.
-void note_rounded(const std::vector<ScaledField>& fields, const std::vector<std::int32_t>& values, int scalar,
-                  int trace, int scalar_byte, RoundedValues& rounded) {
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        const ScaledField& f = fields[k];
-        if (f.derived || reads_back(f, values[k], scalar)) continue;
-        std::string name(field_name(f.byte));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        rounded.push_back({"the " + name + " of trace " + std::to_string(trace), f.value, scaled(values[k], scalar),
-                           "",
-                           "no scalar of the trace header (bytes " + std::to_string(scalar_byte) + "-" +
-                               std::to_string(scalar_byte + 1) + ") holds it and the trace's other " +
-                               (scalar_byte == 69 ? "elevations and depths" : "coordinates") +
-                               " exactly in 32 bits"});
-    }
-}
-
-// Chooses a group's scalar (choose_scalar), notes what it rounds and puts
-// it into the header (machine order); a kept header's bytes stay as read
-// where nothing changed. False with the refusal when no scalar holds it.
-bool write_group(std::uint8_t* t, const std::vector<ScaledField>& fields, int scalar_byte, int was, bool kept,
-                 int trace, RoundedValues& rounded, std::string& refusal) {
-    std::vector<std::int32_t> values;
-    int scalar = 0;
-    bool exact = true;
-    if (!choose_scalar(fields, was, kept ? was : -100, scalar, values, exact)) {
-        refusal = unholdable(fields, trace, scalar_byte);
-        return false;
-    }
-    if (!exact) note_rounded(fields, values, scalar, trace, scalar_byte, rounded);
-    bool same = kept && scalar == was;
-    for (std::size_t k = 0; same && k < fields.size(); ++k) same = values[k] == fields[k].raw;
-    if (same) return true;
-    mput16(t, scalar_byte, scalar);
-    for (std::size_t k = 0; k < fields.size(); ++k) mput32(t, fields[k].byte, values[k]);
-    return true;
 }
 
 using tv::shortest_decimal;
@@ -365,48 +192,52 @@ void note_time(float value, double unit_ms, std::string what, std::string why, R
 // are noted.
 bool build_trace_header(SegyTraceHeader& th, const SHOTREC& sr, int i, int interval_us, RoundedValues& rounded,
                         std::string& refusal) {
+    namespace f = trace_field;
     th.fill(0);
     std::uint8_t* t = th.data();
     const std::size_t j = static_cast<std::size_t>(i - 1);
-    mput32(t, 1, i);
-    mput32(t, 5, i);
-    mput32(t, 9, sr.ISHOT);
+    put(t, f::sequence_in_line, i);
+    put(t, f::sequence_in_file, i);
+    put(t, f::field_record_number, sr.ISHOT);
     // The trace's number in the record: its receiver station, or its place
     // when the record holds no station (a record of a binary trace file).
-    mput32(t, 13, sr.IRCVSTATION[j] != 0 ? sr.IRCVSTATION[j] : i);
-    mput32(t, 17, sr.ISRCSTATION[j]);
-    mput16(t, 29, sr.LDEADTR[j] ? 2 : 1);
-    mput16(t, 31, sr.IVSTACK[j]);
-    mput16(t, 33, 1);
-    mput16(t, 35, 1);
-    auto value = [](int byte, float v) { return ScaledField{.byte = byte, .changed = true, .value = v}; };
-    ScaledField offset = value(37, sr.GOFF[j]);
+    put(t, f::trace_in_field_record, sr.IRCVSTATION[j] != 0 ? sr.IRCVSTATION[j] : i);
+    put(t, f::energy_source_point, sr.ISRCSTATION[j]);
+    put(t, f::trace_identification, sr.LDEADTR[j] ? 2 : 1);
+    put(t, f::vertically_summed_traces, sr.IVSTACK[j]);
+    put(t, f::horizontally_stacked_traces, 1);
+    put(t, f::data_use, 1);
+    auto value = [](const Field& field, float v) { return ScaledField{.field = &field, .changed = true, .value = v}; };
+    ScaledField offset = value(f::source_receiver_distance, sr.GOFF[j]);
     offset.derived = true;
-    const std::vector<ScaledField> elevations = {value(41, sr.GEOELE[j]), value(45, sr.SHOTELEV),
-                                                 value(49, sr.SHOTDEPTH)};
-    const std::vector<ScaledField> coordinates = {offset, value(73, sr.SHOTLOCX[j]), value(77, sr.SHOTLOCY[j]),
-                                                  value(81, sr.GEOLOC[j]), value(85, sr.GEOLOCY[j])};
-    if (!write_group(t, elevations, 69, -100, false, i, rounded, refusal) ||
-        !write_group(t, coordinates, 71, -100, false, i, rounded, refusal))
+    const std::vector<ScaledField> elevations = {value(f::receiver_group_elevation, sr.GEOELE[j]),
+                                                 value(f::surface_elevation_at_source, sr.SHOTELEV),
+                                                 value(f::source_depth_below_surface, sr.SHOTDEPTH)};
+    const std::vector<ScaledField> coordinates = {offset, value(f::source_x, sr.SHOTLOCX[j]),
+                                                  value(f::source_y, sr.SHOTLOCY[j]), value(f::group_x, sr.GEOLOC[j]),
+                                                  value(f::group_y, sr.GEOLOCY[j])};
+    if (!write_scaled_group(t, elevations, Scalar::elevations, -100, false, i, rounded, refusal) ||
+        !write_scaled_group(t, coordinates, Scalar::coordinates, -100, false, i, rounded, refusal))
         return false;
-    note_time(sr.TOTSTATIC[j], 1.0, "the total static of trace " + std::to_string(i),
-              "the trace header holds it in whole milliseconds (bytes 103-104)", rounded);
-    mput16(t, 89, 1);
-    mput16(t, 95, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
-    mput16(t, 103, nint32(sr.TOTSTATIC[j]));
-    mput16(t, 109, nint32(sr.DELAY));
-    mput16(t, 115, sr.NSAMP <= kLargest16BitCount ? sr.NSAMP : 0);
-    mput16(t, 117, interval_us);
-    mput16(t, 121, sr.IFXGAIN[j]);
-    mput16(t, 145, sr.INOTCH[j]);
-    mput16(t, 149, sr.ILOCUT[j]);
-    mput16(t, 151, sr.IHICUT[j]);
-    mput16(t, 157, sr.IYEAR[j]);
-    mput16(t, 159, sr.IDAY[j]);
-    mput16(t, 161, sr.IHOUR[j]);
-    mput16(t, 163, sr.IMINUTE[j]);
-    mput16(t, 165, sr.ISECOND[j]);
-    mput16(t, 167, sr.ITBASE[j]);
+    note_time(sr.TOTSTATIC[j], 1.0, "the " + std::string(f::total_static_applied.name) + " of trace " + std::to_string(i),
+              "the trace header holds it in whole milliseconds (bytes " + bytes_of(f::total_static_applied) + ")",
+              rounded);
+    put(t, f::coordinate_units, 1);
+    put(t, f::uphole_time_at_source, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
+    put(t, f::total_static_applied, nint32(sr.TOTSTATIC[j]));
+    put(t, f::delay_recording_time, nint32(sr.DELAY));
+    put(t, f::samples_in_trace, sr.NSAMP <= kLargest16BitCount ? sr.NSAMP : 0);
+    put(t, f::sample_interval, interval_us);
+    put(t, f::instrument_gain_constant, sr.IFXGAIN[j]);
+    put(t, f::notch_filter_frequency, sr.INOTCH[j]);
+    put(t, f::low_cut_frequency, sr.ILOCUT[j]);
+    put(t, f::high_cut_frequency, sr.IHICUT[j]);
+    put(t, f::year_data_recorded, sr.IYEAR[j]);
+    put(t, f::day_of_year, sr.IDAY[j]);
+    put(t, f::hour_of_day, sr.IHOUR[j]);
+    put(t, f::minute_of_hour, sr.IMINUTE[j]);
+    put(t, f::second_of_minute, sr.ISECOND[j]);
+    put(t, f::time_basis_code, sr.ITBASE[j]);
     return true;
 }
 
@@ -419,12 +250,15 @@ bool offsets_unscaled(const SHOTREC& sr, int n) {
     int standard = 0, program = 0;
     for (int i = 0; i < n; ++i) {
         const std::uint8_t* t = sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data();
-        const Factor c = factor_of(ms16(t, 71));
+        const ScalarFactor c = factor_of(get(t, trace_field::coordinate_scalar));
         const double f = static_cast<double>(c.num) / static_cast<double>(c.den);
         if (f == 1.0) continue;
-        const double dx = (static_cast<double>(ms32(t, 81)) - ms32(t, 73)) * f;
-        const double dy = (static_cast<double>(ms32(t, 85)) - ms32(t, 77)) * f;
-        const double o = std::fabs(static_cast<double>(ms32(t, 37)));
+        auto difference = [t](const Field& a, const Field& b) {
+            return static_cast<double>(get(t, a)) - get(t, b);
+        };
+        const double dx = difference(trace_field::group_x, trace_field::source_x) * f;
+        const double dy = difference(trace_field::group_y, trace_field::source_y) * f;
+        const double o = std::fabs(static_cast<double>(get(t, trace_field::source_receiver_distance)));
         bool as_program = false, as_standard = false;
         for (const double d : {std::hypot(dx, dy), std::fabs(dx)}) {
             as_program = as_program || std::fabs(o * f - d) <= 1.5 * f;
@@ -457,44 +291,50 @@ struct KeptContext {
 // when no scalar holds a value.
 bool bring_up_to_date(SegyTraceHeader& th, const SHOTREC& sr, std::size_t j, const KeptContext& k,
                       RoundedValues& rounded, std::string& refusal) {
+    namespace f = trace_field;
     std::uint8_t* t = th.data();
-    constexpr int kElevationScalar = 69, kCoordinateScalar = 71;
-    const int se = ms16(t, kElevationScalar), sc = ms16(t, kCoordinateScalar);
-    auto per_trace = [&](int byte, int s, float v) {
-        const std::int32_t raw = ms32(t, byte);
-        return ScaledField{.byte = byte, .raw = raw, .changed = scaled(raw, s) != v, .value = v};
+    const int se = get(t, f::elevation_scalar), sc = get(t, f::coordinate_scalar);
+    auto per_trace = [&](const Field& field, float v) {
+        return ScaledField{.field = &field, .raw = get(t, field), .changed = scaled_value(t, field) != v, .value = v};
     };
-    auto per_record = [&](int byte, float v, float read) {
-        return ScaledField{.byte = byte, .raw = ms32(t, byte), .changed = v != read, .value = v};
+    auto per_record = [&](const Field& field, float v, float read) {
+        return ScaledField{.field = &field, .raw = get(t, field), .changed = v != read, .value = v};
     };
-    auto kept = [&](int byte) { return ScaledField{.byte = byte, .raw = ms32(t, byte)}; };
-    std::vector<ScaledField> coordinates = {per_trace(73, sc, sr.SHOTLOCX[j]), per_trace(77, sc, sr.SHOTLOCY[j]),
-                                            k.numbered ? kept(81) : per_trace(81, sc, sr.GEOLOC[j]),
-                                            per_trace(85, sc, sr.GEOLOCY[j]), kept(181), kept(185)};
+    auto kept = [&](const Field& field) { return ScaledField{.field = &field, .raw = get(t, field)}; };
+    std::vector<ScaledField> coordinates = {per_trace(f::source_x, sr.SHOTLOCX[j]),
+                                            per_trace(f::source_y, sr.SHOTLOCY[j]),
+                                            k.numbered ? kept(f::group_x) : per_trace(f::group_x, sr.GEOLOC[j]),
+                                            per_trace(f::group_y, sr.GEOLOCY[j]),
+                                            kept(f::ensemble_x),
+                                            kept(f::ensemble_y)};
     bool moved = false;
-    for (const ScaledField& f : coordinates) moved = moved || f.changed;
-    ScaledField offset = per_trace(37, sc, sr.GOFF[j]);
+    for (const ScaledField& c : coordinates) moved = moved || c.changed;
+    ScaledField offset = per_trace(f::source_receiver_distance, sr.GOFF[j]);
     offset.changed = offset.changed && moved;
     offset.derived = true;
     if (k.offsets_unscaled) {
-        if (offset.changed) mput32(t, 37, nint32(sr.GOFF[j]));
+        if (offset.changed) put(t, f::source_receiver_distance, nint32(sr.GOFF[j]));
     } else {
         coordinates.push_back(offset);
     }
-    std::vector<ScaledField> elevations = {per_trace(41, se, sr.GEOELE[j]),
-                                           per_record(45, sr.SHOTELEV, sr.SEGYSHOTELEV),
-                                           per_record(49, sr.SHOTDEPTH, sr.SEGYSHOTDEPTH),
-                                           kept(53), kept(57), kept(61), kept(65)};
+    std::vector<ScaledField> elevations = {per_trace(f::receiver_group_elevation, sr.GEOELE[j]),
+                                           per_record(f::surface_elevation_at_source, sr.SHOTELEV, sr.SEGYSHOTELEV),
+                                           per_record(f::source_depth_below_surface, sr.SHOTDEPTH, sr.SEGYSHOTDEPTH),
+                                           kept(f::datum_elevation_at_receiver_group),
+                                           kept(f::datum_elevation_at_source),
+                                           kept(f::water_depth_at_source),
+                                           kept(f::water_depth_at_group)};
     const int trace = static_cast<int>(j + 1);
-    if (!write_group(t, elevations, kElevationScalar, se, true, trace, rounded, refusal) ||
-        !write_group(t, coordinates, kCoordinateScalar, sc, true, trace, rounded, refusal))
+    if (!write_scaled_group(t, elevations, Scalar::elevations, se, true, trace, rounded, refusal) ||
+        !write_scaled_group(t, coordinates, Scalar::coordinates, sc, true, trace, rounded, refusal))
         return false;
     // Uphole time in microseconds and delay in milliseconds, as the reader
     // takes them; SEGYOUT has refused values these fields cannot hold and
     // asked before it rounds a delay.
-    if (sr.UPHOLE != sr.SEGYUPHOLE) mput16(t, 95, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
-    if (sr.DELAY != sr.SEGYDELAY) mput16(t, 109, nint32(sr.DELAY));
-    if (mu16(t, 117) > 0 && interval_changed(sr)) mput16(t, 117, interval_microseconds(sr.DT));
+    if (sr.UPHOLE != sr.SEGYUPHOLE) put(t, f::uphole_time_at_source, nint32(static_cast<double>(sr.UPHOLE) * 1000.0));
+    if (sr.DELAY != sr.SEGYDELAY) put(t, f::delay_recording_time, nint32(sr.DELAY));
+    if (get(t, f::sample_interval) > 0 && interval_changed(sr))
+        put(t, f::sample_interval, interval_microseconds(sr.DT));
     return true;
 }
 
@@ -503,8 +343,7 @@ bool bring_up_to_date(SegyTraceHeader& th, const SHOTREC& sr, std::size_t j, con
 // the reader's numbering of them, 1 to n.
 bool positions_numbered(const SHOTREC& sr, int n) {
     auto group_x = [&](int i) {
-        const std::uint8_t* t = sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data();
-        return scaled(ms32(t, 81), ms16(t, 71));
+        return scaled_value(sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data(), trace_field::group_x);
     };
     for (int i = 0; i < n; ++i)
         if (group_x(i) != group_x(0) || sr.GEOLOC[static_cast<std::size_t>(i)] != static_cast<float>(i + 1))
@@ -521,16 +360,16 @@ bool positions_numbered(const SHOTREC& sr, int n) {
 void renumber_sequences(const SHOTREC& sr, int count, std::vector<SegyTraceHeader>& out) {
     const int removed = sr.SEGYTRACES - count;
     if (removed <= 0) return;
-    for (const int byte : {1, 5}) {
+    for (const Field* field : {&trace_field::sequence_in_line, &trace_field::sequence_in_file}) {
         bool numbered = true;
         std::int32_t last = 0;
         for (int i = 0; i < count && numbered; ++i) {
-            const std::int32_t v = ms32(sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data(), byte);
+            const std::int32_t v = get(sr.SEGYTRHEAD[static_cast<std::size_t>(i)].data(), *field);
             numbered = v > last && v - (i + 1) <= removed;
             last = v;
         }
         if (!numbered) continue;
-        for (int i = 0; i < count; ++i) mput32(out[static_cast<std::size_t>(i)].data(), byte, i + 1);
+        for (int i = 0; i < count; ++i) put(out[static_cast<std::size_t>(i)].data(), *field, i + 1);
     }
 }
 
@@ -554,7 +393,9 @@ bool prepare_trace_headers(const SHOTREC& sr, int count, const OutputLayout& o, 
     // The uphole time, one value for the record, in microseconds: written
     // into every built header, into kept ones when the record's changed.
     if (count > 0 && (!kept || sr.UPHOLE != sr.SEGYUPHOLE))
-        note_time(sr.UPHOLE, 0.001, "the uphole time", "the trace header holds it in whole microseconds (bytes 95-96)",
+        note_time(sr.UPHOLE, 0.001, "the " + std::string(trace_field::uphole_time_at_source.name),
+                  "the trace header holds it in whole microseconds (bytes " + bytes_of(trace_field::uphole_time_at_source) +
+                      ")",
                   rounded);
     for (int i = 1; i <= count; ++i) {
         SegyTraceHeader& th = out[static_cast<std::size_t>(i - 1)];
@@ -588,8 +429,9 @@ std::string rounded_interval_question(const SHOTREC& sr) {
     const auto r = std::to_chars(percent, percent + sizeof percent, std::fabs(ratio) * 100.0, std::chars_format::general, 2);
     const std::string later = ratio > 0 ? "later" : "earlier";
     return "The sample interval of " + shortest_decimal(sr.DT) + " ms will be written as " + std::to_string(us) +
-           " microseconds: a SEG-Y header holds the sample interval in whole microseconds (binary header bytes "
-           "3217-3218, trace bytes 117-118), so every time read from the file will be " +
+           " microseconds: a SEG-Y header holds the sample interval in whole microseconds (" +
+           place_of(binary_field::sample_interval) + ", " + place_of(trace_field::sample_interval) +
+           "), so every time read from the file will be " +
            std::string(percent, r.ptr) + " % " + later + " than the record shows it (" +
            shown_time(static_cast<float>(std::fabs(at_end))) + " ms " + later + " at the record's last sample of its " + std::to_string(sr.NSAMP) + ")." +
            std::string(kLineBreak) + std::string(kLineBreak) + "Write the file with the sample interval rounded?";
@@ -610,8 +452,8 @@ std::string rounded_delay_question(float delay) {
     const double shift = written - static_cast<double>(delay);
     std::string text = "The delay of " + shown_time(delay) + " ms will be written as " +
                        std::to_string(static_cast<long long>(written)) +
-                       " ms: a SEG-Y trace header holds the delay in whole milliseconds (bytes 109-110), so every "
-                       "time read from the file will be " +
+                       " ms: a SEG-Y trace header holds the delay in whole milliseconds (bytes " +
+                       bytes_of(trace_field::delay_recording_time) + "), so every time read from the file will be " +
                        shown_time(static_cast<float>(std::fabs(shift))) + " ms " + (shift > 0 ? "later" : "earlier") +
                        " than the record shows it." + std::string(kLineBreak) + std::string(kLineBreak) +
                        "Write the file with the delay rounded?";
@@ -832,8 +674,8 @@ int write_traces(const SHOTREC& sr, int count, const OutputLayout& o, bool kept,
             return -1;
         }
         SegyTraceHeader& th = headers[static_cast<std::size_t>(i - 1)];
-        mput32(th.data(), kPickByte, sr.IBPICK[static_cast<std::size_t>(i - 1)]);
-        std::memcpy(th.data() + kTagByte - 1, kPickTag.data(), 4);
+        put(th.data(), trace_field::first_break_pick, sr.IBPICK[static_cast<std::size_t>(i - 1)]);
+        std::memcpy(th.data() + trace_field::pick_tag.byte - 1, kPickTag.data(), kPickTag.size());
         if (o.big) SWAPTRHEAD(th);
         if (!kept && o.ns > kLargest16BitCount) put_32(th.data(), SEGYNSBYTES.ITRACEBYTE, o.ns, o.big);
         if (JRITFIL(h, th.data(), kTraceHeaderBytes) != 0) {
@@ -902,7 +744,7 @@ void reset_segy_writer_state() { abandon_open_file(); }
 SegyFileLayout segy_file_layout(const SHOTREC& sr) {
     SegyFileLayout own;
     if (!sr.LSEGYHDR) return own;
-    const int code = ms16(sr.SEGYBIN.data(), 25);
+    const int code = get(sr.SEGYBIN.data(), binary_field::data_sample_format_code);
     if (code != 1 && code != 2 && code != 3 && code != 5) return own;
     own.format = code;
     own.ibm = code == 1 && sr.SEGYIBM;
@@ -951,14 +793,15 @@ void SEGYHO(const SHOTREC& sr, const SegyBinaryHeader& binary, int handle, int n
     // them follow it as the file held them, in their own character set; any
     // other file gets none, and its binary header (bytes 3505-3506, in the
     // file's order) says so.
+    const Field& extended_count = binary_field::extended_textual_headers;
     const bool extended = sr.LSEGYHDR && ebcdic == sr.SEGYEBCDIC && !fixed_length && !sr.SEGYEXTTEXT.empty() &&
-                          sr.SEGYEXTTEXT.size() % kTextBytes == 0 && (binary[304] != 0 || binary[305] != 0);
+                          sr.SEGYEXTTEXT.size() % kTextBytes == 0 && get(binary.data(), extended_count) != 0;
     SegyBinaryHeader bin = binary;
-    if (!extended) bin[304] = bin[305] = 0;
+    if (!extended) put(bin.data(), extended_count, 0);
     if (big_endian) tv::swap_segy_binary_header(bin);
     // A kept header that states a count above 32767 in its unsigned 16-bit
     // field keeps it there.
-    if (ns > kLargest16BitCount && !(sr.LSEGYHDR && static_cast<int>(mu16(binary.data(), 21)) == ns))
+    if (ns > kLargest16BitCount && !(sr.LSEGYHDR && get(binary.data(), binary_field::samples_per_trace) == ns))
         put_32(bin.data(), SEGYNSBYTES.IBINARYBYTE, ns, big_endian);
     std::vector<std::uint8_t> bin_out(bin.begin(), bin.end());
     if (fixed_length) {
