@@ -20,6 +20,13 @@ using tv::segy::scaled_value;
 
 // Equal as stored: the same bits.
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same(int a, int b) { return a == b; }
+bool same(const std::string& a, const std::string& b) { return a == b; }
+// The record's value is the project's when it differs from the file's.
+template <class T>
+bool differs(const T& rec, const T& was, const T&) {
+    return !same(rec, was);
+}
 
 // The traces the plan covers: those the record's arrays hold.
 std::size_t planned_traces(const SHOTREC& sr) {
@@ -156,99 +163,91 @@ SavePlan::SavePlan(const SHOTREC& sr, const ShownRecord& shown) {
     n_ = planned_traces(sr);
     RecordValues kept;
     const bool has_kept = kept_file_values(sr, kept);
-    const RecordValues& file = shown.file;
-    known_ = shown.record == &sr && !file.x.empty() && file.x.size() == shown.x.size() &&
-             shown.origin.size() == n_ && shown.sx.size() == shown.x.size() &&
-             shown.edited.size() == shown.x.size() && shown.written.size() == shown.x.size() &&
-             file.offset.size() == file.x.size();
-    active_ = has_kept || known_;
+    known_ = describes(shown, sr, n_);
+    active_ = (has_kept || known_) && make_room();
     if (!active_) return;
+    for (std::size_t k = 0; k < n_; ++k) plan_trace(k, sr, shown, has_kept ? &kept : nullptr);
+    plan_shot(sr, shown, has_kept ? &kept : nullptr);
+}
+
+bool SavePlan::describes(const ShownRecord& shown, const SHOTREC& sr, std::size_t n) {
+    const RecordValues& file = shown.file;
+    return shown.record == &sr && !file.x.empty() && file.x.size() == shown.x.size() && shown.origin.size() == n &&
+           shown.sx.size() == shown.x.size() && shown.edited.size() == shown.x.size() &&
+           shown.written.size() == shown.x.size() && file.offset.size() == file.x.size();
+}
+
+bool SavePlan::make_room() {
     try {
         origin_.assign(n_, -1);
         trace_from_.assign(n_, {});
         for (std::vector<float>* c : {&base_.x, &base_.y, &base_.z, &base_.sx, &base_.sy, &base_.offset})
             c->resize(n_);
     } catch (const std::bad_alloc&) {
-        active_ = false;
-        return;
+        return false;
     }
-    for (std::size_t k = 0; k < n_; ++k) {
-        int o = -1;
-        if (known_ && shown.origin[k] >= 1 && static_cast<std::size_t>(shown.origin[k]) <= file.x.size())
-            o = shown.origin[k] - 1;
-        origin_[k] = o;
-        const auto ok = static_cast<std::size_t>(o);
-        for (int f = 0; f < kTraceFields; ++f) {
-            const std::uint8_t bit = field_bit(static_cast<SavedField>(f));
-            const float rec = column(sr, f)[k];
-            From& from = trace_from_[k][static_cast<std::size_t>(f)];
-            float base = rec;
-            if (o >= 0) {
-                const float was = column(file, f)[ok];
-                base = (shown.written[ok] & bit) != 0 || !has_kept ? was : column(kept, f)[k];
-                if (!same(rec, shown_column(shown, f)[ok]) || (shown.edited[ok] & bit) != 0)
-                    from = From::user;
-                else if (!same(rec, was))
-                    from = From::project;
-            } else {
-                if (has_kept) base = column(kept, f)[k];
-                if (!same(rec, base)) from = From::project;
-            }
-            column(base_, f)[k] = base;
-            if (from == From::project) ++project_[static_cast<std::size_t>(f)];
-        }
-        if (o >= 0)
-            base_.offset[k] = (shown.written[ok] & kPositionBits) != 0 || !has_kept ? file.offset[ok] : kept.offset[k];
-        else
-            base_.offset[k] = has_kept ? kept.offset[k] : sr.GOFF[k];
+    return true;
+}
+
+template <class T, class Other>
+SavePlan::From SavePlan::value_from(const T& rec, const T* shown, const T* was, bool written, bool edited,
+                                    const T* kept, Other other, T& base) {
+    if (shown != nullptr) {
+        base = written || kept == nullptr ? *was : *kept;
+        if (!same(rec, *shown) || edited) return From::user;
+        return other(rec, *was, base) ? From::project : From::file;
     }
-    const bool shot_known = known_;
+    base = kept != nullptr ? *kept : rec;
+    return kept != nullptr && other(rec, base, base) ? From::project : From::file;
+}
+
+void SavePlan::plan_trace(std::size_t k, const SHOTREC& sr, const ShownRecord& shown, const RecordValues* kept) {
+    const RecordValues& file = shown.file;
+    int o = -1;
+    if (known_ && shown.origin[k] >= 1 && static_cast<std::size_t>(shown.origin[k]) <= file.x.size())
+        o = shown.origin[k] - 1;
+    origin_[k] = o;
+    const auto ok = static_cast<std::size_t>(o);
+    for (int f = 0; f < kTraceFields; ++f) {
+        const std::uint8_t bit = field_bit(static_cast<SavedField>(f));
+        const float* shown_value = o >= 0 ? &shown_column(shown, f)[ok] : nullptr;
+        const float* was = o >= 0 ? &column(file, f)[ok] : nullptr;
+        const bool written = o >= 0 && (shown.written[ok] & bit) != 0;
+        const bool edited = o >= 0 && (shown.edited[ok] & bit) != 0;
+        From& from = trace_from_[k][static_cast<std::size_t>(f)];
+        from = value_from(column(sr, f)[k], shown_value, was, written, edited,
+                          kept != nullptr ? &column(*kept, f)[k] : nullptr, differs<float>, column(base_, f)[k]);
+        if (from == From::project) ++project_[static_cast<std::size_t>(f)];
+    }
+    if (o >= 0)
+        base_.offset[k] = (shown.written[ok] & kPositionBits) != 0 || kept == nullptr ? file.offset[ok] : kept->offset[k];
+    else
+        base_.offset[k] = kept != nullptr ? kept->offset[k] : sr.GOFF[k];
+}
+
+void SavePlan::plan_shot(const SHOTREC& sr, const ShownRecord& shown, const RecordValues* kept) {
+    const RecordValues& file = shown.file;
     for (int f = 0; f < kSavedFields - kTraceFields; ++f) {
         const std::uint16_t bit = field_bit(static_cast<SavedField>(f + kTraceFields));
-        const bool written = shot_known && (shown.written_shot & bit) != 0;
-        const bool edited = shot_known && (shown.edited_shot & bit) != 0;
+        const bool written = known_ && (shown.written_shot & bit) != 0;
+        const bool edited = known_ && (shown.edited_shot & bit) != 0;
         From& from = shot_from_[static_cast<std::size_t>(f)];
         if (f < kShotReals) {
-            const float rec = sr.*kRecordReals[f];
-            const float was = file.*kValueReals[f];
-            float base = rec;
-            if (shot_known) {
-                base = written || !has_kept ? was : kept.*kValueReals[f];
-                if (!same(rec, shown.*kShownReals[f]) || edited)
-                    from = From::user;
-                else if (!same(rec, was))
-                    from = From::project;
-            } else if (has_kept) {
-                base = kept.*kValueReals[f];
-                if (!same(rec, base)) from = From::project;
-            }
-            base_.*kValueReals[f] = base;
+            from = value_from(sr.*kRecordReals[f], known_ ? &(shown.*kShownReals[f]) : nullptr,
+                              &(file.*kValueReals[f]), written, edited,
+                              kept != nullptr ? &(kept->*kValueReals[f]) : nullptr, differs<float>,
+                              base_.*kValueReals[f]);
         } else if (f == kShotNumber) {
-            int base = sr.ISHOT;
-            if (shot_known) {
-                base = written || !has_kept ? file.ISHOT : kept.ISHOT;
-                if (sr.ISHOT != shown.ISHOT || edited)
-                    from = From::user;
-                else if (sr.ISHOT != file.ISHOT)
-                    from = From::project;
-            } else if (has_kept) {
-                base = kept.ISHOT;
-                if (sr.ISHOT != base) from = From::project;
-            }
-            base_.ISHOT = base;
+            from = value_from(sr.ISHOT, known_ ? &shown.ISHOT : nullptr, &file.ISHOT, written, edited,
+                              kept != nullptr ? &kept->ISHOT : nullptr, differs<int>, base_.ISHOT);
         } else {
-            std::string base = sr.UNITS;
-            if (shot_known) {
-                base = written || !has_kept ? file.UNITS : kept.UNITS;
-                if (sr.UNITS != shown.UNITS || edited)
-                    from = From::user;
-                else if (other_unit(sr.UNITS, base))
-                    from = From::project;
-            } else if (has_kept) {
-                base = kept.UNITS;
-                if (other_unit(sr.UNITS, base)) from = From::project;
-            }
-            base_.UNITS = std::move(base);
+            // A unit is the project's when it names another unit than the
+            // file's.
+            auto other = [](const std::string& rec, const std::string&, const std::string& base) {
+                return other_unit(rec, base);
+            };
+            from = value_from(sr.UNITS, known_ ? &shown.UNITS : nullptr, &file.UNITS, written, edited,
+                              kept != nullptr ? &kept->UNITS : nullptr, other, base_.UNITS);
         }
         // A value the file has no place for is no value to ask about.
         if (from == From::project && !file_holds(sr, static_cast<SavedField>(f + kTraceFields))) from = From::file;

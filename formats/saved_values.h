@@ -58,6 +58,26 @@ class SavePlan {
     enum class From : std::uint8_t { file, user, project };
     bool writes(From from) const { return from == From::user || (from == From::project && project_applied_); }
 
+    // The steps of the plan: whether `shown` describes sr with what its
+    // file holds, the room of the plan's arrays (false without memory),
+    // each trace's values and the shot's.
+    static bool describes(const ShownRecord& shown, const SHOTREC& sr, std::size_t n);
+    bool make_room();
+    void plan_trace(std::size_t k, const SHOTREC& sr, const ShownRecord& shown, const RecordValues* kept);
+    void plan_shot(const SHOTREC& sr, const ShownRecord& shown, const RecordValues* kept);
+    // Where one value of the record comes from, with the value its file
+    // holds into `base`. With `shown` (the snapshot's value, `was` what the
+    // file held as the snapshot saw it, `written` and `edited` its marks):
+    // the user's when it differs from the one shown or was edited, the
+    // project's when other(rec, was, base), else the file's; the base is
+    // `was` when the program wrote it or no file is kept, else the kept
+    // file's. Without it: the kept file's value is the base and a record's
+    // value that other(rec, base, base) is the project's; with no kept file
+    // the record's own is.
+    template <class T, class Other>
+    static From value_from(const T& rec, const T* shown, const T* was, bool written, bool edited, const T* kept,
+                           Other other, T& base);
+
     std::size_t n_ = 0;
     bool active_ = false;  // something to plan: a kept file or a snapshot
     bool known_ = false;
