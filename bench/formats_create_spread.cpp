@@ -6,6 +6,7 @@
 // and the pre-trigger in samples (the record starts that long before the
 // shot). Each iteration also reads the files once, outside the time
 // measured: the counter x_floor is the import's time over that reading's.
+// ImportPicking times the import's picking of each record alone.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -128,6 +129,33 @@ void BM_CreateSpreadImport(benchmark::State& state) {
     if (least > 0.0) state.counters["x_floor"] = ours / least;
 }
 BENCHMARK(BM_CreateSpreadImport)->Args({100, 48, 0})->Args({200, 96, 200})->Unit(benchmark::kMillisecond);
+
+// Create Spread's picking alone: each file read, outside the time measured,
+// and its record picked as the import picks it, just after its read. The
+// counter ns_per_sample is the picking's time per sample of the records.
+void BM_ImportPicking(benchmark::State& state) {
+    const std::vector<std::string>& files =
+        shot_files(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    double picking = 0.0;
+    double samples = 0.0;
+    for (auto _ : state) {
+        double t = 0.0;
+        for (const std::string& name : files) {
+            SHOTREC sr;
+            if (SEG2IN(sr, name) != 0) {
+                state.SkipWithError("read failed");
+                return;
+            }
+            tv::RecordPicking told;
+            t += seconds_of([&] { benchmark::DoNotOptimize(tv::import_pick_traces(sr, &told)); });
+            samples += static_cast<double>(sr.NSAMP) * static_cast<double>(sr.NTRACE);
+        }
+        state.SetIterationTime(t);
+        picking += t;
+    }
+    if (samples > 0.0) state.counters["ns_per_sample"] = 1e9 * picking / samples;
+}
+BENCHMARK(BM_ImportPicking)->Args({200, 96, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Seg2ReadOnce(benchmark::State& state) {
     const std::vector<std::string>& files =

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -98,10 +100,42 @@ inline bool noise_before_shot(const SHOTREC& sr, int i, int first, float& level,
     return std::isfinite(level) && std::isfinite(rms);
 }
 
-// The largest magnitude of n samples about a level.
+// The largest magnitude of n samples about a level; a sample that is not a
+// number is passed over, as std::fmax passes it over. Two vectors of four
+// running maxima a step (a call of fmaxf per sample took three quarters of
+// the automatic pick's time): the magnitudes are never NaNs or negative
+// zeros once taken, so their largest is the same in any order, and
+// `v > m ? v : m` keeps m for a NaN as std::fmax(m, v) does.
 inline float largest_departure(const float* x, int n, float level) {
+    using V4 = float __attribute__((vector_size(16)));
+    using U4 = std::uint32_t __attribute__((vector_size(16)));
+    constexpr int kLanes = 4;
+    const U4 magnitude = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
+    const V4 at = {level, level, level, level};
+    const auto departure = [&](int k) {
+        V4 v;
+        std::memcpy(&v, x + k, sizeof v);
+        v -= at;
+        U4 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        bits &= magnitude;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    V4 m0 = {}, m1 = {};
+    int k = 0;
+    for (; k + 2 * kLanes <= n; k += 2 * kLanes) {
+        const V4 v0 = departure(k), v1 = departure(k + kLanes);
+        m0 = v0 > m0 ? v0 : m0;
+        m1 = v1 > m1 ? v1 : m1;
+    }
+    m0 = m1 > m0 ? m1 : m0;
     float m = 0.0f;
-    for (int k = 0; k < n; ++k) m = std::fmax(m, std::fabs(x[k] - level));
+    for (int j = 0; j < kLanes; ++j) m = m0[j] > m ? m0[j] : m;
+    for (; k < n; ++k) {
+        const float v = std::fabs(x[k] - level);
+        m = v > m ? v : m;
+    }
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "shotwindow/pick_params.h"
 #include "shotwindow/pick_wavelet.h"
 #include "shotwindow/picker_records.h"
+#include "shotwindow/picker_support.h"
 #include "shotwindow/picker_training.h"
 #include "shotwindow/pickers.h"
 #include "tests/shotwindow/picker_fixtures.h"
@@ -693,6 +695,31 @@ TEST(PickBeforeShot, PicksBeforeTheShotAreCounted) {
     sr.DELAY = -260.0f;  // the record's last sample 10 ms before the shot: every pick before it
     EXPECT_EQ(tv::picks_before_shot(sr), 3);
     EXPECT_FLOAT_EQ(tv::last_sample_time(sr), -10.0f);
+}
+
+// The amplitude reference of a span is the largest |x - level| of its
+// samples, taken in lanes: the same number as std::fmax over the samples in
+// their order, for every length about the lanes' widths, a NaN or an
+// infinity anywhere, negative zeros and either level.
+TEST(PickSpanReference, LargestDepartureIsTheMaximumInOrder) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (const float level : {0.0f, 2.5f}) {
+        for (int n = 0; n <= 37; ++n) {
+            for (int odd = -1; odd < n; ++odd) {  // -1: no odd sample
+                for (const float special : {nan, inf, -inf, -0.0f, 1.0e6f}) {
+                    std::vector<float> x(static_cast<std::size_t>(n));
+                    for (int k = 0; k < n; ++k)
+                        x[static_cast<std::size_t>(k)] = static_cast<float>((k * 7919) % 23) - 11.0f;
+                    if (odd >= 0) x[static_cast<std::size_t>(odd)] = special;
+                    float expected = 0.0f;
+                    for (const float v : x) expected = std::fmax(expected, std::fabs(v - level));
+                    const float got = tv::picking::largest_departure(x.data(), n, level);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
+                        << "n " << n << " at " << odd << " special " << special << " level " << level;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
