@@ -80,7 +80,7 @@ const std::vector<std::string>& shot_files(int files, int traces, int pretrigger
         const std::string name = (folder.path() / ("shot" + std::to_string(files) + "-" + std::to_string(traces) + "-" +
                                                    std::to_string(pretrigger) + "-" + std::to_string(k) + ".sg2"))
                                      .string();
-        if (SEG2OUT(sr, name, false, 1, false, false) != 0) std::abort();
+        if (SEG2OUT(sr, name) != 0) std::abort();
         names.push_back(name);
     }
     return names;

@@ -29,7 +29,7 @@ inline void write_seg2_scratch(const std::string& path, int traces, int samples,
         sr.GEOLOC[static_cast<std::size_t>(j - 1)] = first + spacing * static_cast<float>(j - 1);
     }
     tv::set_trace_file_ui(tv::silent_trace_file_ui());
-    if (SEG2OUT(sr, path, false, 1, false, false) != 0) std::abort();
+    if (SEG2OUT(sr, path) != 0) std::abort();
 }
 
 }  // namespace tv::bench

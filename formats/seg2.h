@@ -38,16 +38,14 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "storage/shot_record.h"
 
-// The string and line terminators, one record for the reader and the writer:
-// the reader sets it from each file it reads (file descriptor bytes 8-13),
-// the writer to its own values before each write.
+// The string and line terminators of a file (file descriptor bytes 8-13).
+// SEG2TERM holds those of the file read last (the reader sets it from each
+// file), which ICWSEG2 writes; the writer takes its own for each write.
 struct SEG2TERMS {
     int NSTRTERM = 1;                        // string terminator size in bytes
     std::array<char, 2> STRTERM{'\x11', 0};  // its characters
@@ -60,7 +58,7 @@ extern SEG2TERMS SEG2TERM;
 // shifts the samples to remove the delay on Export to SEG-2 and when the
 // shot difference is written; any non-zero value counts as 1. The settings
 // file and the SEG-2 output parameters dialog read and set it; the writer
-// itself is told per call (SEG2OUT's remove_delay).
+// itself is told per call (tv::Seg2WriteOptions::remove_delay).
 extern int IREMOVEDELAY;
 
 // ------------------------------------------------------------------ reading
@@ -86,28 +84,6 @@ extern int IREMOVEDELAY;
 // SEG2TRACE) for the writer.
 [[nodiscard]] int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only = false);
 
-// Reads the data block of trace i (ns samples of `format`, bytes_code 2, 4,
-// 10 or 8) from the file's current position into `buffer`, sized here for
-// the trace, and decodes it with DECODETRACE. status 0, or -1 after the
-// warning "ERROR READING TRACES FROM SEG2 FILE, TRACE:" (short read) or that
-// of DECODETRACE.
-void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
-                   int step, int ns, int bytes_code, bool big_endian, int& status,
-                   int* replaced = nullptr);
-
-// Decodes ns samples of trace i from `buffer` into TRACES(1..ns, i) (output
-// sample k from input sample 1 + (k - 1) * step for formats 1, 2, 4 and 5),
-// blanks the rest of the column to 0, sets samples that are not finite
-// numbers (NaN, infinite; the 64-bit format beyond the float range) to 0 and
-// counts them in *replaced when given, sets TRACEMAX(i) to the larger
-// magnitude of the trace's extremes and widens the record's AMPMIN and
-// AMPMAX. A big-endian buffer is reversed in place first; format 3 cannot be
-// (warning "BYTE SWAP ILLEGAL FOR FORMAT 3", status -1). A buffer too short
-// for ns samples, a trace outside the record or ns beyond NSAMP: status -1
-// with nothing converted.
-void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
-                 int bytes_code, bool big_endian, int& status, int* replaced = nullptr);
-
 // Parses one file descriptor string text(1..n) into the record's file strings
 // (ACQUISITION_DATE ... UNITS, NOTE). status 0.
 void FDBPARSE(std::string_view text, int n, int& status, SHOTREC& sr);
@@ -132,45 +108,56 @@ void PIKFILEIN(SHOTREC& sr, int handle);
 
 // ------------------------------------------------------------------ writing
 
-// Writes the record as a SEG-2 file named `name` (trailing blanks are no part
-// of it; used as it stands): most significant byte first when big_endian;
-// format 1 32-bit floats, 2 32-bit integers scaled to 2,000,000 at TRACEMAX,
-// tv::kSeg2FileFormats each trace in the format code of the file it was read
-// from (32-bit floats for a trace of no SEG-2 file; integers and the 20-bit
-// format as they are when every sample holds exactly, else scaled as for
-// the integer formats, the 20-bit format to 32,000 x 2^15), any other 16-bit
-// integers scaled to 32,000; remove_delay shifts the samples by NINT(DELAY /
-// DT) and writes the delay as 0 (Save Traces passes false). A record read
-// from a SEG-2 file is written with what the file said (above) and that
-// file's string and line terminators; any other with the string terminator
-// 11 hexadecimal and CR LF. The progress dialog shows when `progress` is set
-// or the record has more than 100 traces. The file is written beside the
-// target and renamed over it when complete. 0 written; 1 cancelled by the
-// user ("OUTPUT TERMINATED BY USER" shown); -1 failed (message shown). On 1
-// and -1 the target is as it was. The record is never changed.
-[[nodiscard]] int SEG2OUT(const SHOTREC& sr, std::string_view name, bool big_endian, int format,
-                          bool progress, bool remove_delay);
-
-// Writes one string entry: the 16-bit offset n + string terminator size + 2
-// in the given byte order, the n characters of the text (blanks past its
-// end) and the string terminator. 0, or the shortfall of the first of the
-// three writes that failed.
-int ICWSEG2(int handle, std::string_view text, int n, bool big_endian);
-
 namespace tv {
 
 // SEG2OUT's format for "each trace in the format of its own file".
 inline constexpr int kSeg2FileFormats = -1;
 
-// The byte order and format SEG2OUT writes a record back into its own file
-// with (Save Traces): those of the SEG-2 file it was read from (each trace
-// in its own format code), least significant byte first and 32-bit floats
-// for a record of no SEG-2 file.
-struct Seg2Layout {
+// How SEG2OUT writes a record. The defaults: least significant byte first,
+// 32-bit floats, the delay as it is.
+struct Seg2WriteOptions {
+    // Most significant byte first.
     bool big_endian = false;
+    // 1 32-bit floats, 2 32-bit integers scaled to 2,000,000 at TRACEMAX,
+    // kSeg2FileFormats each trace in the format code of the file it was read
+    // from (32-bit floats for a trace of no SEG-2 file; integers and the
+    // 20-bit format as they are when every sample holds exactly, else scaled
+    // as for the integer formats, the 20-bit format to 32,000 x 2^15), any
+    // other 16-bit integers scaled to 32,000.
     int format = 1;
+    // The progress dialog whatever the trace count (else it shows for a
+    // record of more than 100 traces).
+    bool progress = false;
+    // The samples shifted by NINT(DELAY / DT) and the delay written as 0
+    // (Save Traces leaves it).
+    bool remove_delay = false;
 };
-Seg2Layout seg2_own_layout(const SHOTREC& sr);
+
+}  // namespace tv
+
+// Writes the record as a SEG-2 file named `name` (trailing blanks are no part
+// of it; used as it stands) as `options` asks. A record read from a SEG-2
+// file is written with what the file said (above) and that file's string
+// and line terminators; any other with the string terminator 11 hexadecimal
+// and CR LF. The file is written beside the target and renamed over it when
+// complete. 0 written; 1 cancelled by the user ("OUTPUT TERMINATED BY USER"
+// shown); -1 failed (message shown). On 1 and -1 the target is as it was.
+// The record is never changed, nor SEG2TERM.
+[[nodiscard]] int SEG2OUT(const SHOTREC& sr, std::string_view name,
+                          const tv::Seg2WriteOptions& options = {});
+
+// Writes one string entry: the 16-bit offset n + string terminator size + 2
+// in the given byte order, the n characters of the text (blanks past its
+// end) and the string terminator, those of SEG2TERM. 0, or the shortfall of
+// the first of the three writes that failed.
+int ICWSEG2(int handle, std::string_view text, int n, bool big_endian);
+
+namespace tv {
+
+// The options SEG2OUT writes a record back into its own file with (Save
+// Traces): the byte order of the SEG-2 file it was read from and each trace
+// in its own format code; the defaults for a record of no SEG-2 file.
+Seg2WriteOptions seg2_own_layout(const SHOTREC& sr);
 
 // The companion pick file beside the SEG-2 file the record was read from
 // that was there but gave no pick, and why ("/data/2001.VS (no pick could be

@@ -45,9 +45,9 @@ std::array<std::string, 2> seg2_companion_names(std::string_view seg2_name, std:
     return {stem + "." + upper, stem + "." + lower};
 }
 
-Seg2Layout seg2_own_layout(const SHOTREC& sr) {
+Seg2WriteOptions seg2_own_layout(const SHOTREC& sr) {
     if (!sr.SEG2FILE) return {};
-    return {sr.SEG2FILE->big_endian, kSeg2FileFormats};
+    return {.big_endian = sr.SEG2FILE->big_endian, .format = kSeg2FileFormats};
 }
 
 std::string seg2_companion_not_read(const SHOTREC& sr) {

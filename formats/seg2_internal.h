@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/seg2.h"
 #include "storage/shot_record.h"
 
 namespace tv {
@@ -89,6 +90,31 @@ inline constexpr std::uint16_t kFileId = 0x3A55;   // file descriptor block
 inline constexpr std::uint16_t kTraceId = 0x4422;  // trace descriptor block
 inline constexpr int kBlockBytes = 32;             // fixed part of both descriptor blocks
 
+// The fields of the fixed part of the file descriptor block, each by its
+// byte offset from the block's start; numbers in the byte order the file
+// declares.
+struct FileDescriptor {
+    static constexpr std::size_t kId = 0;              // 16 bits: kFileId
+    static constexpr std::size_t kRevision = 2;        // 16 bits
+    static constexpr std::size_t kPointerBytes = 4;    // 16 bits: M, the size of the trace pointers
+    static constexpr std::size_t kTraceCount = 6;      // 16 bits: N
+    static constexpr std::size_t kStringTermSize = 8;  // 1 byte: the string terminator's size
+    static constexpr std::size_t kStringTerm = 9;      // its 2 characters
+    static constexpr std::size_t kLineTermSize = 11;   // 1 byte: the line terminator's size
+    static constexpr std::size_t kLineTerm = 12;       // its 2 characters
+    static constexpr std::size_t kReserved = 14;       // to the end of the block
+};
+
+// The fields of the fixed part of a trace descriptor block, the same way.
+struct TraceDescriptor {
+    static constexpr std::size_t kId = 0;           // 16 bits: kTraceId
+    static constexpr std::size_t kBlockSize = 2;    // 16 bits: X, the block with its strings
+    static constexpr std::size_t kDataSize = 4;     // 32 bits: the bytes of the data block at X
+    static constexpr std::size_t kSampleCount = 8;  // 32 bits: NS
+    static constexpr std::size_t kFormat = 12;      // 1 byte: the sample format code 1..5
+    static constexpr std::size_t kReserved = 13;    // to the end of the block
+};
+
 inline std::uint16_t get16(const std::uint8_t* p, bool big_endian) {
     return big_endian ? static_cast<std::uint16_t>(p[0] << 8 | p[1])
                       : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
@@ -104,6 +130,29 @@ inline void put16(std::uint8_t* p, std::uint32_t v, bool big_endian) {
 }
 inline void put32(std::uint8_t* p, std::uint32_t v, bool big_endian) {
     for (int k = 0; k < 4; ++k) p[big_endian ? 3 - k : k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+
+// The string and line terminators a file descriptor block declares, and
+// those terminators into one.
+inline SEG2TERMS terminators_of(const std::uint8_t* file_descriptor) {
+    using F = FileDescriptor;
+    const std::uint8_t* d = file_descriptor;
+    SEG2TERMS t;
+    t.NSTRTERM = d[F::kStringTermSize];
+    t.STRTERM = {static_cast<char>(d[F::kStringTerm]), static_cast<char>(d[F::kStringTerm + 1])};
+    t.NLINETERM = d[F::kLineTermSize];
+    t.LINETERM = {static_cast<char>(d[F::kLineTerm]), static_cast<char>(d[F::kLineTerm + 1])};
+    return t;
+}
+inline void put_terminators(std::uint8_t* file_descriptor, const SEG2TERMS& t) {
+    using F = FileDescriptor;
+    std::uint8_t* d = file_descriptor;
+    d[F::kStringTermSize] = static_cast<std::uint8_t>(t.NSTRTERM);
+    d[F::kStringTerm] = static_cast<std::uint8_t>(t.STRTERM[0]);
+    d[F::kStringTerm + 1] = static_cast<std::uint8_t>(t.STRTERM[1]);
+    d[F::kLineTermSize] = static_cast<std::uint8_t>(t.NLINETERM);
+    d[F::kLineTerm] = static_cast<std::uint8_t>(t.LINETERM[0]);
+    d[F::kLineTerm + 1] = static_cast<std::uint8_t>(t.LINETERM[1]);
 }
 
 // The bytes that hold the first ns samples of a format-3 block: whole groups

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "formats/sample_extremes.h"
 #include "formats/seg2.h"
 #include "formats/seg2_internal.h"
 #include "formats/trace_file_ui.h"
@@ -130,135 +131,186 @@ bool data_size_agrees(std::uint32_t stated, int format, std::int64_t ns, const D
     return s == written || s == bytes.needed || s == bytes.read || (format == 1 && s == (written + 3) / 4 * 4);
 }
 
-// Lowers lo and raises hi to the n samples at `from` (bytes of floats in the
-// machine's order) and returns true when every one is a finite number;
-// false, lo and hi then undefined, when one may not be (a NaN or an
-// infinity makes the running sums so, and so do sums beyond the float
-// range). With kCopy the samples are copied to a[0..n) in the same pass;
-// without, `from` is a itself and is only read, so that a trace's samples
-// are written once (by the read or the conversion). Four vectors of lanes a
-// step, in any order: the extremes' values are those of any order, and
-// DECODETRACE asks finite_extremes, in its own lane order, for those whose
-// sign a zero could give.
-template <class V, bool kCopy>
-[[gnu::always_inline]] inline bool quick_extremes(float* a, const std::uint8_t* from, int n, float& lo,
-                                                  float& hi) {
-    constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(float));
-    const V zero = {};
-    V lo0 = zero + lo, lo1 = lo0, lo2 = lo0, lo3 = lo0;
-    V hi0 = zero + hi, hi1 = hi0, hi2 = hi0, hi3 = hi0;
-    V sum0 = zero, sum1 = zero, sum2 = zero, sum3 = zero;
-    int k = 0;
+// The n words of bytes_code bytes at b turned into the machine's byte order;
+// false, after the warning, for the packed groups of format 3, which cannot
+// be.
+bool to_machine_order(std::uint8_t* b, int words, int bytes_code) {
+    switch (bytes_code) {
+        case 2:
+            I2SWAP(b, words);
+            return true;
+        case 4:
+            F4SWAP(b, words);
+            return true;
+        case 8:
+            F8SWAP(b, words);
+            return true;
+        default:
+            tv::trace_file_warning(kSwapFormat3);
+            return false;
+    }
+}
+
+// What the conversion of a trace found of its range: the extremes and
+// whether every sample is finite, where it ranged them (32-bit floats copied
+// into the column).
+struct TraceRange {
+    float lo = tv::kFarAway;
+    float hi = -tv::kFarAway;
     bool finite = true;
-    const auto one = [&](int at) {
-        float x;
-        std::memcpy(&x, from + sizeof(float) * static_cast<std::size_t>(at), sizeof x);
-        if constexpr (kCopy) a[at] = x;
-        finite = finite && std::isfinite(x);
-        lo = x < lo ? x : lo;
-        hi = x > hi ? x : hi;
-    };
-    // One vector: loaded (and stored) by itself, so that it stays in a register.
-    const auto take = [&](int at, V& l, V& h, V& sum) {
-        V x;
-        std::memcpy(&x, from + sizeof(float) * static_cast<std::size_t>(at), sizeof x);
-        if constexpr (kCopy) std::memcpy(a + at, &x, sizeof x);
-        sum += x;
-        l = x < l ? x : l;
-        h = x > h ? x : h;
-    };
-    for (; k + 4 * kLanes <= n; k += 4 * kLanes) {
-        take(k, lo0, hi0, sum0);
-        take(k + kLanes, lo1, hi1, sum1);
-        take(k + 2 * kLanes, lo2, hi2, sum2);
-        take(k + 3 * kLanes, lo3, hi3, sum3);
-    }
-    lo0 = lo1 < lo0 ? lo1 : lo0;
-    lo2 = lo3 < lo2 ? lo3 : lo2;
-    lo0 = lo2 < lo0 ? lo2 : lo0;
-    hi0 = hi1 > hi0 ? hi1 : hi0;
-    hi2 = hi3 > hi2 ? hi3 : hi2;
-    hi0 = hi2 > hi0 ? hi2 : hi0;
-    const V sum = (sum0 + sum1) + (sum2 + sum3);
-    for (int j = 0; j < kLanes; ++j) {
-        lo = lo0[j] < lo ? lo0[j] : lo;
-        hi = hi0[j] > hi ? hi0[j] : hi;
-        finite = finite && std::isfinite(sum[j]);
-    }
-    for (; k < n; ++k) one(k);
-    return finite;
-}
+    bool ranged = false;
+};
 
-using V4 = float __attribute__((vector_size(16)));
-
-#if defined(__GNUC__) && defined(__x86_64__)
-// The same in the eight lanes of AVX2 where the processor has them.
-using V8 = float __attribute__((vector_size(32)));
-template <bool kCopy>
-__attribute__((target("avx2"))) bool quick_extremes_avx2(float* a, const std::uint8_t* from, int n, float& lo,
-                                                          float& hi) {
-    return quick_extremes<V8, kCopy>(a, from, n, lo, hi);
-}
-#endif
-
-template <bool kCopy>
-bool extremes_if_finite(float* a, const std::uint8_t* from, int n, float& lo, float& hi) {
-#if defined(__GNUC__) && defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return quick_extremes_avx2<kCopy>(a, from, n, lo, hi);
-#endif
-    return quick_extremes<V4, kCopy>(a, from, n, lo, hi);
-}
-
-// Sets every sample of a[0..n) that is not a finite number (NaN or
-// infinite: no recorder writes such, and they break the ranges, the plots and
-// the pickers) to 0, and lowers lo and raises hi to the samples as they are
-// then; returns how many were set. One pass of two pairs of four lanes, so
-// that the lanes do not wait for one another.
-int finite_extremes(float* a, int n, float& lo, float& hi) {
-    using I4 = std::int32_t __attribute__((vector_size(16)));
-    constexpr float kMax = std::numeric_limits<float>::max();
-    V4 lo_a = {lo, lo, lo, lo}, hi_a = {hi, hi, hi, hi};
-    V4 lo_b = lo_a, hi_b = hi_a;
-    I4 bad_a = {0, 0, 0, 0}, bad_b = bad_a;
-    const V4 zero = {0, 0, 0, 0};
-    auto take = [&](V4 v, V4& l, V4& h, I4& bad) {
-        const V4 m = v < 0.0f ? -v : v;
-        const I4 finite = m <= kMax;  // false for NaN and the infinities
-        v = finite ? v : zero;
-        bad -= ~finite;               // a lane mask is -1 where true
-        l = v < l ? v : l;
-        h = v > h ? v : h;
-        return v;
-    };
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        V4 u, v;
-        std::memcpy(&u, a + k, sizeof u);
-        std::memcpy(&v, a + k + 4, sizeof v);
-        u = take(u, lo_a, hi_a, bad_a);
-        v = take(v, lo_b, hi_b, bad_b);
-        std::memcpy(a + k, &u, sizeof u);
-        std::memcpy(a + k + 4, &v, sizeof v);
-    }
-    int replaced = 0;
-    for (int j = 0; j < 4; ++j) {
-        lo = lo_a[j] < lo ? lo_a[j] : lo;
-        lo = lo_b[j] < lo ? lo_b[j] : lo;
-        hi = hi_a[j] > hi ? hi_a[j] : hi;
-        hi = hi_b[j] > hi ? hi_b[j] : hi;
-        replaced += bad_a[j] + bad_b[j];
-    }
-    for (; k < n; ++k) {
-        if (!std::isfinite(a[k])) {
-            a[k] = 0.0f;
-            ++replaced;
+// The ns samples of `format` at b into out, one plain loop per format so
+// that each compiles to a straight copy; 32-bit floats read into the column
+// itself stay where they are, others are copied and ranged in one pass.
+// False for a format of no SEG-2 code.
+bool convert_samples(float* out, const std::uint8_t* b, int format, int ns, TraceRange& range) {
+    const auto convert = [&]<class T>(T) {
+        for (int k = 0; k < ns; ++k) {
+            T v;
+            std::memcpy(&v, b + static_cast<std::size_t>(k) * sizeof(T), sizeof v);
+            out[k] = static_cast<float>(v);
         }
-        lo = a[k] < lo ? a[k] : lo;
-        hi = a[k] > hi ? a[k] : hi;
+    };
+    switch (format) {
+        case 1:
+            convert(std::int16_t{});
+            return true;
+        case 2:
+            convert(std::int32_t{});
+            return true;
+        case 4:
+            if (reinterpret_cast<const std::uint8_t*>(out) != b) {
+                range.finite = tv::copy_extremes_if_finite(out, b, ns, range.lo, range.hi);
+                range.ranged = true;
+            }
+            return true;
+        case 5:
+            for (int k = 0; k < ns; ++k) {
+                double v;
+                std::memcpy(&v, b + static_cast<std::size_t>(k) * sizeof v, sizeof v);
+                // Beyond the largest float the value is infinite, as IEEE rounding
+                // gives (and then set to 0 with the other non-finite samples).
+                constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
+                constexpr float kInf = std::numeric_limits<float>::infinity();
+                out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
+            }
+            return true;
+        case 3:
+            for (int k0 = 0; k0 < ns; k0 += 4) {
+                const std::uint8_t* g = b + 10 * static_cast<std::size_t>(k0 / 4);
+                for (int j = 0; j < 4 && k0 + j < ns; ++j) out[k0 + j] = packed20_sample(g, j);
+            }
+            return true;
+        default:
+            return false;
     }
-    return replaced;
 }
+
+// TRACEMAX(i) and the record's AMPMIN and AMPMAX from the trace's ns samples
+// in out, ranged by the conversion or here, and *replaced, when given, the
+// count of those that were not finite numbers, now 0.
+void range_trace(SHOTREC& sr, int i, float* out, int ns, TraceRange r, int* replaced) {
+    if (!r.ranged) r.finite = tv::extremes_if_finite(out, ns, r.lo, r.hi);
+    int bad = 0;
+    // A sample that is not a finite number, or an extreme that is a zero
+    // (whose sign the order of the samples gives): the one pass in its own
+    // order, which gives every record the same bits.
+    if (!r.finite || r.lo == 0.0f || r.hi == 0.0f) {
+        r.lo = tv::kFarAway;
+        r.hi = -tv::kFarAway;
+        bad = tv::finite_extremes(out, ns, r.lo, r.hi);
+    }
+    if (replaced) *replaced = bad;
+    // A trace without samples has a peak of 0 and leaves the record's extremes.
+    sr.TRACEMAX[static_cast<std::size_t>(i - 1)] = ns > 0 ? std::max(std::fabs(r.lo), r.hi) : 0.0f;
+    if (r.lo < sr.AMPMIN) sr.AMPMIN = r.lo;
+    if (r.hi > sr.AMPMAX) sr.AMPMAX = r.hi;
+}
+
+// Decodes ns samples of trace i from `buffer` into TRACES(1..ns, i), blanks
+// the rest of the column to 0, sets samples that are not finite numbers
+// (NaN, infinite; the 64-bit format beyond the float range) to 0 and counts
+// them in *replaced when given, sets TRACEMAX(i) to the larger magnitude of
+// the trace's extremes and widens the record's AMPMIN and AMPMAX. A
+// big-endian buffer is reversed in place first; format 3 cannot be (warning
+// "BYTE SWAP ILLEGAL FOR FORMAT 3", status -1). A buffer too short for ns
+// samples, a trace outside the record or ns beyond NSAMP: status -1 with
+// nothing converted.
+void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int ns, int bytes_code,
+                 bool big_endian, int& status, int* replaced = nullptr) {
+    status = -1;
+    if (replaced) *replaced = 0;
+    if (i < 1 || i > sr.TRACES.cols() || ns < 0 || ns > sr.TRACES.rows() ||
+        static_cast<int>(sr.TRACEMAX.size()) < i || tv::seg2_bytes_code(format) != bytes_code)
+        return;
+    if (static_cast<std::int64_t>(buffer.size()) < data_bytes(format, ns, bytes_code).needed) return;
+    std::uint8_t* b = buffer.data();
+    if (big_endian && !to_machine_order(b, ns, bytes_code)) return;
+    float* out = sr.TRACES.column(i);
+    TraceRange range;
+    if (!convert_samples(out, b, format, ns, range)) return;
+    std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
+    range_trace(sr, i, out, ns, range, replaced);
+    status = 0;
+}
+
+// Reads the data block of trace i (ns samples of `format`, bytes_code 2, 4,
+// 10 or 8) from the file's current position into `buffer`, sized here for
+// the trace (32-bit floats in the machine's byte order straight into their
+// column), and decodes it with DECODETRACE. status 0, or -1 after the
+// warning "ERROR READING TRACES FROM SEG2 FILE, TRACE:" (short read) or that
+// of DECODETRACE.
+void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format, int ns,
+                   int bytes_code, bool big_endian, int& status, int* replaced = nullptr) {
+    status = -1;
+    const DataBytes bytes = data_bytes(format, ns, bytes_code);
+    if (bytes.read > std::numeric_limits<int>::max()) {
+        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        return;
+    }
+    const int n = static_cast<int>(bytes.read);
+    const bool direct = format == 4 && !big_endian && i >= 1 && i <= sr.TRACES.cols() && ns >= 0 &&
+                        ns <= sr.TRACES.rows();
+    std::uint8_t* into = direct ? reinterpret_cast<std::uint8_t*>(sr.TRACES.column(i)) : nullptr;
+    if (!direct) {
+        try {
+            if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            tv::trace_file_message(kNoMemory);
+            return;
+        }
+        into = buffer.data();
+    }
+    const int shortfall = n > 0 ? JREDFIL(handle, into, n) : 0;
+    const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
+    if (delivered < bytes.needed) {
+        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        return;
+    }
+    // Padding the file does not hold reads as zero.
+    std::fill(into + delivered, into + n, std::uint8_t{0});
+    DECODETRACE(sr, std::span<std::uint8_t>(into, static_cast<std::size_t>(n)), i, format, ns, bytes_code,
+                big_endian, status, replaced);
+}
+
+// One trace's block as its descriptor gives it, and where it lies in the
+// file.
+struct TraceBlock {
+    std::uint32_t pointer = 0;  // where it begins
+    std::int64_t span_end = 0;  // where the next block begins, or the file ends after the last
+    bool last = false;          // no block of the file follows it
+    std::uint8_t descriptor[kBlockBytes] = {};
+    int format = 0;
+    int bytes_code = 0;
+    std::uint32_t block = 0;  // the descriptor block's size X, strings included
+    std::int32_t ns = 0;
+    DataBytes bytes{};
+    bool fits = false;      // its samples lie inside the file and can be read in one go
+    bool overlaps = false;  // they reach past the next block's start
+    std::int64_t data_at() const { return static_cast<std::int64_t>(pointer) + block; }
+};
 
 // The most bytes between two blocks that a record keeps.
 constexpr std::int64_t kMostGapBytes = 65536;
@@ -302,17 +354,20 @@ class Reader {
         position_ += n;
         return read;
     }
-    // Bytes [at, at + n) of the file where the memory holds them all, else null.
-    const std::uint8_t* held_bytes(std::int64_t at, std::int64_t n) const {
+    // Bytes [at, at + n) of the file where the memory holds them all, else
+    // null: the reader's own memory, which a decode may turn into the
+    // machine's byte order where it lies.
+    std::uint8_t* held_bytes(std::int64_t at, std::int64_t n) {
         if (n < 0) return nullptr;
         if (at >= held_at_ && at - held_at_ + n <= static_cast<std::int64_t>(held_size_))
             return held_.get() + (at - held_at_);
         if (at >= spared_at_ && at - spared_at_ + n <= spared_size_) return spared_ + (at - spared_at_);
         return spared_bytes(at, n);
     }
-    const std::uint8_t* spared_bytes(std::int64_t at, std::int64_t n) const;
+    std::uint8_t* spared_bytes(std::int64_t at, std::int64_t n);
     void hold(std::int64_t from, std::int64_t to);
     void plan_runs(int ns, std::int64_t data, std::int64_t tail);
+    void add_part(std::int64_t from, std::int64_t to, int trace, std::size_t& spare);
     void read_run(int r);
     // Whether the samples of trace i, in a block of `block` bytes with
     // `data` bytes of samples, are in its column already.
@@ -322,13 +377,18 @@ class Reader {
         return r >= 0 && runs_[static_cast<std::size_t>(r)].state == Run::kRead;
     }
     int read_file_block();
+    int long_string(bool trace_strings, int n_text, const tv::Seg2Original::Strings& kept);
     template <class Parse>
     int read_strings(bool trace_strings, std::int64_t start, std::int64_t block_end,
                      tv::Seg2Original::Strings& kept, Parse parse);
     void read_gap(std::int64_t from, std::int64_t to, tv::Seg2Original::Gap& gap);
     int read_trace(int i);
-    int read_floats_in_place(int i, int ns, std::int64_t data_at, std::int64_t data_bytes, std::uint32_t block,
-                             std::vector<std::uint32_t>::const_iterator next, int& replaced);
+    int read_descriptor(int i, TraceBlock& tb);
+    int size_record(const TraceBlock& tb);
+    tv::Seg2Original::Trace* kept_trace(std::size_t t);
+    int read_trace_strings(int i, const TraceBlock& tb, tv::Seg2Original::Trace& kept);
+    int read_samples(int i, const TraceBlock& tb, tv::Seg2Original::Trace& kept);
+    int read_floats_in_place(int i, const TraceBlock& tb, int& replaced);
     int read_tail(tv::Seg2Original::Trace& kept, std::int64_t end, std::int64_t to);
     void keep_record_as_read();
 
@@ -337,6 +397,7 @@ class Reader {
     int handle_ = -1;
     std::int64_t size_ = 0;
     bool big_endian_ = false;
+    SEG2TERMS terms_;  // the file's terminators
     int ntrace_ = 0;
     int trace_ = 0;  // the trace being read, for the messages
     std::vector<std::uint32_t> pointers_;
@@ -381,9 +442,9 @@ class Reader {
     std::unique_ptr<std::uint8_t[]> spare_;
     // The part of spare_ last looked in, read: bytes [spared_at_, spared_at_
     // + spared_size_) of the file at spared_.
-    mutable std::int64_t spared_at_ = 0;
-    mutable std::int64_t spared_size_ = 0;
-    mutable const std::uint8_t* spared_ = nullptr;
+    std::int64_t spared_at_ = 0;
+    std::int64_t spared_size_ = 0;
+    std::uint8_t* spared_ = nullptr;
 };
 
 // The most bytes after a trace's samples that a read of them into their
@@ -443,7 +504,7 @@ constexpr std::int64_t kLeastRunData = 4096;
 // Bytes [at, at + n) where a run read has put them into spare_, else null;
 // the part they lie in is then looked in first (held_bytes): a trace's
 // strings are read one after another out of one part.
-const std::uint8_t* Reader::spared_bytes(std::int64_t at, std::int64_t n) const {
+std::uint8_t* Reader::spared_bytes(std::int64_t at, std::int64_t n) {
     auto it = std::upper_bound(spare_parts_.begin(), spare_parts_.end(), at,
                                [](std::int64_t a, const Part& p) { return a < p.at; });
     if (it == spare_parts_.begin()) return nullptr;
@@ -455,6 +516,32 @@ const std::uint8_t* Reader::spared_bytes(std::int64_t at, std::int64_t n) const 
     spared_size_ = static_cast<std::int64_t>(part.bytes);
     spared_ = spare_.get() + part.offset;
     return spared_ + (at - part.at);
+}
+
+// Bytes [from, to) of the file as the next part of the last run: into the
+// column of trace `trace`, or, trace 0, into spare_, whose bytes so far
+// `spare` counts.
+void Reader::add_part(std::int64_t from, std::int64_t to, int trace, std::size_t& spare) {
+    if (to <= from) return;
+    // The bytes after a trace's samples and the next trace's block: one part.
+    if (trace == 0 && parts_.size() > runs_.back().first && parts_.back().trace == 0) {
+        const std::size_t more = static_cast<std::size_t>(to - from);
+        parts_.back().bytes += more;
+        spare_parts_.back().bytes += more;
+        spare += more;
+        return;
+    }
+    Part part;
+    part.at = from;
+    part.bytes = static_cast<std::size_t>(to - from);
+    part.trace = trace;
+    part.run = static_cast<int>(runs_.size() - 1);
+    if (trace == 0) {
+        part.offset = spare;
+        spare += part.bytes;
+        spare_parts_.push_back(part);
+    }
+    parts_.push_back(part);
 }
 
 // Plans the reads of the traces' 32-bit floats in the machine's byte order
@@ -498,32 +585,9 @@ void Reader::plan_runs(int ns, std::int64_t data, std::int64_t tail) {
                 runs_.push_back(run);
             }
             const int r = static_cast<int>(runs_.size() - 1);
-            const auto add = [&](std::int64_t from, std::int64_t to, int trace) {
-                if (to <= from) return;
-                // The bytes after a trace's samples and the next trace's
-                // block: one part.
-                if (trace == 0 && parts_.size() > runs_.back().first && parts_.back().trace == 0) {
-                    const std::size_t more = static_cast<std::size_t>(to - from);
-                    parts_.back().bytes += more;
-                    spare_parts_.back().bytes += more;
-                    spare += more;
-                    return;
-                }
-                Part part;
-                part.at = from;
-                part.bytes = static_cast<std::size_t>(to - from);
-                part.trace = trace;
-                part.run = r;
-                if (trace == 0) {
-                    part.offset = spare;
-                    spare += part.bytes;
-                    spare_parts_.push_back(part);
-                }
-                parts_.push_back(part);
-            };
-            add(at, at + block, 0);
-            add(at + block, at + block + data, order[k].second);
-            add(at + block + data, end, 0);
+            add_part(at, at + block, 0, spare);
+            add_part(at + block, at + block + data, order[k].second, spare);
+            add_part(at + block + data, end, 0, spare);
             runs_.back().to = end;
             runs_.back().end = parts_.size();
             run_of_[static_cast<std::size_t>(order[k].second - 1)] = r;
@@ -589,13 +653,11 @@ int Reader::read_file_block() {
     big_endian_ = b[0] == 0x3A;
     kept_->big_endian = big_endian_;
     std::copy(b, b + kBlockBytes, kept_->descriptor.begin());
-    SEG2TERM.NSTRTERM = b[8];
-    SEG2TERM.STRTERM = {static_cast<char>(b[9]), static_cast<char>(b[10])};
-    SEG2TERM.NLINETERM = b[11];
-    SEG2TERM.LINETERM = {static_cast<char>(b[12]), static_cast<char>(b[13])};
+    terms_ = terminators_of(b);
+    SEG2TERM = terms_;
 
-    const int m = get16(b + 4, big_endian_);
-    ntrace_ = static_cast<std::int16_t>(get16(b + 6, big_endian_));
+    const int m = get16(b + FileDescriptor::kPointerBytes, big_endian_);
+    ntrace_ = static_cast<std::int16_t>(get16(b + FileDescriptor::kTraceCount, big_endian_));
     // A file of no traces, or of more traces than pointers, is no SEG-2 file
     // that can be read.
     if (ntrace_ <= 0) return fail(kNotSeg2);
@@ -631,6 +693,35 @@ int Reader::read_file_block() {
     return 0;
 }
 
+// Room for a list of strings in the `bytes` of a block up to its end, so
+// that the list grows without copies: the bytes, and an entry per 16 of
+// them.
+void reserve_strings(tv::Seg2Original::Strings& kept, std::int64_t bytes) {
+    if (bytes <= 0) return;
+    const std::size_t room = static_cast<std::size_t>(std::min<std::int64_t>(bytes, 65536));
+    kept.bytes.reserve(room);
+    kept.entries.reserve(room / 16 + 1);
+}
+
+// The failure of a string of n_text bytes, longer than the reader takes:
+// its length, its first bytes and the last string of its list read before
+// it, then the list's parse message.
+int Reader::long_string(bool trace_strings, int n_text, const tv::Seg2Original::Strings& kept) {
+    std::uint8_t head[kLongStringShown];
+    if (!read_bytes(head, kLongStringShown)) return fail(trace_strings ? kReadTraceString : kReadFileString);
+    std::string m(trace_strings ? kLongTraceString : kLongFileString);
+    m.append(IFmtWriteI(n_text, 10)).append(kTwoLines);
+    m.append(shown(std::string_view(reinterpret_cast<const char*>(head), kLongStringShown)));
+    m.append(kTwoLines).append(kLastRead).append("\"");
+    // The last string read successfully in this list, without its
+    // terminator.
+    std::string_view last = kept.entries.empty() ? std::string_view() : kept.entry(kept.entries.back());
+    last = last.substr(0, last.size() - std::min<std::size_t>(last.size(), terms_.NSTRTERM));
+    m.append(shown(tv::seg2::trimmed(last))).append("\"");
+    tv::trace_file_message(m);
+    return fail(trace_strings ? kParseTraceBlock : kParseFileBlock);
+}
+
 // Reads one list of descriptor strings from `start`, the current position,
 // keeps each entry as it stands and hands each text, its terminator cut off
 // and its unprintable characters blanked, to parse(text, n, row), which
@@ -645,13 +736,7 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
     const std::string_view read_error = trace_strings ? kReadTraceString : kReadFileString;
     std::string& text = text_;
     std::int64_t at = start;
-    // Room for the strings up to where the block ends, so that the list
-    // grows without copies: the bytes, and an entry per 16 of them.
-    if (block_end > start) {
-        const std::size_t room = static_cast<std::size_t>(std::min<std::int64_t>(block_end - start, 65536));
-        kept.bytes.reserve(room);
-        kept.entries.reserve(room / 16 + 1);
-    }
+    reserve_strings(kept, block_end - start);
     for (;;) {
         std::uint8_t lb[2];
         if (!read_bytes(lb, 2)) return fail(read_error);
@@ -667,22 +752,7 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
             return 0;
         }
         const int n_text = static_cast<int>(length) - 2;
-        if (n_text > kMaxStringText) {
-            std::uint8_t head[kLongStringShown];
-            if (!read_bytes(head, kLongStringShown)) return fail(read_error);
-            std::string m(trace_strings ? kLongTraceString : kLongFileString);
-            m.append(IFmtWriteI(n_text, 10)).append(kTwoLines);
-            m.append(
-                shown(std::string_view(reinterpret_cast<const char*>(head), kLongStringShown)));
-            m.append(kTwoLines).append(kLastRead).append("\"");
-            // The last string read successfully in this list, without its
-            // terminator.
-            std::string_view last = kept.entries.empty() ? std::string_view() : kept.entry(kept.entries.back());
-            last = last.substr(0, last.size() - std::min<std::size_t>(last.size(), SEG2TERM.NSTRTERM));
-            m.append(shown(tv::seg2::trimmed(last))).append("\"");
-            tv::trace_file_message(m);
-            return fail(trace_strings ? kParseTraceBlock : kParseFileBlock);
-        }
+        if (n_text > kMaxStringText) return long_string(trace_strings, n_text, kept);
         // The entry's bytes where they lie in memory, else read into text.
         std::string_view raw;
         if (const std::uint8_t* held = held_bytes(position_, n_text)) {
@@ -697,7 +767,7 @@ int Reader::read_strings(bool trace_strings, std::int64_t start, std::int64_t bl
         entry.at = static_cast<std::uint32_t>(kept.bytes.size());
         entry.size = static_cast<std::uint16_t>(n_text);
         kept.bytes.append(raw);
-        const int n = n_text - SEG2TERM.NSTRTERM;
+        const int n = n_text - terms_.NSTRTERM;
         if (n > 2) {
             // Parsed as it stands when CHR_CHK would blank nothing, else a
             // copy with its unprintable characters blanked.
@@ -734,108 +804,113 @@ void Reader::read_gap(std::int64_t from, std::int64_t to, tv::Seg2Original::Gap&
     gap.end_mod4 = static_cast<int>(to % 4);
 }
 
-int Reader::read_trace(int i) {
-    const std::uint32_t pointer =
-        get32(reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]),
-              big_endian_);
-    // Where the next block begins, or the file ends after the last.
-    const auto next = std::upper_bound(positions_.begin(), positions_.end(), pointer);
-    const std::int64_t span_end = next != positions_.end() ? static_cast<std::int64_t>(*next) : size_;
+// The message of a data block size that disagrees with its samples.
+std::string data_size_message(std::uint32_t stated, const TraceBlock& tb) {
+    return std::string(kDataSize1) + std::to_string(stated) + std::string(kDataSize2) + std::to_string(tb.ns) +
+           std::string(kDataSize3) + std::to_string(tb.format) + std::string(kDataSize4) +
+           std::to_string(written_data_bytes(tb.format, tb.ns));
+}
+
+// Trace i's descriptor block, read and checked: its identifier and format
+// code, a block that holds its own fixed part, a sample count that is not
+// negative and a data block size that agrees with it; then whether its
+// samples fit the file and end before the next block.
+int Reader::read_descriptor(int i, TraceBlock& tb) {
+    using D = TraceDescriptor;
+    tb.pointer = get32(reinterpret_cast<const std::uint8_t*>(&pointers_[static_cast<std::size_t>(i - 1)]),
+                       big_endian_);
+    const auto next = std::upper_bound(positions_.begin(), positions_.end(), tb.pointer);
+    tb.last = next == positions_.end();
+    tb.span_end = tb.last ? size_ : static_cast<std::int64_t>(*next);
     // The whole block, up to the next, in one read, unless the read of the
     // samples before, or the trace's run, brought its descriptor block.
     if (!runs_.empty() && run_of_[static_cast<std::size_t>(i - 1)] >= 0) read_run(run_of_[static_cast<std::size_t>(i - 1)]);
-    if (!held_bytes(pointer, kBlockBytes)) hold(pointer, span_end);
-    if (!set_position(pointer)) return fail(kSeekTrace);
-    std::uint8_t b[kBlockBytes];
-    if (!read_bytes(b, kBlockBytes)) return fail(kReadTraceBlock);
-    if (get16(b, big_endian_) != kTraceId) return fail(kNoTraceHeader);
-    const int format = b[12];
-    const int bytes_code = tv::seg2_bytes_code(format);
-    if (bytes_code == 0) return fail(std::string(kUnsupported) + i5(format));
-    const std::uint32_t block = get16(b + 2, big_endian_);
-    const std::int32_t ns = static_cast<std::int32_t>(get32(b + 8, big_endian_));
+    if (!held_bytes(tb.pointer, kBlockBytes)) hold(tb.pointer, tb.span_end);
+    if (!set_position(tb.pointer)) return fail(kSeekTrace);
+    const std::uint8_t* b = tb.descriptor;
+    if (!read_bytes(tb.descriptor, kBlockBytes)) return fail(kReadTraceBlock);
+    if (get16(b + D::kId, big_endian_) != kTraceId) return fail(kNoTraceHeader);
+    tb.format = b[D::kFormat];
+    tb.bytes_code = tv::seg2_bytes_code(tb.format);
+    if (tb.bytes_code == 0) return fail(std::string(kUnsupported) + i5(tb.format));
+    tb.block = get16(b + D::kBlockSize, big_endian_);
+    tb.ns = static_cast<std::int32_t>(get32(b + D::kSampleCount, big_endian_));
     // The block must hold its own fixed part, and the samples must lie inside
     // the file, before anything is sized from them.
-    if (block < static_cast<std::uint32_t>(kBlockBytes) || ns < 0) return fail(kReadTraceBlock);
-    const DataBytes bytes = data_bytes(format, ns, bytes_code);
+    if (tb.block < static_cast<std::uint32_t>(kBlockBytes) || tb.ns < 0) return fail(kReadTraceBlock);
+    tb.bytes = data_bytes(tb.format, tb.ns, tb.bytes_code);
     // The data block's size must be what the samples take in the trace's
     // format: a size that says otherwise (4 bytes a sample under the 20-bit
     // code) means the format code or the count is not the file's.
-    if (const std::uint32_t stated = get32(b + 4, big_endian_); !data_size_agrees(stated, format, ns, bytes))
-        return fail(std::string(kDataSize1) + std::to_string(stated) + std::string(kDataSize2) + std::to_string(ns) +
-                    std::string(kDataSize3) + std::to_string(format) + std::string(kDataSize4) +
-                    std::to_string(written_data_bytes(format, ns)));
-    if (!held_bytes(pointer, block)) hold(pointer, span_end);
-    const bool fits = static_cast<std::int64_t>(pointer) + block + bytes.needed <= size_ &&
-                      bytes.read <= std::numeric_limits<int>::max();
+    if (const std::uint32_t stated = get32(b + D::kDataSize, big_endian_);
+        !data_size_agrees(stated, tb.format, tb.ns, tb.bytes))
+        return fail(data_size_message(stated, tb));
+    if (!held_bytes(tb.pointer, tb.block)) hold(tb.pointer, tb.span_end);
+    const std::int64_t samples_end = tb.data_at() + tb.bytes.needed;
+    tb.fits = samples_end <= size_ && tb.bytes.read <= std::numeric_limits<int>::max();
     // The descriptor block and the samples it announces end where the next
     // trace of the file begins at the latest: a block size that says more
     // would put the data inside other bytes.
-    const bool overlaps =
-        next != positions_.end() &&
-        static_cast<std::int64_t>(pointer) + block + bytes.needed > static_cast<std::int64_t>(*next);
+    tb.overlaps = !tb.last && samples_end > tb.span_end;
+    return 0;
+}
 
-    if (i == 1) {
-        // Everything the record is sized from is checked first: the samples
-        // lie in the file, the block ends before the next trace, and the
-        // record stays in proportion to the file.
-        if (!fits) return fail(kReadData);
-        if (overlaps) return fail(kReadTraceBlock);
-        if (!tv::shotrec_fits_file(ns, ntrace_, size_)) {
-            tv::trace_file_message(kNoMemory);
-            return -1;
-        }
-        sr_.NSAMP = ns;
-        int status = 0;
-        DEALLOCSR(sr_, status);
-        // DECODETRACE writes every sample of each trace's column (0 past its
-        // samples), and a read that fails drops the record: no fill first.
-        tv::allocate_shotrec_for_overwrite(sr_, status);
-        if (status != 0) {
-            tv::trace_file_message(kNoMemory);
-            return -1;
-        }
-        if (format == 4 && !big_endian_) {
-            plan_runs(ns, bytes.read, span_end - (static_cast<std::int64_t>(pointer) + block + bytes.read));
-            if (!runs_.empty() && run_of_[0] >= 0) read_run(run_of_[0]);
-        }
-    } else if (ns != sr_.NSAMP) {
-        std::string m(kUnequal1);
-        m.append(kTwoLines).append(name_).append(kTwoLines).append(kUnequal2).append(i5(i));
-        m.append(kUnequal3).append(i5(ns)).append(kUnequal4).append(i5(sr_.NSAMP));
-        tv::trace_file_message(m);
-        if (ns > sr_.NSAMP) return -1;
-    }
-    // A data block the file does not hold in full: one message, the reader's.
-    if (!fits) return fail(kReadData);
-    if (overlaps) return fail(kReadTraceBlock);
-
-    const std::size_t t = static_cast<std::size_t>(i - 1);
-    // The kept copy grows with the traces read, so that a pointer block that
-    // announces more traces than the file holds sizes no memory.
-    try {
-        if (kept_->traces.size() <= t) kept_->traces.resize(t + 1);
-    } catch (const std::bad_alloc&) {
+// The record sized from the first trace, once everything it is sized from
+// is checked: the samples lie in the file, the block ends before the next
+// trace, and the record stays in proportion to the file. A file of 32-bit
+// floats in the machine's byte order gets its runs planned, and the first
+// trace's run is read.
+int Reader::size_record(const TraceBlock& tb) {
+    if (!tb.fits) return fail(kReadData);
+    if (tb.overlaps) return fail(kReadTraceBlock);
+    if (!tv::shotrec_fits_file(tb.ns, ntrace_, size_)) {
         tv::trace_file_message(kNoMemory);
         return -1;
     }
-    tv::Seg2Original::Trace& kept = kept_->traces[t];
-    std::copy(b, b + kBlockBytes, kept.descriptor.begin());
+    sr_.NSAMP = tb.ns;
+    int status = 0;
+    DEALLOCSR(sr_, status);
+    // DECODETRACE writes every sample of each trace's column (0 past its
+    // samples), and a read that fails drops the record: no fill first.
+    tv::allocate_shotrec_for_overwrite(sr_, status);
+    if (status != 0) {
+        tv::trace_file_message(kNoMemory);
+        return -1;
+    }
+    if (tb.format == 4 && !big_endian_) {
+        plan_runs(tb.ns, tb.bytes.read, tb.span_end - (tb.data_at() + tb.bytes.read));
+        if (!runs_.empty() && run_of_[0] >= 0) read_run(run_of_[0]);
+    }
+    return 0;
+}
+
+// The kept copy of trace t, which grows with the traces read, so that a
+// pointer block that announces more traces than the file holds sizes no
+// memory; null when there is no memory for it.
+tv::Seg2Original::Trace* Reader::kept_trace(std::size_t t) {
+    try {
+        if (kept_->traces.size() <= t) kept_->traces.resize(t + 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return &kept_->traces[t];
+}
+
+// Trace i's strings into the record and its kept copy, the bytes after them
+// up to the samples, and its pick from a FIRST_BREAK string.
+int Reader::read_trace_strings(int i, const TraceBlock& tb, tv::Seg2Original::Trace& kept) {
+    const std::size_t t = static_cast<std::size_t>(i - 1);
     sr_.IRCVSTATION[t] = i;
     float first_break = tv::kTableEnd;
-    const int status = read_strings(true, static_cast<std::int64_t>(pointer) + kBlockBytes,
-                                    static_cast<std::int64_t>(pointer) + block, kept.strings,
-                                    [&](std::string_view text, int n, int& row) {
+    const int status = read_strings(true, static_cast<std::int64_t>(tb.pointer) + kBlockBytes, tb.data_at(),
+                                    kept.strings, [&](std::string_view text, int n, int& row) {
                                         int st = 0;
                                         row = tv::seg2::parse_trace_string(sr_, text, i, n, first_break,
                                                                            receiver_location_, st);
                                         return st == 0;
                                     });
     if (status != 0) return status;
-    read_gap(list_closing_, static_cast<std::int64_t>(pointer) + block, kept.strings.closing);
-
-    const int step = 1;  // every sample is read
-    sr_.DT *= static_cast<float>(step);
+    read_gap(list_closing_, tb.data_at(), kept.strings.closing);
     if (!isMissingGE(first_break) && sr_.DT > 0.0f) {
         int pick = 0;
         if (nint((1000.0f * first_break - sr_.DELAY) / sr_.DT, pick)) {
@@ -843,59 +918,82 @@ int Reader::read_trace(int i) {
             sr_.LPICKS = true;
         }
     }
+    return 0;
+}
 
-    const std::int64_t data_at = static_cast<std::int64_t>(pointer) + block;
+// Trace i's samples into its column, decoded where they lie when they are
+// in memory (read there with the trace's run, or with its block), else read
+// first: 32-bit floats in the machine's byte order straight into the
+// column, others into the buffer. Then the bytes after them.
+int Reader::read_samples(int i, const TraceBlock& tb, tv::Seg2Original::Trace& kept) {
+    const std::int64_t data_at = tb.data_at();
     if (!set_position(data_at)) return fail(kSeekData);
+    const std::int64_t samples_end = data_at + written_data_bytes(tb.format, tb.ns);
+    const auto read = static_cast<std::size_t>(tb.bytes.read);
     int st = 0;
     int replaced = 0;
-    // The samples decoded where they lie when they are in memory, else read
-    // into the buffer (or the column) first.
-    if (format == 4 && in_column(i, block, bytes.read)) {
-        // Read into its column with the run of the trace.
-        DECODETRACE(sr_,
-                    std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(sr_.TRACES.column(i)),
-                                            static_cast<std::size_t>(bytes.read)),
-                    i, 4, 1, ns, 4, false, st, &replaced);
+    if (tb.format == 4 && in_column(i, tb.block, tb.bytes.read)) {
+        auto* column = reinterpret_cast<std::uint8_t*>(sr_.TRACES.column(i));
+        DECODETRACE(sr_, std::span<std::uint8_t>(column, read), i, 4, tb.ns, 4, false, st, &replaced);
         if (st != 0) return fail(kReadData);
         replaced_ += replaced;
-        return read_tail(kept, data_at + bytes.read, span_end);
+        return read_tail(kept, samples_end, tb.span_end);
     }
-    std::uint8_t* held = const_cast<std::uint8_t*>(held_bytes(data_at, bytes.read));
+    std::uint8_t* held = held_bytes(data_at, tb.bytes.read);
     // (Not where runs are read: a read past the column would overwrite the
     // samples of a run in the columns after it.)
-    if (!held && format == 4 && !big_endian_ && ns > 0 && runs_.empty()) {
-        // 32-bit floats as the machine holds them, read straight into their
-        // column where the read is long enough to bypass the kit's read-ahead.
-        const int direct = read_floats_in_place(i, ns, data_at, bytes.read, block, next, replaced);
+    if (!held && tb.format == 4 && !big_endian_ && tb.ns > 0 && runs_.empty()) {
+        const int direct = read_floats_in_place(i, tb, replaced);
         if (direct < 0) return direct;
         if (direct > 0) {
             replaced_ += replaced;
-            return read_tail(kept, static_cast<std::int64_t>(pointer) + block + written_data_bytes(format, ns),
-                             next != positions_.end() ? static_cast<std::int64_t>(*next) : size_);
+            return read_tail(kept, samples_end, tb.span_end);
         }
     }
     if (!held) {
         // The samples and what follows them up to the next block in one read.
-        hold(data_at, span_end);
-        held = const_cast<std::uint8_t*>(held_bytes(data_at, bytes.read));
+        hold(data_at, tb.span_end);
+        held = held_bytes(data_at, tb.bytes.read);
         if (!held && !set_position(data_at)) return fail(kSeekData);
     }
-    if (held) {
-        DECODETRACE(sr_, std::span<std::uint8_t>(held, static_cast<std::size_t>(bytes.read)), i, format, step,
-                    ns, bytes_code, big_endian_, st, &replaced);
-    } else {
-        READSEG2TRACE(handle_, sr_, buffer_, i, format, step, ns, bytes_code, big_endian_, st, &replaced);
-    }
+    if (held)
+        DECODETRACE(sr_, std::span<std::uint8_t>(held, read), i, tb.format, tb.ns, tb.bytes_code, big_endian_, st,
+                    &replaced);
+    else
+        READSEG2TRACE(handle_, sr_, buffer_, i, tb.format, tb.ns, tb.bytes_code, big_endian_, st, &replaced);
     if (st != 0) return fail(kReadData);
     replaced_ += replaced;
-    if (format == 5) {
+    if (tb.format == 5) {
         // DECODETRACE has put the samples into the machine's byte order.
-        kept.samples64.resize(static_cast<std::size_t>(ns));
-        std::memcpy(kept.samples64.data(), held ? held : buffer_.data(), static_cast<std::size_t>(ns) * sizeof(double));
+        kept.samples64.resize(static_cast<std::size_t>(tb.ns));
+        std::memcpy(kept.samples64.data(), held ? held : buffer_.data(), static_cast<std::size_t>(tb.ns) * sizeof(double));
     }
+    return read_tail(kept, samples_end, tb.span_end);
+}
 
-    return read_tail(kept, static_cast<std::int64_t>(pointer) + block + written_data_bytes(format, ns),
-                     next != positions_.end() ? static_cast<std::int64_t>(*next) : size_);
+int Reader::read_trace(int i) {
+    TraceBlock tb;
+    if (const int st = read_descriptor(i, tb); st != 0) return st;
+    if (i == 1) {
+        if (const int st = size_record(tb); st != 0) return st;
+    } else if (tb.ns != sr_.NSAMP) {
+        std::string m(kUnequal1);
+        m.append(kTwoLines).append(name_).append(kTwoLines).append(kUnequal2).append(i5(i));
+        m.append(kUnequal3).append(i5(tb.ns)).append(kUnequal4).append(i5(sr_.NSAMP));
+        tv::trace_file_message(m);
+        if (tb.ns > sr_.NSAMP) return -1;
+    }
+    // A data block the file does not hold in full: one message, the reader's.
+    if (!tb.fits) return fail(kReadData);
+    if (tb.overlaps) return fail(kReadTraceBlock);
+    tv::Seg2Original::Trace* kept = kept_trace(static_cast<std::size_t>(i - 1));
+    if (kept == nullptr) {
+        tv::trace_file_message(kNoMemory);
+        return -1;
+    }
+    std::copy(tb.descriptor, tb.descriptor + kBlockBytes, kept->descriptor.begin());
+    if (const int st = read_trace_strings(i, tb, *kept); st != 0) return st;
+    return read_samples(i, tb, *kept);
 }
 
 // The bytes after a trace's samples, from `end`, up to the next block at
@@ -912,11 +1010,12 @@ int Reader::read_tail(tv::Seg2Original::Trace& kept, std::int64_t end, std::int6
     return 0;
 }
 
-// Reads the ns 32-bit floats (in the machine's byte order) of trace i at
-// data_at straight into the trace's column, and with them, in the same
-// read, the bytes after them up to the next block and the first `block`
-// bytes of that block (the size of this trace's descriptor block, which the
-// next one nearly always has): they land in the columns after it, which
+// Reads the ns 32-bit floats (in the machine's byte order) of trace i from
+// its data block straight into the trace's column, and with them, in the
+// same read, the bytes after them up to the next block and the first
+// tb.block bytes of that block (the size of this trace's descriptor block,
+// which the next one nearly always has; after the last trace, the bytes up
+// to the end of the file): they land in the columns after it, which
 // are yet to be read and are overwritten by their own samples, and are
 // taken from there into held memory, so that the next trace's descriptor
 // and strings come out of memory and its samples go the same way (a read
@@ -926,17 +1025,14 @@ int Reader::read_tail(tv::Seg2Original::Trace& kept, std::int64_t end, std::int6
 // go straight into the column (the kit's read-ahead would copy it) or not
 // fit the columns, a failure status after its message when the file gave
 // too few bytes.
-int Reader::read_floats_in_place(int i, int ns, std::int64_t data_at, std::int64_t data_bytes, std::uint32_t block,
-                                 std::vector<std::uint32_t>::const_iterator next, int& replaced) {
+int Reader::read_floats_in_place(int i, const TraceBlock& tb, int& replaced) {
+    const int ns = tb.ns;
+    const std::int64_t data_at = tb.data_at();
+    const std::int64_t data_bytes = tb.bytes.read;
     const std::int64_t samples_end = data_at + data_bytes;
     std::int64_t read_end = samples_end;
-    if (next != positions_.end()) {
-        const std::int64_t at = *next;
-        if (at >= samples_end && at - samples_end <= kMostGapBytes)
-            read_end = std::min<std::int64_t>(size_, at + static_cast<std::int64_t>(block));
-    } else if (size_ >= samples_end && size_ - samples_end <= kMostGapBytes) {
-        read_end = size_;
-    }
+    if (tb.span_end >= samples_end && tb.span_end - samples_end <= kMostGapBytes)
+        read_end = std::min<std::int64_t>(size_, tb.span_end + (tb.last ? 0 : static_cast<std::int64_t>(tb.block)));
     // A trace just short of the kit's direct read (16000 samples: 64000
     // bytes) takes a little more of the next trace's samples with it.
     if (read_end - data_at < kDirectRead && kDirectRead - data_bytes <= kMostSpilled)
@@ -971,8 +1067,8 @@ int Reader::read_floats_in_place(int i, int ns, std::int64_t data_at, std::int64
         held_size_ = after;
     }
     int st = 0;
-    DECODETRACE(sr_, std::span<std::uint8_t>(into, static_cast<std::size_t>(data_bytes)), i, 4, 1, ns, 4, false,
-                st, &replaced);
+    DECODETRACE(sr_, std::span<std::uint8_t>(into, static_cast<std::size_t>(data_bytes)), i, 4, ns, 4, false, st,
+                &replaced);
     if (st != 0) return fail(kReadData);
     return 1;
 }
@@ -1056,146 +1152,4 @@ int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
     }
     if (status == 0) sr = std::move(work);
     return status;
-}
-
-void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, int i, int format,
-                   int step, int ns, int bytes_code, bool big_endian, int& status, int* replaced) {
-    status = -1;
-    const std::int64_t samples_in =
-        format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * std::max(step, 1);
-    const DataBytes bytes = data_bytes(format, samples_in, bytes_code);
-    if (bytes.read > std::numeric_limits<int>::max()) {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
-        return;
-    }
-    const int n = static_cast<int>(bytes.read);
-    // 32-bit floats as the machine holds them go straight into their column.
-    const bool direct = format == 4 && !big_endian && step == 1 && i >= 1 &&
-                        i <= sr.TRACES.cols() && ns >= 0 && ns <= sr.TRACES.rows();
-    std::uint8_t* into = direct ? reinterpret_cast<std::uint8_t*>(sr.TRACES.column(i)) : nullptr;
-    if (!direct) {
-        try {
-            if (buffer.size() < static_cast<std::size_t>(n))
-                buffer.resize(static_cast<std::size_t>(n));
-        } catch (const std::bad_alloc&) {
-            tv::trace_file_message(kNoMemory);
-            return;
-        }
-        into = buffer.data();
-    }
-    const int shortfall = n > 0 ? JREDFIL(handle, into, n) : 0;
-    const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
-    if (delivered < bytes.needed) {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
-        return;
-    }
-    // Padding the file does not hold reads as zero.
-    std::fill(into + delivered, into + n, std::uint8_t{0});
-    DECODETRACE(sr, std::span<std::uint8_t>(into, static_cast<std::size_t>(n)), i, format, step, ns,
-                bytes_code, big_endian, status, replaced);
-}
-
-void DECODETRACE(SHOTREC& sr, std::span<std::uint8_t> buffer, int i, int format, int step, int ns,
-                 int bytes_code, bool big_endian, int& status, int* replaced) {
-    status = -1;
-    if (replaced) *replaced = 0;
-    step = std::max(step, 1);
-    if (i < 1 || i > sr.TRACES.cols() || ns < 0 || ns > sr.TRACES.rows() ||
-        static_cast<int>(sr.TRACEMAX.size()) < i || tv::seg2_bytes_code(format) != bytes_code)
-        return;
-    const std::int64_t samples_in =
-        format == 3 || ns < 1 ? ns : 1 + static_cast<std::int64_t>(ns - 1) * step;
-    if (static_cast<std::int64_t>(buffer.size()) <
-        data_bytes(format, samples_in, bytes_code).needed)
-        return;
-    std::uint8_t* b = buffer.data();
-    const int words = static_cast<int>(samples_in);
-    if (big_endian) {
-        switch (bytes_code) {
-            case 2:
-                I2SWAP(b, words);
-                break;
-            case 4:
-                F4SWAP(b, words);
-                break;
-            case 8:
-                F8SWAP(b, words);
-                break;
-            default:
-                tv::trace_file_warning(kSwapFormat3);
-                return;
-        }
-    }
-
-    float* out = sr.TRACES.column(i);
-    const std::size_t stride =
-        static_cast<std::size_t>(step) * static_cast<std::size_t>(bytes_code);
-    float lo = tv::kFarAway, hi = -tv::kFarAway;
-    bool finite = true;  // known, lo and hi found, for floats copied
-    bool ranged = false;
-    // One plain loop per format, so that each compiles to a straight copy.
-    auto convert = [&]<class T>(T) {
-        if (std::is_same_v<T, float> && step == 1) {
-            // READSEG2TRACE may have read the samples into the column itself;
-            // else they are copied and ranged in one pass.
-            if (reinterpret_cast<std::uint8_t*>(out) != b) {
-                finite = extremes_if_finite<true>(out, b, ns, lo, hi);
-                ranged = true;
-            }
-            return;
-        }
-        for (int k = 0; k < ns; ++k) {
-            T v;
-            std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, sizeof v);
-            out[k] = static_cast<float>(v);
-        }
-    };
-    switch (format) {
-        case 1:
-            convert(std::int16_t{});
-            break;
-        case 2:
-            convert(std::int32_t{});
-            break;
-        case 4:
-            convert(float{});
-            break;
-        case 5:
-            for (int k = 0; k < ns; ++k) {
-                double v;
-                std::memcpy(&v, b + static_cast<std::size_t>(k) * stride, 8);
-                // Beyond the largest float the value is infinite, as IEEE rounding
-                // gives (and then set to 0 with the other non-finite samples).
-                constexpr double kLimit = 3.4028235677973366e38;  // FLT_MAX + half its last unit
-                constexpr float kInf = std::numeric_limits<float>::infinity();
-                out[k] = std::fabs(v) >= kLimit ? (v > 0 ? kInf : -kInf) : static_cast<float>(v);
-            }
-            break;
-        case 3:
-            for (int k0 = 0; k0 < ns; k0 += 4) {
-                const std::uint8_t* g = b + 10 * static_cast<std::size_t>(k0 / 4);
-                for (int j = 0; j < 4 && k0 + j < ns; ++j) out[k0 + j] = packed20_sample(g, j);
-            }
-            break;
-        default:
-            return;
-    }
-    std::fill(out + ns, out + sr.TRACES.rows(), 0.0f);
-
-    int bad = 0;
-    if (!ranged) finite = extremes_if_finite<false>(out, reinterpret_cast<const std::uint8_t*>(out), ns, lo, hi);
-    // A sample that is not a finite number, or an extreme that is a zero
-    // (whose sign the order of the samples gives): the one pass in its own
-    // order, which gives every record the same bits.
-    if (!finite || lo == 0.0f || hi == 0.0f) {
-        lo = tv::kFarAway;
-        hi = -tv::kFarAway;
-        bad = finite_extremes(out, ns, lo, hi);
-    }
-    if (replaced) *replaced = bad;
-    // A trace without samples has a peak of 0 and leaves the record's extremes.
-    sr.TRACEMAX[static_cast<std::size_t>(i - 1)] = ns > 0 ? std::max(std::fabs(lo), hi) : 0.0f;
-    if (lo < sr.AMPMIN) sr.AMPMIN = lo;
-    if (hi > sr.AMPMAX) sr.AMPMAX = hi;
-    status = 0;
 }

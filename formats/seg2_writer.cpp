@@ -29,7 +29,7 @@ using namespace tv::seg2;
 using Original = tv::Seg2Original;
 
 constexpr int kMaxTraces = 16383;  // so that M = 4 N fits its 16-bit field
-constexpr int kRevision = 1;
+constexpr int kOwnRevision = 1;  // the revision the writer's own files declare
 constexpr float kScale32 = 2000000.0f;  // the record's peak in integer traces
 constexpr float kScale16 = 32000.0f;
 constexpr float kScale20 = 32000.0f * 32768.0f;  // 32,000 at the largest exponent
@@ -49,19 +49,17 @@ constexpr std::string_view kWriteBlock = "SEG2OUT - ERROR WRITING SEG2 TRACE DAT
 constexpr std::string_view kSeek = "SEG2OUT - ERROR SETTING SEG2 FILE POINTER";
 
 // One string entry appended to out: offset, text(1..n) (blanks past its end),
-// string terminator.
-void append_entry(std::vector<std::uint8_t>& out, std::string_view text, int n, bool big_endian) {
-    const int terminator = SEG2TERM.NSTRTERM;
+// the string terminator of `terms`.
+void append_entry(std::vector<std::uint8_t>& out, std::string_view text, int n, bool big_endian,
+                  const SEG2TERMS& terms) {
+    const int terminator = terms.NSTRTERM;
     const std::size_t at = out.size();
     out.resize(at + 2 + static_cast<std::size_t>(n + terminator), std::uint8_t{' '});
     put16(out.data() + at, static_cast<std::uint32_t>(n + terminator + 2), big_endian);
     std::memcpy(out.data() + at + 2, text.data(), std::min<std::size_t>(text.size(), n));
     for (int k = 0; k < terminator; ++k)
         out[at + 2 + static_cast<std::size_t>(n + k)] =
-            static_cast<std::uint8_t>(k < 2 ? SEG2TERM.STRTERM[static_cast<std::size_t>(k)] : 0);
-}
-void append_text(std::vector<std::uint8_t>& out, std::string_view text, bool big_endian) {
-    append_entry(out, text, static_cast<int>(text.size()), big_endian);
+            static_cast<std::uint8_t>(k < 2 ? terms.STRTERM[static_cast<std::size_t>(k)] : 0);
 }
 
 // A kept entry as it stood: its offset and bytes.
@@ -121,15 +119,24 @@ void shift(T* a, int n, long long k, Shift library_shift) {
     library_shift(a, n, static_cast<int>(k));
 }
 
+// The busy pointer for a write's lifetime.
+struct Busy {
+    Busy() { tv::trace_file_busy_pointer(true); }
+    ~Busy() { tv::trace_file_busy_pointer(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
 class Writer {
   public:
-    Writer(const SHOTREC& sr, std::string name, bool be, int format, bool progress, bool remove)
+    Writer(const SHOTREC& sr, std::string name, const tv::Seg2WriteOptions& o)
         : sr_(sr),
           name_(std::move(name)),
-          be_(be),
-          format_(format),
-          progress_flag_(progress),
-          remove_delay_(remove && sr.DT > 0.0f),
+          be_(o.big_endian),
+          format_(o.format),
+          progress_flag_(o.progress),
+          remove_delay_(o.remove_delay && sr.DT > 0.0f),
+          ns_(std::max(sr.NSAMP, 0)),
           kept_(sr.SEG2FILE.get()) {}
     int write();
 
@@ -144,6 +151,18 @@ class Writer {
         position_ += static_cast<std::int64_t>(bytes.size());
         return true;
     }
+    // A string entry of the text with the writer's string terminator.
+    void append_text(std::vector<std::uint8_t>& out, std::string_view text) const {
+        append_entry(out, text, static_cast<int>(text.size()), be_, terms_);
+    }
+    std::string_view refusal() const;
+    void choose_shift();
+    void take_terminators();
+    int open_failure(const tv::SafeFile& file);
+    std::string_view make_room();
+    int write_file_blocks(tv::SafeFile& file);
+    int write_trace(tv::SafeFile& file, std::size_t t);
+    int write_pointers(tv::SafeFile& file);
     const Original::Trace* kept_trace(std::size_t t) const;
     int code_of(std::size_t t) const;
     void choose_scales();
@@ -151,12 +170,13 @@ class Writer {
     float descaling_factor(std::size_t t) const;
     void samples(std::size_t t, int code, std::vector<std::uint8_t>& out);
     void append_strings(std::vector<std::uint8_t>& out, const Original::Strings* kept,
-                        const std::vector<std::string>& was, const std::vector<std::string>& now,
-                        int list_end);
+                        const std::vector<std::string>& was, const std::vector<std::string>& now);
     void append_closing(std::vector<std::uint8_t>& out, std::int64_t base, const Original::Gap* gap,
                         int list_end);
     void file_block(std::vector<std::uint8_t>& out, int m) const;
+    void trace_descriptor(const Original::Trace* k, int code);
     void trace_strings_of(std::size_t t, std::vector<std::uint8_t>& out);
+    void append_tail(const Original::Trace* k, std::int64_t start, bool last);
 
     const SHOTREC& sr_;
     std::string name_;
@@ -164,12 +184,16 @@ class Writer {
     int format_;  // SEG2OUT's code
     bool progress_flag_;
     bool remove_delay_;
+    int ns_;                   // samples a trace
     const Original* kept_;     // what the record's file said; null for none
+    SEG2TERMS terms_;          // the terminators written
     bool kept_entries_ = false;  // the kept entries go out as they stood (same terminator)
     bool exact_ = false;         // every sample holds exactly in its trace's format
     long long shift_ = 0;
     float scale_[6] = {};  // by format code: sample written = sample x scale
     std::int64_t position_ = 0;
+    std::vector<std::uint8_t> block_;     // the part of the file being built
+    std::vector<std::uint8_t> pointers_;  // the pointer block, filled as the traces go out
     std::vector<float> f_;
     std::vector<double> f8_;
     std::vector<std::int32_t> i32_;
@@ -194,7 +218,7 @@ int Writer::code_of(std::size_t t) const {
         case 2: return 2;
         case tv::kSeg2FileFormats: {
             const Original::Trace* k = kept_trace(t);
-            const int code = k ? k->descriptor[12] : 4;
+            const int code = k ? k->descriptor[TraceDescriptor::kFormat] : 4;
             // No reader takes 20-bit samples most significant byte first.
             if (code == 3 && be_) return 4;
             return tv::seg2_bytes_code(code) > 0 ? code : 4;
@@ -211,14 +235,13 @@ int Writer::code_of(std::size_t t) const {
 // every sample holds exactly are written as they are.
 void Writer::choose_scales() {
     const int ntrace = std::min(std::max(sr_.NTRACE, 0), static_cast<int>(sr_.TRACEMAX.size()));
-    const int ns = std::max(sr_.NSAMP, 0);
     if (format_ == tv::kSeg2FileFormats) {
         exact_ = true;
         for (int j = 1; j <= ntrace && exact_; ++j) {
             const int code = code_of(static_cast<std::size_t>(j - 1));
             if (code == 4 || code == 5) continue;
             const float* column = sr_.TRACES.column(j);
-            for (int k = 0; k < ns && exact_; ++k) exact_ = holds_exactly(code, column[k]);
+            for (int k = 0; k < ns_ && exact_; ++k) exact_ = holds_exactly(code, column[k]);
         }
         if (exact_) {
             std::fill(std::begin(scale_), std::end(scale_), 1.0f);
@@ -270,7 +293,7 @@ void encode(std::vector<T>& work, const float* column, int ns, float scale, long
 }
 
 void Writer::samples(std::size_t t, int code, std::vector<std::uint8_t>& out) {
-    const int ns = std::max(sr_.NSAMP, 0);
+    const int ns = ns_;
     if (ns == 0) return;
     const float* column = sr_.TRACES.column(static_cast<int>(t + 1));
     const std::size_t at = out.size();
@@ -330,12 +353,10 @@ void Writer::samples(std::size_t t, int code, std::vector<std::uint8_t>& out) {
 // nothing for a later entry of the same row); a changed row the file did not
 // have comes before a last NOTE.
 void Writer::append_strings(std::vector<std::uint8_t>& out, const Original::Strings* kept,
-                            const std::vector<std::string>& was, const std::vector<std::string>& now,
-                            int list_end) {
-    (void)list_end;
+                            const std::vector<std::string>& was, const std::vector<std::string>& now) {
     if (kept == nullptr) {
         for (const std::string& s : now)
-            if (!s.empty()) append_text(out, s, be_);
+            if (!s.empty()) append_text(out, s);
         return;
     }
     const std::size_t rows = now.size();
@@ -346,9 +367,9 @@ void Writer::append_strings(std::vector<std::uint8_t>& out, const Original::Stri
     if (n > 0 && kept->entry(kept->entries.back()).starts_with("NOTE")) added_at = n - 1;
     auto append_added = [&] {
         for (std::size_t r = 0; r < rows; ++r)
-            if (!placed[r] && !now[r].empty() && now[r] != was[r]) append_text(out, now[r], be_);
+            if (!placed[r] && !now[r].empty() && now[r] != was[r]) append_text(out, now[r]);
     };
-    const std::size_t file_terminator = kept_->descriptor[8];
+    const std::size_t file_terminator = kept_->descriptor[FileDescriptor::kStringTermSize];
     for (std::size_t e = 0; e < n; ++e) {
         if (e == added_at) append_added();
         const Original::Entry& entry = kept->entries[e];
@@ -360,13 +381,13 @@ void Writer::append_strings(std::vector<std::uint8_t>& out, const Original::Stri
             if (kept_entries_)
                 append_kept(out, bytes, be_);
             else
-                append_text(out, bytes.substr(0, bytes.size() - std::min(bytes.size(), file_terminator)), be_);
+                append_text(out, bytes.substr(0, bytes.size() - std::min(bytes.size(), file_terminator)));
             continue;
         }
         const std::size_t r = static_cast<std::size_t>(row);
         if (placed[r]) continue;
         placed[r] = true;
-        if (!now[r].empty()) append_text(out, now[r], be_);
+        if (!now[r].empty()) append_text(out, now[r]);
     }
     if (added_at == n) append_added();
 }
@@ -394,80 +415,77 @@ void Writer::append_closing(std::vector<std::uint8_t>& out, std::int64_t base, c
 // The file descriptor block: the kept file's revision, terminators and
 // reserved bytes, or the writer's own.
 void Writer::file_block(std::vector<std::uint8_t>& out, int m) const {
-    const int ntrace = sr_.NTRACE;
+    using F = FileDescriptor;
     out.assign(static_cast<std::size_t>(kBlockBytes), 0);
-    put16(out.data(), kFileId, be_);
-    put16(out.data() + 2, kept_ ? get16(kept_->descriptor.data() + 2, kept_->big_endian) : kRevision, be_);
-    put16(out.data() + 4, static_cast<std::uint32_t>(m), be_);
-    put16(out.data() + 6, static_cast<std::uint32_t>(ntrace), be_);
-    out[8] = static_cast<std::uint8_t>(SEG2TERM.NSTRTERM);
-    out[9] = static_cast<std::uint8_t>(SEG2TERM.STRTERM[0]);
-    out[10] = static_cast<std::uint8_t>(SEG2TERM.STRTERM[1]);
-    out[11] = static_cast<std::uint8_t>(SEG2TERM.NLINETERM);
-    out[12] = static_cast<std::uint8_t>(SEG2TERM.LINETERM[0]);
-    out[13] = static_cast<std::uint8_t>(SEG2TERM.LINETERM[1]);
-    if (kept_) std::copy(kept_->descriptor.begin() + 14, kept_->descriptor.end(), out.begin() + 14);
+    put16(out.data() + F::kId, kFileId, be_);
+    put16(out.data() + F::kRevision,
+          kept_ ? get16(kept_->descriptor.data() + F::kRevision, kept_->big_endian) : kOwnRevision, be_);
+    put16(out.data() + F::kPointerBytes, static_cast<std::uint32_t>(m), be_);
+    put16(out.data() + F::kTraceCount, static_cast<std::uint32_t>(sr_.NTRACE), be_);
+    put_terminators(out.data(), terms_);
+    if (kept_) std::copy(kept_->descriptor.begin() + F::kReserved, kept_->descriptor.end(), out.begin() + F::kReserved);
 }
 
 void Writer::trace_strings_of(std::size_t t, std::vector<std::uint8_t>& out) {
     const Original::Trace* k = kept_trace(t);
     trace_string_rows(sr_, t, remove_delay_, descaling_factor(t), now_);
     if (k == nullptr) {
-        append_strings(out, nullptr, now_, now_, 4);
+        append_strings(out, nullptr, now_, now_);
         return;
     }
     const std::size_t file_t = static_cast<std::size_t>(sr_.SEG2TRACE[t] - 1);
     trace_as_read(kept_->as_read, file_t, one_);
     trace_string_rows(one_, 0, false, one_.DESCALE.front(), was_, file_t);
-    append_strings(out, &k->strings, was_, now_, 4);
+    append_strings(out, &k->strings, was_, now_);
 }
 
-int Writer::write() {
+// The record's refusal: the message of a record the writer cannot write,
+// else "".
+std::string_view Writer::refusal() const {
     const int ntrace = sr_.NTRACE;
-    if (ntrace > kMaxTraces) return fail(kTooManyTraces);
-    const int ns = std::max(sr_.NSAMP, 0);
+    if (ntrace > kMaxTraces) return kTooManyTraces;
     const std::size_t nt = static_cast<std::size_t>(std::max(ntrace, 0));
-    if (ntrace < 1 || !sr_.LARRAYS || sr_.TRACES.rows() < ns || sr_.TRACES.cols() < ntrace ||
+    if (ntrace < 1 || !sr_.LARRAYS || sr_.TRACES.rows() < ns_ || sr_.TRACES.cols() < ntrace ||
         sr_.GEOLOC.size() < nt || sr_.IBPICK.size() < nt || sr_.LDEADTR.size() < nt)
-        return fail(kNoTraces);
-    if (kept_ != nullptr && sr_.SEG2TRACE.size() < nt) kept_ = nullptr;
+        return kNoTraces;
+    return {};
+}
 
-    choose_scales();
+// The shift that removes the delay, the same for every trace.
+void Writer::choose_shift() {
+    if (!remove_delay_) return;
+    const float k = sr_.DELAY / sr_.DT;
+    shift_ = std::isfinite(k) && std::fabs(k) < static_cast<float>(ns_) ? std::lround(k)
+             : k > 0                                                    ? ns_
+                                                                        : -static_cast<long long>(ns_);
+}
 
-    // The shift that removes the delay, the same for every trace.
-    if (remove_delay_) {
-        const float k = sr_.DELAY / sr_.DT;
-        shift_ = std::isfinite(k) && std::fabs(k) < static_cast<float>(ns) ? std::lround(k)
-                 : k > 0                                                   ? ns
-                         : -static_cast<long long>(ns);
-    }
+// The terminators: the kept file's when it declared a string terminator of
+// 1 or 2 bytes (its entries then go out as they stood), else string
+// terminator 11 hex and lines CR LF.
+void Writer::take_terminators() {
+    terms_ = SEG2TERMS{};
+    if (kept_ == nullptr) return;
+    const int size = kept_->descriptor[FileDescriptor::kStringTermSize];
+    if (size != 1 && size != 2) return;
+    terms_ = terminators_of(kept_->descriptor.data());
+    kept_entries_ = true;
+}
 
-    // The terminators: the kept file's when it declared a string terminator
-    // of 1 or 2 bytes (its entries then go out as they stood), else string
-    // terminator 11 hex and lines CR LF.
-    SEG2TERM = SEG2TERMS{};
-    if (kept_ != nullptr) {
-        const auto& d = kept_->descriptor;
-        if (d[8] == 1 || d[8] == 2) {
-            SEG2TERM.NSTRTERM = d[8];
-            SEG2TERM.STRTERM = {static_cast<char>(d[9]), static_cast<char>(d[10])};
-            SEG2TERM.NLINETERM = d[11];
-            SEG2TERM.LINETERM = {static_cast<char>(d[12]), static_cast<char>(d[13])};
-            kept_entries_ = true;
-        }
-    }
-    tv::SafeFile file(name_);
-    if (!file.is_open()) {
-        // The file's name on a line of its own after the message.
-        if (file.failure() == tv::CreateFailure::ReadOnly)
-            return fail(std::string(kReadOnly) + std::string(kLineBreak) + name_);
-        return fail(tv::with_create_failure_reason(std::string(kOpen1) + name_, kOpen2, file.failure(), name_));
-    }
+// The message of a target that cannot be created, with the file's name on a
+// line of its own after it.
+int Writer::open_failure(const tv::SafeFile& file) {
+    if (file.failure() == tv::CreateFailure::ReadOnly)
+        return fail(std::string(kReadOnly) + std::string(kLineBreak) + name_);
+    return fail(tv::with_create_failure_reason(std::string(kOpen1) + name_, kOpen2, file.failure(), name_));
+}
 
-    std::vector<std::uint8_t> block;
+// The work arrays of the format written, and the record of one trace as
+// read: the message of the first that cannot be had, else "".
+std::string_view Writer::make_room() {
     try {
-        block.reserve(4096);
-        const std::size_t nsz = static_cast<std::size_t>(ns);
+        block_.reserve(4096);
+        const std::size_t nsz = static_cast<std::size_t>(ns_);
         f_.resize(nsz);
         if (format_ == tv::kSeg2FileFormats) {
             i32_.resize(nsz);
@@ -480,32 +498,118 @@ int Writer::write() {
         }
         if (kept_ != nullptr) one_ = one_trace_as_read(kept_->as_read);
     } catch (const std::bad_alloc&) {
-        return fail(block.capacity() == 0 ? kNoStringBuffer : kNoWorkArray);
+        return block_.capacity() == 0 ? kNoStringBuffer : kNoWorkArray;
     }
-    struct Busy {
-        Busy() { tv::trace_file_busy_pointer(true); }
-        ~Busy() { tv::trace_file_busy_pointer(false); }
-    } busy;
+    return {};
+}
 
-    // File descriptor block, the pointer block (the kept file's size and
-    // bytes after its pointers) and the file strings.
-    int m = 4 * ntrace;
+// The file descriptor block, the pointer block (the kept file's size and
+// bytes after its pointers; the pointers go in as the traces are written,
+// write_pointers) and the file strings.
+int Writer::write_file_blocks(tv::SafeFile& file) {
+    int m = 4 * sr_.NTRACE;
     if (kept_ != nullptr && kept_->pointer_bytes >= m) m = kept_->pointer_bytes;
-    file_block(block, m);
-    std::vector<std::uint8_t> pointers(static_cast<std::size_t>(m), 0);
+    file_block(block_, m);
+    pointers_.assign(static_cast<std::size_t>(m), 0);
     if (kept_ != nullptr && m == kept_->pointer_bytes) {
         const std::size_t rest = kept_->pointer_rest.size();
-        std::memcpy(pointers.data() + (static_cast<std::size_t>(m) - rest), kept_->pointer_rest.data(), rest);
+        std::memcpy(pointers_.data() + (static_cast<std::size_t>(m) - rest), kept_->pointer_rest.data(), rest);
     }
-    block.insert(block.end(), pointers.begin(), pointers.end());
-    if (!put(file, block)) return fail(kWriteBlock);
-    block.clear();
+    block_.insert(block_.end(), pointers_.begin(), pointers_.end());
+    if (!put(file, block_)) return fail(kWriteBlock);
+    block_.clear();
     file_string_rows(sr_, now_);
     if (kept_ != nullptr) file_string_rows(kept_->as_read, was_);
-    append_strings(block, kept_ ? &kept_->strings : nullptr, kept_ ? was_ : now_, now_, 2);
-    append_closing(block, position_, kept_ ? &kept_->strings.closing : nullptr, 2);
-    if (!put(file, block)) return fail(kWriteString);
+    append_strings(block_, kept_ ? &kept_->strings : nullptr, kept_ ? was_ : now_, now_);
+    append_closing(block_, position_, kept_ ? &kept_->strings.closing : nullptr, 2);
+    if (!put(file, block_)) return fail(kWriteString);
+    return 0;
+}
 
+// The fixed part of a trace's descriptor block into block_: the kept
+// trace's reserved bytes, and its data block size, padding included, where
+// the trace still has its format and sample count and its tail is kept.
+void Writer::trace_descriptor(const Original::Trace* k, int code) {
+    using D = TraceDescriptor;
+    block_.assign(static_cast<std::size_t>(kBlockBytes), 0);
+    if (k != nullptr) std::copy(k->descriptor.begin() + D::kReserved, k->descriptor.end(), block_.begin() + D::kReserved);
+    put16(block_.data() + D::kId, kTraceId, be_);
+    std::uint32_t data_size = static_cast<std::uint32_t>(written_data_bytes(code, ns_));
+    if (k != nullptr && k->descriptor[D::kFormat] == code &&
+        get32(k->descriptor.data() + D::kSampleCount, kept_->big_endian) == static_cast<std::uint32_t>(ns_) &&
+        k->tail.end_mod4 >= 0) {
+        const std::uint32_t own = get32(k->descriptor.data() + D::kDataSize, kept_->big_endian);
+        if (own >= data_size && own - data_size <= k->tail.bytes.size()) data_size = own;
+    }
+    put32(block_.data() + D::kDataSize, data_size, be_);
+    put32(block_.data() + D::kSampleCount, static_cast<std::uint32_t>(ns_), be_);
+    block_[D::kFormat] = static_cast<std::uint8_t>(code);
+}
+
+// After a trace's samples, the trace's block from the file position
+// `start`: the file's own bytes where they still end as they did, else
+// zeros to a multiple of 4 (none after the last trace).
+void Writer::append_tail(const Original::Trace* k, std::int64_t start, bool last) {
+    const Original::Gap* tail = k ? &k->tail : nullptr;
+    const std::int64_t end = start + static_cast<std::int64_t>(block_.size());
+    if (tail != nullptr && tail->end_mod4 >= 0 &&
+        (end + static_cast<std::int64_t>(tail->bytes.size())) % 4 == tail->end_mod4)
+        block_.insert(block_.end(), tail->bytes.begin(), tail->bytes.end());
+    else if (!last)
+        pad_to_4(block_, start);
+}
+
+// Trace t (0-based): its pointer, then its descriptor block, strings and
+// samples.
+int Writer::write_trace(tv::SafeFile& file, std::size_t t) {
+    const Original::Trace* k = kept_trace(t);
+    const int code = code_of(t);
+    const std::int64_t start = position_;
+    put32(pointers_.data() + 4 * t, static_cast<std::uint32_t>(start), be_);
+    trace_descriptor(k, code);
+    const std::size_t first_string = block_.size();
+    trace_strings_of(t, block_);
+    append_closing(block_, start, k ? &k->strings.closing : nullptr, 4);
+    // A block size the 16-bit field holds: its own strings always do (each
+    // entry is at most 65,535 bytes, and a block is rounded to 4).
+    put16(block_.data() + TraceDescriptor::kBlockSize, static_cast<std::uint32_t>(block_.size()), be_);
+    const std::size_t data = block_.size();
+    try {
+        samples(t, code, block_);
+        append_tail(k, start, t + 1 == static_cast<std::size_t>(sr_.NTRACE));
+    } catch (const std::bad_alloc&) {
+        return fail(kNoWorkArray);
+    }
+    // The block in its three parts, so that a failed write names the part it
+    // failed in: the descriptor, its strings, the samples.
+    const std::span<const std::uint8_t> b(block_);
+    if (!put(file, b.first(first_string))) return fail(kWriteBlock);
+    if (!put(file, b.subspan(first_string, data - first_string))) return fail(kWriteString);
+    if (!put(file, b.subspan(data))) return fail(kWriteBlock);
+    return 0;
+}
+
+// The trace pointers, now that each trace's position is known, and the file
+// put in the place of its target.
+int Writer::write_pointers(tv::SafeFile& file) {
+    if (ISETFIL(file.handle(), kBlockBytes) != 0) return fail(kSeek);
+    if (JRITFIL(file.handle(), pointers_.data(), 4 * sr_.NTRACE) != 0) return fail(kWriteBlock);
+    if (file.commit() != 0) return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
+    return 0;
+}
+
+int Writer::write() {
+    if (const std::string_view refused = refusal(); !refused.empty()) return fail(refused);
+    if (kept_ != nullptr && sr_.SEG2TRACE.size() < static_cast<std::size_t>(sr_.NTRACE)) kept_ = nullptr;
+    choose_scales();
+    choose_shift();
+    take_terminators();
+    tv::SafeFile file(name_);
+    if (!file.is_open()) return open_failure(file);
+    if (const std::string_view no_room = make_room(); !no_room.empty()) return fail(no_room);
+    const Busy busy;
+    if (const int st = write_file_blocks(file); st != 0) return st;
+    const int ntrace = sr_.NTRACE;
     tv::TraceFileProgress progress(progress_flag_ || ntrace > 100, name_);
     for (int i = 1; i <= ntrace; ++i) {
         progress.set(i, ntrace);
@@ -513,74 +617,22 @@ int Writer::write() {
             tv::trace_file_message(kCancelled);
             return 1;
         }
-        const std::size_t t = static_cast<std::size_t>(i - 1);
-        const Original::Trace* k = kept_trace(t);
-        const int code = code_of(t);
-        const std::int64_t data_bytes = written_data_bytes(code, ns);
-
-        const std::int64_t start = position_;
-        put32(pointers.data() + 4 * t, static_cast<std::uint32_t>(start), be_);
-        block.assign(static_cast<std::size_t>(kBlockBytes), 0);
-        if (k != nullptr) std::copy(k->descriptor.begin() + 13, k->descriptor.end(), block.begin() + 13);
-        put16(block.data(), kTraceId, be_);
-        std::uint32_t data_size = static_cast<std::uint32_t>(data_bytes);
-        if (k != nullptr && k->descriptor[12] == code &&
-            get32(k->descriptor.data() + 8, kept_->big_endian) == static_cast<std::uint32_t>(ns) &&
-            k->tail.end_mod4 >= 0) {
-            // The file's own size of the block, padding included.
-            const std::uint32_t own = get32(k->descriptor.data() + 4, kept_->big_endian);
-            if (own >= data_size && own - data_size <= k->tail.bytes.size()) data_size = own;
-        }
-        put32(block.data() + 4, data_size, be_);
-        put32(block.data() + 8, static_cast<std::uint32_t>(ns), be_);
-        block[12] = static_cast<std::uint8_t>(code);
-        const std::size_t first_string = block.size();
-        trace_strings_of(t, block);
-        append_closing(block, start, k ? &k->strings.closing : nullptr, 4);
-        // A block size the 16-bit field holds: its own strings always do
-        // (each entry is at most 65,535 bytes, and a block is rounded to 4).
-        put16(block.data() + 2, static_cast<std::uint32_t>(block.size()), be_);
-        const std::size_t data = block.size();
-        try {
-            samples(t, code, block);
-            // After the samples: the file's own bytes where they still end as
-            // they did, else zeros to a multiple of 4 (none after the last).
-            const Original::Gap* tail = k ? &k->tail : nullptr;
-            const std::int64_t end = start + static_cast<std::int64_t>(block.size());
-            if (tail != nullptr && tail->end_mod4 >= 0 &&
-                (end + static_cast<std::int64_t>(tail->bytes.size())) % 4 == tail->end_mod4)
-                block.insert(block.end(), tail->bytes.begin(), tail->bytes.end());
-            else if (i < ntrace)
-                pad_to_4(block, start);
-        } catch (const std::bad_alloc&) {
-            return fail(kNoWorkArray);
-        }
-        // The block in its three parts, so that a failed write names the part
-        // it failed in: the descriptor, its strings, the samples.
-        if (!put(file, std::span(block).first(first_string))) return fail(kWriteBlock);
-        if (!put(file, std::span(block).subspan(first_string, data - first_string)))
-            return fail(kWriteString);
-        if (!put(file, std::span(block).subspan(data))) return fail(kWriteBlock);
+        if (const int st = write_trace(file, static_cast<std::size_t>(i - 1)); st != 0) return st;
     }
-
-    if (ISETFIL(file.handle(), kBlockBytes) != 0) return fail(kSeek);
-    if (JRITFIL(file.handle(), pointers.data(), 4 * ntrace) != 0) return fail(kWriteBlock);
-    if (file.commit() != 0) return fail(std::string(kOpen1) + name_ + std::string(kOpen2));
-    return 0;
+    return write_pointers(file);
 }
 
 }  // namespace
 
-int SEG2OUT(const SHOTREC& sr, std::string_view name, bool big_endian, int format, bool progress,
-            bool remove_delay) {
-    Writer writer(sr, tv::seg2::trimmed(name), big_endian, format, progress, remove_delay);
+int SEG2OUT(const SHOTREC& sr, std::string_view name, const tv::Seg2WriteOptions& options) {
+    Writer writer(sr, tv::seg2::trimmed(name), options);
     return writer.write();
 }
 
 int ICWSEG2(int handle, std::string_view text, int n, bool big_endian) {
     n = std::max(n, 0);
     std::vector<std::uint8_t> entry;
-    append_entry(entry, text, n, big_endian);
+    append_entry(entry, text, n, big_endian, SEG2TERM);
     const int sizes[3] = {2, n, SEG2TERM.NSTRTERM};
     std::size_t at = 0;
     for (int part : sizes) {

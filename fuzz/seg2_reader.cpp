@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     SHOTREC sr;
     if (SEG2IN(sr, in) != 0) return 0;
-    const tv::Seg2Layout own = tv::seg2_own_layout(sr);
-    if (SEG2OUT(sr, out, own.big_endian, own.format, false, false) == 0) {
+    const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
+    if (SEG2OUT(sr, out, own) == 0) {
         SHOTREC back;
         (void)SEG2IN(back, out);
     }
     for (int format : {1, 2, 3}) {
-        if (SEG2OUT(sr, out, format == 2, format, false, format == 3) != 0) continue;
+        if (SEG2OUT(sr, out, {.big_endian = format == 2, .format = format, .remove_delay = format == 3}) != 0) continue;
         SHOTREC back;
         (void)SEG2IN(back, out);
     }

@@ -307,13 +307,11 @@ int write_by_kind(const SHOTTIMES& shot, SHOTREC& record, AXISREC& axes, TRPARMS
             export_from_layout(segy_file_layout(record));
             save_segy_traces(record, file, status);
             break;
-        case TraceFileKind::seg2: {
+        case TraceFileKind::seg2:
             // The delay is kept: the record is written as it was read, in
             // its file's own byte order and sample formats.
-            const Seg2Layout layout = seg2_own_layout(record);
-            status = SEG2OUT(record, file, layout.big_endian, layout.format, false, false);
+            status = SEG2OUT(record, file, seg2_own_layout(record));
             break;
-        }
         default: break;
     }
     return status;

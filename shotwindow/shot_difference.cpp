@@ -181,7 +181,7 @@ bool save_difference() {
     tv::shot_seg2_output_dialog(o.format, o.msb_first, status);
     if (status != 0) return false;
     WCursorShape(1);
-    const int written = SEG2OUT(state.difference, name, o.msb_first, o.format, false, IREMOVEDELAY > 0);
+    const int written = SEG2OUT(state.difference, name, {.big_endian = o.msb_first, .format = o.format, .remove_delay = IREMOVEDELAY > 0});
     WCursorShape(0);
     // A failed or cancelled write keeps the window, so another name can be
     // tried; SEG2OUT has shown its message.

@@ -73,7 +73,7 @@ void export_traces(ShotWindowRecords& r, int id) {
         shot_seg2_output_dialog(o.format, o.msb_first, status);
         if (status != 0) return;
         WCursorShape(1);
-        (void)SEG2OUT(r.record, name, o.msb_first, o.format, false, IREMOVEDELAY > 0);
+        (void)SEG2OUT(r.record, name, {.big_endian = o.msb_first, .format = o.format, .remove_delay = IREMOVEDELAY > 0});
         WCursorShape(0);
     } else {
         if (segy_output_parameters_dialog(o.format, o.msb_first, o.ebcdic) != 0) return;

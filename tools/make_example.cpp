@@ -91,7 +91,7 @@ bool shorten(const fs::path& source, const fs::path& target) {
     SHOTREC sr;
     if (SEG2IN(sr, source.string()) != 0) return Session::fail("cannot read " + source.string());
     sr.NSAMP = std::min(sr.NSAMP, kept_samples);
-    const int written = SEG2OUT(sr, target.string(), false, 1, false, false);
+    const int written = SEG2OUT(sr, target.string());
     int status = 0;
     DEALLOCSR(sr, status);
     if (written != 0) return Session::fail("cannot write " + target.string());

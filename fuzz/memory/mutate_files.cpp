@@ -548,7 +548,7 @@ std::vector<std::string> own_seg2_files(const std::string& folder) {
     }
     tv::set_trace_file_ui(tv::silent_trace_file_ui());
     const std::string path = folder + "/16383x4.sg2";
-    return SEG2OUT(sr, path, false, 1, false, false) == 0 ? std::vector<std::string>{path} : std::vector<std::string>{};
+    return SEG2OUT(sr, path) == 0 ? std::vector<std::string>{path} : std::vector<std::string>{};
 }
 
 struct Totals {

@@ -88,7 +88,7 @@ std::vector<std::string> picked_shot_files(const fs::path& folder) {
         for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = 100 + 7 * j;
         sr.LPICKS = true;
         out.push_back((folder / fs::path(file).filename()).string());
-        EXPECT_EQ(SEG2OUT(sr, out.back(), false, 1, false, false), 0);
+        EXPECT_EQ(SEG2OUT(sr, out.back()), 0);
         DEALLOCSR(sr, status);
     }
     return out;

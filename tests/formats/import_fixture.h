@@ -50,7 +50,7 @@ inline std::string lf(std::string text) {
 }
 
 inline void write_seg2(const SHOTREC& sr, const std::string& path) {
-    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0) << path;
+    ASSERT_EQ(SEG2OUT(sr, path), 0) << path;
 }
 
 inline void write_segy(SHOTREC sr, const std::string& path) {

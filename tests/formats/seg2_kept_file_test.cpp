@@ -68,15 +68,15 @@ TEST(Seg2KeptFile, RealFilesWrittenBackUneditedAreTheSameFiles) {
         UiRecorder ui;
         SHOTREC sr;
         ASSERT_EQ(SEG2IN(sr, path), 0);
-        const tv::Seg2Layout own = tv::seg2_own_layout(sr);
+        const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
         EXPECT_FALSE(own.big_endian);
         EXPECT_EQ(own.format, tv::kSeg2FileFormats);
         const std::string out = tv::test::temp_dir() + "/own.sg2";
-        ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, out, own), 0);
         EXPECT_TRUE(read_bytes(out) == read_bytes(path)) << "not the same bytes";
 
         const std::string floats = tv::test::temp_dir() + "/floats.sg2";
-        ASSERT_EQ(SEG2OUT(sr, floats, false, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, floats), 0);
         const Seg2File a = decoded(path), b = decoded(floats);
         EXPECT_EQ(a.file_strings, b.file_strings);
         ASSERT_EQ(a.traces.size(), b.traces.size());
@@ -139,8 +139,8 @@ TEST(Seg2KeptFile, EditedRecordDiffersOnlyWhereTheEditIs) {
         ASSERT_EQ(SEG2IN(sr, path), 0);
         e.run(sr);
         const std::string out = tv::test::temp_dir() + "/edited.sg2";
-        const tv::Seg2Layout own = tv::seg2_own_layout(sr);
-        ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+        const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
+        ASSERT_EQ(SEG2OUT(sr, out, own), 0);
         const Seg2File f = decoded(out);
         EXPECT_EQ(f.file_strings, original.file_strings);
         ASSERT_EQ(static_cast<int>(f.traces.size()), sr.NTRACE);
@@ -293,16 +293,16 @@ TEST(Seg2KeptFile, ARecordersLayoutAndStringsComeBackAsTheyWere) {
             SHOTREC sr;
             ASSERT_EQ(SEG2IN(sr, path), 0) << ::testing::PrintToString(ui.messages);
             const std::string out = tv::test::temp_dir() + "/recorder_out.sg2";
-            const tv::Seg2Layout own = tv::seg2_own_layout(sr);
+            const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
             EXPECT_EQ(own.big_endian, c.be);
-            ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+            ASSERT_EQ(SEG2OUT(sr, out, own), 0);
             EXPECT_TRUE(read_bytes(out) == bytes) << "not the same bytes";
 
             // A pick, a moved source: those strings from the record, the
             // rest as it stood; the samples exactly.
             sr.IBPICK[1] = 9;
             sr.SHOTLOCX[1] = -19.5f;
-            ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+            ASSERT_EQ(SEG2OUT(sr, out, own), 0);
             const Seg2File was = decoded(path), now = decoded(out);
             EXPECT_EQ(now.file_strings, was.file_strings);
             EXPECT_EQ(now.traces[0].strings, was.traces[0].strings);
@@ -335,7 +335,7 @@ TEST(Seg2KeptFile, SamplesTheFormatCannotHoldAreScaledWithTheirFactor) {
         // Shifted by whole samples: still the format's own values.
         for (int j = 1; j <= 3; ++j) SHIFTF(sr.TRACES.column(j), sr.NSAMP, -1);
         const std::string out = tv::test::temp_dir() + "/integers_out.sg2";
-        ASSERT_EQ(SEG2OUT(sr, out, false, tv::kSeg2FileFormats, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, out, {.format = tv::kSeg2FileFormats}), 0);
         Seg2File f = decoded(out);
         for (int j = 1; j <= 3; ++j) {
             EXPECT_TRUE(f.traces[static_cast<std::size_t>(j - 1)].words("DESCALING_FACTOR").empty());
@@ -353,7 +353,7 @@ TEST(Seg2KeptFile, SamplesTheFormatCannotHoldAreScaledWithTheirFactor) {
             sr.TRACEMAX[static_cast<std::size_t>(j - 1)] = m;
             peak = std::max(peak, m);
         }
-        ASSERT_EQ(SEG2OUT(sr, out, false, tv::kSeg2FileFormats, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, out, {.format = tv::kSeg2FileFormats}), 0);
         f = decoded(out);
         for (int j = 1; j <= 3; ++j) {
             const Seg2DecodedTrace& t = f.traces[static_cast<std::size_t>(j - 1)];
@@ -388,11 +388,11 @@ TEST(Seg2KeptFile, RecordsOfNoSeg2FileHaveNoneToKeep) {
     ASSERT_EQ(CLONESR(copy, sr), 0);
     EXPECT_FALSE(copy.SEG2FILE);
     EXPECT_EQ(copy.SEG2TRACE, std::vector<int>(3, 0));
-    const tv::Seg2Layout layout = tv::seg2_own_layout(copy);
+    const tv::Seg2WriteOptions layout = tv::seg2_own_layout(copy);
     EXPECT_FALSE(layout.big_endian);
     EXPECT_EQ(layout.format, 1);
     const std::string out = tv::test::temp_dir() + "/copy.sg2";
-    ASSERT_EQ(SEG2OUT(copy, out, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(copy, out), 0);
     const Seg2File f = decoded(out);
     EXPECT_EQ(f.traces[0].words("UNIT_UNIQUE_ID").size(), 0u);
     EXPECT_EQ(f.traces[0].format, 4);
@@ -457,8 +457,8 @@ TEST(Seg2KeptFile, LongTracesAreReadAndKeptTheSame) {
             EXPECT_EQ(sr.GEOLOC[static_cast<std::size_t>(j - 1)], 5.0f * static_cast<float>(j));
         }
         const std::string out = tv::test::temp_dir() + "/long-back.sg2";
-        const tv::Seg2Layout own = tv::seg2_own_layout(sr);
-        ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+        const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
+        ASSERT_EQ(SEG2OUT(sr, out, own), 0);
         EXPECT_TRUE(read_bytes(out) == read_bytes(path)) << "not the same bytes";
     }
 }
@@ -563,8 +563,8 @@ TEST(Seg2KeptFile, FloatTracesReadManyAtATimeInEveryLayout) {
         }
         if (c.same_bytes) {
             const std::string out = tv::test::temp_dir() + "/runs-back.sg2";
-            const tv::Seg2Layout own = tv::seg2_own_layout(sr);
-            ASSERT_EQ(SEG2OUT(sr, out, own.big_endian, own.format, false, false), 0);
+            const tv::Seg2WriteOptions own = tv::seg2_own_layout(sr);
+            ASSERT_EQ(SEG2OUT(sr, out, own), 0);
             EXPECT_TRUE(read_bytes(out) == c.bytes) << "not the same bytes";
         }
     }

@@ -705,7 +705,7 @@ TEST(Seg2Reader, AFileOfTheMostTracesIsReadWithinFourTimesItsSize) {
         }
         const std::string path = tv::test::temp_dir() + "/most.sg2";
         UiRecorder ui;
-        ASSERT_EQ(SEG2OUT(written, path, c.big_endian, c.format, false, false), 0);
+        ASSERT_EQ(SEG2OUT(written, path, {.big_endian = c.big_endian, .format = c.format}), 0);
         const std::size_t bytes = std::filesystem::file_size(path);
         SHOTREC sr;
         std::size_t peak = 0;

@@ -209,7 +209,7 @@ TEST(Seg2RealFiles, FieldShotSurvivesAWriteAndARead) {
     SHOTREC sr;
     ASSERT_EQ(SEG2IN(sr, testdata_path("field_example_01/data/2003.dat")), 0);
     const std::string out = tv::test::temp_dir() + "/2003.sg2";
-    ASSERT_EQ(SEG2OUT(sr, out, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, out), 0);
     SHOTREC back;
     ASSERT_EQ(SEG2IN(back, out), 0);
     EXPECT_TRUE(back.TRACES == sr.TRACES);

@@ -71,7 +71,7 @@ TEST(Seg2Writer, SmallRecordIsWrittenByteForByteAsLaidOut) {
 
     UiRecorder ui;
     const std::string path = out_path();
-    ASSERT_EQ(SEG2OUT(small_record(), path, false, 3, false, false), 0);
+    ASSERT_EQ(SEG2OUT(small_record(), path, {.format = 3}), 0);
     const Bytes got = read_bytes(path);
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_EQ(got, expected);
@@ -101,7 +101,7 @@ TEST(Seg2Writer, MostSignificantByteFirst) {
     SHOTREC sr = small_record();
     const SHOTREC before = sr;
     const std::string path = out_path();
-    ASSERT_EQ(SEG2OUT(sr, path, true, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, path, {.big_endian = true}), 0);
     const Bytes got = read_bytes(path);
     EXPECT_EQ((Bytes{got.begin(), got.begin() + 8}), (Bytes{0x3A, 0x55, 0, 1, 0, 8, 0, 2}));
     const std::size_t p1 =
@@ -119,7 +119,7 @@ TEST(Seg2Writer, ChannelNumberOfTheFifthTraceWithoutOne) {
     SHOTREC sr = record_with_arrays(5, 1);
     sr.DT = 1.0f;
     const std::string path = out_path();
-    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, path), 0);
     const Bytes got = read_bytes(path);
     const std::string text(got.begin(), got.end());
     const std::size_t at = text.find("CHANNEL_NUMBER      5");
@@ -151,7 +151,7 @@ TEST(Seg2Writer, IntegerSamplesAreScaledToTheirPeak) {
         for (int k = 0; k < 3; ++k) sr.TRACES(k + 1, 1) = c.samples[static_cast<std::size_t>(k)];
         sr.TRACEMAX[0] = c.peak;
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, false, c.format, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, path, {.format = c.format}), 0);
         const Bytes got = read_bytes(path);
         const int width = c.format == 2 ? 4 : 2;
         const Bytes data(got.end() - 3 * width, got.end());
@@ -187,7 +187,7 @@ TEST(Seg2Writer, DelayRemovalShiftsTheSamples) {
         sr.TRACEMAX[0] = 2.0f;
         sr.IBPICK[0] = 8;
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, c.remove), 0);
+        ASSERT_EQ(SEG2OUT(sr, path, {.remove_delay = c.remove}), 0);
         SHOTREC back;
         ASSERT_EQ(SEG2IN(back, path), 0);
         const Bytes got = read_bytes(path);
@@ -275,7 +275,7 @@ TEST(Seg2Writer, WhatIsWrittenReadsBackTheSame) {
         UiRecorder ui;
         const SHOTREC sr = full_record(5, 40);
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, be, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, path, {.big_endian = be}), 0);
         SHOTREC back;
         ASSERT_EQ(SEG2IN(back, path), 0);
         EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
@@ -561,7 +561,7 @@ TEST(Seg2Writer, RecordWithEveryFieldIsWrittenByteForByte) {
         }
         UiRecorder ui;
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, c.be, c.format, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, path, {.big_endian = c.be, .format = c.format}), 0);
         const Bytes got = read_bytes(path);
         const Bytes expected = build_seg2(s).bytes;
         if (got == expected) continue;
@@ -587,7 +587,7 @@ TEST(Seg2Writer, IntegerFormatsKeepTheAmplitudesBetweenTraces) {
         UiRecorder ui;
         const SHOTREC sr = full_record(3, 50);  // trace j peaks near j
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, format == 2, format, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, path, {.big_endian = format == 2, .format = format}), 0);
         SHOTREC back;
         ASSERT_EQ(SEG2IN(back, path), 0);
         const float scale = (format == 2 ? 2000000.0f : 32000.0f) / sr.TRACEMAX[2];
@@ -624,7 +624,7 @@ TEST(Seg2Writer, PositionsReadBackAsStored) {
     }
     sr.SHOTELEV = 99.63f;
     const std::string path = out_path();
-    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, path), 0);
     SHOTREC back;
     ASSERT_EQ(SEG2IN(back, path), 0);
     for (auto m : {&SHOTREC::GEOLOC, &SHOTREC::GEOLOCY, &SHOTREC::GEOELE, &SHOTREC::SHOTLOCX, &SHOTREC::SHOTLOCY})
@@ -654,7 +654,7 @@ TEST(Seg2Writer, UnitsInTheStandardsWords) {
         sr.DT = 1.0f;
         sr.UNITS = c.units;
         const std::string path = out_path();
-        ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, path), 0);
         const Bytes got = read_bytes(path);
         const std::string text(got.begin(), got.end());
         const std::size_t at = text.find("UNITS");
@@ -677,7 +677,7 @@ TEST(Seg2Writer, ProgressAboveOneHundredTracesOrWhenAsked) {
         UiRecorder ui;
         SHOTREC sr = record_with_arrays(c.ntrace, 2);
         sr.DT = 1.0f;
-        ASSERT_EQ(SEG2OUT(sr, out_path(), false, 1, c.flag, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, out_path(), {.progress = c.flag}), 0);
         EXPECT_EQ(ui.shown.size(), c.shown ? 1u : 0u);
         EXPECT_EQ(ui.hidden, c.shown ? 1 : 0);
         if (c.shown) {
@@ -691,19 +691,19 @@ TEST(Seg2Writer, TraceCountLimit) {
     SHOTREC sr = record_with_arrays(16384, 1);
     sr.DT = 1.0f;
     const std::string path = out_path();
-    EXPECT_EQ(SEG2OUT(sr, path, false, 1, false, false), -1);
+    EXPECT_EQ(SEG2OUT(sr, path), -1);
     EXPECT_FALSE(fs::exists(path));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("16383"), std::string::npos);
 
     sr.NTRACE = 16383;  // M = 65532 fits
-    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, path), 0);
     const Bytes got = read_bytes(path);
     EXPECT_EQ(got[4] | got[5] << 8, 65532);
     EXPECT_EQ(got[6] | got[7] << 8, 16383);
 
     sr.NTRACE = 0;
-    EXPECT_EQ(SEG2OUT(sr, out_path("none.sg2"), false, 1, false, false), -1);
+    EXPECT_EQ(SEG2OUT(sr, out_path("none.sg2")), -1);
     EXPECT_FALSE(fs::exists(out_path("none.sg2")));
 }
 
@@ -727,7 +727,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         const std::string whole = out_path("whole.sg2");
         {
             UiRecorder quiet;
-            ASSERT_EQ(SEG2OUT(record, whole, false, 1, false, false), 0);
+            ASSERT_EQ(SEG2OUT(record, whole), 0);
         }
         const Bytes b = read_bytes(whole);
         auto word = [&](std::size_t at, int width) {
@@ -760,7 +760,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
             const std::string path = out_path();
             write_bytes(path, old);
             tv::fail_writes_after(c.written_before);
-            EXPECT_EQ(SEG2OUT(record, path, false, 1, false, false), -1);
+            EXPECT_EQ(SEG2OUT(record, path), -1);
             tv::fail_writes_after(-1);
             EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
             expect_untouched(path, old);
@@ -771,7 +771,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         UiRecorder ui(/*cancel_at=*/3);
         const std::string path = out_path();
         write_bytes(path, old);
-        EXPECT_EQ(SEG2OUT(full_record(4, 100), path, false, 1, true, false), 1);
+        EXPECT_EQ(SEG2OUT(full_record(4, 100), path, {.progress = true}), 1);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"OUTPUT TERMINATED BY USER"});
         EXPECT_EQ(ui.hidden, 1);
         expect_untouched(path, old);
@@ -782,7 +782,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         const std::string path = out_path();
         write_bytes(path, old);
         ::chmod(path.c_str(), 0444);
-        EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
+        EXPECT_EQ(SEG2OUT(full_record(2, 10), path), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0], "File is Read-Only. Please change file attributes\r\n" + path);
         expect_untouched(path, old);
@@ -792,7 +792,7 @@ TEST(Seg2Writer, FailedCancelledAndReadOnlyWritesLeaveTheTargetAsItWas) {
         SCOPED_TRACE("no folder");
         UiRecorder ui;
         const std::string path = tv::test::temp_dir() + "/missing/out.sg2";
-        EXPECT_EQ(SEG2OUT(full_record(2, 10), path, false, 1, false, false), -1);
+        EXPECT_EQ(SEG2OUT(full_record(2, 10), path), -1);
         ASSERT_EQ(ui.messages.size(), 1u);
         // The folder named, and no word that blames the file.
         EXPECT_EQ(ui.messages[0], "SEG2OUT - ERROR OPENING SEG2 OUTPUT FILE: " + path +

@@ -54,8 +54,8 @@ protected:
         dir = tv::test::temp_dir();
         // Two shots whose files differ in their trace counts.
         files = {dir + "/first.dat", dir + "/second.dat"};
-        ASSERT_EQ(SEG2OUT(tv::test::sine_record(12, 200, 0.25f, 4.0f, 2.0f), files[0], false, 1, false, false), 0);
-        ASSERT_EQ(SEG2OUT(tv::test::sine_record(8, 150, 0.5f, 5.0f, 1.0f), files[1], false, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(tv::test::sine_record(12, 200, 0.25f, 4.0f, 2.0f), files[0]), 0);
+        ASSERT_EQ(SEG2OUT(tv::test::sine_record(8, 150, 0.5f, 5.0f, 1.0f), files[1]), 0);
         // The spread's shots of the same numbers name the other files, so a
         // read through the wrong pick file shows the wrong trace count.
         for (int k = 0; k < 3; ++k) {

@@ -283,7 +283,7 @@ TEST_F(GrmPicking, SaveTracesWritesTheShotsOwnFile) {
     fs::create_directories(dir);
     const std::string seg2 = (dir / "shot.dat").string();
     SHOTREC original = tv::test::sine_record(12, 300, 0.25f, 4.0f, 2.0f);
-    ASSERT_EQ(SEG2OUT(original, seg2, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(original, seg2), 0);
     int status = 0;
     ALLOCPF(s.PORTIONPF, 2, status);
     s.PORTIONPF.NSHOTS = 2;

@@ -43,7 +43,7 @@ protected:
         open_project(write_spread(earth_a(), name, true));
         for (std::size_t k = 0; k < pick_file.SHOTS.size(); ++k) {
             const std::string file = work + "/shot" + std::to_string(k + 1) + ".dat";
-            ASSERT_EQ(SEG2OUT(sine_record(41, 200, 0.25f, kTraceSpacing), file, false, 1, false, false), 0);
+            ASSERT_EQ(SEG2OUT(sine_record(41, 200, 0.25f, kTraceSpacing), file), 0);
             pick_file.SHOTS[k].SRFILE = file;
         }
         choose(kCmdEstimateLayerAssignments);

@@ -57,7 +57,7 @@ void write_trace_file(const std::string& path, float dt) {
     SHOTREC sr = sine_record(41, 200, dt, 5.0f);
     sr.SHOTELEV = 7.5f;
     for (int j = 0; j < sr.NTRACE; ++j) sr.GEOELE[static_cast<std::size_t>(j)] = 7.5f;
-    ASSERT_EQ(SEG2OUT(sr, path, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(sr, path), 0);
     int status = 0;
     DEALLOCSR(sr, status);
 }

@@ -120,7 +120,7 @@ class ExistingFileSaves : public ShotWindowTest {
         ASSERT_EQ(status, 0);
         for (int j = 1; j <= sr.NTRACE; ++j) sr.IBPICK[static_cast<std::size_t>(j - 1)] = pick_of(j);
         sr.LPICKS = true;
-        ASSERT_EQ(SEG2OUT(sr, picked, false, 1, false, false), 0);
+        ASSERT_EQ(SEG2OUT(sr, picked), 0);
         DEALLOCSR(sr, status);
         t::answer_dialog(kPickExportDialog, 1);
         t::answer_files({picked});

@@ -86,7 +86,7 @@ protected:
             sr.LPICKS = s != 2;
             if (edit) edit(sr, s);
             const std::string path = folder + "/" + name + ".sg2";
-            if (SEG2OUT(sr, path, false, 1, false, false) != 0) return false;
+            if (SEG2OUT(sr, path) != 0) return false;
             int ignored = 0;
             DEALLOCSR(sr, ignored);
             SHOTREC back;

@@ -222,7 +222,7 @@ public:
                 EXPECT_EQ(status, 0);
             } else {
                 r.DT = 0.0625f;
-                EXPECT_EQ(SEG2OUT(r, files.back(), false, 4, false, false), 0);
+                EXPECT_EQ(SEG2OUT(r, files.back(), {.format = 4}), 0);
             }
             DEALLOCSR(r, status);
         }

@@ -330,7 +330,7 @@ TEST_F(ShotDifferenceCommandTest, CancelledSecondFileAndShotsOfDifferentSizes) {
     const std::string shorter = work + "/short.sg2";
     SHOTREC cut = right;
     cut.NTRACE = right.NTRACE - 1;
-    ASSERT_EQ(SEG2OUT(cut, shorter, false, 1, false, false), 0);
+    ASSERT_EQ(SEG2OUT(cut, shorter), 0);
     t::answer_file(left_path);
     t::answer_file(shorter);
     t::answer_message_box(MB_RESULT_OK);

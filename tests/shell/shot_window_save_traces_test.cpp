@@ -64,7 +64,7 @@ protected:
         switch (kind) {
             case Kind::seg2:
                 file = work + "/shot.sg2";
-                ASSERT_EQ(SEG2OUT(sr, file, false, 1, false, false), 0);
+                ASSERT_EQ(SEG2OUT(sr, file), 0);
                 break;
             case Kind::segy:
                 file = work + "/shot.sgy";

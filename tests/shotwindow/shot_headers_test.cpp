@@ -71,7 +71,7 @@ protected:
             });
             sr.ISHOT = s;
             const std::string name = dir + "/S00" + std::to_string(s) + ".SG2";
-            ASSERT_EQ(SEG2OUT(sr, name, false, 1, false, false), 0);
+            ASSERT_EQ(SEG2OUT(sr, name), 0);
             SHOTTIMES& st = picks.SHOTS[static_cast<std::size_t>(s - 1)];
             int status = 0;
             ALLOCSH(st, kTraces, status);
