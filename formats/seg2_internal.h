@@ -229,23 +229,15 @@ inline std::int64_t written_data_bytes(int code, std::int64_t ns) {
 
 // The descriptor strings as the writer writes them, each without its
 // trailing blanks, from the keyword tables the parsers read by
-// (formats/seg2_keywords.cpp): the record's file strings, and those of trace
-// t (0-based), its delay written as 0 with remove_delay and descale its
-// descaling factor as written (0: none).
-void file_strings(const SHOTREC& sr, std::vector<std::string>& out);
-void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
-                   std::vector<std::string>& out);
-
-// The same strings by row: out[r] is the string of row r, "" when the writer
-// writes none for it. A file's rows are its keywords in the order written
-// (file_string_row_count of them), a trace's the written keywords in their
-// place order (trace_string_row_count). A trace's values may stand at
-// another place in sr's arrays than the trace in its record: `place`, the
-// trace's own (0-based), is what a trace without a channel number is
-// numbered by.
+// (formats/seg2_keywords.cpp), by row: out[r] is the string of row r, ""
+// when the writer writes none for it. A file's rows are its keywords in the
+// order written, a trace's the written keywords in the order of their
+// places: the record's file strings, and those of trace t (0-based), its
+// delay written as 0 with remove_delay and descale its descaling factor as
+// written (0: none). A trace's values may stand at another place in sr's
+// arrays than the trace in its record: `place`, the trace's own (0-based),
+// is what a trace without a channel number is numbered by.
 inline constexpr std::size_t kSamePlace = static_cast<std::size_t>(-1);
-int file_string_row_count();
-int trace_string_row_count();
 void file_string_rows(const SHOTREC& sr, std::vector<std::string>& out);
 void trace_string_rows(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
                        std::vector<std::string>& out, std::size_t place = kSamePlace);

@@ -1,7 +1,8 @@
 // The keyword strings of SEG-2 descriptor blocks, read and written: one table
 // of the file keywords and one of the trace keywords, each row saying how its
 // string is read (FDBPARSE, TDBPARSE) and whether and how the writer (SEG2OUT,
-// through tv::seg2::file_strings and tv::seg2::trace_strings) writes it.
+// through tv::seg2::file_string_rows and tv::seg2::trace_string_rows) writes
+// it.
 //
 // How a string is spelled:
 // - Written: the keyword, then each value after one blank; numbers stand
@@ -501,10 +502,58 @@ struct Writing {
     std::size_t place;  // the trace's place in its record, 0-based
 };
 
+// The trace strings the writer writes, in the order it writes them: the
+// order of kTraceKeywords but for the receiver station before the receiver
+// location, the trace type before the static corrections and the first
+// break last, the order every file the program wrote has. A written row's
+// place; its row among trace_string_rows is the place - 1. A keyword the
+// writer is to write gets its member here where its string goes and its row
+// in kTraceKeywords where it is matched when read; nothing is renumbered.
+enum class Place : int {
+    kNone,  // read, never written
+    kAliasFilter,
+    kAmplitudeRecovery,
+    kBandRejectFilter,
+    kCdpNumber,
+    kCdpTrace,
+    kChannelNumber,
+    kDatum,
+    kDelay,
+    kDescalingFactor,
+    kDigitalBandRejectFilter,
+    kDigitalHighCutFilter,
+    kDigitalLowCutFilter,
+    kEndOfGroup,
+    kFixedGain,
+    kHighCutFilter,
+    kLineId,
+    kLowCutFilter,
+    kNotchFrequency,
+    kPolarity,
+    kReceiverStation,
+    kReceiverLocation,
+    kSampleInterval,
+    kShotSequenceNumber,
+    kSkew,
+    kShotSequence,
+    kSourceLocation,
+    kSourceStation,
+    kStack,
+    kTraceType,
+    kStaticCorrection,
+    kFirstBreak,
+    kEnd  // after the last
+};
+constexpr std::size_t kWrittenRows = static_cast<std::size_t>(Place::kEnd) - 1;
+// The row of the writer's trace strings of a place.
+constexpr int row_of(Place p) {
+    return static_cast<int>(p) - 1;
+}
+
 struct TraceKeyword {
     std::string_view name;     // read: the words that begin with it
     std::string_view written;  // the keyword as written; empty: never written
-    int place;                 // its place among a trace's strings as written
+    Place place;               // its place among a trace's strings as written
     void (*read)(Reading&);
     bool (*when)(const Writing&);  // the trace gets the string
     void (*values)(const Writing&, Keyword&);
@@ -560,11 +609,9 @@ struct Recovery {
 constexpr Recovery kRecoveries[] = {{"NONE", 1}, {"AGC", 3}, {"SPHERICAL", 2}};
 
 // Tested in this order when read. A trace's strings are written in the order
-// of `place`: the order of this table but for the receiver station before the
-// receiver location, the trace type before the static corrections and the
-// first break last, the order every file the program wrote has.
+// of their places (Place).
 constexpr TraceKeyword kTraceKeywords[] = {
-    {"ALIAS_FILTER", "ALIAS_FILTER", 1,
+    {"ALIAS_FILTER", "ALIAS_FILTER", Place::kAliasFilter,
      [](Reading& r) {
          reals(r, {&r.sr.ALIASFREQ, &r.sr.ALIASSLOPE});
      },
@@ -572,7 +619,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
      [](const Writing& w, Keyword& k) {
          filter(k, w.sr.ALIASFREQ[w.t], w.sr.ALIASSLOPE[w.t], w.sr.ALIASSLOPE[w.t] != 0.0f);
      }},
-    {"AMPLITUDE_RECOVERY", "AMPLITUDE_RECOVERY", 2,
+    {"AMPLITUDE_RECOVERY", "AMPLITUDE_RECOVERY", Place::kAmplitudeRecovery,
      [](Reading& r) {
          const std::string_view w = r.v.word();
          int code = 0;
@@ -587,7 +634,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
              if (c.code == w.sr.IAMPREC[w.t]) word = c.word;
          k.text(word);
      }},
-    {"BAND_REJECT_FILTER", "BAND_REJECT_FILTER", 3,
+    {"BAND_REJECT_FILTER", "BAND_REJECT_FILTER", Place::kBandRejectFilter,
      [](Reading& r) {
          reals(r, {&r.sr.BANDREJ1, &r.sr.BANDREJ2, &r.sr.BANDREJ3, &r.sr.BANDREJ4});
      },
@@ -595,29 +642,29 @@ constexpr TraceKeyword kTraceKeywords[] = {
      [](const Writing& w, Keyword& k) {
          filter(k, w.sr.BANDREJ1[w.t], w.sr.BANDREJ2[w.t], w.sr.BANDREJ2[w.t] > 0.0f);
      }},
-    {"CDP_NUMBER", "CDP_NUMBER", 4, [](Reading& r) { truncated_into(r, r.sr.ICDPNUM); },
+    {"CDP_NUMBER", "CDP_NUMBER", Place::kCdpNumber, [](Reading& r) { truncated_into(r, r.sr.ICDPNUM); },
      [](const Writing& w) { return w.sr.ICDPNUM[w.t] > 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ICDPNUM[w.t]); }},
-    {"CDP_TRACE", "CDP_TRACE", 5, [](Reading& r) { truncated_into(r, r.sr.ICDPTRACE); },
+    {"CDP_TRACE", "CDP_TRACE", Place::kCdpTrace, [](Reading& r) { truncated_into(r, r.sr.ICDPTRACE); },
      [](const Writing& w) { return w.sr.ICDPTRACE[w.t] > 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ICDPTRACE[w.t]); }},
     // A trace without a stored channel number gets its place in the record.
-    {"CHANNEL_NUMBER", "CHANNEL_NUMBER", 6, [](Reading& r) { truncated_into(r, r.sr.ICHANNEL); },
+    {"CHANNEL_NUMBER", "CHANNEL_NUMBER", Place::kChannelNumber, [](Reading& r) { truncated_into(r, r.sr.ICHANNEL); },
      always,
      [](const Writing& w, Keyword& k) {
          k.i6(w.sr.ICHANNEL[w.t] > 0 ? w.sr.ICHANNEL[w.t] : static_cast<int>(w.place + 1));
      }},
-    {"CHECKSUM", "", 0,
+    {"CHECKSUM", "", Place::kNone,
      [](Reading& r) {
          float x = 0.0f;
          r.v.real(x);
      },
      nullptr, nullptr},
-    {"DATUM", "DATUM", 7, [](Reading& r) { r.v.real(r.sr.DATUM, r.i); },
+    {"DATUM", "DATUM", Place::kDatum, [](Reading& r) { r.v.real(r.sr.DATUM, r.i); },
      [](const Writing& w) { return w.sr.DATUM[w.t] > 0.0f; },
      [](const Writing& w, Keyword& k) { k.f101(w.sr.DATUM[w.t]); }},
     // Seconds in the file, milliseconds in the record.
-    {"DELAY", "DELAY", 8,
+    {"DELAY", "DELAY", Place::kDelay,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x)) r.sr.DELAY = 1000.0f * x;
@@ -633,10 +680,10 @@ constexpr TraceKeyword kTraceKeywords[] = {
     // amplitudes; written with the digits that read it back exactly (F10.1
     // would make a recorder's 1.7E-4 a 0.0, and a reader would scale every
     // sample to zero).
-    {"DESCALING_FACTOR", "DESCALING_FACTOR", 9, [](Reading& r) { r.v.real(r.sr.DESCALE, r.i); },
+    {"DESCALING_FACTOR", "DESCALING_FACTOR", Place::kDescalingFactor, [](Reading& r) { r.v.real(r.sr.DESCALE, r.i); },
      [](const Writing& w) { return w.descale > 0.0f; },
      [](const Writing& w, Keyword& k) { k.text(exact_real(w.descale)); }},
-    {"DIGITAL_BAND_REJECT_FILTER", "DIGITAL_BAND_REJECT_FILTER", 10,
+    {"DIGITAL_BAND_REJECT_FILTER", "DIGITAL_BAND_REJECT_FILTER", Place::kDigitalBandRejectFilter,
      [](Reading& r) {
          reals(r, {&r.sr.DBANDREJ1, &r.sr.DBANDREJ2, &r.sr.DBANDREJ3, &r.sr.DBANDREJ4});
      },
@@ -644,48 +691,48 @@ constexpr TraceKeyword kTraceKeywords[] = {
      [](const Writing& w, Keyword& k) {
          filter(k, w.sr.DBANDREJ1[w.t], w.sr.DBANDREJ2[w.t], w.sr.DBANDREJ2[w.t] > 0.0f);
      }},
-    {"DIGITAL_HIGH_CUT_FILTER", "DIGITAL_HIGH_CUT_FILTER", 11,
+    {"DIGITAL_HIGH_CUT_FILTER", "DIGITAL_HIGH_CUT_FILTER", Place::kDigitalHighCutFilter,
      [](Reading& r) { filter(r, r.sr.DHICUTFREQ, r.sr.DHICUTSLOPE, nullptr); },
      [](const Writing& w) { return w.sr.DHICUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
          filter(k, w.sr.DHICUTFREQ[w.t], w.sr.DHICUTSLOPE[w.t], w.sr.DHICUTSLOPE[w.t] != 0.0f);
      }},
-    {"DIGITAL_LOW_CUT_FILTER", "DIGITAL_LOW_CUT_FILTER", 12,
+    {"DIGITAL_LOW_CUT_FILTER", "DIGITAL_LOW_CUT_FILTER", Place::kDigitalLowCutFilter,
      [](Reading& r) { filter(r, r.sr.DLOCUTFREQ, r.sr.DLOCUTSLOPE, nullptr); },
      [](const Writing& w) { return w.sr.DLOCUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
          filter(k, w.sr.DLOCUTFREQ[w.t], w.sr.DLOCUTSLOPE[w.t], w.sr.DLOCUTSLOPE[w.t] != 0.0f);
      }},
-    {"END_OF_GROUP", "END_OF_GROUP", 13,
+    {"END_OF_GROUP", "END_OF_GROUP", Place::kEndOfGroup,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x)) r.sr.IENDGROUP[r.t] = truncated<int>(x) != 0 ? 1 : 0;
      },
      [](const Writing& w) { return w.sr.IENDGROUP[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IENDGROUP[w.t]); }},
-    {"FIXED_GAIN", "FIXED_GAIN", 14, [](Reading& r) { truncated_into(r, r.sr.IFXGAIN); },
+    {"FIXED_GAIN", "FIXED_GAIN", Place::kFixedGain, [](Reading& r) { truncated_into(r, r.sr.IFXGAIN); },
      [](const Writing& w) { return w.sr.IFXGAIN[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IFXGAIN[w.t]); }},
-    {"HIGH_CUT_FILTER", "HIGH_CUT_FILTER", 15,
+    {"HIGH_CUT_FILTER", "HIGH_CUT_FILTER", Place::kHighCutFilter,
      [](Reading& r) { filter(r, r.sr.HICUTFREQ, r.sr.HICUTSLOPE, &r.sr.IHICUT); },
      [](const Writing& w) { return w.sr.IHICUT[w.t] != 0 || w.sr.HICUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
          cut_filter(k, w.sr.IHICUT[w.t], w.sr.HICUTFREQ[w.t], w.sr.HICUTSLOPE[w.t]);
      }},
-    {"LINE_ID", "LINE_ID", 16,
+    {"LINE_ID", "LINE_ID", Place::kLineId,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x, Bad::Ignored)) r.sr.ILINEID[r.t] = rounded<int>(x);
      },
      [](const Writing& w) { return w.sr.ILINEID[w.t] > 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ILINEID[w.t]); }},
-    {"LOW_CUT_FILTER", "LOW_CUT_FILTER", 17,
+    {"LOW_CUT_FILTER", "LOW_CUT_FILTER", Place::kLowCutFilter,
      [](Reading& r) { filter(r, r.sr.LOCUTFREQ, r.sr.LOCUTSLOPE, &r.sr.ILOCUT); },
      [](const Writing& w) { return w.sr.ILOCUT[w.t] != 0 || w.sr.LOCUTFREQ[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) {
          cut_filter(k, w.sr.ILOCUT[w.t], w.sr.LOCUTFREQ[w.t], w.sr.LOCUTSLOPE[w.t]);
      }},
-    {"NOTCH_FREQ", "NOTCH_FREQUENCY", 18,
+    {"NOTCH_FREQ", "NOTCH_FREQUENCY", Place::kNotchFrequency,
      [](Reading& r) {
          if (r.v.real(r.sr.NOTCHFREQ, r.i))
              r.sr.INOTCH[r.t] = rounded<std::int16_t>(r.sr.NOTCHFREQ[r.t]);
@@ -698,29 +745,29 @@ constexpr TraceKeyword kTraceKeywords[] = {
              k.f101(w.sr.NOTCHFREQ[w.t]);
      }},
     // -1 when the value's whole part is negative; a missing value is no polarity.
-    {"POLARITY", "POLARITY", 19,
+    {"POLARITY", "POLARITY", Place::kPolarity,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x)) r.sr.IPOLARITY[r.t] = !(std::fabs(x) < 1.0e10f) ? 0 : x <= -1.0f ? -1 : 1;
      },
      [](const Writing& w) { return w.sr.IPOLARITY[w.t] == 1 || w.sr.IPOLARITY[w.t] == -1; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IPOLARITY[w.t]); }},
-    {"RAW_RECORD ", "", 0,
+    {"RAW_RECORD ", "", Place::kNone,
      [](Reading& r) {
          int shot = 0;
          if (r.v.integer(shot, Bad::Ignored)) r.sr.ISHOT = shot;
      },
      nullptr, nullptr},
-    {"RECEIVER ", "", 0,
+    {"RECEIVER ", "", Place::kNone,
      [](Reading& r) {
          r.v.word();
          r.v.word();
      },
      nullptr, nullptr},
-    {"RECEIVER_GEOM", "", 0, nothing, nullptr, nullptr},
+    {"RECEIVER_GEOM", "", Place::kNone, nothing, nullptr, nullptr},
     // The offset from the record's shot position as it stands when the string
     // is read (SOURCE_LOCATION mends the first trace's).
-    {"RECEIVER_LOCATION", "RECEIVER_LOCATION", 21,
+    {"RECEIVER_LOCATION", "RECEIVER_LOCATION", Place::kReceiverLocation,
      [](Reading& r) {
          float x = 0.0f;
          if (!r.v.real(x, Bad::Fatal)) return;
@@ -735,39 +782,39 @@ constexpr TraceKeyword kTraceKeywords[] = {
              .text(exact_real(w.sr.GEOLOCY[w.t]))
              .text(exact_real(w.sr.GEOELE[w.t]));
      }},
-    {"RECEIVER_SPEC", "", 0, nothing, nullptr, nullptr},
-    {"RECEIVER_STATION", "RECEIVER_STATION_NUMBER", 20,
+    {"RECEIVER_SPEC", "", Place::kNone, nothing, nullptr, nullptr},
+    {"RECEIVER_STATION", "RECEIVER_STATION_NUMBER", Place::kReceiverStation,
      [](Reading& r) { r.v.integer(r.sr.IRCVSTATION[r.t]); },
      [](const Writing& w) { return w.sr.IRCVSTATION[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IRCVSTATION[w.t]); }},
-    {"SAMPLE_INTERVAL", "SAMPLE_INTERVAL", 22,
+    {"SAMPLE_INTERVAL", "SAMPLE_INTERVAL", Place::kSampleInterval,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x, Bad::Fatal)) r.sr.DT = 1000.0f * x;
      },
      always, [](const Writing& w, Keyword& k) { k.f(w.sr.DT / 1000.0f, 12, 7); }},
-    {"SHOT_SEQUENCE_NUMBER", "SHOT_SEQUENCE_NUMBER", 23,
+    {"SHOT_SEQUENCE_NUMBER", "SHOT_SEQUENCE_NUMBER", Place::kShotSequenceNumber,
      [](Reading& r) { r.v.integer(r.sr.ISHOT); }, [](const Writing& w) { return w.sr.ISHOT > 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ISHOT); }},
     // The pick's time from the record's start of time, whatever the shift
     // that removes the delay.
-    {"FIRST_BREAK_(SECONDS)", "FIRST_BREAK_(SECONDS)", 31, first_break_of,
+    {"FIRST_BREAK_(SECONDS)", "FIRST_BREAK_(SECONDS)", Place::kFirstBreak, first_break_of,
      [](const Writing& w) { return w.sr.IBPICK[w.t] > 0; },
      [](const Writing& w, Keyword& k) {
          k.f((static_cast<float>(w.sr.IBPICK[w.t]) * w.sr.DT + w.sr.DELAY) / 1000.0f, 12, 7);
      }},
-    {"FIRST_BREAK", "", 0, first_break_of, nullptr, nullptr},
-    {"SKEW ", "SKEW", 24, [](Reading& r) { r.v.real(r.sr.SKEW, r.i); },
+    {"FIRST_BREAK", "", Place::kNone, first_break_of, nullptr, nullptr},
+    {"SKEW ", "SKEW", Place::kSkew, [](Reading& r) { r.v.real(r.sr.SKEW, r.i); },
      [](const Writing& w) { return w.sr.SKEW[w.t] != 0.0f; },
      [](const Writing& w, Keyword& k) { k.f(w.sr.SKEW[w.t], 10, 5); }},
-    {"SHOT_SEQUENCE", "SHOT_SEQUENCE", 25, [](Reading& r) { r.v.integer(r.sr.ISHOTSEQ[r.t]); },
+    {"SHOT_SEQUENCE", "SHOT_SEQUENCE", Place::kShotSequence, [](Reading& r) { r.v.integer(r.sr.ISHOTSEQ[r.t]); },
      [](const Writing& w) { return w.sr.ISHOTSEQ[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ISHOTSEQ[w.t]); }},
     // The trace's source, and the record's shot position and elevation, which
     // the writer writes with every trace: those of the last trace read. The
     // first trace's offset follows the shot. The fourth value written is
     // always 0.
-    {"SOURCE_LOCATION", "SOURCE_LOCATION", 26,
+    {"SOURCE_LOCATION", "SOURCE_LOCATION", Place::kSourceLocation,
      [](Reading& r) {
          float x = 0.0f;
          if (!r.v.real(x, Bad::Fatal)) return;
@@ -786,25 +833,25 @@ constexpr TraceKeyword kTraceKeywords[] = {
              .text(exact_real(w.sr.SHOTELEV))
              .f(0.0f, 10, 5);
      }},
-    {"SOURCE_STATION", "SOURCE_STATION_NUMBER", 27,
+    {"SOURCE_STATION", "SOURCE_STATION_NUMBER", Place::kSourceStation,
      [](Reading& r) { r.v.integer(r.sr.ISRCSTATION[r.t]); },
      [](const Writing& w) { return w.sr.ISRCSTATION[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.ISRCSTATION[w.t]); }},
-    {"SOURCE ", "", 0,
+    {"SOURCE ", "", Place::kNone,
      [](Reading& r) {
          std::string source = r.v.rest(static_cast<int>(tv::kSourceTextChars));
          RPLCHR(source, static_cast<int>(source.size()), '_', ' ');
          r.sr.SOURCETEXT[r.t] = trimmed(source);
      },
      nullptr, nullptr},
-    {"STACK", "STACK", 28,
+    {"STACK", "STACK", Place::kStack,
      [](Reading& r) {
          float x = 0.0f;
          if (r.v.real(x)) r.sr.IVSTACK[r.t] = rounded<int>(x);
      },
      [](const Writing& w) { return w.sr.IVSTACK[w.t] != 0; },
      [](const Writing& w, Keyword& k) { k.i6(w.sr.IVSTACK[w.t]); }},
-    {"STATIC_CORREC", "STATIC_CORRECTION", 30,
+    {"STATIC_CORREC", "STATIC_CORRECTION", Place::kStaticCorrection,
      [](Reading& r) {
          reals(r, {&r.sr.SRCSTATIC, &r.sr.RCVSTATIC, &r.sr.TOTSTATIC});
      },
@@ -819,7 +866,7 @@ constexpr TraceKeyword kTraceKeywords[] = {
      }},
     // DEAD, which the writer writes for a dead trace, marks the trace dead
     // and leaves the record's radar flag, which is not this trace's to decide.
-    {"TRACE_TYPE", "TRACE_TYPE", 29,
+    {"TRACE_TYPE", "TRACE_TYPE", Place::kTraceType,
      [](Reading& r) {
          const std::string w = trimmed(r.v.word());
          if (w == kDead)
@@ -837,32 +884,25 @@ constexpr TraceKeyword kTraceKeywords[] = {
 // The rows of the written keywords by their places: the row of place k + 1
 // at k.
 constexpr auto kWrittenOrder = [] {
-    constexpr int n =
-        static_cast<int>(std::count_if(std::begin(kTraceKeywords), std::end(kTraceKeywords),
-                                       [](const TraceKeyword& k) { return k.place > 0; }));
-    std::array<const TraceKeyword*, n> rows{};
+    std::array<const TraceKeyword*, kWrittenRows> rows{};
     for (const TraceKeyword& k : kTraceKeywords)
-        if (k.place > 0) rows[static_cast<std::size_t>(k.place - 1)] = &k;
+        if (k.place != Place::kNone) rows[static_cast<std::size_t>(row_of(k.place))] = &k;
     return rows;
 }();
-static_assert(std::ranges::none_of(kWrittenOrder,
-                                   [](const TraceKeyword* k) { return k == nullptr; }),
-              "each written keyword has a place of its own, 1 to the number written");
+static_assert(std::ranges::none_of(kWrittenOrder, [](const TraceKeyword* k) { return k == nullptr; }) &&
+                  std::ranges::count_if(kTraceKeywords,
+                                        [](const TraceKeyword& k) { return k.place != Place::kNone; }) ==
+                      static_cast<std::ptrdiff_t>(kWrittenRows),
+              "each place has one written keyword");
 static_assert(std::ranges::all_of(kTraceKeywords,
                                   [](const TraceKeyword& k) {
-                                      return k.read && (k.place > 0) == !k.written.empty() &&
-                                             (k.place > 0) == (k.when && k.values);
+                                      const bool written = k.place != Place::kNone;
+                                      return k.read && written == !k.written.empty() &&
+                                             written == (k.when && k.values);
                                   }),
               "a keyword is written when it has a place, a name and its writing");
-
-// The place of FIRST_BREAK_(SECONDS) among the written strings, which the
-// read-only FIRST_BREAK is written as.
-constexpr int kFirstBreakPlace = [] {
-    for (const TraceKeyword& k : kTraceKeywords)
-        if (k.written == "FIRST_BREAK_(SECONDS)") return k.place;
-    return 0;
-}();
-static_assert(kFirstBreakPlace > 0);
+static_assert(kWrittenOrder[row_of(Place::kFirstBreak)]->written == "FIRST_BREAK_(SECONDS)",
+              "the read-only FIRST_BREAK is written as FIRST_BREAK_(SECONDS)");
 
 // The rows of the trace keywords that begin with the character c, in table
 // order: the only ones a word beginning with c can begin with.
@@ -916,10 +956,10 @@ int parse_trace_string(SHOTREC& sr, std::string_view text, int i, int n, float& 
         const TraceKeyword& k = kTraceKeywords[at];
         if (!field_begins(keyword, k.name)) continue;
         k.read(r);
-        if (k.place > 0)
-            row = k.place - 1;
+        if (k.place != Place::kNone)
+            row = row_of(k.place);
         else if (k.read == first_break_of)
-            row = kFirstBreakPlace - 1;
+            row = row_of(Place::kFirstBreak);
         break;
     }
 
@@ -929,13 +969,6 @@ int parse_trace_string(SHOTREC& sr, std::string_view text, int i, int n, float& 
     }
     if (sr.LRADAR && sr.DT < 1.0e-5f) sr.DT *= 1.0e6f;
     return row;
-}
-
-int file_string_row_count() {
-    return static_cast<int>(std::size(kFileKeywords));
-}
-int trace_string_row_count() {
-    return static_cast<int>(kWrittenOrder.size());
 }
 
 void file_string_rows(const SHOTREC& sr, std::vector<std::string>& out) {
@@ -960,21 +993,6 @@ void trace_string_rows(const SHOTREC& sr, std::size_t t, bool remove_delay, floa
         std::vector<std::string> one;
         add(one, s);
         out[row] = std::move(one.front());
-    }
-}
-
-void file_strings(const SHOTREC& sr, std::vector<std::string>& out) {
-    for (const FileKeyword& k : kFileKeywords) write_file_string(k, sr, out);
-}
-
-void trace_strings(const SHOTREC& sr, std::size_t t, bool remove_delay, float descale,
-                   std::vector<std::string>& out) {
-    const Writing w{sr, t, remove_delay, descale, t};
-    for (const TraceKeyword* k : kWrittenOrder) {
-        if (!k->when(w)) continue;
-        Keyword s(k->written);
-        k->values(w, s);
-        add(out, s);
     }
 }
 
