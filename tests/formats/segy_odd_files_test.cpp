@@ -18,6 +18,7 @@
 
 namespace {
 
+using tv::test::of_file;
 using tv::test::read_file_bytes;
 using tv::test::SegyBuilder;
 
@@ -177,7 +178,8 @@ TEST_F(SegyOddFiles, EachRecordIsReadOrRefusedWithWhereTheFileEnds) {
             int record = static_cast<int>(k) + 1, status = 99;
             SEGYIN(sr, path, record, status, {.given_record = true});
             EXPECT_EQ(status, want.status);
-            EXPECT_EQ(messages.empty() ? std::string() : messages.back(), want.message);
+            EXPECT_EQ(messages.empty() ? std::string() : messages.back(),
+                      want.message.empty() ? std::string() : of_file(want.message, path));
             if (want.traces == 0) {
                 EXPECT_FALSE(sr.LARRAYS);
                 EXPECT_EQ(sr.NTRACE, 99);
@@ -249,7 +251,8 @@ TEST_F(SegyOddFiles, LittleEndianCodeOneIsReadAsWhatItsWordsAre) {
                 f.sample(j, s) = j == 1 && s <= c.nonzero ? amplitude(j, s) : j > 1 && c.nonzero == kNs ? amplitude(j, s) : 0.0;
         messages.clear();
         SHOTREC sr;
-        ASSERT_EQ(read(sr, f.write()), 0);
+        const std::string path = f.write();
+        ASSERT_EQ(read(sr, path), 0);
         EXPECT_EQ(sr.SEGYIBM, c.ibm);
         EXPECT_EQ(messages.size(), c.said ? 1u : 0u);
         if (c.said) {
@@ -258,7 +261,7 @@ TEST_F(SegyOddFiles, LittleEndianCodeOneIsReadAsWhatItsWordsAre) {
                                    "floats to others, and its 3 nonzero samples fit both (as IEEE floats from 0 to "
                                    "895.043, as IBM floats from 0 to 24514.7): IEEE floats are taken, as recorders "
                                    "write them in little-endian files; too few samples lie next to a power of 16, "
-                                   "where IBM floats would show.");
+                                   "where IBM floats would show.\r\n\r\n" + path);
         }
         for (int j = 1; j <= kTraces; ++j)
             for (int s = 1; s <= kNs; ++s) {
@@ -323,8 +326,8 @@ TEST_F(SegyOddFiles, FilesOfSegyioReadAsTheRecordTheyHold) {
         // segyio writes no positions: every group x is 0.
         EXPECT_EQ(messages, (std::vector<std::string>{
                                 "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 24: THE "
-                                "FILE HOLDS 24 TRACES, RECORDS OF THE DATA TRACES ALONE (24 PER RECORD)",
-                                std::string(tv::test::kNoPositions)}));
+                                "FILE HOLDS 24 TRACES, RECORDS OF THE DATA TRACES ALONE (24 PER RECORD)\r\n\r\n" + path,
+                                std::string(tv::test::kNoPositions) + "\r\n\r\n" + path}));
     }
 }
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+using tv::test::of_file;
 using tv::test::SegyBuilder;
 
 class SegyReader : public tv::test::SegyTest {};
@@ -36,7 +37,8 @@ TEST_F(SegyReader, ReadsEverySampleFormatInBothByteOrders) {
         for (int j = 1; j <= 3; ++j)
             for (int s = 1; s <= 7; ++s) f.sample(j, s) = ints ? (s - 4) * 1000 * j : (s - 4) * 118.625 * j;
         SHOTREC sr;
-        ASSERT_EQ(read(sr, f.write()), 0);
+        const std::string file = f.write();
+        ASSERT_EQ(read(sr, file), 0);
         if (c.code == 1 && !c.big) {
             // 18 nonzero samples that fit both readings: read as IEEE
             // floats, as the layout has it, and said.
@@ -46,7 +48,8 @@ TEST_F(SegyReader, ReadsEverySampleFormatInBothByteOrders) {
                                    "programs and IEEE floats to others, and its 18 nonzero samples fit both (as "
                                    "IEEE floats from -1067.62 to 1067.62, as IBM floats from -34164 to 34164): IEEE "
                                    "floats are taken, as recorders write them in little-endian files; too few "
-                                   "samples lie next to a power of 16, where IBM floats would show.");
+                                   "samples lie next to a power of 16, where IBM floats would show.\r\n\r\n" +
+                                       file);
         } else {
             EXPECT_TRUE(messages.empty());
         }
@@ -218,7 +221,7 @@ TEST_F(SegyReader, AsksForTheRecordOfAFileOfSeveralRecords) {
     record = 13;
     SEGYIN(other, path, record, status, {.given_record = true});
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(messages.back(), "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
+    EXPECT_EQ(messages.back(), of_file("SELECTED RECORD GREATER THAN NUMBER OF RECORDS", path));
     EXPECT_EQ(other.TRACES(1, 1), 25 * 100 + 1);
 
     // All records as one.
@@ -290,7 +293,7 @@ TEST_F(SegyReader, CountsAndReadsRecordsOfUnequalLength) {
         SEGYIN(sr, path, record, status, {.all_records = true});
         EXPECT_EQ(status, -1);
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), c.merged);
+        EXPECT_EQ(messages.back(), of_file(c.merged, path));
         EXPECT_EQ(sr.NTRACE, c.merged_traces);
     }();
 
@@ -338,7 +341,7 @@ TEST_F(SegyReader, AsksForTheTraceCountWhenTheHeaderGivesNone) {
     answers = {0};
     int status = read(sr, path);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(messages.back(), "NUMBER OF TRACES MUST BE POSITIVE");
+    EXPECT_EQ(messages.back(), of_file("NUMBER OF TRACES MUST BE POSITIVE", path));
     integer_status = -1;
     EXPECT_EQ(read(sr, path), 1);
     EXPECT_EQ(sr.NTRACE, 5);
@@ -420,8 +423,9 @@ TEST_F(SegyReader, ReadsTheFourByteCountAtItsStartBytes) {
 
     // A trace whose 4-byte count differs stops the record there.
     f.tr32(2, 197, 11);
-    EXPECT_EQ(read(sr, f.write()), -1);
-    EXPECT_EQ(messages.back(), "All traces must have same number of samples     10 vs     11");
+    const std::string file = f.write();
+    EXPECT_EQ(read(sr, file), -1);
+    EXPECT_EQ(messages.back(), of_file("All traces must have same number of samples     10 vs     11", file));
     EXPECT_EQ(sr.NTRACE, 1);
 
     // Cancel in the start-byte dialog changes nothing.
@@ -468,9 +472,10 @@ TEST_F(SegyReader, RefusesUnusableCountsAndStartBytes) {
         SHOTREC sr;
         sr.NTRACE = 7;
         messages.clear();
-        EXPECT_EQ(read(sr, f.write()), -1);
+        const std::string file = f.write();
+        EXPECT_EQ(read(sr, file), -1);
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), c.message);
+        EXPECT_EQ(messages.back(), of_file(c.message, file));
         EXPECT_FALSE(sr.LARRAYS);
         EXPECT_EQ(sr.NTRACE, 7);
     }
@@ -491,9 +496,10 @@ TEST_F(SegyReader, UnknownFormatCodeIsShownInTheFilesOwnByteOrder) {
         f.bin16(25, c.code);
         SHOTREC sr;
         messages.clear();
-        EXPECT_EQ(read(sr, f.write()), -1);
+        const std::string file = f.write();
+        EXPECT_EQ(read(sr, file), -1);
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.front(), std::string("INVALID DATA SAMPLE FORMAT CODE: ") + c.shown);
+        EXPECT_EQ(messages.front(), of_file(std::string("INVALID DATA SAMPLE FORMAT CODE: ") + c.shown, file));
         EXPECT_FALSE(sr.LARRAYS);
     }
 }
@@ -512,8 +518,9 @@ TEST_F(SegyReader, RefusesStartBytesOutsideTheHeaders) {
         SEGYNSBYTES.ITRACEBYTE = b.trace;
         SEGYNSBYTES.IBINARYBYTE = b.binary;
         SHOTREC sr;
-        EXPECT_EQ(read(sr, f.write()), -1);
-        EXPECT_EQ(messages.back(), b.message);
+        const std::string file = f.write();
+        EXPECT_EQ(read(sr, file), -1);
+        EXPECT_EQ(messages.back(), of_file(b.message, file));
         EXPECT_FALSE(sr.LARRAYS);
     }
 }
@@ -543,8 +550,9 @@ TEST_F(SegyReader, KeepsTheTracesBeforeAShortOrDifferentTraceAndFails) {
         c.edit(f);
         SHOTREC sr;
         sr.NTRACE = 99;
-        EXPECT_EQ(read(sr, f.write()), -1);
-        EXPECT_EQ(messages.back(), c.message);
+        const std::string file = f.write();
+        EXPECT_EQ(read(sr, file), -1);
+        EXPECT_EQ(messages.back(), of_file(c.message, file));
         if (c.kept == 0) {
             EXPECT_FALSE(sr.LARRAYS);
             EXPECT_EQ(sr.NTRACE, 99);
@@ -560,9 +568,12 @@ TEST_F(SegyReader, FileCutInsideATraceKeepsTheWholeTraces) {
     std::string bytes = f.bytes();
     bytes.resize(bytes.size() - 30);
     SHOTREC sr;
-    EXPECT_EQ(read(sr, SegyBuilder::write_bytes(bytes)), -1);
-    EXPECT_EQ(messages.back(), "END OF FILE HAS BEEN REACHED WHILE READING TRACES\r\nThe file ends at byte 5330, "
-                               "inside trace 4 of the file, whose 50 samples of 4 bytes take bytes 4921 to 5360.");
+    const std::string file = SegyBuilder::write_bytes(bytes);
+    EXPECT_EQ(read(sr, file), -1);
+    EXPECT_EQ(messages.back(), of_file("END OF FILE HAS BEEN REACHED WHILE READING TRACES\r\nThe file ends at byte "
+                                       "5330, inside trace 4 of the file, whose 50 samples of 4 bytes take bytes 4921 "
+                                       "to 5360.",
+                                       file));
     EXPECT_EQ(sr.NTRACE, 3);
     EXPECT_EQ(sr.TRACES(50, 3), 3 + 50 / 1024.0f);
 }
@@ -583,7 +594,7 @@ TEST_F(SegyReader, CancelStopsTheReadingAtEitherPoll) {
     cancel_on_polls = {1};  // before trace 1
     SHOTREC fresh;
     EXPECT_EQ(read(fresh, path), -1);
-    EXPECT_EQ(messages.back(), "INPUT TERMINATED BY USER");
+    EXPECT_EQ(messages.back(), of_file("INPUT TERMINATED BY USER", path));
     EXPECT_FALSE(fresh.LARRAYS);
 }
 
@@ -594,9 +605,12 @@ TEST_F(SegyReader, HugeCountsInATinyFileAllocateNothingBig) {
     f.bin16(21, 65535);
     f.all16(115, 65535);
     SHOTREC sr;
-    EXPECT_EQ(read(sr, f.write()), -1);
-    EXPECT_EQ(messages.back(), "END OF FILE HAS BEEN REACHED WHILE READING TRACES\r\nThe file ends at byte 3852, "
-                               "inside trace 1 of the file, whose 65535 samples of 4 bytes take bytes 3601 to 265980.");
+    const std::string file = f.write();
+    EXPECT_EQ(read(sr, file), -1);
+    EXPECT_EQ(messages.back(), of_file("END OF FILE HAS BEEN REACHED WHILE READING TRACES\r\nThe file ends at byte "
+                                       "3852, inside trace 1 of the file, whose 65535 samples of 4 bytes take bytes "
+                                       "3601 to 265980.",
+                                       file));
     EXPECT_FALSE(sr.LARRAYS);
 }
 
@@ -607,16 +621,18 @@ TEST_F(SegyReader, RecordNumbersOutsideTheFileAreRefused) {
     for (int answer : {0, 4}) {
         answers = {answer};
         EXPECT_EQ(read(sr, path), -1);
-        EXPECT_EQ(messages.back(), answer < 1 ? "SELECTED RECORD MUST BE 1 OR MORE"
-                                              : "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
+        EXPECT_EQ(messages.back(), of_file(answer < 1 ? "SELECTED RECORD MUST BE 1 OR MORE"
+                                                      : "SELECTED RECORD GREATER THAN NUMBER OF RECORDS",
+                                           path));
         EXPECT_FALSE(sr.LARRAYS);
     }
 }
 
 TEST_F(SegyReader, MissingFileIsReported) {
     SHOTREC sr;
-    EXPECT_EQ(read(sr, tv::test::temp_dir() + "/none.sgy"), -1);
-    EXPECT_EQ(messages.back(), "ERROR OPENING SEGY INPUT FILE");
+    const std::string none = tv::test::temp_dir() + "/none.sgy";
+    EXPECT_EQ(read(sr, none), -1);
+    EXPECT_EQ(messages.back(), of_file("ERROR OPENING SEGY INPUT FILE", none));
 }
 
 // ---------------------------------------------------------------- sample routines

@@ -19,6 +19,7 @@ namespace {
 using tv::test::get_be_le;
 using tv::test::read_file_bytes;
 using tv::test::kNoPositions;
+using tv::test::of_file;
 
 class SegyRealFiles : public tv::test::SegyTest {
   protected:
@@ -60,7 +61,8 @@ TEST_F(SegyRealFiles, ReadWithTheirCountsIntervalsAndSamples) {
         prompts.clear();
         messages.clear();
         ASSERT_EQ(read(sr, path(r.name)), 0);
-        EXPECT_EQ(messages, r.placed ? std::vector<std::string>{kNoPositions} : std::vector<std::string>{});
+        EXPECT_EQ(messages, r.placed ? std::vector<std::string>{of_file(kNoPositions, path(r.name))}
+                                      : std::vector<std::string>{});
         EXPECT_EQ(sr.NTRACE, r.ntr);
         EXPECT_EQ(sr.NAUX, r.naux);
         ASSERT_EQ(sr.NSAMP, r.ns);
@@ -84,7 +86,7 @@ TEST_F(SegyRealFiles, LongStopsWhereItsSecondTraceHasNoHeader) {
     const std::string f = read_file_bytes(path("long.sgy"));
     SHOTREC sr;
     EXPECT_EQ(read(sr, path("long.sgy")), -1);
-    EXPECT_EQ(messages.back(), "All traces must have same number of samples  60000 vs   1975");
+    EXPECT_EQ(messages.back(), of_file("All traces must have same number of samples  60000 vs   1975", path("long.sgy")));
     ASSERT_EQ(sr.NSAMP, 60000);
     EXPECT_EQ(sr.NTRACE, 1);
     EXPECT_EQ(sr.NAUX, 0);
@@ -130,7 +132,8 @@ TEST_F(SegyRealFiles, LittleEndianCodeOneOfIbmWordsReadsAsTheBigEndianFile) {
     SHOTREC lsb, msb;
     ASSERT_EQ(read(lsb, path("small-lsb.sgy")), 0);
     ASSERT_EQ(read(msb, path("small.sgy")), 0);
-    EXPECT_EQ(messages, std::vector<std::string>(2, kNoPositions));
+    EXPECT_EQ(messages, (std::vector<std::string>{of_file(kNoPositions, path("small-lsb.sgy")),
+                                                  of_file(kNoPositions, path("small.sgy"))}));
     EXPECT_EQ(lsb.NTRACE, 25);
     EXPECT_EQ(lsb.NSAMP, 50);
     EXPECT_EQ(lsb.TRACES.storage(), msb.TRACES.storage());
@@ -179,8 +182,9 @@ TEST_F(SegyRealFiles, SeveralShotsAreReadAsTheirFieldRecords) {
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 61 AND AUXILIARY TRACES PER RECORD "
                             "(BINARY HEADER BYTES 3215-3216) 61, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) CHANGES "
-                            "AT TRACE 11: RECORDS OF 10, 12, 13 AND 26 TAKEN, NONE AUXILIARY",
-                            kNoPositions}));
+                            "AT TRACE 11: RECORDS OF 10, 12, 13 AND 26 TAKEN, NONE AUXILIARY\r\n\r\n" +
+                                path("shot-gather.sgy"),
+                            of_file(kNoPositions, path("shot-gather.sgy"))}));
 }
 
 TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
@@ -199,12 +203,12 @@ TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
         sr.NTRACE = 3;
         sr.SRNAME = "KEPT";
         EXPECT_EQ(read(sr, path(r.name)), -1);
-        EXPECT_EQ(messages.back(), r.message);
+        EXPECT_EQ(messages.back(), of_file(r.message, path(r.name)));
         EXPECT_FALSE(sr.LARRAYS);
         EXPECT_EQ(sr.NTRACE, 3);
         EXPECT_EQ(sr.SRNAME, "KEPT");
     }
-    EXPECT_EQ(messages.front(), "INVALID DATA SAMPLE FORMAT CODE:     8");
+    EXPECT_EQ(messages.front(), of_file("INVALID DATA SAMPLE FORMAT CODE:     8", path("Format8msb.sgy")));
 }
 
 // broken.sgy: two extended textual headers, then traces of 4 samples that
@@ -213,10 +217,11 @@ TEST_F(SegyRealFiles, RefusedWithTheirMessages) {
 TEST_F(SegyRealFiles, BrokenIsReadUpToWhereItEndsAfterItsExtendedHeaders) {
     SHOTREC sr;
     EXPECT_EQ(read(sr, path("broken.sgy")), -1);
-    EXPECT_EQ(messages, std::vector<std::string>{"ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 10836, inside "
-                                                 "the header of trace 4 of the file, which takes bytes 10769 to 11008. The "
-                                                 "traces follow 2 extended textual headers (binary header bytes "
-                                                 "3505-3506), from byte 10001."});
+    EXPECT_EQ(messages, std::vector<std::string>{of_file("ERROR READING SEGY TRACE HEADER\r\nThe file ends at byte 10836, "
+                                                         "inside the header of trace 4 of the file, which takes bytes "
+                                                         "10769 to 11008. The traces follow 2 extended textual headers "
+                                                         "(binary header bytes 3505-3506), from byte 10001.",
+                                                         path("broken.sgy"))});
     EXPECT_EQ(sr.NTRACE, 3);
     EXPECT_EQ(sr.NSAMP, 4);
     EXPECT_EQ(sr.SEGYEXTTEXT, read_file_bytes(path("broken.sgy")).substr(3600, 6400));

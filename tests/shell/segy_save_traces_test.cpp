@@ -793,12 +793,13 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
         if (o.first_trace == 0) {
             // Left out, with the reader's message and the list.
             ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
-            EXPECT_EQ(said[0], o.message);
+            EXPECT_EQ(said[0], of_file(o.message, file, "\n"));
             EXPECT_EQ(said[1], std::string(kFilesNotImported) + "\n" + file);
             EXPECT_EQ(pick_file.NSHOTS, 1);
             return;
         }
-        EXPECT_EQ(said, o.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{o.message});
+        EXPECT_EQ(said, o.message.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{of_file(o.message, file, "\n")});
         ASSERT_EQ(pick_file.NSHOTS, 2);
         // The record read is the one asked for, whole.
         ASSERT_NO_FATAL_FAILURE(open_first_shot());
@@ -857,7 +858,7 @@ TEST_F(SegySaveTraces, DamagedAndOddFilesAreCountedReadOrRefusedAndNeverCut) {
     t::drop_responders();
     const std::vector<std::string> said = messages_since(before);
     ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said[0], "SELECTED RECORD GREATER THAN NUMBER OF RECORDS");
+    EXPECT_EQ(said[0], of_file("SELECTED RECORD GREATER THAN NUMBER OF RECORDS", file, "\n"));
     if (window_open(shot_window())) {
         EXPECT_NE(shot_record.TRACES(1, 1), 1.0f + 1 / 1024.0f) << "record 1 shown for record 2";
     }
@@ -948,7 +949,8 @@ TEST_F(SegySaveTraces, ExtendedTextualHeadersAreReadAndKeptOnSave) {
         t::drop_responders();
         std::vector<std::string> said = messages_since(before);
         if (c.headers < 0) {
-            EXPECT_EQ(said, (std::vector<std::string>{c.message, std::string(kFilesNotImported) + "\n" + file}));
+            EXPECT_EQ(said, (std::vector<std::string>{of_file(c.message, file, "\n"),
+                                                      std::string(kFilesNotImported) + "\n" + file}));
             EXPECT_EQ(pick_file.NSHOTS, 1);
             return;
         }

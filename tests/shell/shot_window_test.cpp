@@ -757,8 +757,8 @@ TEST_F(ShotWindowTest, ASegySaveTracesLeavesEbcdicAndMostSignificantByteFirstFor
     shot.DELAY = 1.0e10f;
     loop_state.LLOADED = true;
     // small.sgy gives its receivers no positions: the reader says so.
-    t::respond([](const t::ModalRequest& q) {
-        EXPECT_EQ(q.text, tv::test::kNoPositions);
+    t::respond([&path](const t::ModalRequest& q) {
+        EXPECT_EQ(q.text, tv::test::of_file(tv::test::kNoPositions, path, "\n"));
         t::ModalAnswer a;
         a.button = MB_RESULT_OK;
         return a;

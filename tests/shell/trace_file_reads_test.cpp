@@ -5,7 +5,8 @@
 // naming the trace and both sizes; the words of a little-endian SEG-Y file
 // of format code 1 are read as what they tell, and where both IBM and IEEE
 // readings fit, the one taken is said; where a SEG-Y file gives its
-// receivers no positions, where they were placed is said.
+// receivers no positions, where they were placed is said; each SEG-Y
+// note and refusal names its file.
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,8 @@ TEST_F(TraceFileReads, EachQuestionAndNoteOfAFileComesOnce) {
         std::vector<std::string> prompts, notes;
         for (int file = 0; file < 2; ++file) {
             prompts.insert(prompts.end(), c.prompts.begin(), c.prompts.end());
-            notes.insert(notes.end(), c.notes.begin(), c.notes.end());
+            for (const std::string& note : c.notes)
+                notes.push_back(note + "\n\n" + files[static_cast<std::size_t>(file)]);
         }
         EXPECT_EQ(shown.prompts, prompts);
         EXPECT_EQ(shown.messages, notes);
@@ -334,7 +336,7 @@ TEST_F(TraceFileReads, LittleEndianCodeOneIsReadAsItsWordsTellAndSaidWhereBothFi
                                         " to " + shown(ibm_hi) +
                                         "): IEEE floats are taken, as recorders write them in little-endian files; too "
                                         "few samples lie next to a power of 16, where IBM floats would show.";
-            EXPECT_EQ(said, std::vector<std::string>(2, message));
+            EXPECT_EQ(said, (std::vector<std::string>{message + "\n\n" + files[0], message + "\n\n" + files[1]}));
         } else {
             EXPECT_TRUE(said.empty()) << said.front();
         }
@@ -409,7 +411,9 @@ TEST_F(TraceFileReads, AFileWithoutPositionsSaysWhereItsReceiversWerePlaced) {
         std::vector<std::string> notes;
         for (const std::string& m : shown.messages)
             if (m.find("positions") != std::string::npos) notes.push_back(m);
-        EXPECT_EQ(notes, c.placed ? std::vector<std::string>(2, kNoPositions) : std::vector<std::string>{});
+        const std::string note = kNoPositions;
+        const std::vector<std::string> placed = {note + "\n\n" + files[0], note + "\n\n" + files[1]};
+        EXPECT_EQ(notes, c.placed ? placed : std::vector<std::string>{});
         ASSERT_EQ(pick_file.NSHOTS, 2);
         for (int k = 0; k < 2; ++k) {
             const SHOTTIMES& shot = pick_file.SHOTS[static_cast<std::size_t>(k)];
@@ -417,6 +421,90 @@ TEST_F(TraceFileReads, AFileWithoutPositionsSaysWhereItsReceiversWerePlaced) {
             EXPECT_EQ(shot.GEOX1, c.first) << "shot " << k + 1;
             EXPECT_EQ(shot.GEOXN, c.last) << "shot " << k + 1;
         }
+    }();
+}
+
+// Each note and refusal of the SEG-Y reader names the file it is about, as
+// the SEG-2 reader's do (after its heading, a blank line and the file):
+// among several files of a spread, the same text of two files comes once
+// for each, each naming its own, and a note of one file is not told of
+// another.
+TEST_F(TraceFileReads, EachSegyNoteAndRefusalNamesItsFile) {
+    const std::string record_note =
+        "DATA TRACES PER RECORD (BINARY HEADER BYTES 3213-3214) 12, BUT THE FIELD RECORD NUMBER (TRACE BYTES 9-12) "
+        "AND SOURCE POSITION (TRACE BYTES 73-80) CHANGE AT TRACE 7: RECORDS OF 6 TAKEN";
+    const std::string aux_note =
+        "AUXILIARY TRACES PER RECORD (BINARY HEADER BYTES 3215-3216) TAKEN AS 0, NOT 6: THE FILE HOLDS 6 "
+        "TRACES, RECORDS OF THE DATA TRACES ALONE (6 PER RECORD)";
+    const std::string records_of_2 = "Record sequence number to read (1:     2):";
+    // A shot of 6 traces whose group x is 250 in every trace.
+    auto unplaced = [](const std::string& p, int k) {
+        SegyBuilder f(5, true, 50, 6, 0, 500, 6);
+        for (int j = 1; j <= 6; ++j) {
+            f.tr32(j, 9, 100 + k);
+            f.tr32(j, 73, 10 * k);
+            f.tr32(j, 81, 250);
+            for (int s = 1; s <= 50; ++s) f.sample(j, s) = s > 20 + j ? 100.0 : 0.0;
+        }
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << f.bytes();
+        return p;
+    };
+    // A shot file that ends with its binary header.
+    auto headers_only = [](const std::string& p, int) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << SegyBuilder(5, true, 50, 6, 0, 500, 6).bytes().substr(0, 3600);
+        return p;
+    };
+    auto plain = [](const std::string& p, int k) { return segy_shots(p, k, 6); };
+    const std::string ends = "ERROR READING SEGY TRACE HEADER";
+    const std::string ends_why = "The file ends at byte 3600, before trace 1 of the file.";
+    struct File {
+        std::function<std::string(const std::string&, int)> make;  // shot file k of the spread
+        std::vector<std::string> said;  // each box of the file: its heading, then the rest ("" for none)
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        std::vector<std::string> prompts;
+        int refused;  // the first files left out
+    };
+    const Case cases[] = {
+        {"a record-count note, then the same no-positions note of two files",
+         {{[](const std::string& p, int k) { return segy_shots(p, k, 12, 0, 2); }, {record_note, ""}},
+          {unplaced, {kNoPositions, ""}},
+          {unplaced, {kNoPositions, ""}}},
+         {records_of_2},
+         0},
+        {"the same auxiliary note of two files, a file of none between",
+         {{[](const std::string& p, int k) { return segy_shots(p, k, 6, 6); }, {aux_note, ""}},
+          {plain, {}},
+          {[](const std::string& p, int k) { return segy_shots(p, k, 6, 6); }, {aux_note, ""}}},
+         {},
+         0},
+        {"the same refusal of two files",
+         {{headers_only, {ends, ends_why}}, {headers_only, {ends, ends_why}}, {plain, {}}},
+         {},
+         2},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<std::string> files, want;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            const File& f = c.files[i];
+            files.push_back(f.make(path(std::to_string(i + 1) + ".sgy"), static_cast<int>(i) + 1));
+            if (f.said.empty()) continue;
+            want.push_back(f.said[0] + "\n\n" + files.back() + (f.said[1].empty() ? "" : "\n\n" + f.said[1]));
+        }
+        if (c.refused > 0) {
+            std::string summary(kFilesNotImported);
+            for (int i = 0; i < c.refused; ++i) summary += "\n" + files[static_cast<std::size_t>(i)];
+            want.push_back(summary);
+        }
+        const Shown shown = create_spread(files);
+        EXPECT_EQ(shown.prompts, c.prompts);
+        EXPECT_EQ(shown.messages, want);
+        EXPECT_EQ(pick_file.NSHOTS, static_cast<int>(c.files.size()) - c.refused);
     }();
 }
 
