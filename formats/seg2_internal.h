@@ -266,6 +266,28 @@ int parse_file_string(std::string_view text, int n, SHOTREC& sr);
 int parse_trace_string(SHOTREC& sr, std::string_view text, int i, int n, float& first_break,
                        bool& receiver_location, int& status);
 
+// The file SEG2IN reads, which each of its messages names: Create Spread
+// reads several files in turn, and the same text of two files must say
+// which file each box is about. Set for the length of one SEG2IN.
+class ReadingFile {
+  public:
+    explicit ReadingFile(const std::string& path);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+  private:
+    const std::string* outer_;
+};
+
+// A message or warning of the reader naming the file it reads, as the SEG-Y
+// reader's do: the text's heading (its first line), a blank line and the
+// file, then the rest of the text after another blank line (one that
+// follows the heading is the same blank line). The text as it stands
+// outside SEG2IN.
+void message(std::string_view text);
+void warning(std::string_view text);
+
 // What the reading of a companion pick file tells: the file's name and why
 // it gave no pick (not_read), or what of its picks the record could not take
 // as they stand (untaken); both "" when none was there or it gave every pick

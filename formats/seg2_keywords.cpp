@@ -280,7 +280,7 @@ class Values {
         w.resize(kWordChars, ' ');
         std::string text(bad == Bad::Fatal ? kFatalValue : kBadValue);
         text.append("\"").append(trimmed(keyword_)).append("\": \"").append(w).append("\"");
-        tv::trace_file_message(text);
+        tv::seg2::message(text);
     }
 
     std::string_view s_;

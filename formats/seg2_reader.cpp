@@ -23,6 +23,37 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 
+namespace tv::seg2 {
+namespace {
+
+// The file of ReadingFile, null outside SEG2IN.
+const std::string* reading_file = nullptr;
+
+constexpr std::string_view kLineBreak = "\r\n";
+
+// The text naming the file read, or as it stands outside SEG2IN.
+std::string of_reading_file(std::string_view text) {
+    if (reading_file == nullptr) return std::string(text);
+    const std::size_t heading_end = text.find(kLineBreak);
+    std::string m(text.substr(0, heading_end));
+    m.append(kLineBreak).append(kLineBreak).append(*reading_file);
+    if (heading_end == std::string_view::npos) return m;
+    std::string_view rest = text.substr(heading_end + kLineBreak.size());
+    if (rest.starts_with(kLineBreak)) rest.remove_prefix(kLineBreak.size());
+    m.append(kLineBreak).append(kLineBreak).append(rest);
+    return m;
+}
+
+}  // namespace
+
+ReadingFile::ReadingFile(const std::string& path) : outer_(reading_file) { reading_file = &path; }
+ReadingFile::~ReadingFile() { reading_file = outer_; }
+
+void message(std::string_view text) { tv::trace_file_message(of_reading_file(text)); }
+void warning(std::string_view text) { tv::trace_file_warning(of_reading_file(text)); }
+
+}  // namespace tv::seg2
+
 namespace {
 
 using namespace tv::seg2;
@@ -146,7 +177,7 @@ bool to_machine_order(std::uint8_t* b, int words, int bytes_code) {
             F8SWAP(b, words);
             return true;
         default:
-            tv::trace_file_warning(kSwapFormat3);
+            warning(kSwapFormat3);
             return false;
     }
 }
@@ -267,7 +298,7 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
     status = -1;
     const DataBytes bytes = data_bytes(format, ns, bytes_code);
     if (bytes.read > std::numeric_limits<int>::max()) {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        warning(std::string(kShortTrace) + i5(i));
         return;
     }
     const int n = static_cast<int>(bytes.read);
@@ -278,7 +309,7 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
         try {
             if (buffer.size() < static_cast<std::size_t>(n)) buffer.resize(static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
-            tv::trace_file_message(kNoMemory);
+            message(kNoMemory);
             return;
         }
         into = buffer.data();
@@ -286,7 +317,7 @@ void READSEG2TRACE(int handle, SHOTREC& sr, std::vector<std::uint8_t>& buffer, i
     const int shortfall = n > 0 ? JREDFIL(handle, into, n) : 0;
     const std::int64_t delivered = shortfall > n ? 0 : n - shortfall;
     if (delivered < bytes.needed) {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        warning(std::string(kShortTrace) + i5(i));
         return;
     }
     // Padding the file does not hold reads as zero.
@@ -330,7 +361,7 @@ class Reader {
         std::string m(text);
         if (m.size() < kMessageWidth) m.resize(kMessageWidth, ' ');
         m.append(kTraceNumber).append(i5(trace_));
-        tv::trace_file_message(m);
+        message(m);
         return -1;
     }
     // The file's position for the next read; false when it cannot be set.
@@ -666,7 +697,7 @@ int Reader::read_file_block() {
     try {
         pointers_.assign(static_cast<std::size_t>((m + 3) / 4), 0);
     } catch (const std::bad_alloc&) {
-        tv::trace_file_warning(kNoPointerSpace);
+        warning(kNoPointerSpace);
         return -1;
     }
     if (!read_bytes(pointers_.data(), m)) return fail(kReadPointers);
@@ -676,7 +707,7 @@ int Reader::read_file_block() {
         const auto* raw = reinterpret_cast<const char*>(pointers_.data());
         kept_->pointer_rest.assign(raw + 4 * ntrace_, raw + m);
     } catch (const std::bad_alloc&) {
-        tv::trace_file_warning(kNoPointerSpace);
+        warning(kNoPointerSpace);
         return -1;
     }
     for (int i = 0; i < ntrace_; ++i) {
@@ -718,7 +749,7 @@ int Reader::long_string(bool trace_strings, int n_text, const tv::Seg2Original::
     std::string_view last = kept.entries.empty() ? std::string_view() : kept.entry(kept.entries.back());
     last = last.substr(0, last.size() - std::min<std::size_t>(last.size(), terms_.NSTRTERM));
     m.append(shown(tv::seg2::trimmed(last))).append("\"");
-    tv::trace_file_message(m);
+    message(m);
     return fail(trace_strings ? kParseTraceBlock : kParseFileBlock);
 }
 
@@ -864,7 +895,7 @@ int Reader::size_record(const TraceBlock& tb) {
     if (!tb.fits) return fail(kReadData);
     if (tb.overlaps) return fail(kReadTraceBlock);
     if (!tv::shotrec_fits_file(tb.ns, ntrace_, size_)) {
-        tv::trace_file_message(kNoMemory);
+        message(kNoMemory);
         return -1;
     }
     sr_.NSAMP = tb.ns;
@@ -874,7 +905,7 @@ int Reader::size_record(const TraceBlock& tb) {
     // samples), and a read that fails drops the record: no fill first.
     tv::allocate_shotrec_for_overwrite(sr_, status);
     if (status != 0) {
-        tv::trace_file_message(kNoMemory);
+        message(kNoMemory);
         return -1;
     }
     if (tb.format == 4 && !big_endian_) {
@@ -978,9 +1009,9 @@ int Reader::read_trace(int i) {
         if (const int st = size_record(tb); st != 0) return st;
     } else if (tb.ns != sr_.NSAMP) {
         std::string m(kUnequal1);
-        m.append(kTwoLines).append(name_).append(kTwoLines).append(kUnequal2).append(i5(i));
+        m.append(kTwoLines).append(kUnequal2).append(i5(i));
         m.append(kUnequal3).append(i5(tb.ns)).append(kUnequal4).append(i5(sr_.NSAMP));
-        tv::trace_file_message(m);
+        message(m);
         if (tb.ns > sr_.NSAMP) return -1;
     }
     // A data block the file does not hold in full: one message, the reader's.
@@ -988,7 +1019,7 @@ int Reader::read_trace(int i) {
     if (tb.overlaps) return fail(kReadTraceBlock);
     tv::Seg2Original::Trace* kept = kept_trace(static_cast<std::size_t>(i - 1));
     if (kept == nullptr) {
-        tv::trace_file_message(kNoMemory);
+        message(kNoMemory);
         return -1;
     }
     std::copy(tb.descriptor, tb.descriptor + kBlockBytes, kept->descriptor.begin());
@@ -1049,7 +1080,7 @@ int Reader::read_floats_in_place(int i, const TraceBlock& tb, int& replaced) {
     const int shortfall = JREDFIL(handle_, into, static_cast<int>(asked));
     const std::int64_t delivered = shortfall < 0 || shortfall > asked ? 0 : asked - shortfall;
     if (delivered < data_bytes) {
-        tv::trace_file_warning(std::string(kShortTrace) + i5(i));
+        warning(std::string(kShortTrace) + i5(i));
         return fail(kReadData);
     }
     // What came after the samples, before DECODETRACE writes the column's rows past them.
@@ -1108,7 +1139,7 @@ int Reader::read(bool header_only) {
         trace_ = i;
         progress.set(i, ntrace_);
         if (tv::trace_file_cancel_poll(0)) {
-            tv::trace_file_message(kCancelled);
+            message(kCancelled);
             return 1;
         }
         if (int st = read_trace(i); st != 0) return st;
@@ -1127,7 +1158,7 @@ int Reader::read(bool header_only) {
     try {
         keep_record_as_read();
     } catch (const std::bad_alloc&) {
-        tv::trace_file_message(kNoMemory);
+        message(kNoMemory);
         return -1;
     }
     if (!sr_.LPICKS) {
@@ -1136,7 +1167,7 @@ int Reader::read(bool header_only) {
         kept_->companion_untaken = std::move(note.untaken);
     }
     sr_.SEG2FILE = std::move(kept_);
-    if (replaced_ > 0) tv::trace_file_warning(std::string(kNonFinite) + std::to_string(replaced_));
+    if (replaced_ > 0) warning(std::string(kNonFinite) + std::to_string(replaced_));
     return 0;
 }
 
@@ -1147,7 +1178,9 @@ int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
     SHOTREC work = tv::shotrec_header_copy(sr);
     int status;
     {
-        Reader reader(tv::seg2::trimmed(name), work);
+        const std::string path = tv::seg2::trimmed(name);
+        const tv::seg2::ReadingFile named(path);
+        Reader reader(path, work);
         status = reader.read(header_only);
     }
     if (status == 0) sr = std::move(work);

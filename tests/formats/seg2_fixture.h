@@ -17,6 +17,7 @@
 
 #include "formats/trace_file_ui.h"
 #include "storage/shot_record.h"
+#include "tests/formats/trace_file_message.h"
 
 namespace tv::test {
 

@@ -103,13 +103,14 @@ TEST(Seg2Reader, SixtyFourBitSamplesBeyondTheFloatRangeBecomeZeroWithAWarning) {
     s.traces = {t};
     UiRecorder ui;
     SHOTREC sr;
-    ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+    const std::string path = file_in_temp(build_seg2(s).bytes);
+    ASSERT_EQ(SEG2IN(sr, path), 0);
     EXPECT_EQ(sr.TRACES(1, 1), 0.0f);
     EXPECT_EQ(sr.TRACES(2, 1), 0.0f);
     EXPECT_EQ(sr.TRACES(3, 1), 0.1f);
     EXPECT_EQ(sr.TRACEMAX[0], 0.1f);
     EXPECT_EQ(ui.warnings,
-              std::vector<std::string>{"SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2"});
+              std::vector<std::string>{of_file("SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2", path)});
 }
 
 // NaN and infinite samples anywhere in the traces (in the vector lanes and in
@@ -148,10 +149,11 @@ TEST(Seg2Reader, NonFiniteSamplesAreSetToZeroAndCountedOncePerFile) {
             }
             UiRecorder ui;
             SHOTREC sr;
-            ASSERT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), 0);
+            const std::string path = file_in_temp(build_seg2(s).bytes);
+            ASSERT_EQ(SEG2IN(sr, path), 0);
             EXPECT_TRUE(ui.messages.empty());
             EXPECT_EQ(ui.warnings, std::vector<std::string>{
-                                       "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 5"});
+                                       of_file("SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 5", path)});
             for (int j = 1; j <= 3; ++j) {
                 for (int k = 1; k <= 19; ++k) {
                     const double v = values[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k - 1)];
@@ -277,9 +279,10 @@ TEST(Seg2Reader, RefusesTwentyBitSamplesInABigEndianFile) {
     s.traces = {t};
     UiRecorder ui;
     SHOTREC sr;
-    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+    const std::string path = file_in_temp(build_seg2(s).bytes);
+    EXPECT_EQ(SEG2IN(sr, path), -1);
     ASSERT_EQ(ui.warnings.size(), 1u);
-    EXPECT_EQ(ui.warnings[0], "BYTE SWAP ILLEGAL FOR FORMAT 3");
+    EXPECT_EQ(ui.warnings[0], of_file("BYTE SWAP ILLEGAL FOR FORMAT 3", path));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
     EXPECT_FALSE(sr.LARRAYS);
@@ -290,12 +293,13 @@ TEST(Seg2Reader, FailureMessageIsPaddedAndCarriesTheTraceNumber) {
     s.traces[1].format = 7;
     UiRecorder ui;
     SHOTREC sr;
-    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(s).bytes)), -1);
+    const std::string path = file_in_temp(build_seg2(s).bytes);
+    EXPECT_EQ(SEG2IN(sr, path), -1);
     ASSERT_EQ(ui.messages.size(), 1u);
     std::string expected = "SEG2IN - ERROR, UNSUPPORTED TRACE FORMAT:     7";
     expected.resize(80, ' ');
     expected += "    TRACE:    2";
-    EXPECT_EQ(ui.messages[0], expected);
+    EXPECT_EQ(ui.messages[0], of_file(expected, path));
 }
 
 TEST(Seg2Reader, ShorterLaterTraceIsReadAndZeroFilledLongerOneRefusesTheFile) {
@@ -398,7 +402,8 @@ TEST(Seg2Reader, StringsOfUpTo4096BytesAreRead) {
         s.traces[1].strings.insert(s.traces[1].strings.begin(), note);
         UiRecorder ui;
         SHOTREC sr;
-        const int status = SEG2IN(sr, file_in_temp(build_seg2(s).bytes));
+        const std::string path = file_in_temp(build_seg2(s).bytes);
+        const int status = SEG2IN(sr, path);
         if (text_bytes == 4096) {
             EXPECT_EQ(status, 0);
             EXPECT_TRUE(ui.messages.empty());
@@ -407,11 +412,11 @@ TEST(Seg2Reader, StringsOfUpTo4096BytesAreRead) {
             ASSERT_EQ(ui.messages.size(), 2u);
             EXPECT_EQ(
                 ui.messages[0],
-                "Trace Descriptor Block String longer than 4096 characters:       4097\r\n\r\n"
-                "NOTE xxxxxxxxxxxxxxx\r\n\r\nLast successful read: \"\"");
+                "Trace Descriptor Block String longer than 4096 characters:       4097\r\n\r\n" + path +
+                    "\r\n\r\nNOTE xxxxxxxxxxxxxxx\r\n\r\nLast successful read: \"\"");
             EXPECT_EQ(ui.messages[1].substr(0, 45),
                       "SEG2IN - ERROR PARSING TRACE DESCRIPTOR BLOCK");
-            EXPECT_EQ(ui.messages[1].substr(80), "    TRACE:    2");
+            EXPECT_EQ(ui.messages[1].substr(80), "    TRACE:    2\r\n\r\n" + path);
         }
     }
     // After a string of its list, the message names that string.
@@ -478,8 +483,9 @@ TEST(Seg2Reader, CancelLeavesTheRecordAsItWas) {
     before.TRACES(1, 1) = 9.0f;
     before.SRNAME = "KEEP";
     SHOTREC sr = before;
-    EXPECT_EQ(SEG2IN(sr, file_in_temp(build_seg2(many_traces(300)).bytes)), 1);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"INPUT TERMINATED BY USER"});
+    const std::string path = file_in_temp(build_seg2(many_traces(300)).bytes);
+    EXPECT_EQ(SEG2IN(sr, path), 1);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{of_file("INPUT TERMINATED BY USER", path)});
     EXPECT_EQ(ui.polls, 150);
     EXPECT_EQ(ui.hidden, 1);
     expect_same_record(sr, before);
@@ -589,9 +595,11 @@ TEST(Seg2Reader, CorruptFilesAreRefusedWithTheRecordUnchanged) {
         before.IFSLEN[2] = 10;
         before.DT = 0.5f;
         SHOTREC sr = before;
-        EXPECT_EQ(SEG2IN(sr, file_in_temp(bytes)), -1);
+        const std::string path = file_in_temp(bytes);
+        EXPECT_EQ(SEG2IN(sr, path), -1);
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().substr(0, c.message.size()), c.message);
+        EXPECT_TRUE(ui.messages.back().ends_with("\r\n\r\n" + path)) << ui.messages.back();
         // One failure, one box.
         EXPECT_EQ(ui.messages.size() + ui.warnings.size(), 1u);
         expect_same_record(sr, before);
@@ -724,10 +732,12 @@ TEST(Seg2Reader, MissingFileIsReportedAndChangesNothing) {
     UiRecorder ui;
     SHOTREC sr = record_with_arrays(1, 1);
     SHOTREC before = sr;
-    EXPECT_EQ(SEG2IN(sr, tv::test::temp_dir() + "/none.sg2   "), -1);
+    const std::string none = tv::test::temp_dir() + "/none.sg2";
+    EXPECT_EQ(SEG2IN(sr, none + "   "), -1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].substr(0, 32), "SEG2IN - ERROR OPENING SEG2 FILE");
-    EXPECT_EQ(ui.messages[0].substr(80), "    TRACE:    0");
+    // The file as named, its trailing blanks cut.
+    EXPECT_EQ(ui.messages[0].substr(80), "    TRACE:    0\r\n\r\n" + none);
     expect_same_record(sr, before);
 }
 

@@ -140,7 +140,7 @@ TEST(Seg2RealFiles, ImpossibleDescriptorIsRefusedAndNonFiniteSamplesBecomeZero) 
         ASSERT_EQ(SEG2IN(sr, copy), 0);
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(ui.warnings, std::vector<std::string>{
-                                   "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2"});
+                                   of_file("SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2", copy)});
         EXPECT_EQ(sr.TRACES(101, 1), 0.0f);
         EXPECT_EQ(sr.TRACES(16000, 6), 0.0f);
         EXPECT_EQ(sr.TRACES(102, 1), raw_sample(good, raw[0], 101));

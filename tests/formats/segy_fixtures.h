@@ -19,6 +19,7 @@
 #include "formats/trace_file_ui.h"
 #include "storage/shot_record.h"
 #include "tests/common/testdata.h"
+#include "tests/formats/trace_file_message.h"
 
 namespace tv::test {
 
@@ -28,18 +29,6 @@ inline constexpr const char* kNoPositions =
     "The traces of this file give the receivers no positions: group x (trace bytes 81-84) is the same in every "
     "trace of a record. They are placed 1 apart from 1 on, and each shot at its source x (trace bytes 73-76); the "
     "geometry is set in Edit > Shot Headers or the Travel Time Editor.";
-
-// A message of the SEG-Y reader as it names the file it is about: its
-// heading (the first line), a blank line and the file, then the rest of the
-// text after another blank line; `line_break` as the messages are compared
-// ("\n" where the harness has made the box's breaks one character).
-inline std::string of_file(const std::string& text, const std::string& file,
-                           const std::string& line_break = "\r\n") {
-    const std::size_t heading_end = text.find(line_break);
-    std::string m = text.substr(0, heading_end) + line_break + line_break + file;
-    if (heading_end != std::string::npos) m += line_break + line_break + text.substr(heading_end + line_break.size());
-    return m;
-}
 
 // The 32-bit IBM float of x, truncated (exact for the values the tests use).
 inline std::uint32_t ibm_word(double x) {

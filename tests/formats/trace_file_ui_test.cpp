@@ -66,7 +66,7 @@ TEST_F(ProgramHooks, PushButtonCancelsALongRead) {
     EXPECT_EQ(SEG2IN(other, path), 1);
     EXPECT_FALSE(other.LARRAYS);
     ASSERT_FALSE(t::modal_log().empty());
-    EXPECT_EQ(t::modal_log().back().text, "INPUT TERMINATED BY USER");
+    EXPECT_EQ(t::modal_log().back().text, tv::test::of_file("INPUT TERMINATED BY USER", path, "\n"));
     // The progress dialog was shown for the read and is hidden again.
     EXPECT_EQ(t::current_dialog(), 127);
     EXPECT_FALSE(t::dialog_visible(127));

@@ -441,7 +441,7 @@ TEST_F(PickExportCommand, CancelOnTheProgressDialogKeepsTheBlocksSoFar) {
         for (std::size_t k = before; k < t::modal_log().size(); ++k)
             if (t::modal_log()[k].kind == t::ModalRequest::Kind::MessageBox) boxes.push_back(t::modal_log()[k].text);
         std::vector<std::string> said{out + " already exists.\nDo you want to replace it?"};
-        if (c.reader_sees_it) said.push_back("INPUT TERMINATED BY USER");
+        if (c.reader_sees_it) said.push_back("INPUT TERMINATED BY USER\n\n" + shots[0]);
         EXPECT_EQ(boxes, said);
         // No block gathered: the older export stays.
         std::vector<std::string> want{"an older export"};

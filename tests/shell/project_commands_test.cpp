@@ -476,7 +476,7 @@ TEST_F(ProjectCommands, AppendOfAFileCutInHalfShowsTheReadersMessageAndOneSummar
     const std::vector<std::string> boxes = boxes_since(boxes_before);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].substr(0, 38), "SEG2IN - ERROR READING SEG2 TRACE DATA");
-    EXPECT_EQ(boxes[0].substr(80), "    TRACE:   12");
+    EXPECT_EQ(boxes[0].substr(80), "    TRACE:   12\n\n" + cut);
     EXPECT_EQ(boxes[1], std::string(kFilesNotImported) + "\n" + cut + "\n\n" +
                             std::string(kNoShotImported));
     EXPECT_TRUE(snapshot() == before);
@@ -574,7 +574,7 @@ TEST_F(ProjectCommands, CancelInTheProgressDialogKeepsTheFilesReadBeforeIt) {
     // The SEG-2 reader sees the Cancel in the first file and says so.
     t::answer_message_box(MB_RESULT_OK);
     ASSERT_TRUE(command(kCmdCreateSpread));
-    EXPECT_EQ(last_message_text(), "INPUT TERMINATED BY USER");
+    EXPECT_EQ(last_message_text(), "INPUT TERMINATED BY USER\n\n" + field_files()[0]);
     ASSERT_EQ(pick_file.NSHOTS, 1);
     EXPECT_EQ(pick_file.SHOTS[0].SHOTX, -20.0f);
     EXPECT_TRUE(loop_state.LLOADED);

@@ -6,7 +6,7 @@
 // of format code 1 are read as what they tell, and where both IBM and IEEE
 // readings fit, the one taken is said; where a SEG-Y file gives its
 // receivers no positions, where they were placed is said; each SEG-Y
-// note and refusal names its file.
+// and SEG-2 note and refusal names its file.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,12 @@ protected:
         return shown;
     }
     std::string path(const std::string& name) const { return work + "/" + name; }
+    // The summary box of the import that left out the first `refused` of `files`.
+    static std::string not_imported(const std::vector<std::string>& files, int refused) {
+        std::string summary(kFilesNotImported);
+        for (int i = 0; i < refused; ++i) summary += "\n" + files[static_cast<std::size_t>(i)];
+        return summary;
+    }
 };
 
 // A SEG-Y file of one shot of 6 traces (field record 100 + k, the source at
@@ -180,6 +187,32 @@ TEST_F(TraceFileReads, EachQuestionAndNoteOfAFileComesOnce) {
     }
 }
 
+// A SEG-2 file of two traces of 500 samples of format code 2 (32-bit
+// integers) or 4 (32-bit floats), receivers at 2 and 4 m: sample s of trace
+// j is (37 s + j) mod 1000, but for the samples of trace 2 at `infinite`
+// (floats alone), an infinity.
+Seg2Layout seg2_two_traces(int format, const std::vector<int>& infinite = {}) {
+    Seg2Plan plan;
+    for (int j = 1; j <= 2; ++j) {
+        Seg2Trace tr;
+        tr.format = format;
+        tr.ns = 500;
+        tr.strings = {"SAMPLE_INTERVAL 0.0005", "RECEIVER_LOCATION " + std::to_string(2 * j)};
+        std::vector<long long> v(500, 0);
+        for (int s = 0; s < 500; ++s) v[static_cast<std::size_t>(s)] = (s * 37 + j) % 1000;
+        if (format == 2) {
+            tr.data = int32_block(v, false);
+        } else {
+            std::vector<float> f(v.begin(), v.end());
+            if (j == 2)
+                for (int s : infinite) f[static_cast<std::size_t>(s)] = std::numeric_limits<float>::infinity();
+            tr.data = float_block(f, false);
+        }
+        plan.traces.push_back(tr);
+    }
+    return build_seg2(plan);
+}
+
 // A SEG-2 trace descriptor whose data size is not what its samples take in
 // its format is refused, naming the trace and both sizes; the other file
 // of the spread comes in.
@@ -187,18 +220,7 @@ TEST_F(TraceFileReads, ASeg2DataSizeThatIsNotTheSamplesIsRefused) {
     // Two traces of 500 samples of 32-bit integers, trace 2 as the file
     // says it: data size in bytes 4-7, format code in byte 12.
     auto file = [](std::uint32_t data_size, int format) {
-        Seg2Plan plan;
-        for (int j = 1; j <= 2; ++j) {
-            Seg2Trace tr;
-            tr.format = 2;
-            tr.ns = 500;
-            tr.strings = {"SAMPLE_INTERVAL 0.0005", "RECEIVER_LOCATION " + std::to_string(2 * j)};
-            std::vector<long long> v(500, 0);
-            for (int s = 0; s < 500; ++s) v[static_cast<std::size_t>(s)] = (s * 37 + j) % 1000;
-            tr.data = int32_block(v, false);
-            plan.traces.push_back(tr);
-        }
-        Seg2Layout l = build_seg2(plan);
+        Seg2Layout l = seg2_two_traces(2);
         set_at(l.bytes, l.trace_at[1] + 4, data_size, 4, false);
         l.bytes[l.trace_at[1] + 12] = static_cast<std::uint8_t>(format);
         return l.bytes;
@@ -234,7 +256,7 @@ TEST_F(TraceFileReads, ASeg2DataSizeThatIsNotTheSamplesIsRefused) {
             return;
         }
         EXPECT_EQ(shown.messages,
-                  (std::vector<std::string>{c.message, std::string(kFilesNotImported) + "\n" + odd}));
+                  (std::vector<std::string>{of_file(c.message, odd, "\n"), std::string(kFilesNotImported) + "\n" + odd}));
         ASSERT_EQ(pick_file.NSHOTS, 1);
         EXPECT_EQ(pick_file.SHOTS[0].SRFILE, other);
     }();
@@ -496,15 +518,59 @@ TEST_F(TraceFileReads, EachSegyNoteAndRefusalNamesItsFile) {
             if (f.said.empty()) continue;
             want.push_back(f.said[0] + "\n\n" + files.back() + (f.said[1].empty() ? "" : "\n\n" + f.said[1]));
         }
-        if (c.refused > 0) {
-            std::string summary(kFilesNotImported);
-            for (int i = 0; i < c.refused; ++i) summary += "\n" + files[static_cast<std::size_t>(i)];
-            want.push_back(summary);
-        }
+        if (c.refused > 0) want.push_back(not_imported(files, c.refused));
         const Shown shown = create_spread(files);
         EXPECT_EQ(shown.prompts, c.prompts);
         EXPECT_EQ(shown.messages, want);
         EXPECT_EQ(pick_file.NSHOTS, static_cast<int>(c.files.size()) - c.refused);
+    }();
+}
+
+// Each message of the SEG-2 reader names the file it is about, laid out as
+// the SEG-Y reader's: among several files of a spread, the same refusal or
+// warning of two files comes once for each, each naming its own file, and
+// the file between them is not named.
+TEST_F(TraceFileReads, EachSeg2NoteAndRefusalNamesItsFile) {
+    // Two traces of 500 samples of 32-bit floats; where `odd`, trace 2 says
+    // its 500 samples take 1000 bytes, or holds two samples that are not
+    // finite numbers.
+    enum class Odd { kNone, kDataSize, kNotFinite };
+    auto file = [](const std::string& p, Odd odd) {
+        Seg2Layout l = seg2_two_traces(4, odd == Odd::kNotFinite ? std::vector<int>{7, 9} : std::vector<int>{});
+        if (odd == Odd::kDataSize) set_at(l.bytes, l.trace_at[1] + 4, 1000, 4, false);
+        write_bytes(p, l.bytes);
+        return p;
+    };
+    const std::string refusal =
+        "SEG2IN - ERROR, TRACE DATA BLOCK SIZE (DESCRIPTOR BYTES 4-7) 1000 BYTES, BUT ITS 500 SAMPLES OF FORMAT "
+        "CODE 4 TAKE 2000    TRACE:    2";
+    const std::string not_finite = "SEG2IN - SAMPLES THAT ARE NOT FINITE NUMBERS SET TO 0: 2";
+    struct Case {
+        const char* what;
+        std::vector<Odd> files;
+        std::string said;  // of each odd file
+        int refused;       // the first files left out
+    };
+    const Case cases[] = {
+        {"the same refusal of two files, then a good one", {Odd::kDataSize, Odd::kDataSize, Odd::kNone}, refusal, 2},
+        {"the same warning of two files, a good one between", {Odd::kNotFinite, Odd::kNone, Odd::kNotFinite},
+         not_finite, 0},
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<std::string> files, want;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            files.push_back(file(path(std::to_string(i + 1) + ".sg2"), c.files[i]));
+            if (c.files[i] != Odd::kNone) want.push_back(of_file(c.said, files.back(), "\n"));
+        }
+        if (c.refused > 0) want.push_back(not_imported(files, c.refused));
+        const Shown shown = create_spread(files);
+        EXPECT_TRUE(shown.prompts.empty());
+        EXPECT_EQ(shown.messages, want);
+        ASSERT_EQ(pick_file.NSHOTS, static_cast<int>(c.files.size()) - c.refused);
+        EXPECT_EQ(pick_file.SHOTS[static_cast<std::size_t>(pick_file.NSHOTS - 1)].SRFILE, files.back());
     }();
 }
 
