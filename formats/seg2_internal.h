@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "formats/seg2.h"
+#include "formats/trace_file_ui.h"
 #include "storage/shot_record.h"
 
 namespace tv {
@@ -266,27 +267,11 @@ int parse_file_string(std::string_view text, int n, SHOTREC& sr);
 int parse_trace_string(SHOTREC& sr, std::string_view text, int i, int n, float& first_break,
                        bool& receiver_location, int& status);
 
-// The file SEG2IN reads, which each of its messages names: Create Spread
-// reads several files in turn, and the same text of two files must say
-// which file each box is about. Set for the length of one SEG2IN.
-class ReadingFile {
-  public:
-    explicit ReadingFile(const std::string& path);
-    ~ReadingFile();
-    ReadingFile(const ReadingFile&) = delete;
-    ReadingFile& operator=(const ReadingFile&) = delete;
-
-  private:
-    const std::string* outer_;
-};
-
-// A message or warning of the reader naming the file it reads, as the SEG-Y
-// reader's do: the text's heading (its first line), a blank line and the
-// file, then the rest of the text after another blank line (one that
-// follows the heading is the same blank line). The text as it stands
+// A message or warning of the reader, naming the file SEG2IN reads (as the
+// SEG-Y reader's do: tv::naming_file_being_read); the text as it stands
 // outside SEG2IN.
-void message(std::string_view text);
-void warning(std::string_view text);
+inline void message(std::string_view text) { tv::trace_file_message_of_read(text); }
+inline void warning(std::string_view text) { tv::trace_file_warning_of_read(text); }
 
 // What the reading of a companion pick file tells: the file's name and why
 // it gave no pick (not_read), or what of its picks the record could not take

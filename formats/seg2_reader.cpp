@@ -23,36 +23,6 @@
 #include "library/numeric.h"
 #include "library/strings.h"
 
-namespace tv::seg2 {
-namespace {
-
-// The file of ReadingFile, null outside SEG2IN.
-const std::string* reading_file = nullptr;
-
-constexpr std::string_view kLineBreak = "\r\n";
-
-// The text naming the file read, or as it stands outside SEG2IN.
-std::string of_reading_file(std::string_view text) {
-    if (reading_file == nullptr) return std::string(text);
-    const std::size_t heading_end = text.find(kLineBreak);
-    std::string m(text.substr(0, heading_end));
-    m.append(kLineBreak).append(kLineBreak).append(*reading_file);
-    if (heading_end == std::string_view::npos) return m;
-    std::string_view rest = text.substr(heading_end + kLineBreak.size());
-    if (rest.starts_with(kLineBreak)) rest.remove_prefix(kLineBreak.size());
-    m.append(kLineBreak).append(kLineBreak).append(rest);
-    return m;
-}
-
-}  // namespace
-
-ReadingFile::ReadingFile(const std::string& path) : outer_(reading_file) { reading_file = &path; }
-ReadingFile::~ReadingFile() { reading_file = outer_; }
-
-void message(std::string_view text) { tv::trace_file_message(of_reading_file(text)); }
-void warning(std::string_view text) { tv::trace_file_warning(of_reading_file(text)); }
-
-}  // namespace tv::seg2
 
 namespace {
 
@@ -1179,7 +1149,7 @@ int SEG2IN(SHOTREC& sr, std::string_view name, bool header_only) {
     int status;
     {
         const std::string path = tv::seg2::trimmed(name);
-        const tv::seg2::ReadingFile named(path);
+        const tv::TraceFileBeingRead named(path);
         Reader reader(path, work);
         status = reader.read(header_only);
     }

@@ -128,38 +128,11 @@ ReaderState& reader_state() {
     return s;
 }
 
-// The file SEGYIN reads, which its messages name: several files read in
-// turn (Create Spread) tell the same text of each, and the user must see
-// which file each box is about. Null outside SEGYIN.
-const std::string* reading_file = nullptr;
-
-// The file of reading_file for the length of one SEGYIN.
-class ReadingFile {
-public:
-    explicit ReadingFile(const std::string& path) : outer_(reading_file) { reading_file = &path; }
-    ~ReadingFile() { reading_file = outer_; }
-    ReadingFile(const ReadingFile&) = delete;
-    ReadingFile& operator=(const ReadingFile&) = delete;
-
-private:
-    const std::string* outer_;
-};
-
-// A message of the reader, naming its file as the SEG-2 reader's do: after
-// the heading (the text's first line) a blank line and the file's name, and
-// the rest of the text after another blank line.
-void message(std::string_view text) {
-    if (reading_file == nullptr) {
-        tv::trace_file_message(text);
-        return;
-    }
-    const std::size_t heading_end = text.find(kLineBreak);
-    std::string m(text.substr(0, heading_end));
-    m.append(kLineBreak).append(kLineBreak).append(*reading_file);
-    if (heading_end != std::string_view::npos)
-        m.append(kLineBreak).append(kLineBreak).append(text.substr(heading_end + kLineBreak.size()));
-    tv::trace_file_message(m);
-}
+// A message of the reader, naming the file SEGYIN reads as the SEG-2
+// reader's do (tv::naming_file_being_read): several files read in turn
+// (Create Spread) tell the same text of each, and the user must see which
+// file each box is about.
+void message(std::string_view text) { tv::trace_file_message_of_read(text); }
 
 // The fields the notes name, with their bytes.
 std::string data_traces_named() { return named_in_capitals(binary_field::data_traces_per_ensemble) + " "; }
@@ -1415,7 +1388,7 @@ void SEGYIN(SHOTREC& sr, std::string_view name, int& record, int& status,
             const tv::SegyReadOptions& options) {
     status = -1;
     FileRead r{.opt = options, .st = reader_state(), .path = trimmed(name)};
-    const ReadingFile named(r.path);
+    const tv::TraceFileBeingRead named(r.path);
     const tv::ReadOnlyFile file(r.path);
     if (!file.is_open()) {
         message(kOpen);

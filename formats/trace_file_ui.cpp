@@ -118,6 +118,31 @@ void trace_file_busy_pointer(bool busy) {
     installed().busy_pointer(busy);
 }
 
+namespace {
+// The file of the TraceFileBeingRead in force, null outside a read.
+const std::string* file_being_read = nullptr;
+constexpr std::string_view kLineBreak = "\r\n";
+}  // namespace
+
+TraceFileBeingRead::TraceFileBeingRead(const std::string& path) : outer_(file_being_read) {
+    file_being_read = &path;
+}
+TraceFileBeingRead::~TraceFileBeingRead() { file_being_read = outer_; }
+
+std::string naming_file_being_read(std::string_view text) {
+    if (file_being_read == nullptr) return std::string(text);
+    const std::size_t heading_end = text.find(kLineBreak);
+    std::string m(text.substr(0, heading_end));
+    m.append(kLineBreak).append(kLineBreak).append(*file_being_read);
+    if (heading_end == std::string_view::npos) return m;
+    std::string_view rest = text.substr(heading_end + kLineBreak.size());
+    if (rest.starts_with(kLineBreak)) rest.remove_prefix(kLineBreak.size());
+    m.append(kLineBreak).append(kLineBreak).append(rest);
+    return m;
+}
+void trace_file_message_of_read(std::string_view text) { trace_file_message(naming_file_being_read(text)); }
+void trace_file_warning_of_read(std::string_view text) { trace_file_warning(naming_file_being_read(text)); }
+
 TraceFileProgress::TraceFileProgress(bool show, std::string_view file_name) : shown_(show) {
     if (!shown_) return;
     trace_file_progress_show(file_name);

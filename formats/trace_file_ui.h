@@ -56,6 +56,30 @@ void trace_file_progress_set(int percent);
 void trace_file_progress_hide();
 void trace_file_busy_pointer(bool busy);
 
+// For the length of one read of a file by a reader: the messages and
+// warnings the reader gives through trace_file_message_of_read and
+// trace_file_warning_of_read name that file. Create Spread reads several
+// files in turn, and the same text of two files must say which file each
+// box is about.
+class TraceFileBeingRead {
+  public:
+    explicit TraceFileBeingRead(const std::string& path);
+    ~TraceFileBeingRead();
+    TraceFileBeingRead(const TraceFileBeingRead&) = delete;
+    TraceFileBeingRead& operator=(const TraceFileBeingRead&) = delete;
+
+  private:
+    const std::string* outer_;
+};
+
+// The text naming the file being read: its heading (the text's first line),
+// a blank line and the file, then the rest of the text after another blank
+// line (one that follows the heading is that same blank line); the text as
+// it stands while no file is being read.
+std::string naming_file_being_read(std::string_view text);
+void trace_file_message_of_read(std::string_view text);
+void trace_file_warning_of_read(std::string_view text);
+
 // The progress dialog of one read or write, shown for its lifetime when
 // `show` is true: the constructor shows it and resets the cancel poll, set()
 // moves the bar, and the destructor hides it and resets the cancel poll on
