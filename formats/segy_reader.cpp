@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -620,8 +621,10 @@ std::string number(std::int64_t v) { return std::to_string(v); }
 // A sample value as a message shows it: six significant digits.
 std::string shown_value(float v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(v));
-    return text;
+    // to_chars writes a point under every locale, as every number the
+    // program shows.
+    const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::general, 6);
+    return std::string(text, r.ptr);
 }
 
 // The first trace (0-based) of record k of the file, and its traces.

@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "resources/command_ids.h"
 #include "shotwindow/shot_window.h"
 #include "storage/pick_file.h"
+#include "tests/common/decimal_comma.h"
 #include "tests/common/trace_file_readers.h"
 #include "tests/formats/import_fixture.h"
 #include "tests/formats/seg2_fixture.h"
@@ -302,11 +307,14 @@ TEST_F(TraceFileReads, LittleEndianCodeOneIsReadAsItsWordsTellAndSaidWhereBothFi
         bool ibm_words;                         // the file's words: IBM floats, else IEEE
         std::function<double(int, int)> value;  // of sample s of trace j
         bool read_as_ibm;
-        bool said;  // both readings fit
+        bool said;           // both readings fit
+        bool comma = false;  // read where the desktop writes 1,5
     };
     const Case cases[] = {
         {"IEEE words of both signs, many", false, wavelet, false, false},
         {"IEEE words of one sign from 1100 to 1700, many", false, one_sign(1100, 1700), false, true},
+        {"IEEE words of one sign from 1100.5 to 1699.75, many, where the desktop writes 1,5", false,
+         one_sign(1100.5, 1699.75), false, true, true},
         {"IEEE words of one sign, few", false, few(one_sign(1100, 1700), 3), false, true},
         {"IEEE words of both signs, few", false, few([](int, int s) { return s % 2 ? 1200.0 : -1400.0; }, 4),
          false, true},
@@ -319,15 +327,23 @@ TEST_F(TraceFileReads, LittleEndianCodeOneIsReadAsItsWordsTellAndSaidWhereBothFi
     const std::string lead = "The samples of this little-endian file are read as IEEE floats: its sample format "
                              "code 1 (binary header bytes 3225-3226) means IBM floats to some programs and IEEE "
                              "floats to others, and its ";
+    // Six significant digits, with a point under every locale.
     auto shown = [](double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.6g", v);
-        return std::string(text);
+        std::string t(text);
+        std::replace(t.begin(), t.end(), ',', '.');
+        return t;
     };
     for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        std::optional<tv::test::DecimalCommaLocale> comma;
+        if (c.comma) {
+            comma.emplace();
+            if (!comma->active()) return;  // no de_DE.UTF-8 on this machine
+        }
         SegyBuilder f(1, false, kNs, kTraces);
         f.encoding = c.ibm_words ? 1 : 5;
         int nonzero = 0;
@@ -443,6 +459,87 @@ TEST_F(TraceFileReads, AFileWithoutPositionsSaysWhereItsReceiversWerePlaced) {
             EXPECT_EQ(shot.GEOX1, c.first) << "shot " << k + 1;
             EXPECT_EQ(shot.GEOXN, c.last) << "shot " << k + 1;
         }
+    }();
+}
+
+// A spread of SEG-Y shots only looked at, as a user does: saved, its shots
+// looked through in the window (N, P) and the window left with OK; saved
+// again, the project file is the same byte for byte, no question came, and
+// what was saved opens and saves again as the same file. Positions the
+// reader placed for a file without them, kept headers in either byte order
+// and segyio's own headers.
+TEST_F(TraceFileReads, SegyShotsOnlyLookedAtLeaveTheSavedProjectAsItWas) {
+    constexpr int kNs = 50, kTraces = 12;
+    auto shot = [](bool big, std::function<int(int)> group_x) {
+        return [=](const std::string& p, int k) {
+            SegyBuilder f(5, big, kNs, kTraces, 0, 500, kTraces);
+            for (int j = 1; j <= kTraces; ++j) {
+                f.tr32(j, 9, 100 + k);
+                f.tr32(j, 73, 10 * k);
+                f.tr32(j, 81, group_x(j));
+                for (int s = 1; s <= kNs; ++s) f.sample(j, s) = s > 20 + j % 5 ? 100.0 : 0.0;
+            }
+            std::ofstream(p, std::ios::binary | std::ios::trunc) << f.bytes();
+            return p;
+        };
+    };
+    auto from_array2d = [](const std::string& p, int) {
+        SegyioWrite w;
+        w.how = "from_array2D";
+        for (int j = 1; j <= kTraces; ++j) {
+            std::vector<float> t(kNs, 0.0f);
+            for (int s = 20 + j % 5; s < kNs; ++s) t[static_cast<std::size_t>(s)] = 100.0f;
+            w.traces.push_back(t);
+        }
+        std::string error;
+        EXPECT_TRUE(write_with_segyio(p, w, error)) << error;
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&, int)> make;  // shot file k of the spread
+    };
+    const Case cases[] = {
+        {"big-endian, receivers 5 m apart", shot(true, [](int j) { return 5 * (j - 1); })},
+        {"little-endian, receivers 5 m apart", shot(false, [](int j) { return 5 * (j - 1); })},
+        {"no positions: every group x 250, placed by the reader", shot(true, [](int) { return 250; })},
+        {"segyio's from_array2D", from_array2d},
+    };
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<std::string> files = {c.make(path("1.sgy"), 1), c.make(path("2.sgy"), 2),
+                                                c.make(path("3.sgy"), 3)};
+        create_spread(files);
+        ASSERT_EQ(pick_file.NSHOTS, 3);
+        // One name in three folders: the project stores its name from its file's.
+        for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directories(path(folder));
+        t::answer_file(path("a/looked.TVL"));
+        ASSERT_TRUE(command(kCmdSaveAs));
+        const std::size_t asked = t::modal_log().size();
+        ASSERT_TRUE(settle() && t::click_menu_item(0, kCmdPickBreaks) && settle());
+        const int shot_window = child_windows.IWINSHOT;
+        ASSERT_NE(shot_window, 0) << "no shot window opened";
+        for (int key : {'N', 'N', 'P', 'N'}) ASSERT_TRUE(serve(MSG_KEY_DOWN, shot_window, key));
+        ASSERT_TRUE(serve(MSG_MENU, shot_window, kCmdClose));
+        EXPECT_EQ(t::modal_log().size(), asked) << "a question came for shots only looked at";
+        EXPECT_TRUE(pick_file.LSAVED) << "the project counts as changed";
+        t::answer_file(path("b/looked.TVL"));
+        ASSERT_TRUE(command(kCmdSaveAs));
+        const std::vector<char> saved = bytes(path("a/looked.TVL"));
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(bytes(path("b/looked.TVL")) == saved) << "the project file changed";
+        t::answer_file(path("a/looked.TVL"));
+        ASSERT_TRUE(command(kCmdOpen));
+        ASSERT_EQ(pick_file.NSHOTS, 3);
+        t::answer_file(path("c/looked.TVL"));
+        ASSERT_TRUE(command(kCmdSaveAs));
+        EXPECT_TRUE(bytes(path("c/looked.TVL")) == saved) << "the project opened is not what was saved";
     }();
 }
 
